@@ -1,0 +1,16 @@
+// Small helpers the commands share: usage errors, the stderr message sink.
+#pragma once
+
+#include <string>
+
+#include "platform/message_box.h"
+
+// Writes "vexorin-check: TEXT" to stderr and returns EXIT_USAGE.
+int UsageError(const std::string& text);
+
+// Message boxes become one line on stderr; questions are answered No, so a
+// command never waits for input it cannot get.
+class StderrMessageSink final : public MessageSink {
+public:
+    MsgAnswer Show(const MessageRequest& request) override;
+};

@@ -1,0 +1,23 @@
+// The commands of vexorin-check. Each takes the arguments after its name, with
+// the global options already removed, and returns the exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+using Args = std::vector<std::string>;
+
+// Exit statuses.
+enum ExitStatus : int {
+    EXIT_OK = 0,
+    EXIT_NO_MATCH = 1,  // match: no text matched
+    EXIT_USAGE = 2,     // usage error, or a message the program refuses
+    EXIT_LOAD = 3,      // a table or source that cannot be loaded or read
+};
+
+int RunDump(const Args& args);
+int RunStats(const Args& args);
+int RunMatch(const Args& args);
+int RunCheck(const Args& args);
+int RunRead(const Args& args);
+int RunInfo(const Args& args);

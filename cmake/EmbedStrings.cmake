@@ -1,0 +1,10 @@
+# Turns the UTF-8 string sources into C arrays: cmake -DEN=... -DJA=... -DOUT=... -P
+function(embed var file out)
+    file(READ ${file} hex HEX)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," body "${hex}")
+    file(APPEND ${out} "const char ${var}[] = {${body} '\\n'};\n")
+endfunction()
+file(WRITE ${OUT}.tmp "// Generated from resources/strings; do not edit.\n")
+embed(kStringsEn ${EN} ${OUT}.tmp)
+embed(kStringsJa ${JA} ${OUT}.tmp)
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,36 @@
+# Small helpers so that each folder's CMakeLists stays a few lines long and a
+# new source file needs no edit of any build file.
+
+# vexorin_library(NAME DIR [DEPS ...]): a static library of every *.cpp in DIR
+# (not recursive), with the project root on the include path.
+function(vexorin_library name dir)
+    file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    add_library(${name} STATIC ${_srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    if(ARGN)
+        target_link_libraries(${name} PUBLIC ${ARGN})
+    endif()
+endfunction()
+
+# vexorin_gtest(NAME DIR [DEPS ...]): one GoogleTest executable of every
+# *_test.cpp in DIR, registered with CTest test by test.
+function(vexorin_gtest name dir)
+    file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+    if(NOT _srcs)
+        return()
+    endif()
+    add_executable(${name} ${_srcs})
+    target_link_libraries(${name} PRIVATE vexorin_testsupport GTest::gtest_main GTest::gmock ${ARGN})
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VEXORIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# vexorin_qt_library(NAME DIR [DEPS ...]): like vexorin_library, for a Qt
+# Widgets folder (moc runs on the headers beside the sources).
+function(vexorin_qt_library name dir)
+    file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+    list(REMOVE_ITEM _srcs ${dir}/main.cpp)
+    add_library(${name} STATIC ${_srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARGN})
+endfunction()

@@ -1,0 +1,30 @@
+// The active ANSI code page: every text the system handles is bytes in it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum CodePage : int {
+    CODEPAGE_SHIFT_JIS = 932,
+    CODEPAGE_WINDOWS_1252 = 1252,
+    CODEPAGE_UTF8 = 65001,
+};
+
+// The code page chosen at start (see ChooseCodePage); 1252 until set.
+int ActiveCodePage();
+void SetActiveCodePage(int codePage);
+
+// Whether the code page is one the program supports.
+bool IsSupportedCodePage(int codePage);
+
+// The double-byte lead-byte test: Shift-JIS has lead bytes 0x81-0x9F and
+// 0xE0-0xFC; 1252 and 65001 have none.
+bool IsDBCSLeadByteEx(int codePage, unsigned char byte);
+inline bool IsDBCSLeadByte(unsigned char byte) { return IsDBCSLeadByteEx(ActiveCodePage(), byte); }
+
+// Conversions at the edges. Bytes that do not decode become U+FFFD; characters
+// the code page cannot hold become '?'.
+std::string ToUtf8(std::string_view bytes, int codePage);
+std::string FromUtf8(std::string_view utf8, int codePage);
+inline std::string ToUtf8(std::string_view bytes) { return ToUtf8(bytes, ActiveCodePage()); }
+inline std::string FromUtf8(std::string_view utf8) { return FromUtf8(utf8, ActiveCodePage()); }

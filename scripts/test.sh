@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build with warnings as
+# errors, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and each fuzz target for a few seconds from its seed corpus.
+#
+#   scripts/test.sh            all of it
+#   FUZZ_SECONDS=60 scripts/test.sh   longer fuzz runs
+#   STAGES="debug" scripts/test.sh    only some stages (debug, sanitize, fuzz)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${JOBS:-$(nproc)}
+stages=${STAGES:-"debug sanitize fuzz"}
+fuzz_seconds=${FUZZ_SECONDS:-5}
+
+"$root/scripts/install-deps.sh"
+
+run_ctest() {
+    local dir=$1
+    # --no-tests=error: a run that finds no test fails.
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
+}
+
+for stage in $stages; do
+    case $stage in
+    debug)
+        echo "== build and test (warnings are errors)"
+        cmake -S "$root" -B "$root/build/debug" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+            -DVEXORIN_WERROR=ON >/dev/null
+        cmake --build "$root/build/debug" -j "$jobs"
+        run_ctest "$root/build/debug"
+        ;;
+    sanitize)
+        echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+        cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+            -DVEXORIN_WERROR=ON -DVEXORIN_SANITIZE=ON -DVEXORIN_BENCH=OFF >/dev/null
+        cmake --build "$root/build/sanitize" -j "$jobs"
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            run_ctest "$root/build/sanitize"
+        ;;
+    fuzz)
+        echo "== fuzz targets, ${fuzz_seconds}s each"
+        CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXORIN_FUZZ=ON -DVEXORIN_WERROR=ON >/dev/null
+        cmake --build "$root/build/fuzz" -j "$jobs"
+        "$root/scripts/run-fuzzers.sh" "$root/build/fuzz/fuzz" "$fuzz_seconds"
+        ;;
+    *)
+        echo "unknown stage: $stage" >&2
+        exit 2
+        ;;
+    esac
+done
+echo "== all stages passed: $stages"
