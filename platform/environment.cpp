@@ -49,9 +49,8 @@ std::string ExpandEnvironmentStrings(std::string_view text, const EnvironmentLoo
             out.append(*value);
             pos = close + 1;
         } else {
-            // Left as written; the closing "%" may open the next reference.
-            out.append(text.substr(open, close - open));
-            pos = close;
+            out.append(text.substr(open, close - open + 1));  // left as written
+            pos = close + 1;
         }
     }
     return out;
