@@ -73,9 +73,9 @@ TEST(CsvRows, MissingFileCannotBeOpened) {
 }
 
 TEST(CsvRows, RowsMakeDefinitionsInFileOrder) {
-    TableLoad load = Load(CurrentFile(
-        "V3.00", CurrentRow("5") + CurrentRow("5") + CurrentRow("6") + CurrentRow("5") +
-                     CurrentRow(";12", {{81, "12"}}) + "\r\n\r\n" + CurrentRow("3")));
+    TableLoad load = Load(
+        CurrentFile("V3.00", CurrentRow("5") + CurrentRow("5") + CurrentRow("6") + CurrentRow("5") +
+                                 CurrentRow(";12", {{81, "12"}}) + "\r\n\r\n" + CurrentRow("3")));
     ASSERT_EQ(load.code, 0) << ErrorDetail(load);
     ASSERT_NE(load.table, nullptr);
     std::vector<uint32_t> numbers;
@@ -145,14 +145,13 @@ TEST(CsvRows, DefinitionNumbers) {
 
 TEST(CsvRows, CommentsAndEndOfDefinitions) {
     // A comment is one item; the line counter counts it.
-    TableLoad commented = Load(CurrentFile(
-        "V3.00", CurrentRow("1") + "#note\r\n" + CurrentRow("2") + "\"#quoted, note\"\r\n" +
-                     CurrentRow("3", {{2, "9"}})));
+    TableLoad commented =
+        Load(CurrentFile("V3.00", CurrentRow("1") + "#note\r\n" + CurrentRow("2") +
+                                      "\"#quoted, note\"\r\n" + CurrentRow("3", {{2, "9"}})));
     EXPECT_EQ(commented.code, LOAD_CORRUPTED);
     EXPECT_EQ(ErrorDetail(commented), Invalid(5, 2));
 
-    TableLoad skipped =
-        Load(CurrentFile("V3.00", CurrentRow("1") + "#note\r\n" + CurrentRow("2")));
+    TableLoad skipped = Load(CurrentFile("V3.00", CurrentRow("1") + "#note\r\n" + CurrentRow("2")));
     ASSERT_EQ(skipped.code, 0);
     EXPECT_EQ(skipped.table->definitions.size(), 2u);
 
@@ -171,8 +170,8 @@ TEST(CsvRows, CommentsAndEndOfDefinitions) {
 }
 
 TEST(CsvRows, QuotedItemsHoldCommasAndLineBreaks) {
-    TableLoad load = Load(CurrentFile(
-        "V3.00", CurrentRow("1", {{8, "\"a,b\r\nc\"\"d\""}, {7, "\"\"\"\""}})));
+    TableLoad load =
+        Load(CurrentFile("V3.00", CurrentRow("1", {{8, "\"a,b\r\nc\"\"d\""}, {7, "\"\"\"\""}})));
     ASSERT_EQ(load.code, 0) << ErrorDetail(load);
     const LuMsg* msg = load.table->definitions.at(0).luMsg();
     ASSERT_NE(msg, nullptr);

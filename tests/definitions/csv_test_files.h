@@ -45,10 +45,10 @@ inline std::string CurrentFile(const std::string& version, const std::string& ro
 // An earlier-layout row of 70 items: a monitor-message condition with every
 // attribute "any" and a message action that sends and logs.
 inline std::string EarlierRow(const std::string& number, const Columns& set = {}) {
-    Columns cells = {{1, number}, {2, "0"},  {3, "0"},  {4, "0"},  {5, "0"},  {6, "0"},
-                     {7, "0"},    {8, "0"},  {9, "0"},  {10, "0"}, {15, "1"}, {16, "1"},
-                     {17, "0"},   {18, "0"}, {19, "0"}, {20, "30"}, {21, "30"}, {22, "0"},
-                     {70, number}};
+    Columns cells = {{1, number}, {2, "0"},   {3, "0"},  {4, "0"},    {5, "0"},
+                     {6, "0"},    {7, "0"},   {8, "0"},  {9, "0"},    {10, "0"},
+                     {15, "1"},   {16, "1"},  {17, "0"}, {18, "0"},   {19, "0"},
+                     {20, "30"},  {21, "30"}, {22, "0"}, {70, number}};
     for (const auto& [col, value] : set) {
         cells[col] = value;
     }

@@ -123,15 +123,9 @@ TEST(CsvTokenizer, UnquoteItem) {
         std::string in;
         std::string out;
     } cases[] = {
-        {"", ""},
-        {"\"\"", ""},
-        {"\"abc\"", "abc"},
-        {"\"a\"\"b\"", "a\"b"},
-        {"a\"b", "ab"},
-        {"\"\"\"\"", "\"\""},  // two pairs, two quotes
-        {"\"\"\"", "\""},
-        {"\"x,y\"", "x,y"},
-        {"plain", "plain"},
+        {"", ""},         {"\"\"", ""},         {"\"abc\"", "abc"}, {"\"a\"\"b\"", "a\"b"},
+        {"a\"b", "ab"},   {"\"\"\"\"", "\"\""},  // two pairs, two quotes
+        {"\"\"\"", "\""}, {"\"x,y\"", "x,y"},   {"plain", "plain"},
     };
     for (const Case& c : cases) {
         std::string item = c.in;
@@ -158,13 +152,12 @@ TEST(CsvTokenizer, ValueForms) {
     struct Range {
         std::string text;
         int ok;
-    } ranges[] = {{"0930-1730", 1}, {"0930-2460", 0}, {"0930_1730", 0},
+    } ranges[] = {{"0930-1730", 1},  {"0930-2460", 0}, {"0930_1730", 0},
                   {"0930-17300", 0}, {"930-1730", 0},  {"2359-0000", 1}};
     for (const Range& r : ranges) {
         std::string start = "old";
         std::string end = "old";
-        EXPECT_EQ(ParseTimeRange(r.text.c_str(), static_cast<int>(r.text.size()), start, end),
-                  r.ok)
+        EXPECT_EQ(ParseTimeRange(r.text.c_str(), static_cast<int>(r.text.size()), start, end), r.ok)
             << r.text;
         if (r.ok == 1) {
             EXPECT_EQ(start + "-" + end, r.text);
@@ -204,10 +197,16 @@ TEST(CsvTokenizer, LenientNumber) {
         std::string text;
         bool ok;
         long value;
-    } cases[] = {{"12", true, 12},         {"  +7x", true, 7},        {"-3", true, -3},
-                 {"abc", true, 0},         {"", true, 0},             {"12abc", true, 12},
-                 {"\"12\"", true, 0},      {"2147483647", true, 2147483647},
-                 {"2147483648", false, 0}, {"99999999999999999999", false, 0}};
+    } cases[] = {{"12", true, 12},
+                 {"  +7x", true, 7},
+                 {"-3", true, -3},
+                 {"abc", true, 0},
+                 {"", true, 0},
+                 {"12abc", true, 12},
+                 {"\"12\"", true, 0},
+                 {"2147483647", true, 2147483647},
+                 {"2147483648", false, 0},
+                 {"99999999999999999999", false, 0}};
     for (const Case& c : cases) {
         long value = -99;
         EXPECT_EQ(ReadLenientNumber(c.text, value), c.ok) << c.text;
