@@ -129,6 +129,10 @@ void WhenModalOpens(Action action) {
         if (modal == nullptr) {
             qFatal("no modal dialog opened");
         }
+        modal->activateWindow();
+        if (!QTest::qWaitForWindowActive(modal)) {
+            qWarning("the modal dialog did not become active");
+        }
         action(modal);
     });
 }
