@@ -68,7 +68,7 @@ QString LogBrowseStartDirectory(const QString& text) {
     return path.isEmpty() ? QDir::currentPath() : path;
 }
 
-CLogSettingsDlg::CLogSettingsDlg(const LogSettingsValues& values, WindowSettings& settings,
+CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& settings,
                                  std::function<void(int)> showHelp, QWidget* parent)
     : QDialog(parent),
       values_(values),

@@ -7,18 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "app/core/result_log.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 class WindowSettings;
-
-// The three log settings the dialog edits (kept in the application state).
-struct LogSettingsValues {
-    int output = 0;    // 1 = a block is appended after every check
-    std::string path;  // log file, active code page
-    int mode = 0;      // 0 all lines, 1 up to the first matched line, 2 matched only
-};
 
 // The folder the Browse button starts in: the text is cut at its last "/"
 // while it does not name an existing item or names a plain file; empty
@@ -32,12 +27,12 @@ public:
     using FilePicker =
         std::function<QString(QWidget* parent, const QString& directory, const QString& filter)>;
 
-    CLogSettingsDlg(const LogSettingsValues& values, WindowSettings& settings,
+    CLogSettingsDlg(const LogSettings& values, WindowSettings& settings,
                     std::function<void(int)> showHelp, QWidget* parent = nullptr);
     ~CLogSettingsDlg() override;
 
     // The settings as confirmed with OK (unchanged after Cancel).
-    const LogSettingsValues& Values() const { return values_; }
+    const LogSettings& Values() const { return values_; }
     void SetFilePicker(FilePicker picker) { picker_ = std::move(picker); }
 
 public slots:
@@ -47,7 +42,7 @@ private:
     void ApplyEnabling();
     void Browse();
 
-    LogSettingsValues values_;
+    LogSettings values_;
     WindowSettings& settings_;
     std::function<void(int)> showHelp_;
     FilePicker picker_;
