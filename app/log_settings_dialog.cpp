@@ -25,7 +25,8 @@ constexpr int kHelpContext = 8413;
 constexpr int kTypedLimit = 259;
 constexpr std::size_t kAcceptedBytes = 260;
 
-// "A|*.a|B|*.b||" → "A (*.a);;B (*.b)".
+// "A|*.a|B|*.b||" → "A (*.a);;B (*.b)"; a name that already ends with its
+// patterns in parentheses, as "Log file(*.log)", is taken as it is.
 QString QtFilter(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList filters;
@@ -33,7 +34,10 @@ QString QtFilter(const QString& filter) {
         if (parts[i].isEmpty()) {
             break;
         }
-        filters << QString("%1 (%2)").arg(parts[i], parts[i + 1]);
+        const QString& name = parts[i];
+        filters << (name.endsWith(')') && name.contains('(')
+                        ? name
+                        : QString("%1 (%2)").arg(name, parts[i + 1]));
     }
     return filters.join(";;");
 }
