@@ -60,6 +60,12 @@ DefinitionTable MakeTable() {
                 c.MSGTXT = "queue [a-z_]+ length [0-9]+ exceeds " + n;
                 break;
         }
+        if (i % 1000 == 7) {
+            // A few lines that catch the message.
+            c.LABEL = "^APL";
+            c.HOST = "web0[1-3]";
+            c.MSGTXT = "disk full on volume [0-9]+";
+        }
         EvntActDef def;
         def.DEFNUM = static_cast<uint32_t>(i + 1);
         def.EVNTTYPE = 1;

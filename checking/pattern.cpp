@@ -128,8 +128,8 @@ struct Program {
 
 namespace {
 
-// One pass of the compiler. Without a buffer it only checks the syntax and
-// counts; with one it writes the program.
+// The compiler: parses the pattern and writes the node program into a
+// buffer of `capacity` bytes; a program that does not fit fails.
 class Compiler {
 public:
     Compiler(const char* pattern, unsigned char* code, std::size_t capacity)
@@ -140,9 +140,7 @@ public:
 
     // Compiles the whole pattern; false on any failure.
     bool Run(int* flags) {
-        if (code_ != nullptr) {
-            code_[0] = kMagic;
-        }
+        code_[0] = kMagic;
         pos_ = 1;
         return Reg(false, flags) != kNone && !failed_;
     }
@@ -158,9 +156,9 @@ private:
 
     bool IsLead(unsigned char c) const { return isLead_(c); }
 
-    // Room for `n` more bytes in the writing pass.
+    // Room for `n` more bytes.
     bool Room(std::size_t n) {
-        if (code_ != nullptr && pos_ + n > capacity_) {
+        if (pos_ + n > capacity_) {
             failed_ = true;
             return false;
         }
@@ -170,11 +168,9 @@ private:
     std::size_t Node(unsigned char op) {
         if (!Room(kNodeSize)) return kNone;
         const std::size_t at = pos_;
-        if (code_ != nullptr) {
-            code_[at] = op;
-            code_[at + 1] = 0;
-            code_[at + 2] = 0;
-        }
+        code_[at] = op;
+        code_[at + 1] = 0;
+        code_[at + 2] = 0;
         pos_ += kNodeSize;
         if (IsChoice(op)) ++choiceNodes_;
         return at;
@@ -182,13 +178,13 @@ private:
 
     void Byte(unsigned char b) {
         if (!Room(1)) return;
-        if (code_ != nullptr) code_[pos_] = b;
+        code_[pos_] = b;
         ++pos_;
     }
 
     void Bytes(const unsigned char* from, std::size_t n) {
         if (!Room(n)) return;
-        if (code_ != nullptr) std::memcpy(code_ + pos_, from, n);
+        std::memcpy(code_ + pos_, from, n);
         pos_ += n;
     }
 
@@ -196,10 +192,8 @@ private:
     void ByteRange(int from, int to) {
         const auto n = static_cast<std::size_t>(to - from + 1);
         if (!Room(n)) return;
-        if (code_ != nullptr) {
-            unsigned char* out = code_ + pos_;
-            for (int v = from; v <= to; ++v) *out++ = static_cast<unsigned char>(v);
-        }
+        unsigned char* out = code_ + pos_;
+        for (int v = from; v <= to; ++v) *out++ = static_cast<unsigned char>(v);
         pos_ += n;
     }
 
@@ -207,24 +201,22 @@ private:
     // after it up.
     void Insert(unsigned char op, std::size_t operand) {
         if (!Room(kNodeSize)) return;
-        if (code_ != nullptr) {
-            std::memmove(code_ + operand + kNodeSize, code_ + operand, pos_ - operand);
-            code_[operand] = op;
-            code_[operand + 1] = 0;
-            code_[operand + 2] = 0;
-        }
+        std::memmove(code_ + operand + kNodeSize, code_ + operand, pos_ - operand);
+        code_[operand] = op;
+        code_[operand + 1] = 0;
+        code_[operand + 2] = 0;
         pos_ += kNodeSize;
         if (IsChoice(op)) ++choiceNodes_;
     }
 
     std::size_t Next(std::size_t p) const {
-        if (code_ == nullptr || p == kNone) return kNone;
+        if (p == kNone) return kNone;
         return NextOf(code_, p);
     }
 
     // Sets the next offset of the last node of the chain that starts at p.
     void Tail(std::size_t p, std::size_t target) {
-        if (code_ == nullptr || p == kNone || target == kNone || failed_) return;
+        if (p == kNone || target == kNone || failed_) return;
         std::size_t scan = p;
         for (std::size_t n = Next(scan); n != kNone; n = Next(scan)) scan = n;
         const std::size_t offset = code_[scan] == OP_BACK ? scan - target : target - scan;
@@ -238,7 +230,7 @@ private:
 
     // Tail of the operand chain of a branch node; nothing for other nodes.
     void OpTail(std::size_t p, std::size_t target) {
-        if (code_ == nullptr || p == kNone || code_[p] != OP_BRANCH) return;
+        if (p == kNone || code_[p] != OP_BRANCH) return;
         Tail(p + kNodeSize, target);
     }
 
@@ -588,12 +580,14 @@ bool Finish(Program& prog, unsigned char* code, std::uint16_t* choices, int flag
 Program* Compile(const char* text) {
     if (text == nullptr) return nullptr;
     try {
+        // Written into a scratch buffer one byte short of the size limit,
+        // then copied into an allocation of exactly its size.
+        unsigned char scratch[kProgramSizeLimit - 1];
         int flags = 0;
-        Compiler counting(text, nullptr, 0);
-        if (!counting.Run(&flags)) return nullptr;
-        const std::size_t size = counting.size();
-        if (size >= kProgramSizeLimit) return nullptr;
-        const std::size_t choiceCount = counting.choiceNodes();
+        Compiler compiler(text, scratch, sizeof scratch);
+        if (!compiler.Run(&flags)) return nullptr;
+        const std::size_t size = compiler.size();
+        const std::size_t choiceCount = compiler.choiceNodes();
 
         const std::size_t choicesAt = sizeof(Program);
         const std::size_t codeAt = choicesAt + choiceCount * sizeof(std::uint16_t);
@@ -606,9 +600,8 @@ Program* Compile(const char* text) {
         prog->choices = choices;
         prog->code = code;
 
-        Compiler writing(text, code, size);
-        if (!writing.Run(&flags) || writing.size() != size ||
-            !Finish(*prog, code, choices, flags)) {
+        std::memcpy(code, scratch, size);
+        if (!Finish(*prog, code, choices, flags)) {
             ::operator delete(memory);
             return nullptr;
         }
