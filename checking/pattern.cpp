@@ -1,7 +1,9 @@
-// The pattern matcher. A pattern is compiled in two passes over its text: the
-// first checks the syntax and counts the program's bytes, the second writes
-// the node program into an allocation of exactly that size. A run walks the
-// node program with a recursive backtracking interpreter.
+// The pattern matcher. A pattern is compiled in one pass into a scratch
+// buffer as large as the size limit allows, then copied into an allocation of
+// exactly its size. A run walks the node program with a backtracking
+// interpreter whose choice points live on a fixed stack of the run (not on
+// the call stack), remembers where alternatives and repetitions already
+// failed, and is bounded in depth and work.
 //
 // Node layout: opcode byte, 16-bit big-endian offset to the next node (0 =
 // none; a back node's offset points backwards), then for literal, any-of and
