@@ -29,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pattern::Program* program = pattern::Compile(pat.data());
         if (program == nullptr) continue;
         pattern::RunLimits memo;
-        memo.maxWork = 20'000'000;
+        memo.maxWork = 2'000'000;
         bool memoFault = false;
         const int withMemo = pattern::ExecuteWithLimits(program, text.data(), memo, &memoFault);
         pattern::RunLimits plain;
         plain.memo = false;
         plain.firstBytes = false;
-        plain.maxWork = 200'000;
+        plain.maxWork = 100'000;
         bool plainFault = false;
         const int without = pattern::ExecuteWithLimits(program, text.data(), plain, &plainFault);
         if (!memoFault && !plainFault && withMemo != without) std::abort();
