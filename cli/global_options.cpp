@@ -1,5 +1,6 @@
 #include "cli/global_options.h"
 
+#include "checking/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 
@@ -45,4 +46,5 @@ void ApplyGlobalOptions(const GlobalOptions& globals) {
     }
     SetActiveCodePage(codePage);
     SetResourceLanguage(language);
+    SetMessageLanguageMode(language == UiLanguage::Japanese ? 1 : 0);
 }
