@@ -36,8 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t mode = data[0];
     const bool japanese = (mode & 1) != 0;
     const int codePages[] = {CODEPAGE_WINDOWS_1252, CODEPAGE_SHIFT_JIS, CODEPAGE_UTF8};
-    SetActiveCodePage(codePages[(mode >> 1) % 3]);
-    SetResourceLanguage(japanese ? UiLanguage::Japanese : UiLanguage::English);
+    // Switching re-converts the string table, so switch only on a change.
+    const int codePage = codePages[(mode >> 1) % 3];
+    const UiLanguage language = japanese ? UiLanguage::Japanese : UiLanguage::English;
+    if (ActiveCodePage() != codePage || ResourceLanguage() != language) {
+        SetActiveCodePage(codePage);
+        SetResourceLanguage(language);
+    }
     SetMessageLanguageMode((mode & 8) != 0 ? -1 : japanese ? 1 : 0);
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
