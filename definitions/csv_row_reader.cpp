@@ -1,6 +1,7 @@
 #include "definitions/csv_row_reader.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -89,4 +90,15 @@ void AppendAction(EvntActDef& def, ActDef&& action) {
     }
     def.actions.push_back(std::move(action));
     ++def.ACTNUM;
+}
+
+void FitActions(EvntActDef& def) {
+    if (def.actions.size() == def.actions.capacity()) {
+        return;
+    }
+    // Not shrink_to_fit: that one may swallow a failed allocation.
+    std::vector<ActDef> exact;
+    exact.reserve(def.actions.size());
+    std::move(def.actions.begin(), def.actions.end(), std::back_inserter(exact));
+    def.actions.swap(exact);
 }

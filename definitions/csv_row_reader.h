@@ -99,6 +99,11 @@ Body* FindActionBody(EvntActDef& def) {
     return nullptr;
 }
 
+// A definition read from a CSV file holds at most one action of each kind;
+// its list is reserved for all of them and fitted after its first row.
+inline constexpr std::size_t kMaxActionsPerDefinition = std::variant_size_v<ActionBody>;
+void FitActions(EvntActDef& def);
+
 // Appends a finished action to its definition: counts it and notes an
 // "Execute and Continue" method.
 void AppendAction(EvntActDef& def, ActDef&& action);

@@ -36,6 +36,9 @@ public:
     // Whether the last refill failed for a reason other than end of file.
     bool failed() const { return failed_; }
 
+    // Reads one item (see ReadItem below).
+    int ReadItem(char* buffer, int capacity);
+
 private:
     int Refill();
 
