@@ -28,10 +28,12 @@ int CsvRowReader::Read(int col) {
     int n = ReadItem(in_, item_, capacity);
     if (n < 0) {
         length_ = 0;
+        quoted_ = false;
         details_.push_back(Format("ERROR: Failed in reading the item. Line:%d Row:%d", line_, col));
         return -3;
     }
     length_ = n;
+    quoted_ = in_.lastItemQuoted();
     return 0;
 }
 

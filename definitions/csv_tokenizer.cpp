@@ -53,6 +53,7 @@ int CsvInput::ReadItem(char* buffer, int capacity) {
     int length = 0;
     bool quoted = false;
     bool started = false;
+    lastQuoted_ = false;
     for (;;) {
         if (pos_ >= end_) {
             int c = Refill();
@@ -83,6 +84,7 @@ int CsvInput::ReadItem(char* buffer, int capacity) {
             char b = *p;
             if (b == '"') {
                 quoted = !quoted;
+                lastQuoted_ = true;
             } else if (!quoted && (b == ',' || b == '\r' || b == '\n')) {
                 pos_ = static_cast<std::size_t>(p - data) + 1;  // the separator is consumed
                 buffer[length] = '\0';
