@@ -25,6 +25,9 @@ constexpr std::array<std::string_view, 6> kKinds = {"evtcsv",  "syslog",    "mon
 constexpr std::array<std::string_view, 8> kErrorTypes = {"INFO",        "WARNING", "ERROR", "HALT",
                                                          "Information", "Warning", "Error", "Stop"};
 
+// The longest label the dialog's label box takes, in bytes.
+constexpr std::size_t kDialogLabelLimit = 256;
+
 bool TakeValue(Args& args, std::size_t i, std::optional<std::string>& slot, std::string& error) {
     if (i + 1 >= args.size()) {
         error = args[i] + " needs a value";
