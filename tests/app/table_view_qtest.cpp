@@ -444,8 +444,8 @@ private slots:
         SetActiveCodePage(CODEPAGE_UTF8);
         // In UTF-8 a character is its whole sequence.
         const std::string e = "\xc3\xa9";
-        QCOMPARE(ShortenCellText("a" + e + e, 13, bytes), "a" + e + "...");
-        QCOMPARE(ShortenCellText("a" + e + e, 12, bytes), std::string("a..."));
+        QCOMPARE(ShortenCellText("a" + e + e + e, 14, bytes), "a" + e + "...");
+        QCOMPARE(ShortenCellText("a" + e + e + e, 13, bytes), std::string("a..."));
     }
 
     void longLabelIsDrawnCut() {
