@@ -69,9 +69,9 @@ private slots:
             int click;  // radio clicked after opening, -1 none
             bool product, directory, csv;
         } cases[] = {
-            {true, 0, -1, true, false, false},  {true, 1, -1, true, true, false},
-            {true, 2, -1, true, false, true},   {false, 1, -1, false, true, false},
-            {true, 1, 2, true, false, true},    {false, 2, 1, false, true, false},
+            {true, 0, -1, true, false, false}, {true, 1, -1, true, true, false},
+            {true, 2, -1, true, false, true},  {false, 1, -1, false, true, false},
+            {true, 1, 2, true, false, true},   {false, 2, 1, false, true, false},
         };
         for (const Case& c : cases) {
             Fixture f(c.available);
@@ -142,16 +142,11 @@ private slots:
             int message;
             const char* focus;
         } cases[] = {
-            {2, LOAD_CORRUPTED, true, 61472, "3200"},
-            {2, LOAD_NO_MEMORY, true, 61473, "3200"},
-            {2, LOAD_CANNOT_OPEN, true, 61449, "3205"},
-            {2, LOAD_READ_ERROR, true, 61449, "3205"},
-            {1, LOAD_CORRUPTED, true, 61452, "3200"},
-            {1, LOAD_CANNOT_OPEN, true, 61451, "3200"},
-            {1, LOAD_NO_MEMORY, true, 61450, "3200"},
-            {1, LOAD_READ_ERROR, true, 61453, "3200"},
-            {0, LOAD_CANNOT_OPEN, true, 61451, "3200"},
-            {0, 0, false, 61448, "3200"},
+            {2, LOAD_CORRUPTED, true, 61472, "3200"},   {2, LOAD_NO_MEMORY, true, 61473, "3200"},
+            {2, LOAD_CANNOT_OPEN, true, 61449, "3205"}, {2, LOAD_READ_ERROR, true, 61449, "3205"},
+            {1, LOAD_CORRUPTED, true, 61452, "3200"},   {1, LOAD_CANNOT_OPEN, true, 61451, "3200"},
+            {1, LOAD_NO_MEMORY, true, 61450, "3200"},   {1, LOAD_READ_ERROR, true, 61453, "3200"},
+            {0, LOAD_CANNOT_OPEN, true, 61451, "3200"}, {0, 0, false, 61448, "3200"},
         };
         for (const Case& c : cases) {
             Fixture f;

@@ -278,8 +278,8 @@ private slots:
             Result({kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, 1}),
             Result({kNotCompared, kNotCompared, kNotCompared, kNotCompared, kNotCompared,
                     kNotCompared, kNotCompared, kNotCompared, kNotCompared, 0}),
-            Result({kLineUnknown, kMatch, kMatch, kMatch, kUnknown, kMatch, kNoMatch, 2, kMatch,
-                    0}),
+            Result(
+                {kLineUnknown, kMatch, kMatch, kMatch, kUnknown, kMatch, kNoMatch, 2, kMatch, 0}),
         };
         f.view->RepaintResults();
         using S = CellShade;
@@ -287,12 +287,23 @@ private slots:
             int row, column;
             CellShade shade;
         } cases[] = {
-            {0, 0, S::Matched},          {0, 1, S::Matched},        {0, 9, S::Window},
-            {0, 10, S::Window},          {1, 0, S::MatchedSchedule}, {1, 5, S::Matched},
-            {1, 9, S::MatchedSchedule},  {1, 10, S::MatchedSchedule}, {2, 0, S::Grey},
-            {2, 4, S::Grey},             {2, 10, S::Grey},           {3, 0, S::Undecided},
-            {3, 4, S::Undecided},        {3, 6, S::Window},          {3, 7, S::Undecided},
-            {3, 9, S::Window},           {3, 10, S::Undecided},
+            {0, 0, S::Matched},
+            {0, 1, S::Matched},
+            {0, 9, S::Window},
+            {0, 10, S::Window},
+            {1, 0, S::MatchedSchedule},
+            {1, 5, S::Matched},
+            {1, 9, S::MatchedSchedule},
+            {1, 10, S::MatchedSchedule},
+            {2, 0, S::Grey},
+            {2, 4, S::Grey},
+            {2, 10, S::Grey},
+            {3, 0, S::Undecided},
+            {3, 4, S::Undecided},
+            {3, 6, S::Window},
+            {3, 7, S::Undecided},
+            {3, 9, S::Window},
+            {3, 10, S::Undecided},
         };
         for (const Case& c : cases) {
             QCOMPARE(int(f.view->ShadeOf(c.row, c.column)), int(c.shade));
@@ -361,9 +372,9 @@ private slots:
             Qt::Key key;
             std::pair<int, int> focus;
         } steps[] = {
-            {Qt::Key_Down, {0, 0}},  {Qt::Key_Left, {0, 0}},  {Qt::Key_Right, {0, 1}},
-            {Qt::Key_Down, {1, 1}},  {Qt::Key_End, {2, 1}},   {Qt::Key_Up, {1, 1}},
-            {Qt::Key_Home, {0, 1}},  {Qt::Key_Up, {0, 1}},    {Qt::Key_PageDown, {2, 1}},
+            {Qt::Key_Down, {0, 0}}, {Qt::Key_Left, {0, 0}}, {Qt::Key_Right, {0, 1}},
+            {Qt::Key_Down, {1, 1}}, {Qt::Key_End, {2, 1}},  {Qt::Key_Up, {1, 1}},
+            {Qt::Key_Home, {0, 1}}, {Qt::Key_Up, {0, 1}},   {Qt::Key_PageDown, {2, 1}},
         };
         for (const Step& s : steps) {
             f.Key(s.key);
@@ -391,10 +402,10 @@ private slots:
             int schedules;
             std::vector<std::pair<int, int>> sheets;
         } cases[] = {
-            {2, 0, {}},            // fixed column: nothing
-            {9, 1, {}},            // schedule column
-            {10, 0, {{1, 3}}},     // mail column: the sheet on the mail page
-            {11, 0, {{1, 9}}},     // SNMP column
+            {2, 0, {}},         // fixed column: nothing
+            {9, 1, {}},         // schedule column
+            {10, 0, {{1, 3}}},  // mail column: the sheet on the mail page
+            {11, 0, {{1, 9}}},  // SNMP column
         };
         for (const Case& c : cases) {
             f.schedules.clear();
@@ -469,8 +480,8 @@ private slots:
         SetActiveCodePage(CODEPAGE_SHIFT_JIS);
         SetResourceLanguage(UiLanguage::Japanese);
         // "監視" in Shift-JIS.
-        ViewFixture f({Line(1, Condition(1, "\x8a\xc4\x8e\x8b", 1, 0, "", 0, "", 0, "", 0, 0,
-                                         0, 0))});
+        ViewFixture f(
+            {Line(1, Condition(1, "\x8a\xc4\x8e\x8b", 1, 0, "", 0, "", 0, "", 0, 0, 0, 0))});
         QCOMPARE(f.Text(0, 1), QString::fromUtf8("監視"));
         QCOMPARE(f.Text(0, 2), QString::fromUtf8("情報"));
         QCOMPARE(f.Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -516,8 +527,7 @@ private slots:
             {10, 20, 500, 300, QRect(10, 20, 500, 300)},
             {10, 20, 0, -5, QRect(10, 20, 705, 480)},
             {10, 20, work.width(), work.height(), QRect(10, 20, 705, 480)},
-            {-50, 20, 500, 300,
-             QRect(work.width() / 2 - 250, work.height() / 2 - 150, 500, 300)},
+            {-50, 20, 500, 300, QRect(work.width() / 2 - 250, work.height() / 2 - 150, 500, 300)},
             {10, work.bottom() + 50, 500, 300,
              QRect(work.width() / 2 - 250, work.height() / 2 - 150, 500, 300)},
         };
