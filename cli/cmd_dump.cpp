@@ -1,7 +1,34 @@
+// dump TABLE: the definition table as one JSON document on stdout.
+#include <cstdio>
+
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/table_json.h"
+#include "cli/table_option.h"
 
 int RunDump(const Args& args) {
-    (void)args;
-    return UsageError("dump: not available yet");
+    Args rest = args;
+    TableOption option;
+    std::string error;
+    if (!ExtractTableOption(rest, option, error)) {
+        return UsageError("dump: " + error);
+    }
+    if (!rest.empty()) {
+        return UsageError("dump: unexpected argument '" + rest.front() + "'");
+    }
+    TableLoad load;
+    int status = LoadTableOption(option, load);
+    if (status != EXIT_OK) {
+        return status;
+    }
+    // The whole document is made before anything is written.
+    std::string out = TableLoadToJson(load, IsCsv(option))
+                          .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += '\n';
+    FreeDefinitionTable(load.table);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        std::fputs("vexorin-check: dump: cannot write the output\n", stderr);
+        return EXIT_LOAD;
+    }
+    return EXIT_OK;
 }

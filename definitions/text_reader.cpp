@@ -1,8 +1,122 @@
 #include "definitions/text_reader.h"
 
+#include <array>
+#include <new>
+#include <string_view>
+
+#include "definitions/text_keywords.h"
+#include "definitions/text_lines.h"
+#include "definitions/text_sections.h"
+#include "platform/shared_file.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kHeaders = {
+    "@@@ EVNTACTDEF @@@ V1.00", "@@@ EVNTACTDEF @@@ V1.50", "@@@ EVNTACTDEF @@@ V2.00",
+    "@@@ EVNTACTDEF @@@ V2.50", "@@@ EVNTACTDEF @@@ V3.00",
+};
+
+bool IsHeader(std::string_view line) {
+    for (std::string_view h : kHeaders) {
+        if (line == h) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One line inside a definition; returns 0 to go on, 1 when "[DEFEND]" closed
+// the definition, or a negative code.
+int DefinitionLine(TextLineReader& lines, const KeywordLine& line, EvntActDef& def) {
+    if (line.keyword == "[DEFEND]") {
+        return 1;  // text after it is ignored
+    }
+    if (line.Is("[EVNTSTART]")) {
+        return ReadEventSection(lines, def);
+    }
+    if (line.Is("[ACTCONDSTART]")) {
+        return ReadActionConditionSection(lines, def.actCond);
+    }
+    if (line.Is("[ACTSTART]")) {
+        return ReadActionBlock(lines, def);
+    }
+    const FieldRule<EvntActDef>* rule = FindRule(DefinitionRules(), line.keyword);
+    if (rule == nullptr || !rule->store(def, line.value)) {
+        return LOAD_CORRUPTED;
+    }
+    return 0;
+}
+
+// Parses the whole data into `table`; returns the number of definitions
+// closed by "[DEFEND]" or a negative code.
+int Parse(TextLineReader& lines, DefinitionTable& table) {
+    if (!lines.HasLine() || !IsHeader(lines.ReadLine(line_limit::kDefinition))) {
+        return LOAD_CORRUPTED;
+    }
+    int closed = 0;
+    EvntActDef* open = nullptr;
+    while (lines.HasLine()) {
+        KeywordLine line = SplitKeyword(lines.ReadLine(line_limit::kDefinition));
+        if (open == nullptr) {
+            if (!line.Is("[DEFSTART]")) {
+                return LOAD_CORRUPTED;
+            }
+            open = &table.definitions.emplace_back();
+            continue;
+        }
+        int rc = DefinitionLine(lines, line, *open);
+        if (rc < 0) {
+            return rc;
+        }
+        if (rc == 1) {
+            ++closed;
+            open = nullptr;
+        }
+    }
+    // A definition still open here stays in the table, uncounted.
+    return closed;
+}
+
+int CodeForFileStatus(SharedReadStatus status) {
+    switch (status) {
+        case SharedReadStatus::Ok:
+            return 0;
+        case SharedReadStatus::NoMemory:
+            return LOAD_NO_MEMORY;
+        case SharedReadStatus::SizeUnknown:
+        case SharedReadStatus::CloseFailed:
+            return LOAD_CORRUPTED;
+        case SharedReadStatus::CannotOpen:
+        case SharedReadStatus::SharingViolation:
+        case SharedReadStatus::Empty:
+        case SharedReadStatus::ReadFailed:
+            return LOAD_CANNOT_OPEN;
+    }
+    return LOAD_CANNOT_OPEN;
+}
+
+}  // namespace
+
 TableLoad ReadTextDefinitionFile(const std::string& path) {
-    (void)path;
     TableLoad load;
-    load.code = LOAD_CANNOT_OPEN;
+    try {
+        SharedFileData file = ReadSharedFile(path);
+        load.code = CodeForFileStatus(file.status);
+        if (load.code < 0) {
+            return load;
+        }
+        auto table = std::make_unique<DefinitionTable>();
+        TextLineReader lines(file.bytes.get(), file.size);
+        load.code = Parse(lines, *table);
+        load.stopLine = lines.LineNumber();
+        load.definitionCount = static_cast<int>(table->definitions.size());
+        if (load.code >= 0) {
+            load.table = std::move(table);
+        }
+    } catch (const std::bad_alloc&) {
+        // Everything built so far is owned by objects already unwound.
+        load.code = LOAD_NO_MEMORY;
+        load.table.reset();
+    }
     return load;
 }

@@ -3,7 +3,7 @@
 #   scripts/run-fuzzers.sh BUILD_FUZZ_DIR SECONDS [TARGET]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir=$1
+dir=$(cd "$1" && pwd)
 seconds=$2
 only=${3:-}
 work=$(mktemp -d)

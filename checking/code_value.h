@@ -1,0 +1,37 @@
+// A coded attribute of a message under check with its display text. One class
+// serves the display mode (1-4, 5 unknown), the message type (2-4, 5 unknown)
+// and the message number (0-999, -1 unknown); each has its own setter, and the
+// value remembers which of the three it holds for IsUnknown/IsSpecified.
+#pragma once
+
+#include <string>
+
+class CCodeValue {
+public:
+    enum class Attribute { DisplayMode, MessageType, MessageNumber };
+    enum : int { CODE_UNKNOWN = 5, NUMBER_UNKNOWN = -1 };
+
+    // The value after construction: display mode 5 with "", message type 5
+    // with "-", message number -1 with "".
+    explicit CCodeValue(Attribute attribute = Attribute::DisplayMode);
+
+    // A code outside 1-5 becomes 5 (unknown).
+    void SetDisplayMode(int newCode);
+    // A code outside 2-5 becomes 5 (unknown).
+    void SetMessageType(int newCode);
+    // -1 is unknown; anything else is clamped to 0-999.
+    void SetMessageNumber(int number);
+    void SetNumberUnknown();
+
+    int Code() const { return code; }
+    const std::string& Text() const { return text; }
+    Attribute Kind() const { return attribute; }
+    bool IsUnknown() const;
+    bool IsSpecified() const { return !IsUnknown(); }
+
+    int code;
+    std::string text;
+
+private:
+    Attribute attribute;
+};

@@ -1,0 +1,27 @@
+// The host attribute of a message under check: specified with a name (and
+// whether it is compared as the local host), or unknown.
+#pragma once
+
+#include <string>
+
+class CHostValue {
+public:
+    enum : int { STATE_SPECIFIED = -3, STATE_UNKNOWN = -2 };
+
+    // State -3 stores the name as given (also when empty) and the local flag
+    // (1 only when `local` is exactly 1); any other state makes the host
+    // unknown, shown as "-".
+    void Set(int state, const std::string& name, int local);
+
+    bool IsLocalHost() const { return state != STATE_UNKNOWN && local == 1; }
+    bool IsOtherHost() const { return state != STATE_UNKNOWN && local == 0; }
+    bool IsUnknown() const { return state == STATE_UNKNOWN; }
+    bool IsSpecified() const { return state == STATE_SPECIFIED; }
+    const std::string& Name() const { return name; }
+    const std::string& DisplayText() const { return display; }
+
+    int state = STATE_UNKNOWN;
+    int local = 0;
+    std::string name;
+    std::string display;
+};

@@ -1,0 +1,68 @@
+// The pattern matcher: regular expressions over NUL-terminated byte strings
+// in the active code page, compiled to a byte-coded node program and run by a
+// backtracking interpreter. Double-byte characters (a lead byte and the byte
+// after it) are kept whole where the syntax scans by characters, and CR and
+// LF end a line for "^" and "$".
+#pragma once
+
+#include <cstddef>
+
+namespace pattern {
+
+struct Program;
+
+// Compiles a pattern. Returns none (nullptr) for a null pattern, a syntax
+// error, a program that would be too big, lack of memory or an internal
+// fault. The program is one allocation owned by the caller (release it with
+// Free).
+Program* Compile(const char* pattern);
+
+// Runs a compiled program over a text: 1 when the pattern matches somewhere
+// in it, else 0. A null program, a null text or a program without the magic
+// byte give 0; an internal fault (nesting too deep) gives 1. Allocates
+// nothing.
+int Execute(const Program* program, const char* text);
+
+// Releases a program from Compile; a null program is ignored.
+void Free(Program* program);
+
+// The magic byte that opens every node program.
+inline constexpr unsigned char kMagic = 0234;
+
+// A program of this many bytes or more does not compile.
+inline constexpr std::size_t kProgramSizeLimit = 32767;
+
+// Read access for tests and diagnostics.
+// The node program: the magic byte followed by the nodes.
+const unsigned char* ProgramBytes(const Program* program);
+std::size_t ProgramSize(const Program* program);
+// The first byte a match must start with, or 0.
+unsigned char FirstByte(const Program* program);
+// Whether the single alternative begins with "^".
+bool Anchored(const Program* program);
+// The required literal run (not NUL-terminated) and its length; null and 0
+// when the program has none.
+const unsigned char* RequiredRun(const Program* program);
+int RequiredRunLength(const Program* program);
+
+// Where group n (0 = the whole match, 1-9 the parenthesised subexpressions)
+// began and ended in the text of the last run of the program that matched;
+// false when the group took no part (or the last run failed). The positions
+// point into that run's text.
+bool GroupSpan(const Program* program, int n, const char** start, const char** end);
+
+// The bounds of one run. A run that nests deeper than maxDepth or does more
+// than maxWork units of work (a unit is about one node visited, one byte
+// scanned by a repetition, or 32 bytes of a bracket set compared) is an
+// internal fault and gives 1. With memo on, the run remembers for each
+// alternative and repetition the positions where it already failed, so a
+// pattern such as (a+)+b needs polynomial rather than exponential time; the
+// answer is the same either way. Execute uses the defaults.
+struct RunLimits {
+    int maxDepth = 12000;
+    long long maxWork = 200'000'000;
+    bool memo = true;
+};
+int ExecuteWithLimits(const Program* program, const char* text, const RunLimits& limits);
+
+}  // namespace pattern

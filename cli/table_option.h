@@ -1,0 +1,33 @@
+// The TABLE option of vexorin-check (exactly one of --dir DIR, --text FILE,
+// --csv FILE, --product) and loading the table it names.
+#pragma once
+
+#include <string>
+
+#include "cli/commands.h"
+#include "definitions/table_load.h"
+
+enum class TableSource { None, Dir, Text, Csv, Product };
+
+struct TableOption {
+    TableSource source = TableSource::None;
+    std::string path;  // DIR or FILE as given; empty for --product
+};
+
+// Removes the TABLE option from args. False, with a message, when there is
+// none, more than one, or one without its value.
+bool ExtractTableOption(Args& args, TableOption& option, std::string& error);
+
+// The path of the product's installed text definition file. False when the
+// product's definition is not available on this machine.
+bool ProductDefinitionFile(std::string& path);
+
+// The number of the message shown for a failed load with reader code `code`.
+int LoadFailureMessageId(bool csv, int code);
+
+// Loads the table. On failure writes to stderr the message for the reader's
+// code, "reader code: N" and the reader's detail, and returns EXIT_LOAD;
+// returns EXIT_OK with `load` holding the table otherwise.
+int LoadTableOption(const TableOption& option, TableLoad& load);
+
+inline bool IsCsv(const TableOption& option) { return option.source == TableSource::Csv; }

@@ -1,0 +1,128 @@
+// Earlier layout: version line, row loop and the shared item forms.
+#include <new>
+
+#include "definitions/csv_layout_earlier.h"
+#include "definitions/csv_tokenizer.h"
+
+namespace csv_earlier {
+
+bool IsQuoted(const CsvRowReader& r) {
+    std::string_view t = r.text();
+    return t.size() >= 3 && t.front() == '"' && t.back() == '"';
+}
+
+int TakeQuoted(CsvRowReader& r, int col, std::size_t max, std::string& field) {
+    if (!IsQuoted(r)) {
+        return r.Invalid(col);
+    }
+    r.Unquote();
+    if (r.empty() || r.text().size() > max) {
+        return r.Invalid(col);
+    }
+    field = r.str();
+    return 0;
+}
+
+int ReadQuoted(CsvRowReader& r, int col, std::size_t max, std::string& field) {
+    CSV_TRY(r.Read(col));
+    return TakeQuoted(r, col, max, field);
+}
+
+int ReadDigit(CsvRowReader& r, int col, int lo, int hi, uint8_t& field) {
+    CSV_TRY(r.Read(col));
+    int value = r.OneDigit();
+    if (value < lo || value > hi) {
+        return r.Invalid(col);
+    }
+    field = static_cast<uint8_t>(value);
+    return 0;
+}
+
+namespace {
+
+constexpr int kNumberAgain = 70;
+
+int ReadRowColumns(CsvRowReader& r, EvntActDef& def, bool continuation) {
+    using Stage = int (*)(CsvRowReader&, EvntActDef&, bool);
+    static constexpr Stage kStages[] = {read_event, read_actconf, read_actmessage, read_pkbell,
+                                        read_mail,  read_popup,   read_sound,      read_evtout,
+                                        read_apl,   read_fcmd,    read_snmp};
+    for (Stage stage : kStages) {
+        CSV_TRY(stage(r, def, continuation));
+    }
+    return 0;
+}
+
+int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
+    long previous = 0;
+    for (;;) {
+        r.NextLine();
+        CSV_TRY(r.Read(1));
+        if (r.empty()) {
+            return 0;
+        }
+        // Only a plain number: no sign, quotes, ";" or "#" in this layout.
+        long number = r.Digits(INT32_MAX);
+        if (number < 1) {
+            return r.Invalid(1);
+        }
+        bool continuation = number == previous;
+        if (!continuation) {
+            EvntActDef def;
+            def.DEFNUM = static_cast<uint32_t>(number);
+            def.DEFFROM = 240;
+            table.definitions.push_back(std::move(def));
+            ++count;
+            previous = number;
+        }
+        CSV_TRY(ReadRowColumns(r, table.definitions.back(), continuation));
+        CSV_TRY(r.Read(kNumberAgain));
+        long again = 0;
+        if (!ReadLenientNumber(r.text(), again) || again != number) {
+            return r.Invalid(kNumberAgain);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace csv_earlier
+
+TableLoad ReadEarlierCsvDefinitionFile(const std::string& path) {
+    TableLoad load;
+    try {
+        CsvInput in;
+        if (!in.Open(path)) {
+            load.code = LOAD_CANNOT_OPEN;
+            return load;
+        }
+        char line[kCsvHeaderCapacity];
+        int n = ReadHeaderLine(in, line, kCsvHeaderCapacity);
+        if (n < 0) {
+            load.code = LOAD_READ_ERROR;
+            return load;
+        }
+        int version = CsvVersionCode(std::string_view(line, static_cast<std::size_t>(n)));
+        if (version == 0 || version == CSV_V300) {
+            load.details.push_back(kCsvVersionText);
+            load.code = LOAD_CORRUPTED;
+            return load;
+        }
+        load.versionCode = version;
+        auto table = std::make_unique<DefinitionTable>();
+        CsvRowReader reader(in, version, load.details);
+        load.code = csv_earlier::ReadRows(reader, *table, load.definitionCount);
+        if (load.code == 0) {
+            load.table = std::move(table);
+        }
+    } catch (const std::bad_alloc&) {
+        load.table.reset();
+        load.details.clear();
+        load.details.shrink_to_fit();
+        load.code = LOAD_NO_MEMORY;
+        try {
+            load.details.push_back(kCsvNoMemoryText);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return load;
+}

@@ -1,0 +1,92 @@
+#include "definitions/csv_row_reader.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Format(const char* format, int a, int b) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+}  // namespace
+
+int CsvVersionCode(std::string_view line) {
+    static constexpr std::string_view kNames[] = {"V1.00", "V1.50", "V2.00", "V2.50", "V3.00"};
+    for (int i = 0; i < 5; ++i) {
+        if (line == kNames[i]) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+int CsvRowReader::Read(int col) {
+    int capacity = col == 2 ? kCsvKindCapacity : kCsvItemCapacity;
+    int n = ReadItem(in_, item_, capacity);
+    if (n < 0) {
+        length_ = 0;
+        details_.push_back(Format("ERROR: Failed in reading the item. Line:%d Row:%d", line_, col));
+        return -3;
+    }
+    length_ = n;
+    return 0;
+}
+
+int CsvRowReader::ReadUnquoted(int col) {
+    int code = Read(col);
+    if (code == 0) {
+        Unquote();
+    }
+    return code;
+}
+
+int CsvRowReader::Invalid(int col) {
+    details_.push_back(
+        Format("ERROR: The specified item is not correct. Line:%d Row:%d", line_, col));
+    return -5;
+}
+
+void CsvRowReader::WarnUnsupportedCondition() {
+    details_.push_back(Format(
+        "WARNING: In the specified version,NT Event Log and Application LogFile are invalied. "
+        "Line:%d",
+        line_, 0));
+}
+
+long CsvRowReader::Digits(long limit) const {
+    if (IsAllDigits(item_, length_) == 0) {
+        return -1;
+    }
+    return DigitValue(text(), limit);
+}
+
+int CsvRowReader::Keyword(std::initializer_list<std::string_view> words) const {
+    int i = 0;
+    for (std::string_view word : words) {
+        if (text() == word) {
+            return i;
+        }
+        ++i;
+    }
+    return -1;
+}
+
+int item_skip(CsvRowReader& reader, int first, int last) {
+    for (int col = first; col <= last; ++col) {
+        int code = reader.Read(col);
+        if (code != 0) {
+            return code;
+        }
+    }
+    return 0;
+}
+
+void AppendAction(EvntActDef& def, ActDef&& action) {
+    if (action.PRACMETH == 2) {
+        def.ALLTIMEFLG = 1;
+    }
+    def.actions.push_back(std::move(action));
+    ++def.ACTNUM;
+}

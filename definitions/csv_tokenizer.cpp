@@ -1,0 +1,230 @@
+#include "definitions/csv_tokenizer.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kReadBlock = 1 << 16;
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+bool CsvInput::Open(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    file_.reset(f);
+    buffer_ = std::make_unique<char[]>(kReadBlock);
+    pos_ = end_ = 0;
+    failed_ = eof_ = false;
+    return true;
+}
+
+int CsvInput::Refill() {
+    if (failed_) {
+        return -2;
+    }
+    if (eof_ || !file_) {
+        return -1;
+    }
+    std::size_t n = std::fread(buffer_.get(), 1, kReadBlock, file_.get());
+    if (n == 0) {
+        if (std::ferror(file_.get()) != 0) {
+            failed_ = true;
+            return -2;
+        }
+        eof_ = true;
+        return -1;
+    }
+    pos_ = 1;
+    end_ = n;
+    return static_cast<unsigned char>(buffer_[0]);
+}
+
+int ReadItem(CsvInput& in, char* buffer, int capacity) {
+    int length = 0;
+    bool quoted = false;
+    int c = in.Get();
+    // Line breaks before the first byte of an item belong to no item.
+    while (c == '\r' || c == '\n') {
+        c = in.Get();
+    }
+    for (;; c = in.Get()) {
+        if (c == -2) {
+            buffer[0] = '\0';
+            return -1;
+        }
+        if (c == -1) {
+            break;
+        }
+        if (!quoted && (c == ',' || c == '\r' || c == '\n')) {
+            break;
+        }
+        if (c == '"') {
+            quoted = !quoted;
+        }
+        if (length >= capacity - 1) {
+            buffer[length] = '\0';
+            return -2;
+        }
+        buffer[length++] = static_cast<char>(c);
+    }
+    buffer[length] = '\0';
+    return length;
+}
+
+int ReadHeaderLine(CsvInput& in, char* buffer, int capacity) {
+    int length = 0;
+    for (;;) {
+        int c = in.Get();
+        if (c < 0) {
+            // End of file before the line break, or a read failure.
+            buffer[length] = '\0';
+            return -1;
+        }
+        if (length >= capacity - 1) {
+            buffer[length] = '\0';
+            return -1;
+        }
+        buffer[length++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    for (int i = 0; i < 2 && length > 0; ++i) {
+        if (buffer[length - 1] != '\r' && buffer[length - 1] != '\n') {
+            break;
+        }
+        --length;
+    }
+    for (int i = 0; i < length; ++i) {
+        if (buffer[i] == '\r' || buffer[i] == '\n' || buffer[i] == ',') {
+            length = i;
+            break;
+        }
+    }
+    buffer[length] = '\0';
+    return length;
+}
+
+int UnquoteItem(char* item, int length) {
+    if (length == 2 && item[0] == '"' && item[1] == '"') {
+        item[0] = '\0';
+        return 0;
+    }
+    int out = 0;
+    for (int i = 0; i < length; ++i) {
+        if (item[i] == '"') {
+            if (i + 1 < length && item[i + 1] == '"') {
+                item[out++] = '"';
+                ++i;
+            }
+            continue;
+        }
+        item[out++] = item[i];
+    }
+    item[out] = '\0';
+    return out;
+}
+
+int IsAllDigits(const char* text, int length) {
+    if (length <= 0) {
+        return 0;
+    }
+    for (int i = 0; i < length; ++i) {
+        if (!IsDigit(static_cast<unsigned char>(text[i]))) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int ParseTime(const char* text) {
+    if (IsAllDigits(text, 4) == 0) {
+        return 0;
+    }
+    int hours = (text[0] - '0') * 10 + (text[1] - '0');
+    int minutes = (text[2] - '0') * 10 + (text[3] - '0');
+    return hours <= 23 && minutes <= 59 ? 1 : 0;
+}
+
+int ParseTimeRange(const char* text, int length, std::string& start, std::string& end) {
+    if (length != 9 || text[4] != '-' || ParseTime(text) == 0 || ParseTime(text + 5) == 0) {
+        return 0;
+    }
+    start.assign(text, 4);
+    end.assign(text + 5, 4);
+    return 1;
+}
+
+int HasNoLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") == std::string_view::npos ? 1 : 0;
+}
+
+int ConvertLineBreaks(std::string& text) {
+    constexpr std::size_t kLimit = 1024;
+    if (text.size() > kLimit) {
+        return -1;
+    }
+    std::size_t added = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            ++added;
+        }
+    }
+    if (text.size() + added > kLimit) {
+        return -2;
+    }
+    if (added > 0) {
+        std::string converted;
+        converted.reserve(text.size() + added);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+                converted.push_back('\r');
+            }
+            converted.push_back(text[i]);
+        }
+        text.swap(converted);
+    }
+    return static_cast<int>(text.size());
+}
+
+bool ReadLenientNumber(std::string_view text, long& value) {
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long result = 0;
+    for (; i < text.size() && IsDigit(static_cast<unsigned char>(text[i])); ++i) {
+        result = result * 10 + (text[i] - '0');
+        if (result > INT_MAX) {
+            return false;
+        }
+    }
+    value = negative ? -result : result;
+    return true;
+}
+
+long DigitValue(std::string_view digits, long limit) {
+    long value = 0;
+    for (char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > limit) {
+            return -1;
+        }
+    }
+    return value;
+}

@@ -1,0 +1,58 @@
+// Line reading of the text definition file.
+//
+// The data ends at the end of the file or at the first NUL or 0xFF byte after
+// the start. A line ends with CR LF, a lone CR or a lone LF; the first byte of
+// a line is always taken into it, even when it is a line break itself, so a
+// blank line reads as a line of one CR or LF. A line longer than the limit of
+// the section it stands in is cut after `limit` bytes, and the rest is read as
+// the next line.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+class TextLineReader {
+public:
+    TextLineReader(const char* data, std::size_t size);
+
+    // Whether another line can be read.
+    bool HasLine() const { return !ended_; }
+
+    // Reads the next line of at most `limit` bytes (limit >= 1). Only when
+    // HasLine().
+    std::string_view ReadLine(std::size_t limit);
+
+    // Number of lines read so far (the number of the line read last).
+    int LineNumber() const { return lineNumber_; }
+
+private:
+    const char* data_;
+    std::size_t end_;  // first byte after the data
+    std::size_t pos_ = 0;
+    bool ended_;
+    int lineNumber_ = 0;
+};
+
+// A line split into its keyword (up to the first blank) and its value
+// (everything after that blank, possibly empty).
+struct KeywordLine {
+    std::string_view keyword;
+    std::string_view value;
+    bool hasBlank = false;  // false: the line is the keyword alone
+
+    // The line is exactly `word`, with nothing after it.
+    bool Is(std::string_view word) const { return !hasBlank && keyword == word; }
+};
+
+KeywordLine SplitKeyword(std::string_view line);
+
+// Line limits of the places a line can stand in.
+namespace line_limit {
+constexpr std::size_t kDefinition = 511;  // header, definitions, action block, ACTCOND, ACTMSG
+constexpr std::size_t kEvent = 2084;      // event section, ACTMAIL
+constexpr std::size_t kMail = 2084;
+constexpr std::size_t kLong = 1060;   // ACTSOUND, ACTEVNTLOGOUT, ACTRCMD
+constexpr std::size_t kApl = 1057;    // ACTAPL
+constexpr std::size_t kShort = 292;   // ACTPKBELL, ACTSNMP
+constexpr std::size_t kPopup = 140;   // ACTPPMSG
+}  // namespace line_limit

@@ -1,0 +1,37 @@
+// Reading a whole file into memory while other processes may go on reading
+// it. A file that another process holds with a write lock (fcntl) counts as
+// held in a conflicting mode: the read is tried again after a wait.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+enum class SharedReadStatus {
+    Ok,
+    CannotOpen,        // missing, not a regular file, or cannot be opened
+    SharingViolation,  // still locked by another process after every attempt
+    SizeUnknown,       // the size of the open file cannot be read
+    Empty,             // a file of 0 bytes: nothing to map
+    ReadFailed,        // reading the contents failed
+    NoMemory,          // the buffer for the contents cannot be allocated
+    CloseFailed,       // the file cannot be released after reading
+};
+
+struct SharedFileData {
+    SharedReadStatus status = SharedReadStatus::CannotOpen;
+    std::unique_ptr<char[]> bytes;  // the whole file, when status is Ok
+    std::size_t size = 0;
+};
+
+struct SharedReadRetry {
+    int attempts = 5;
+    std::chrono::milliseconds wait{500};
+};
+
+// Opens `path` for reading, sharing read access (a read lock is held while the
+// contents are read), reads it whole and closes it. While another process
+// holds a write lock on the file, waits `retry.wait` and tries again, at most
+// `retry.attempts` times in all. Never blocks on a FIFO or device.
+SharedFileData ReadSharedFile(const std::string& path, SharedReadRetry retry = {});

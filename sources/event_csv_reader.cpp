@@ -1,0 +1,179 @@
+#include "sources/event_csv_reader.h"
+
+#include "platform/locale_time.h"
+#include "platform/string_table.h"
+#include "sources/file_source.h"
+#include "sources/read_line.h"
+#include "sources/record_gathering.h"
+#include "sources/source_strings.h"
+
+namespace {
+
+constexpr std::size_t kSourceLimit = 252;
+constexpr std::size_t kComputerLimit = 128;
+constexpr std::size_t kCategoryLimit = 100;
+constexpr long kEventIdLimit = 65535;
+
+struct TypeName {
+    int id;
+    int eventType;
+};
+
+// In the order they are compared.
+constexpr TypeName kTypeNames[] = {
+    {IDS_CSVTYPE_NONE, EVENTTYPE_SUCCESS},
+    {IDS_CSVTYPE_INFORMATION, EVENTTYPE_INFORMATION},
+    {IDS_CSVTYPE_SUCCESS_AUDIT, EVENTTYPE_AUDIT_SUCCESS},
+    {IDS_CSVTYPE_WARNING, EVENTTYPE_WARNING},
+    {IDS_CSVTYPE_ERROR, EVENTTYPE_ERROR},
+    {IDS_CSVTYPE_FAILURE_AUDIT, EVENTTYPE_AUDIT_FAILURE},
+    {IDS_CSVTYPE_ERROR_HALFWIDTH, EVENTTYPE_ERROR},
+};
+
+// The event ID, or -1 when the field is not decimal digits up to 65535.
+long EventIdOf(std::string_view field) {
+    if (!IsDecimalDigits(field)) {
+        return -1;
+    }
+    long value = 0;
+    for (char c : field) {
+        value = value * 10 + (c - '0');
+        if (value > kEventIdLimit) {
+            return -1;
+        }
+    }
+    return value;
+}
+
+std::string JoinDateTime(std::string_view date, std::string_view time) {
+    std::string text;
+    text.reserve(date.size() + time.size() + 1);
+    text.append(date).append(" ").append(time);
+    return text;
+}
+
+}  // namespace
+
+std::optional<EventCsvFields> SplitEventCsvRecord(std::string_view record) {
+    std::string_view fields[8];
+    std::size_t start = 0;
+    for (std::string_view& field : fields) {
+        std::size_t comma = FindChar(record, ',', start);
+        if (comma == std::string_view::npos) {
+            return std::nullopt;
+        }
+        field = record.substr(start, comma - start);
+        start = comma + 1;
+    }
+    return EventCsvFields{fields[0], fields[1], fields[2], fields[3],           fields[4],
+                          fields[5], fields[6], fields[7], record.substr(start)};
+}
+
+int EventCsvEventType(std::string_view typeName, int languageMode) {
+    for (const TypeName& name : kTypeNames) {
+        if (name.id == IDS_CSVTYPE_ERROR_HALFWIDTH && languageMode != 1) {
+            continue;
+        }
+        const std::string& text = LoadResString(name.id);
+        if (!text.empty() && typeName == text) {
+            return name.eventType;
+        }
+    }
+    return -1;
+}
+
+bool IsEventCsvRecordStart(std::string_view line, int languageMode) {
+    std::optional<EventCsvFields> f = SplitEventCsvRecord(line);
+    if (!f) {
+        return false;
+    }
+    // The cheap tests first; the date parser last.
+    if (f->source.empty() || f->source.size() > kSourceLimit || f->category.empty() ||
+        f->computer.empty() || f->computer.size() > kComputerLimit || EventIdOf(f->eventId) < 0 ||
+        EventCsvEventType(f->type, languageMode) < 0) {
+        return false;
+    }
+    CivilTime parsed;
+    return ParseLocaleDateTime(JoinDateTime(f->date, f->time), parsed);
+}
+
+std::string EventCsvDescription(std::string_view field) {
+    std::string text;
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+        std::string_view inner = field.substr(1, field.size() - 2);
+        text.reserve(inner.size());
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            text.push_back(inner[i]);
+            if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"') {
+                ++i;
+            }
+        }
+    } else {
+        text.assign(field.substr(0, WholeCharsPrefix(field, kMessageTextLimit)));
+    }
+    CutToChars(text, kMessageTextLimit);
+    return text;
+}
+
+std::string_view EventCsvCategory(std::string_view field) {
+    if (field == LoadResString(IDS_CSVTYPE_NONE) || field.size() > kCategoryLimit) {
+        return {};
+    }
+    if (field.size() >= 3 && field.front() == '(' && field.back() == ')' &&
+        IsDecimalDigits(field.substr(1, field.size() - 2))) {
+        return {};
+    }
+    return field;
+}
+
+EventCsvReader::EventCsvReader(std::string path, int logKind, int languageMode, MessageSink& sink)
+    : path_(std::move(path)), logKind_(logKind), languageMode_(languageMode), sink_(sink) {}
+
+std::unique_ptr<ReadMsgList> EventCsvReader::Read() {
+    FilePtr file = OpenSourceOrTell(path_, sink_);
+    if (!file) {
+        return nullptr;
+    }
+    return ReadFrom(file.get());
+}
+
+std::unique_ptr<ReadMsgList> EventCsvReader::ReadFrom(std::FILE* file) {
+    std::unique_ptr<ReadMsgList> list =
+        NewFileList(MSGSOURCE_EVENTCSV, path_, MSGTIME_WITH_YEAR, sink_);
+    if (!list) {
+        return nullptr;
+    }
+    const int languageMode = languageMode_;
+    bool keep = GatherRecords(
+        file,
+        [languageMode](std::string_view line) { return IsEventCsvRecordStart(line, languageMode); },
+        [this](const std::string& record) { return ParseRecord(record); }, *list, sink_);
+    if (!keep) {
+        return nullptr;
+    }
+    return list;
+}
+
+std::unique_ptr<CCheckMessage> EventCsvReader::ParseRecord(const std::string& record) {
+    // Record gathering hands over only records whose first line passed the
+    // record-start test, so every field below has its form.
+    std::optional<EventCsvFields> f = SplitEventCsvRecord(record);
+    int eventType = f ? EventCsvEventType(f->type, languageMode_) : -1;
+    if (!f || eventType < 0) {
+        ShowMessage(sink_, IDS_INVALID_FILE_TYPE);
+        return nullptr;
+    }
+    COccurredTime occurred;
+    occurred.Parse(JoinDateTime(f->date, f->time), 1);
+    std::string description = EventCsvDescription(f->description);
+    int eventId = static_cast<int>(EventIdOf(f->eventId));
+    std::string category(EventCsvCategory(f->category));
+    std::unique_ptr<CCheckMessage> message = NewMessageOrTell(sink_);
+    if (!message) {
+        return nullptr;
+    }
+    message->SetEventLogMessage(std::string(f->source), category, description,
+                                std::string(f->computer), &occurred, eventId, eventType, logKind_,
+                                0, MSGSET_ALL);
+    return message;
+}

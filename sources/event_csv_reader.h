@@ -1,0 +1,65 @@
+// The reader of the CSV files that the Windows event viewer writes when a log
+// is saved as comma-separated text. An event may span several lines (its
+// description holds line breaks); record gathering joins them.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "sources/read_msg_list.h"
+
+// The nine fields of an event: the first eight end at the first eight commas,
+// the description is the rest of the record, commas and line breaks included.
+struct EventCsvFields {
+    std::string_view date;
+    std::string_view time;
+    std::string_view source;
+    std::string_view type;
+    std::string_view category;
+    std::string_view eventId;
+    std::string_view user;
+    std::string_view computer;
+    std::string_view description;
+};
+
+// Splits a record at its first eight commas; nothing with fewer commas.
+std::optional<EventCsvFields> SplitEventCsvRecord(std::string_view record);
+
+// The Windows event type named by a type field in the interface language
+// (the half-width katakana word for error counts only in the Japanese mode);
+// -1 for any other text.
+int EventCsvEventType(std::string_view typeName, int languageMode);
+
+// Whether a line starts an event: eight commas, a date and time that parse,
+// a source of 1 to 252 bytes, a known type, a category, an event ID of
+// decimal digits up to 65535 and a computer name of 1 to 128 bytes.
+bool IsEventCsvRecordStart(std::string_view line, int languageMode);
+
+// The description as the message takes it: enclosing double quotes removed
+// with every doubled quote inside reduced to one, cut to 2048 bytes.
+std::string EventCsvDescription(std::string_view field);
+
+// The category as the message takes it: empty for "None", for a text longer
+// than 100 bytes and for a bare category number such as "(3)".
+std::string_view EventCsvCategory(std::string_view field);
+
+class EventCsvReader final : public MsgReader {
+public:
+    EventCsvReader(std::string path, int logKind, int languageMode,
+                   MessageSink& sink = DefaultMessageSink());
+
+    std::unique_ptr<ReadMsgList> Read() override;
+    std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
+
+private:
+    std::unique_ptr<CCheckMessage> ParseRecord(const std::string& record);
+
+    std::string path_;
+    int logKind_;
+    int languageMode_;
+    MessageSink& sink_;
+};

@@ -1,0 +1,43 @@
+// The reader of the output of the message search command msgfind: one monitor
+// message per record, each starting with date, time and host and possibly
+// continuing over several lines.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "sources/read_msg_list.h"
+
+// The leading tokens of a record, separated by single spaces, and the rest.
+struct MsgSearchFields {
+    std::string_view date;
+    std::string_view time;
+    std::string_view host;
+    std::string_view message;  // everything after the space that ends the host
+};
+
+// Splits at the first three spaces; nothing with fewer.
+std::optional<MsgSearchFields> SplitMsgSearchRecord(std::string_view record);
+
+// Whether a line starts a record: three spaces, a date and time that parse
+// (or the placeholder "--/--/-- " of an unknown time) and a host of 1 to 128
+// bytes.
+bool IsMsgSearchRecordStart(std::string_view line);
+
+class MsgSearchReader final : public MsgReader {
+public:
+    explicit MsgSearchReader(std::string path, MessageSink& sink = DefaultMessageSink());
+
+    std::unique_ptr<ReadMsgList> Read() override;
+    std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
+
+private:
+    std::unique_ptr<CCheckMessage> ParseRecord(const std::string& record);
+
+    std::string path_;
+    MessageSink& sink_;
+};

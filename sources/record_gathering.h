@@ -1,0 +1,28 @@
+// Record gathering: the records of a file start on lines of a given form and
+// continue over the following lines that are not themselves record starts.
+// The event-viewer CSV reader and the message-search reader use it.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "sources/read_msg_list.h"
+
+// Whether a line starts a record.
+using RecordStartTest = std::function<bool(std::string_view line)>;
+// Turns the text of one record (its lines joined by CR LF) into a message, or
+// yields null after showing why; reading then stops.
+using RecordParser = std::function<std::unique_ptr<CCheckMessage>(const std::string& record)>;
+
+// Reads every record of `file` into `list`. Returns false when the list must
+// be discarded (after its message): the first line is not a record start
+// ("Invalid file type.") or the file cannot be read ("Failed to read the
+// file."). A parser that yields nothing, or lack of memory for a record
+// ("Out of memory. The process is aborted."), stops the reading and keeps the
+// messages read so far. A file without any line leaves the list empty.
+bool GatherRecords(std::FILE* file, const RecordStartTest& isStart, const RecordParser& parse,
+                   ReadMsgList& list, MessageSink& sink);

@@ -1,0 +1,48 @@
+// The reader of UNIX syslog files: one monitor message per line, with month,
+// day, time and host at the start of the line.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "sources/read_msg_list.h"
+
+// The fields of one syslog line, as views into the line.
+struct SyslogLineFields {
+    std::string_view month;
+    std::string_view day;
+    std::string_view time;
+    std::string_view host;
+    std::string_view message;  // the rest of the line, as it stands
+};
+
+// Splits a syslog line into its four leading tokens and the rest. The line
+// must be longer than 17 bytes and hold at least four spaces; tokens are
+// separated by one or more spaces. Nothing when the line has not that form.
+std::optional<SyslogLineFields> SplitSyslogLine(std::string_view line);
+
+// The text given to the date parser: the line carries no year, so 2000 (a
+// leap year) is put in: "Dec 21 2000 10:15:30", or in the Japanese mode
+// "2000 Dec 21 10:15:30".
+std::string SyslogDateText(const SyslogLineFields& fields, int languageMode);
+
+class SyslogReader final : public MsgReader {
+public:
+    SyslogReader(std::string path, int languageMode, MessageSink& sink = DefaultMessageSink());
+
+    std::unique_ptr<ReadMsgList> Read() override;
+    // Reads from a file already open (Read() opens the path).
+    std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
+
+private:
+    // The message of one non-empty line, or null after showing why.
+    std::unique_ptr<CCheckMessage> ParseLine(std::string_view line);
+
+    std::string path_;
+    int languageMode_;
+    MessageSink& sink_;
+};
