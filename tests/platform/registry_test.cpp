@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -251,6 +252,12 @@ TEST_F(RegistryTest, LocalMachineRegistryFollowsTheSettingAndTheFile) {
     EXPECT_EQ(text, "22");
     ASSERT_TRUE(key.QueryString("v", text));
     EXPECT_EQ(text, "1");
+
+    // A FIFO in the file's place neither hangs nor gives keys.
+    const std::string fifo = dir.path() + "/fifo.reg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    setenv("VEXORIN_REGISTRY", fifo.c_str(), 1);
+    EXPECT_FALSE(OpenLocalMachineKey("A", again));
 
     setenv("VEXORIN_REGISTRY", (dir.path() + "/missing.reg").c_str(), 1);
     EXPECT_FALSE(OpenLocalMachineKey("A", again));
