@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/codepage.h"
+#include "platform/utf16.h"
 #include "tests/support/run_process.h"
 
 namespace {
@@ -263,6 +264,31 @@ TEST_F(RegistryTest, LocalMachineRegistryFollowsTheSettingAndTheFile) {
     EXPECT_FALSE(OpenLocalMachineKey("A", again));
     unsetenv("VEXORIN_REGISTRY");
     EXPECT_EQ(LocalMachineRegistryPath(), "/etc/vexorin/registry.reg");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Utf16, PairsDecodeAndLoneHalvesBecomeReplacementCharacters) {
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {std::string("A\0", 2), "A"},
+        {std::string("\x3d\xd8\x00\xde", 4), "\xf0\x9f\x98\x80"},  // U+1F600
+        {std::string("\x3d\xd8"
+                     "B\0",
+                     4),
+         "\xef\xbf\xbd"
+         "B"},                                         // high half alone
+        {std::string("\x00\xde", 2), "\xef\xbf\xbd"},  // low half alone
+        {std::string("A\0B", 3), "A"},                 // odd last byte ignored
+        {std::string("\xe5\x65", 2), "\xe6\x97\xa5"},  // 日
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf16LeToUtf8(c.in), c.out);
+    }
 }
 
 }  // namespace
