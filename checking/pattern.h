@@ -45,4 +45,27 @@ bool Anchored(const Program* program);
 const unsigned char* RequiredRun(const Program* program);
 int RequiredRunLength(const Program* program);
 
+// Where group n (0 = the whole match, 1-9 the parenthesised subexpressions)
+// began and ended in the text of the last run of the program that matched;
+// false when the group took no part (or the last run failed). The positions
+// point into that run's text.
+bool GroupSpan(const Program* program, int n, const char** start, const char** end);
+
+// The bounds of one run. A run that keeps more than maxDepth choice points at
+// once (alternatives, repetitions and groups entered; at most 16384) or does
+// more than maxWork units of work (a unit is about one node visited, one byte
+// scanned by a repetition, or 32 bytes of a bracket set compared) is an
+// internal fault and gives 1. With memo on, the run remembers for each
+// alternative and repetition the positions where it already failed, so a
+// pattern such as (a+)+b needs polynomial rather than exponential time; the
+// answer is the same either way. Execute uses the defaults.
+struct RunLimits {
+    int maxDepth = 16384;
+    long long maxWork = 200'000'000;
+    bool memo = true;
+};
+// `faulted`, when given, tells whether the result 1 came from a fault.
+int ExecuteWithLimits(const Program* program, const char* text, const RunLimits& limits,
+                      bool* faulted = nullptr);
+
 }  // namespace pattern

@@ -1,7 +1,63 @@
+// match PATTERN [TEXT ...]: runs the pattern matcher over texts, one result
+// line ("1" or "0") per text; without TEXT the texts are the lines of
+// standard input (the bytes before each LF; a last line without LF counts).
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "checking/pattern.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 
+namespace {
+
+struct ProgramDeleter {
+    void operator()(pattern::Program* program) const { pattern::Free(program); }
+};
+
+}  // namespace
+
 int RunMatch(const Args& args) {
-    (void)args;
-    return UsageError("match: not available yet");
+    if (args.empty()) {
+        return UsageError("match needs a PATTERN (usage: match PATTERN [TEXT ...])");
+    }
+    std::unique_ptr<pattern::Program, ProgramDeleter> program(pattern::Compile(args[0].c_str()));
+    if (!program) {
+        return UsageError("match: the pattern does not compile");
+    }
+    bool any = false;
+    auto run = [&](const std::string& text) {
+        // The matcher sees the text up to its first NUL byte.
+        const bool matched = pattern::Execute(program.get(), text.c_str()) == 1;
+        any = any || matched;
+        std::fputs(matched ? "1\n" : "0\n", stdout);
+    };
+    if (args.size() > 1) {
+        for (std::size_t i = 1; i < args.size(); ++i) run(args[i]);
+    } else {
+        std::string line;
+        int c;
+        bool pending = false;
+        while ((c = std::fgetc(stdin)) != EOF) {
+            if (c == '\n') {
+                run(line);
+                line.clear();
+                pending = false;
+            } else {
+                line.push_back(static_cast<char>(c));
+                pending = true;
+            }
+        }
+        if (pending) run(line);
+        if (std::ferror(stdin)) {
+            std::fflush(stdout);
+            std::fputs("vexorin-check: match: cannot read standard input\n", stderr);
+            return EXIT_USAGE;
+        }
+    }
+    if (std::fflush(stdout) != 0) {
+        std::fputs("vexorin-check: match: cannot write the results\n", stderr);
+        return EXIT_USAGE;
+    }
+    return any ? EXIT_OK : EXIT_NO_MATCH;
 }

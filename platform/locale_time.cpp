@@ -19,8 +19,9 @@ constexpr std::string_view kGogoSjis = "\x8c\xdf\x8c\xe3";
 constexpr std::string_view kGozenUtf8 = "\xe5\x8d\x88\xe5\x89\x8d";
 constexpr std::string_view kGogoUtf8 = "\xe5\x8d\x88\xe5\xbe\x8c";
 
-const char* const kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
-                               "july",    "august",   "september", "october", "november", "december"};
+const char* const kMonths[] = {"january",   "february", "march",    "april",
+                               "may",       "june",     "july",     "august",
+                               "september", "october",  "november", "december"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -10,7 +10,7 @@ enum class MsgButtons { Ok, OkCancel, YesNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 struct MessageRequest {
-    std::string text;     // active code page; the caption is always the application title
+    std::string text;  // active code page; the caption is always the application title
     MsgIcon icon = MsgIcon::Warning;
     MsgButtons buttons = MsgButtons::Ok;
     std::string details;  // optional detail text (for example a CSV reader's)

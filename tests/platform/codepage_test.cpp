@@ -8,7 +8,7 @@ TEST(CodePage, LeadBytesOnlyInShiftJis) {
     struct Case {
         unsigned char byte;
         bool lead932;
-    } cases[] = {{0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false}, {0xDF, false},
+    } cases[] = {{0x80, false}, {0x81, true}, {0x9F, true},  {0xA0, false}, {0xDF, false},
                  {0xE0, true},  {0xFC, true}, {0xFD, false}, {0x41, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(IsDBCSLeadByteEx(932, c.byte), c.lead932) << int(c.byte);
@@ -28,7 +28,11 @@ TEST(CodePage, ConvertsShiftJisAnd1252) {
 }
 
 TEST(CodePage, UndecodableBytesBecomeReplacementCharacters) {
-    EXPECT_EQ(ToUtf8("a\xff" "b", 65001), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(ToUtf8("a\xff"
+                     "b",
+                     65001),
+              "a\xef\xbf\xbd"
+              "b");
     EXPECT_EQ(ToUtf8("a\x81", 932), "a\xef\xbf\xbd");
     EXPECT_EQ(FromUtf8("\xe6\x97\xa5", 1252), "?");
 }
@@ -38,8 +42,15 @@ TEST(CodePage, UndecodableBytesBecomeReplacementCharacters) {
 namespace {
 
 TEST(CodePage, BrokenUtf8SequenceReplacesOnlyItsOwnBytes) {
-    EXPECT_EQ(ToUtf8("\xe6" "ab", 65001), "\xef\xbf\xbd" "ab");
-    EXPECT_EQ(FromUtf8("\xe6" "ab", 1252), "?ab");
+    EXPECT_EQ(ToUtf8("\xe6"
+                     "ab",
+                     65001),
+              "\xef\xbf\xbd"
+              "ab");
+    EXPECT_EQ(FromUtf8("\xe6"
+                       "ab",
+                       1252),
+              "?ab");
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST(LocaleTime, AcceptsWhatTheEventViewerAndTheProductWrite) {
         // Japanese AM/PM words before or after the time, Shift-JIS or UTF-8.
         {"2026/12/21 \x8c\xdf\x8c\xe3 3:04:05", DateOrder::YearMonthDay, {2026, 12, 21, 15, 4, 5}},
         {"2026/12/21 \x8c\xdf\x91\x4f 12:00:00", DateOrder::YearMonthDay, {2026, 12, 21, 0, 0, 0}},
-        {"2026/12/21 3:04:05 \xe5\x8d\x88\xe5\xbe\x8c", DateOrder::YearMonthDay,
+        {"2026/12/21 3:04:05 \xe5\x8d\x88\xe5\xbe\x8c",
+         DateOrder::YearMonthDay,
          {2026, 12, 21, 15, 4, 5}},
         // Blanks around, and a date alone.
         {"  2/29/2024   ", DateOrder::MonthDayYear, {2024, 2, 29, 0, 0, 0}},
@@ -59,27 +60,27 @@ TEST(LocaleTime, AcceptsWhatTheEventViewerAndTheProductWrite) {
 
 TEST(LocaleTime, RejectsDatesThatDoNotExistAndMalformedTexts) {
     const char* const rejected[] = {
-        "2/30/2026 10:00:00",    // no 30 February: never rolled over
-        "2/29/2025",             // not a leap year
-        "13/01/2026 10:00",      // month 13 in month/day/year
-        "12/21/2026 24:00:00",   // hour out of range
-        "12/21/2026 10:60",      // minute out of range
-        "12/21/2026 10:15:61",   // second out of range
-        "12/21/2026 13:00 PM",   // 12-hour time past 12
-        "12/21/2026 0:30 AM",    // no hour 0 in 12-hour times
-        "12/21/2026 10",         // no minutes
-        "12/21/2026 10:5",       // one-digit minutes
-        "12/21/2026 10:15 junk", // trailing text
-        "12/21/2026T10:15",      // no blank before the time
-        "12-21/2026",            // mixed separators
-        "12/21",                 // no year
-        "Decem 21",              // no year after a month name
-        "Foo 21 2026",           // not a month
+        "2/30/2026 10:00:00",     // no 30 February: never rolled over
+        "2/29/2025",              // not a leap year
+        "13/01/2026 10:00",       // month 13 in month/day/year
+        "12/21/2026 24:00:00",    // hour out of range
+        "12/21/2026 10:60",       // minute out of range
+        "12/21/2026 10:15:61",    // second out of range
+        "12/21/2026 13:00 PM",    // 12-hour time past 12
+        "12/21/2026 0:30 AM",     // no hour 0 in 12-hour times
+        "12/21/2026 10",          // no minutes
+        "12/21/2026 10:5",        // one-digit minutes
+        "12/21/2026 10:15 junk",  // trailing text
+        "12/21/2026T10:15",       // no blank before the time
+        "12-21/2026",             // mixed separators
+        "12/21",                  // no year
+        "Decem 21",               // no year after a month name
+        "Foo 21 2026",            // not a month
         "",
         "   ",
         "/",
-        "123/1/1",               // three-digit first number
-        "12/21/202",             // three-digit year
+        "123/1/1",    // three-digit first number
+        "12/21/202",  // three-digit year
         "99999/1/1",
     };
     for (const char* text : rejected) {
@@ -97,7 +98,10 @@ TEST(LocaleTime, OrderFollowsTheLocaleAndFallsBackByLanguage) {
     SetResourceLanguage(UiLanguage::Japanese);
     EXPECT_EQ(UserDateOrder(), DateOrder::YearMonthDay);
     SetResourceLanguage(UiLanguage::English);
-    if (savedAll) setenv("LC_ALL", saved.c_str(), 1); else unsetenv("LC_ALL");
+    if (savedAll)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST(LocaleTime, FormatsAndConvertsEpochToLocalTime) {
@@ -113,7 +117,10 @@ TEST(LocaleTime, FormatsAndConvertsEpochToLocalTime) {
     tzset();
     ASSERT_TRUE(EpochToLocal(1766311200, t));
     EXPECT_EQ(t.hour, 19);
-    if (savedTz) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    if (savedTz)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 

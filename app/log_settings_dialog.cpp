@@ -1,0 +1,205 @@
+#include "app/log_settings_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "checking/ui/message_window_services.h"
+#include "checking/ui/ui_text.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr int kHelpContext = 8413;
+constexpr int kTypedLimit = 259;
+constexpr std::size_t kAcceptedBytes = 260;
+
+// "A|*.a|B|*.b||" → "A (*.a);;B (*.b)"; a name that already ends with its
+// patterns in parentheses, as "Log file(*.log)", is taken as it is.
+QString QtFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) {
+            break;
+        }
+        const QString& name = parts[i];
+        filters << (name.endsWith(')') && name.contains('(')
+                        ? name
+                        : QString("%1 (%2)").arg(name, parts[i + 1]));
+    }
+    return filters.join(";;");
+}
+
+QString PickFile(QWidget* parent, const QString& directory, const QString& filter) {
+    QFileDialog dialog(parent, QString(), directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);  // the log file need not exist yet
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+}
+
+}  // namespace
+
+QString LogBrowseStartDirectory(const QString& text) {
+    QString path = text;
+    while (!path.isEmpty()) {
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile()) {
+            break;
+        }
+        const int slash = path.lastIndexOf('/');
+        path = slash < 0 ? QString() : path.left(slash);
+        if (slash == 0) {
+            path = "/";
+            break;
+        }
+    }
+    return path.isEmpty() ? QDir::currentPath() : path;
+}
+
+CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& settings,
+                                 std::function<void(int)> showHelp, QWidget* parent)
+    : QDialog(parent),
+      values_(values),
+      settings_(settings),
+      showHelp_(std::move(showHelp)),
+      picker_(PickFile) {
+    setObjectName("136");
+    setWindowTitle(tr("Log Settings"));
+
+    output_ = new QCheckBox(tr("Output results in &log file"));
+    output_->setObjectName("1090");
+    auto* advanced = new QGroupBox(tr("Advanced settings"));
+    advanced->setObjectName("1099");
+    auto* fileGroup = new QGroupBox(tr("Log &file"));
+    fileGroup->setObjectName("1091");
+    auto* fileLabel = new QLabel(tr("&File name:"));
+    fileLabel->setObjectName("1092");
+    file_ = new QComboBox;
+    file_->setObjectName("1093");
+    file_->setEditable(true);
+    file_->setInsertPolicy(QComboBox::NoInsert);
+    file_->setMinimumContentsLength(40);
+    fileLabel->setBuddy(file_);
+    auto* browse = new QPushButton(tr("&Browse..."));
+    browse->setObjectName("1094");
+    browse->setAutoDefault(false);
+    auto* outputGroup = new QGroupBox(tr("&Output"));
+    outputGroup->setObjectName("1095");
+    mode_ = new QButtonGroup(this);
+    const char* radioIds[] = {"1096", "1097", "1098"};
+    const QString radioTexts[] = {tr("All lines"), tr("All lines up to the matched line"),
+                                  tr("Matched lines only")};
+    auto* outputLayout = new QVBoxLayout(outputGroup);
+    QList<QWidget*> radios;
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(radioTexts[i]);
+        radio->setObjectName(radioIds[i]);
+        mode_->addButton(radio, i);
+        outputLayout->addWidget(radio);
+        radios << radio;
+    }
+
+    auto* fileLayout = new QHBoxLayout(fileGroup);
+    fileLayout->addWidget(fileLabel);
+    fileLayout->addWidget(file_, 1);
+    fileLayout->addWidget(browse);
+    auto* advancedLayout = new QVBoxLayout(advanced);
+    advancedLayout->addWidget(fileGroup);
+    advancedLayout->addWidget(outputGroup);
+    advanced_ = {advanced, fileGroup, fileLabel, file_, browse, outputGroup};
+    advanced_ << radios;
+
+    auto* ok = new QPushButton(tr("OK"));
+    ok->setObjectName("1");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(tr("Cancel"));
+    cancel->setObjectName("2");
+    cancel->setAutoDefault(false);
+    auto* help = new QPushButton(tr("&Help"));
+    help->setObjectName("1200");
+    help->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(output_);
+    layout->addWidget(advanced);
+    layout->addLayout(buttons);
+
+    auto openHelp = [this] {
+        if (showHelp_) {
+            showHelp_(kHelpContext);
+        }
+    };
+    connect(ok, &QPushButton::clicked, this, &CLogSettingsDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CLogSettingsDlg::reject);
+    connect(help, &QPushButton::clicked, this, openHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, openHelp);
+    connect(browse, &QPushButton::clicked, this, &CLogSettingsDlg::Browse);
+    connect(output_, &QCheckBox::clicked, this, &CLogSettingsDlg::ApplyEnabling);
+
+    output_->setChecked(values_.output != 0);
+    settings_.LoadHistory("LOG_LOGFILE", *file_);
+    file_->setEditText(ToQString(values_.path));
+    file_->lineEdit()->setMaxLength(kTypedLimit);
+    if (QAbstractButton* radio = mode_->button(values_.mode)) {
+        radio->setChecked(true);
+    }
+    ApplyEnabling();
+    settings_.RestorePosition("LogDefLeft", "LogDefTop", *this);
+}
+
+CLogSettingsDlg::~CLogSettingsDlg() { settings_.SavePosition("LogDefLeft", "LogDefTop", *this); }
+
+void CLogSettingsDlg::ApplyEnabling() {
+    const bool on = output_->isChecked();
+    for (QWidget* control : advanced_) {
+        control->setEnabled(on);
+    }
+}
+
+void CLogSettingsDlg::Browse() {
+    const QString picked =
+        picker_(this, LogBrowseStartDirectory(file_->currentText()), QtFilter(ResQString(61533)));
+    if (!picked.isEmpty()) {
+        file_->setEditText(picked);
+    }
+}
+
+void CLogSettingsDlg::accept() {
+    const std::string path = ToCodePage(file_->currentText());
+    if (path.size() > kAcceptedBytes) {
+        file_->setFocus();
+        ShowMessage(DefaultMessageSink(), 61715, MsgIcon::Warning);
+        return;
+    }
+    if (output_->isChecked() && path.empty()) {
+        file_->setFocus();
+        ShowMessage(DefaultMessageSink(), 61462, MsgIcon::Warning);
+        return;
+    }
+    values_.output = output_->isChecked() ? 1 : 0;
+    values_.path = path;
+    values_.mode = mode_->checkedId() < 0 ? 0 : mode_->checkedId();
+    settings_.SaveHistory("LOG_LOGFILE", *file_);
+    QDialog::accept();
+}

@@ -1,0 +1,49 @@
+// What the main view hands its commands to. The windows and dialogs of the
+// other parts of the program plug in here when the view is created (see
+// RegisterViewExtension); a command whose hook is empty shows a notice that
+// it is not available.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class CVexorinView;
+
+// The three modeless message windows: created once, hidden, at most one of
+// them visible.
+enum MessageWindowSlot : int {
+    MONITOR_MESSAGE_WINDOW = 0,  // command 32777
+    EVENT_LOG_WINDOW = 1,        // command 32778
+    SELECT_MESSAGE_WINDOW = 2,   // shown after Read Messages
+};
+
+struct ViewHooks {
+    QPointer<QWidget> messageWindows[3];
+    // Runs Read Messages modally; true when the user confirmed and the read
+    // messages have been handed to the select-message window.
+    std::function<bool(QWidget* parent)> readMessages;
+    // Shows the Search window (creating it the first time).
+    std::function<void()> search;
+    // Tells the Search window, if it exists, that the results changed.
+    std::function<void()> resultsChanged;
+    // The action schedule of a row; the action sheet of a row opened on the
+    // page of an action kind (1 to 9).
+    std::function<void(int row)> actionSchedule;
+    std::function<void(int row, int kind)> actionSheet;
+    // Runs Select Column; true when the column choice changed.
+    std::function<bool()> selectColumn;
+    // Log Settings.
+    std::function<void()> logSettings;
+    // Help for a context id (0 the contents) and the About box.
+    std::function<void(int context)> help;
+    std::function<void()> about;
+    // Destroys the windows above; called when the view goes.
+    std::function<void()> destroyWindows;
+};
+
+// A function run for every new view, before its first showing, that
+// creates windows and fills in hooks.
+using ViewExtension = std::function<void(CVexorinView& view, ViewHooks& hooks)>;
+void RegisterViewExtension(ViewExtension extension);
+void RunViewExtensions(CVexorinView& view, ViewHooks& hooks);

@@ -1,0 +1,45 @@
+#include "checking/ui/attribute_list.h"
+
+#include <QHeaderView>
+#include <QResizeEvent>
+
+#include "checking/check_message.h"
+#include "checking/ui/ui_text.h"
+
+namespace {
+
+constexpr int kItemNames[CAttributeList::kRowCount] = {30001, 30002, 30003, 30004, 30005,
+                                                       30006, 30007, 30008, 30009};
+
+}  // namespace
+
+CAttributeList::CAttributeList(QWidget* parent) : QTableWidget(kRowCount, 2, parent) {
+    setHorizontalHeaderLabels({ResQString(30020), ResQString(30021)});
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setColumnWidth(0, 100);
+    for (int row = 0; row < kRowCount; ++row) {
+        setItem(row, 0, new QTableWidgetItem(ResQString(kItemNames[row])));
+        setItem(row, 1, new QTableWidgetItem());
+    }
+}
+
+void CAttributeList::ShowMessage(const CCheckMessage* message) {
+    const std::array<std::string, kRowCount> texts = AttributeListTexts(message);
+    for (int row = 0; row < kRowCount; ++row) {
+        item(row, 1)->setText(ToQString(texts[row]));
+    }
+}
+
+QString CAttributeList::Description(int row) const {
+    const QTableWidgetItem* cell = item(row, 1);
+    return cell != nullptr ? cell->text() : QString();
+}
+
+void CAttributeList::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    setColumnWidth(1, qMax(60, viewport()->width() - 120));
+}

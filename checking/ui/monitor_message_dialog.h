@@ -1,0 +1,28 @@
+// Message Settings - Monitor Message: the user types or picks a monitor
+// message text; label, error type and body are split from it as the user
+// types, and Check compares it with the loaded table.
+#pragma once
+
+#include "checking/ui/message_settings_window.h"
+
+class QComboBox;
+
+class CMonitorMessageDlg : public CMessageSettingsWindow {
+    Q_OBJECT
+public:
+    CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings);
+    ~CMonitorMessageDlg() override;
+
+    QComboBox* MessageBox() const { return message_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void OnCheck() override;
+
+private:
+    void OnMessageEdited();
+    void ReloadHistory();
+
+    QComboBox* message_;
+    bool reloading_ = false;
+};

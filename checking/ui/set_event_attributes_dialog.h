@@ -1,0 +1,64 @@
+// Set Event Attributes: the modal dialog that sets the attributes a message
+// text cannot carry (host, monitored event type, message type, display mode,
+// message number), each specified or unknown, the monitored event type also
+// none. It works on a copy of the caller's message and copies it back on OK.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "checking/check_message.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+class WindowSettings;
+
+class CSetEventAttributesDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Radio choices of the five groups (the ids of the Unknown button are 0).
+    enum HostChoice { kHostUnknown, kHostSpecify };
+    enum EventTypeChoice { kEventUnknown, kEventNone, kEventSpecify };
+    enum SpecifyChoice { kUnknown, kSpecify };
+
+    CSetEventAttributesDlg(WindowSettings& settings, std::function<void(int)> showHelp,
+                           QWidget* parent = nullptr);
+
+    // The contract with the windows that own this dialog: copy the whole
+    // message in, run modally, and on OK copy the whole working copy back.
+    // `sourceKind` is 0 for the two Message Settings windows, otherwise the
+    // kind of the read-message list. Returns whether the message changed.
+    bool Run(CCheckMessage& message, int sourceKind);
+
+    const CCheckMessage& WorkingCopy() const { return working_; }
+
+public slots:
+    void accept() override;
+    void done(int result) override;
+
+private:
+    void Initialise();
+    void ApplyEnabling();
+    void ShowHelp();
+
+    WindowSettings& settings_;
+    std::function<void(int)> showHelp_;
+    CCheckMessage working_;
+    int sourceKind_ = 0;
+
+    QButtonGroup* hostGroup_;
+    QButtonGroup* eventGroup_;
+    QButtonGroup* messageTypeGroup_;
+    QButtonGroup* displayModeGroup_;
+    QButtonGroup* numberGroup_;
+    QComboBox* host_;
+    QCheckBox* localHost_;
+    QComboBox* eventType_;
+    QComboBox* messageType_;
+    QComboBox* displayMode_;
+    QLineEdit* number_;
+    QSpinBox* numberSpin_;
+};

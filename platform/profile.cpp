@@ -1,0 +1,395 @@
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/ascii_case.h"
+#include "platform/codepage.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+struct Line {
+    std::size_t begin;  // first byte of the line
+    std::size_t end;    // one past its last byte, before the line break
+    std::size_t next;   // first byte of the next line
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        std::size_t stop = end;
+        if (stop > pos && text[stop - 1] == '\r') --stop;
+        lines.push_back({pos, stop, next});
+        pos = next;
+    }
+    return lines;
+}
+
+// The name of a section line "[name]", or nothing for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() != '[') return std::nullopt;
+    std::size_t close = line.find(']');
+    std::string_view name =
+        line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1);
+    return Trim(name);
+}
+
+// A key line "key=value": the trimmed key and the raw value after "=".
+bool KeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return false;
+    key = Trim(line.substr(0, eq));
+    value = line.substr(eq + 1);
+    return !key.empty() && key.front() != ';';
+}
+
+std::string Unquote(std::string_view value) {
+    value = Trim(value);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+}
+
+bool Same(std::string_view a, std::string_view b) {
+    return EqualNoCase(Trim(a), Trim(b), ActiveCodePage());
+}
+
+// Where a section and a key are in the text.
+struct Place {
+    bool section = false;
+    std::size_t sectionLine = 0;  // the section's header line
+    std::size_t lastLine = 0;     // the last non-blank line of the section
+    bool key = false;
+    std::size_t keyLine = 0;
+};
+
+Place Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
+             std::string_view key) {
+    Place place;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = text.substr(lines[i].begin, lines[i].end - lines[i].begin);
+        std::optional<std::string_view> name = SectionName(line);
+        if (name) {
+            if (place.section) break;  // the first occurrence wins
+            if (Same(*name, section)) {
+                place.section = true;
+                place.sectionLine = place.lastLine = i;
+            }
+            continue;
+        }
+        if (!place.section) continue;
+        if (!Trim(line).empty()) place.lastLine = i;
+        std::string_view k, v;
+        if (!place.key && KeyLine(line, k, v) && Same(k, key)) {
+            place.key = true;
+            place.keyLine = i;
+        }
+    }
+    return place;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult ReadFile(const std::string& path, std::string& content) {
+    content.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) > kMaxProfileFileSize) {
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    ReadResult result = ReadResult::Ok;
+    try {
+        char buffer[65536];
+        while (true) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                result = ReadResult::Failed;
+                break;
+            }
+            if (n == 0) break;
+            content.append(buffer, static_cast<std::size_t>(n));
+            if (content.size() > kMaxProfileFileSize) {
+                result = ReadResult::Failed;
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        result = ReadResult::Failed;
+    }
+    ::close(fd);
+    if (result != ReadResult::Ok) content.clear();
+    return result;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A symbolic link is written through: its target is the file replaced.
+std::string WriteTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            std::string target(real);
+            std::free(real);
+            return target;
+        }
+    }
+    return path;
+}
+
+// Holds an exclusive advisory lock on a directory while writers of its files
+// take turns. Waits a few seconds at most; after that the write goes ahead
+// unlocked rather than hang on a stuck process.
+class DirectoryLock {
+public:
+    explicit DirectoryLock(const std::string& directory) {
+        fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() > deadline) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    ~DirectoryLock() {
+        if (fd_ >= 0) ::close(fd_);  // releases the lock
+    }
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+std::string TempName(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    static thread_local std::mt19937 random(std::random_device{}());
+    std::size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    return dir + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) +
+           "." + std::to_string(random() % 1000000) + ".tmp";
+}
+
+// Replaces `target` by a file holding `content`: written to a temporary file
+// beside it, flushed, then renamed over it.
+bool ReplaceFile(const std::string& target, std::string_view content, const struct stat* old) {
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = TempName(target);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, content);
+    if (ok && old) {
+        (void)::fchmod(fd, old->st_mode & 07777);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    int dirFd = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string CutToBytes(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t cut = 0;
+    while (cut < maxBytes) {
+        std::size_t width =
+            IsDBCSLeadByte(static_cast<unsigned char>(text[cut])) && cut + 1 < text.size() ? 2 : 1;
+        if (cut + width > maxBytes) break;
+        cut += width;
+    }
+    return std::string(text.substr(0, cut));
+}
+
+std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section,
+                                         std::string_view key) {
+    const std::vector<Line> lines = SplitLines(content);
+    const Place place = Locate(content, lines, section, key);
+    if (!place.key) return std::nullopt;
+    const Line& line = lines[place.keyLine];
+    std::string_view k, v;
+    KeyLine(content.substr(line.begin, line.end - line.begin), k, v);
+    return Unquote(v);
+}
+
+std::optional<std::string> ProfileWrite(std::string_view content, std::string_view section,
+                                        std::string_view key, std::string_view value) {
+    section = Trim(section);
+    key = Trim(key);
+    if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
+        HasLineBreak(value) || section.find(']') != std::string_view::npos ||
+        key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';') {
+        return std::nullopt;
+    }
+    const std::vector<Line> lines = SplitLines(content);
+    // New lines follow the file's own line ends; a new file gets CR LF.
+    std::string eol = "\r\n";
+    if (!lines.empty() && lines[0].end < content.size() && content[lines[0].end] == '\n') {
+        eol = "\n";
+    }
+    const Place place = Locate(content, lines, section, key);
+    std::string out;
+    if (place.key) {
+        const Line& line = lines[place.keyLine];
+        std::string_view raw = content.substr(line.begin, line.end - line.begin);
+        std::string_view k, v;
+        KeyLine(raw, k, v);
+        out.append(content.substr(0, line.begin));
+        out.append(k);
+        out += '=';
+        out.append(value);
+        out.append(content.substr(line.end));
+        return out;
+    }
+    if (place.section) {
+        const Line& last = lines[place.lastLine];
+        out.append(content.substr(0, last.end));
+        const bool hadBreak = last.next > last.end;
+        out.append(hadBreak ? content.substr(last.end, last.next - last.end)
+                            : std::string_view(eol));
+        out.append(key);
+        out += '=';
+        out.append(value);
+        out.append(eol);
+        if (last.next < content.size()) out.append(content.substr(last.next));
+        return out;
+    }
+    out.append(content);
+    if (!out.empty() && out.back() != '\n') out.append(eol);
+    out += '[';
+    out.append(section);
+    out += ']';
+    out.append(eol);
+    out.append(key);
+    out += '=';
+    out.append(value);
+    out.append(eol);
+    return out;
+}
+
+int ProfileDecimalPrefix(std::string_view value) {
+    value = Trim(value);
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < value.size() && (value[pos] == '-' || value[pos] == '+')) {
+        negative = value[pos] == '-';
+        ++pos;
+    }
+    long long number = 0;
+    for (; pos < value.size() && value[pos] >= '0' && value[pos] <= '9'; ++pos) {
+        number = number * 10 + (value[pos] - '0');
+        if (number > static_cast<long long>(INT_MAX) + 1)
+            number = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) number = -number;
+    if (number > INT_MAX) number = INT_MAX;
+    if (number < INT_MIN) number = INT_MIN;
+    return static_cast<int>(number);
+}
+
+std::string GetProfileString(std::string_view section, std::string_view key,
+                             std::string_view defaultValue, const std::string& file,
+                             std::size_t maxBytes) {
+    std::string content;
+    std::optional<std::string> value;
+    if (ReadFile(file, content) == ReadResult::Ok) {
+        value = ProfileLookup(content, section, key);
+    }
+    return CutToBytes(value ? std::string_view(*value) : Trim(defaultValue), maxBytes);
+}
+
+int GetProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                  const std::string& file) {
+    std::string content;
+    if (ReadFile(file, content) != ReadResult::Ok) return defaultValue;
+    std::optional<std::string> value = ProfileLookup(content, section, key);
+    if (!value || value->empty()) return defaultValue;
+    return ProfileDecimalPrefix(*value);
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& file) {
+    if (file.empty()) return false;
+    try {
+        const std::string target = WriteTarget(file);
+        DirectoryLock lock(DirectoryOf(target));
+        std::string content;
+        const ReadResult read = ReadFile(target, content);
+        if (read == ReadResult::Failed) return false;  // never replace what could not be read
+        std::optional<std::string> updated = ProfileWrite(content, section, key, value);
+        if (!updated) return false;
+        if (read == ReadResult::Ok && *updated == content) return true;
+        struct stat st {};
+        const bool exists = read == ReadResult::Ok && ::stat(target.c_str(), &st) == 0;
+        return ReplaceFile(target, *updated, exists ? &st : nullptr);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}

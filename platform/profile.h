@@ -1,0 +1,55 @@
+// Profile ("ini") files with the behaviour of the Windows profile functions.
+//
+// Section and key names compare without regard to case; the first occurrence
+// of a section, and of a key within it, wins; blanks around names and values
+// are trimmed; a value enclosed in double (or single) quotes loses them on
+// reading; integer reads take the decimal prefix. A write replaces the key's
+// line in place, or adds the key at the end of its section, or adds the
+// section at the end of the file, and keeps every other line as it was.
+//
+// Every write replaces the file atomically (a temporary file in the same
+// directory, then rename), so a crash never leaves a torn file. Writers of
+// files in one directory take turns (an advisory lock held for the moment of
+// the write), so two copies of the program never lose each other's keys; the
+// last writer of a key wins. The file is never held open between calls.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The largest profile file read; a larger one reads as absent and is never
+// rewritten.
+constexpr std::size_t kMaxProfileFileSize = 64u * 1024 * 1024;
+
+// The value of `key` in `section`, or `defaultValue` when the file, section or
+// key is missing. The result is cut to at most `maxBytes` bytes (a buffer of
+// maxBytes + 1), never in the middle of a double-byte character.
+std::string GetProfileString(std::string_view section, std::string_view key,
+                             std::string_view defaultValue, const std::string& file,
+                             std::size_t maxBytes = 65534);
+
+// The decimal prefix of the value (an optional sign, then digits; 0 when
+// there are none; saturated at the int range), or `defaultValue` when the
+// key is missing or its value is empty.
+int GetProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                  const std::string& file);
+
+// Writes `value` as the value of `key`. False when the file cannot be read or
+// written, or when a name is empty or a name or the value holds a line break
+// (or a section name a "]", a key name a "="), which the format cannot hold.
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& file);
+
+// The same rules over a file's text, for tests and the fuzz target.
+std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section,
+                                         std::string_view key);
+// The file's text after the write; nothing when the names or value are refused.
+std::optional<std::string> ProfileWrite(std::string_view content, std::string_view section,
+                                        std::string_view key, std::string_view value);
+// The decimal prefix rule of GetProfileInt over one value.
+int ProfileDecimalPrefix(std::string_view value);
+// Cuts `text` to at most `maxBytes` bytes, keeping a double-byte character of
+// the active code page whole.
+std::string CutToBytes(std::string_view text, std::size_t maxBytes);

@@ -1,0 +1,210 @@
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "platform/codepage.h"
+#include "tests/support/run_process.h"
+
+namespace {
+
+const char kFile[] =
+    "; settings\r\n"
+    "orphan=before any section\r\n"
+    "[SCREEN_POS]\r\n"
+    "  MainLeft =  120  \r\n"
+    "MainTop=-40\r\n"
+    "mainleft=999\r\n"
+    "\r\n"
+    "[History]\r\n"
+    "r_1=\"  padded  \"\r\n"
+    "r_2='single'\r\n"
+    "r_3=\"unbalanced\r\n"
+    "r_4=\"\r\n"
+    "\r\n"
+    "[screen_pos]\r\n"
+    "MainWidth=800\r\n";
+
+TEST(Profile, LookupFollowsTheProfileRules) {
+    struct Case {
+        const char* section;
+        const char* key;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"SCREEN_POS", "MainLeft", "120"},          // blanks trimmed, first key wins
+        {"screen_pos", "MAINTOP", "-40"},           // names without regard to case
+        {"SCREEN_POS", "MainWidth", std::nullopt},  // only the first section counts
+        {"History", "r_1", "  padded  "},           // quotes keep the blanks
+        {"HISTORY", "r_2", "single"},
+        {"History", "r_3", "\"unbalanced"},
+        {"History", "r_4", "\""},
+        {"History", "orphan", std::nullopt},
+        {"", "orphan", std::nullopt},
+        {"Missing", "r_1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProfileLookup(kFile, c.section, c.key), c.value) << c.section << "/" << c.key;
+    }
+}
+
+TEST(Profile, WriteReplacesInPlaceOrAppendsAndKeepsEveryOtherLine) {
+    struct Case {
+        const char* content;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        // Replaced in place, with the file's spelling of the key.
+        {"[A]\r\n Key = old \r\nnext=1\r\n", "a", "KEY", "new", "[A]\r\nKey=new\r\nnext=1\r\n"},
+        // Added after the last line of its section, before the blank separator.
+        {"[A]\nx=1\n\n[B]\ny=2\n", "A", "z", "3", "[A]\nx=1\nz=3\n\n[B]\ny=2\n"},
+        // The section's last line has no line break.
+        {"[A]\r\nx=1", "A", "z", "3", "[A]\r\nx=1\r\nz=3\r\n"},
+        // A new section at the end; a new file gets CR LF.
+        {"[A]\nx=1\n", "B", "y", "", "[A]\nx=1\n[B]\ny=\n"},
+        {"", "B", "y", "\"  v  \"", "[B]\r\ny=\"  v  \"\r\n"},
+        {"[A]\nx=1", "B", "y", "2", "[A]\nx=1\n[B]\ny=2\n"},
+        // Comments and unknown lines stay.
+        {"[A]\n;c\njunk\nx=1\n", "A", "x", "2", "[A]\n;c\njunk\nx=2\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProfileWrite(c.content, c.section, c.key, c.value), c.expected) << c.content;
+    }
+}
+
+TEST(Profile, WriteRefusesWhatTheFormatCannotHold) {
+    const char* bad[][3] = {
+        {"", "k", "v"},       {"A", "", "v"},    {"A]", "k", "v"},
+        {"A", "k=1", "v"},    {"A\n", "k", "v"}, {"A", "k\r", "v"},
+        {"A", "k", "v\n[B]"}, {"A", "[k", "v"},  {"A", ";k", "v"},
+    };
+    for (const auto& b : bad) {
+        EXPECT_FALSE(ProfileWrite("[A]\nk=0\n", b[0], b[1], b[2])) << b[0] << "/" << b[1];
+    }
+}
+
+TEST(Profile, DecimalPrefix) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {{"25", 25},
+                 {"-3", -3},
+                 {"+7", 7},
+                 {"12abc", 12},
+                 {"abc", 0},
+                 {" 4 ", 4},
+                 {"-", 0},
+                 {"99999999999", INT_MAX},
+                 {"-99999999999", INT_MIN},
+                 {"2147483647", INT_MAX},
+                 {"-2147483648", INT_MIN}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProfileDecimalPrefix(c.text), c.value) << c.text;
+    }
+}
+
+TEST(Profile, CutKeepsDoubleByteCharactersWhole) {
+    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    EXPECT_EQ(CutToBytes("ab\x93\xfa", 3), "ab");
+    EXPECT_EQ(CutToBytes("ab\x93\xfa", 4), "ab\x93\xfa");
+    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    EXPECT_EQ(CutToBytes("ab\x93\xfa", 3), "ab\x93");
+}
+
+TEST(Profile, FileFunctionsReadDefaultsAndWriteAtomically) {
+    TempDir dir;
+    const std::string file = dir.path() + "/vexorin.ini";
+    EXPECT_EQ(GetProfileString("A", "k", " dflt ", file), "dflt");
+    EXPECT_EQ(GetProfileInt("A", "k", -1, file), -1);
+    ASSERT_TRUE(WriteProfileString("A", "k", "\"hello\"", file));
+    ASSERT_TRUE(WriteProfileString("A", "n", "42", file));
+    ASSERT_TRUE(WriteProfileString("A", "e", "", file));
+    EXPECT_EQ(GetProfileString("a", "K", "", file), "hello");
+    EXPECT_EQ(GetProfileString("A", "k", "", file, 3), "hel");
+    EXPECT_EQ(GetProfileInt("A", "n", 0, file), 42);
+    EXPECT_EQ(GetProfileInt("A", "e", 7, file), 7);  // empty value: the default
+    EXPECT_EQ(ReadWholeFile(file), "[A]\r\nk=\"hello\"\r\nn=42\r\ne=\r\n");
+    // No temporary file is left behind.
+    std::size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST(Profile, AWriteThatCannotSucceedLeavesTheFileAsItWas) {
+    TempDir dir;
+    EXPECT_FALSE(WriteProfileString("A", "k", "v", dir.path() + "/no/such/dir/x.ini"));
+    EXPECT_FALSE(WriteProfileString("A", "k", "v", ""));
+    // A directory in the file's place cannot be read, so it is not replaced.
+    std::filesystem::create_directory(dir.path() + "/sub.ini");
+    EXPECT_FALSE(WriteProfileString("A", "k", "v", dir.path() + "/sub.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/sub.ini"));
+    if (::geteuid() != 0) {
+        // An unreadable file is never replaced by one holding only the new key.
+        const std::string file = dir.Write("locked.ini", "[A]\nkeep=1\n");
+        ::chmod(file.c_str(), 0200);
+        EXPECT_FALSE(WriteProfileString("A", "k", "v", file));
+        ::chmod(file.c_str(), 0600);
+        EXPECT_EQ(ReadWholeFile(file), "[A]\nkeep=1\n");
+    }
+}
+
+TEST(Profile, WritesThroughASymbolicLinkAndKeepsThePermissions) {
+    TempDir dir;
+    const std::string target = dir.Write("real.ini", "[A]\nk=1\n");
+    ::chmod(target.c_str(), 0640);
+    const std::string link = dir.path() + "/link.ini";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(WriteProfileString("A", "k", "2", link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(target), "[A]\nk=2\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(Profile, TwoProcessesWritingTheSameFileLoseNoKey) {
+    TempDir dir;
+    const std::string file = dir.path() + "/shared.ini";
+    ASSERT_TRUE(WriteProfileString("Common", "start", "1", file));
+    constexpr int kKeys = 60;
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+        children[p] = ::fork();
+        ASSERT_GE(children[p], 0);
+        if (children[p] == 0) {
+            bool ok = true;
+            const std::string section = p == 0 ? "First" : "Second";
+            for (int i = 0; i < kKeys; ++i) {
+                ok =
+                    WriteProfileString(section, "k" + std::to_string(i), std::to_string(i), file) &&
+                    ok;
+                ok = WriteProfileString("Common", "last", section, file) && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (const char* section : {"First", "Second"}) {
+        for (int i = 0; i < kKeys; ++i) {
+            EXPECT_EQ(GetProfileInt(section, "k" + std::to_string(i), -1, file), i) << section << i;
+        }
+    }
+    EXPECT_EQ(GetProfileInt("Common", "start", 0, file), 1);
+    const std::string last = GetProfileString("Common", "last", "", file);
+    EXPECT_TRUE(last == "First" || last == "Second") << last;
+}
+
+}  // namespace

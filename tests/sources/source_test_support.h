@@ -1,0 +1,70 @@
+// Shared pieces of the message-source tests: a message sink that records the
+// string ids it is shown, and a fixture that fixes the language, code page
+// and date order and gives each test a temporary directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "checking/check_message.h"
+#include "platform/codepage.h"
+#include "platform/message_box.h"
+#include "platform/string_table.h"
+#include "sources/read_msg_list.h"
+#include "tests/support/run_process.h"
+
+class RecordingSink final : public MessageSink {
+public:
+    MsgAnswer Show(const MessageRequest& request) override {
+        ids.push_back(request.stringId);
+        return MsgAnswer::Ok;
+    }
+    std::vector<int> ids;
+};
+
+class SourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Numeric dates month first in English, year first in Japanese.
+        ::setenv("LC_ALL", "C", 1);
+        UseEnglish();
+    }
+    void TearDown() override { UseEnglish(); }
+
+    static void UseEnglish() {
+        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetResourceLanguage(UiLanguage::English);
+        SetMessageLanguageMode(0);
+    }
+    static void UseJapanese() {
+        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        SetResourceLanguage(UiLanguage::Japanese);
+        SetMessageLanguageMode(1);
+    }
+
+    std::string Write(const std::string& content, const std::string& name = "source.log") {
+        return dir.Write(name, content);
+    }
+
+    TempDir dir;
+    RecordingSink sink;
+};
+
+// The whole message texts of a list, in order.
+inline std::vector<std::string> MessageTexts(const ReadMsgList& list) {
+    std::vector<std::string> texts;
+    for (const auto& item : list.items) {
+        texts.push_back(item->m_message);
+    }
+    return texts;
+}
+
+// Every record's m_index is its position.
+inline void ExpectIndexesInOrder(const ReadMsgList& list) {
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        EXPECT_EQ(list.items[i]->m_index, static_cast<int>(i));
+    }
+}
