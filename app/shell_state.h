@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/result_log.h"
 #include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
 
@@ -46,6 +47,7 @@ struct ShellState {
     int focusedRow = -1;
     int focusedColumn = 0;  // negative: ~column, no column focused, that one remembered
     int languageMode = 0;   // 1 Japanese interface
+    LogSettings log;        // the result log: on/off, file, output mode
 
     ShellState();
     // Recomputes the column indexes from the shown flags.
@@ -76,6 +78,10 @@ public:
     virtual void SavePosition(const std::string& leftKey, int x, const std::string& topKey,
                               int y) = 0;
 
+    // A plain integer key of a section (a dialog's last choices), and its write.
+    virtual int ReadInt(const std::string& section, const std::string& key, int defaultValue) = 0;
+    virtual void WriteInt(const std::string& section, const std::string& key, int value) = 0;
+
     // The directory of the installed product definition; false when there is none.
     virtual bool ProductBaseDirectory(std::string& path) = 0;
     // Whether the installed product definition may be offered.
@@ -94,6 +100,8 @@ public:
     bool RestorePosition(const std::string& leftKey, const std::string& topKey, int& x,
                          int& y) override;
     void SavePosition(const std::string& leftKey, int x, const std::string& topKey, int y) override;
+    int ReadInt(const std::string& section, const std::string& key, int defaultValue) override;
+    void WriteInt(const std::string& section, const std::string& key, int value) override;
     bool ProductBaseDirectory(std::string& path) override;
     bool ProductDefinitionAvailability() override;
 
@@ -105,6 +113,7 @@ public:
         std::array<int, kActionColumnCount> widths{88, 88, 60, 60, 60, 60, 60, 60, 60, 60};
         int mainLeft = -1, mainTop = -1, mainWidth = 705, mainHeight = 480;
         int statusBarShown = 1, toolBarShown = 1;
+        LogSettings log;
     } saved;
     int settingsSaves = 0;             // SaveSettings calls
     int windowStateSaves = 0;          // SaveWindowState calls
@@ -112,6 +121,7 @@ public:
     bool productAvailable = false;
     std::vector<std::pair<std::string, std::vector<std::string>>> histories;
     std::vector<std::pair<std::string, std::pair<int, int>>> positions;
+    std::vector<std::pair<std::string, int>> numbers;  // "SECTION/key"
 
 private:
     std::vector<std::string>* History(const std::string& section);

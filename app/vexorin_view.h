@@ -91,6 +91,7 @@ public:
     CDefinitionTableModel* TableModel() const { return model_; }
     ViewHooks& Hooks() { return hooks_; }
     ShellState& State() { return state_; }
+    SettingsStore& Store() { return store_; }
 
     // Set by the application: the Specify Definition File dialog (true on
     // OK, after the table was loaded) and Reload (true on success).

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -89,11 +90,15 @@ void CMessageSettingsWindow::OnSet() {
     }
 }
 
-void CMessageSettingsWindow::reject() {
-    if (setAttributes_->isVisible()) {
+void CMessageSettingsWindow::reject() { hide(); }
+
+void CMessageSettingsWindow::hideEvent(QHideEvent* event) {
+    // However the window is hidden (Cancel, Escape, the view showing another
+    // message window), an open Set Event Attributes goes with it unchanged.
+    if (!event->spontaneous() && setAttributes_->isVisible()) {
         setAttributes_->reject();
     }
-    hide();
+    QDialog::hideEvent(event);
 }
 
 void CMessageSettingsWindow::ShowHelp() {

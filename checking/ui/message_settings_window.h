@@ -20,7 +20,7 @@ public:
     CAttributeList* AttributeList() const { return attributes_; }
     CSetEventAttributesDlg* SetAttributesDialog() const { return setAttributes_; }
 
-    // Cancel: closes Set Event Attributes if it is open and hides the window.
+    // Cancel: hides the window (and closes Set Event Attributes if it is open).
     void reject() override;
 
 protected:
@@ -38,6 +38,7 @@ protected:
     // Makes Check the default button again.
     void MakeCheckDefault();
 
+    void hideEvent(QHideEvent* event) override;
     virtual void OnCheck() = 0;
 
     CCheckMessage record_;

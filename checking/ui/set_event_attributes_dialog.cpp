@@ -76,6 +76,9 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
                                                std::function<void(int)> showHelp, QWidget* parent)
     : QDialog(parent), settings_(settings), showHelp_(std::move(showHelp)) {
     setObjectName("141");
+    // Modal to the window that opened it only: the main window stays usable,
+    // and its commands may hide that window, which closes this dialog.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(tr("Set Event Attributes"));
 
     hostGroup_ = new QButtonGroup(this);
