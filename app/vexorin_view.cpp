@@ -380,6 +380,16 @@ void CVexorinView::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+void CVexorinView::focusInEvent(QFocusEvent* event) {
+    // The list has no current row of its own until the user picks one, so
+    // that the first Down key goes to the first row.
+    const bool hadCurrent = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid()) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
 void CVexorinView::Placeholder() {
     ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information);
 }

@@ -515,6 +515,11 @@ namespace {
 constexpr std::size_t kMemoWords = 4096;
 constexpr std::size_t kMemoBits = kMemoWords * 64;
 
+constexpr std::uint32_t kNoMemo = 0xFFFFFFFFu;
+
+// Choice points a run keeps on its own stack; more is an internal fault.
+constexpr std::size_t kMaxFrames = 16384;
+
 // The state of one run. Nothing in it is allocated.
 class Runner {
 public:
@@ -524,7 +529,9 @@ public:
           limits_(limits),
           codePage_(ActiveCodePage()),
           text_(text),
-          textEnd_(text + std::strlen(text)) {
+          textEnd_(text + std::strlen(text)),
+          maxDepth_(std::min<std::size_t>(kMaxFrames,
+                                          static_cast<std::size_t>(std::max(0, limits.maxDepth)))) {
         if (limits.memo && prog.choiceCount > 0) {
             const std::size_t positions = static_cast<std::size_t>(textEnd_ - text_) + 1;
             memoNodes_ = std::min(prog.choiceCount, kMemoBits / positions);
@@ -557,6 +564,14 @@ public:
         }
     }
 
+    // Stores the group positions of this run in the program.
+    void Publish() const {
+        std::copy(std::begin(startp_), std::end(startp_), prog_.startp);
+        std::copy(std::begin(endp_), std::end(endp_), prog_.endp);
+    }
+
+    bool faulted() const { return fault_; }
+
 private:
     // A fault counts as a match; the group positions mean nothing then.
     int Result() {
@@ -586,13 +601,6 @@ private:
         return false;
     }
 
-public:
-    void Publish() const {
-        std::copy(std::begin(startp_), std::end(startp_), prog_.startp);
-        std::copy(std::begin(endp_), std::end(endp_), prog_.endp);
-    }
-
-private:
     // Marks an internal fault; the run unwinds as if it had matched.
     bool Fault() {
         fault_ = true;
@@ -618,23 +626,24 @@ private:
         memoHigh_ = static_cast<long long>(from) - 1;
     }
 
-    // The memo bit of a choice node at a text position, or kNone.
-    std::size_t MemoBit(std::size_t node, const char* at) const {
-        if (memoNodes_ == 0) return kNone;
+    // The memo bit of a choice node at a text position, or kNoMemo.
+    std::uint32_t MemoBit(std::size_t node, const char* at) const {
+        if (memoNodes_ == 0) return kNoMemo;
         const std::uint16_t* end = prog_.choices + prog_.choiceCount;
         const std::uint16_t* it = std::lower_bound(prog_.choices, end, node);
-        if (it == end || *it != node) return kNone;
+        if (it == end || *it != node) return kNoMemo;
         const std::size_t index = static_cast<std::size_t>(it - prog_.choices);
-        if (index >= memoNodes_) return kNone;
-        return static_cast<std::size_t>(at - text_) * memoNodes_ + index;
+        if (index >= memoNodes_) return kNoMemo;
+        return static_cast<std::uint32_t>(static_cast<std::size_t>(at - text_) * memoNodes_ +
+                                          index);
     }
 
-    bool KnownToFail(std::size_t bit) const {
-        return bit != kNone && (memo_[bit / 64] >> (bit % 64) & 1) != 0;
+    bool KnownToFail(std::uint32_t bit) const {
+        return bit != kNoMemo && (memo_[bit / 64] >> (bit % 64) & 1) != 0;
     }
 
-    void RememberFailure(std::size_t bit, const char* at) {
-        if (bit == kNone) return;
+    void RememberFailure(std::uint32_t bit, const char* at) {
+        if (bit == kNoMemo) return;
         memo_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         memoHigh_ = std::max(memoHigh_, static_cast<long long>(at - text_));
     }
@@ -696,50 +705,129 @@ private:
         return count;
     }
 
+    // A choice point of a try: an alternative, a repetition or a group
+    // entered. The classic algorithm keeps these on the call stack; here they
+    // are on a fixed stack of the run, so deep nesting costs no call frames.
+    struct Frame {
+        const char* save;    // the position when the frame was pushed
+        std::size_t count;   // repetition: one more than the next count to try
+        std::uint32_t bit;   // memo bit of the node at `save`, or kNoMemo
+        std::uint16_t node;  // branch: the alternative being tried
+        unsigned char op;
+        char nextByte;  // repetition: the byte a following literal starts with
+    };
+
+    bool Push(const Frame& frame) {
+        if (depth_ >= maxDepth_) return false;
+        frames_[depth_++] = frame;
+        return true;
+    }
+
+    // The next count a repetition frame may go on with, or false when none
+    // is left. Sets the position and leaves the frame in place.
+    bool NextCandidate(Frame& f, std::size_t least) {
+        while (f.count > least) {
+            if (!Spend(1)) return false;
+            const char* at = f.save + --f.count;
+            if (f.nextByte == '\0' || *at == f.nextByte) {
+                input_ = at;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // On a failure: resumes the newest frame that has another way to go on
+    // and returns the node to continue with, or kNone when the try fails.
+    std::size_t Backtrack() {
+        while (depth_ > 0) {
+            Frame& f = frames_[depth_ - 1];
+            switch (f.op) {
+                case OP_BRANCH: {
+                    const std::size_t alternative = NextOf(code_, f.node);
+                    if (alternative != kNone && code_[alternative] == OP_BRANCH) {
+                        f.node = static_cast<std::uint16_t>(alternative);
+                        input_ = f.save;
+                        return alternative + kNodeSize;
+                    }
+                    break;
+                }
+                case OP_STAR:
+                case OP_PLUS: {
+                    const std::size_t least = f.op == OP_STAR ? 0 : 1;
+                    if (NextCandidate(f, least)) return NextOf(code_, f.node);
+                    if (fault_) return kNone;
+                    break;
+                }
+                default:
+                    break;  // a group: nothing else to try
+            }
+            input_ = f.save;
+            RememberFailure(f.bit, f.save);
+            --depth_;
+        }
+        return kNone;
+    }
+
+    // After the end node: the groups on the way record their positions,
+    // the newest first, as the classic algorithm does on its way back.
+    void RecordGroups() {
+        for (std::size_t i = depth_; i-- > 0;) {
+            const Frame& f = frames_[i];
+            if (f.op > OP_OPEN && f.op < OP_OPEN + kGroups) {
+                const int n = f.op - OP_OPEN;
+                if (startp_[n] == nullptr) startp_[n] = f.save;
+            } else if (f.op > OP_CLOSE && f.op < OP_CLOSE + kGroups) {
+                const int n = f.op - OP_CLOSE;
+                if (endp_[n] == nullptr) endp_[n] = f.save;
+            }
+        }
+    }
+
     // Whether the program from node `scan` on matches at the current
     // position; on success the position is after the match.
     bool Match(std::size_t scan) {
-        if (depth_ >= limits_.maxDepth) return Fault();
-        ++depth_;
-        const bool matched = MatchFrom(scan);
-        --depth_;
-        return matched;
-    }
-
-    bool MatchFrom(std::size_t scan) {
-        while (scan != kNone) {
-            if (fault_ || !Spend(1)) return Fault();
-            std::size_t next = NextOf(code_, scan);
+        depth_ = 0;
+        for (;;) {
+            if (scan == kNone || !Spend(1)) return Fault();
+            const std::size_t next = NextOf(code_, scan);
             const unsigned char op = code_[scan];
+            bool failed = false;
             switch (op) {
+                case OP_END:
+                    RecordGroups();
+                    return true;
                 case OP_BOL:
-                    if (input_ != lineStart_) return false;
+                    failed = input_ != lineStart_;
                     break;
                 case OP_EOL:
-                    if (*input_ != '\0' && *input_ != '\r' && *input_ != '\n') return false;
+                    failed = *input_ != '\0' && *input_ != '\r' && *input_ != '\n';
                     break;
                 case OP_ANY:
-                    if (*input_ == '\0') return false;
-                    ++input_;
+                    failed = *input_ == '\0';
+                    if (!failed) ++input_;
                     break;
                 case OP_EXACTLY: {
                     const char* operand = Operand(scan);
                     std::size_t i = 0;
                     while (operand[i] != '\0' && operand[i] == input_[i]) ++i;
                     if (!Spend(static_cast<long long>(i >> 5))) return Fault();
-                    if (operand[i] != '\0') return false;
-                    input_ += i;
+                    failed = operand[i] != '\0';
+                    if (!failed) input_ += i;
                     break;
                 }
                 case OP_ANYOF:
                 case OP_ANYBUT: {
-                    if (*input_ == '\0') return false;
+                    if (*input_ == '\0') {
+                        failed = true;
+                        break;
+                    }
                     const std::size_t w = Width(input_);
                     long long cost = 0;
                     const bool member = InSetByCharacters(Operand(scan), input_, w, cost);
                     if (!Spend(cost)) return Fault();
-                    if (member != (op == OP_ANYOF)) return false;
-                    input_ += w;
+                    failed = member != (op == OP_ANYOF);
+                    if (!failed) input_ += w;
                     break;
                 }
                 case OP_NOTHING:
@@ -747,68 +835,67 @@ private:
                     break;
                 case OP_BRANCH: {
                     if (next == kNone || code_[next] != OP_BRANCH) {
-                        next = scan + kNodeSize;  // no alternative: go on without recursion
+                        scan += kNodeSize;  // no alternative: go on with the operand
+                        continue;
+                    }
+                    const std::uint32_t bit = MemoBit(scan, input_);
+                    if (KnownToFail(bit)) {
+                        failed = true;
                         break;
                     }
-                    const char* save = input_;
-                    const std::size_t bit = MemoBit(scan, save);
-                    if (KnownToFail(bit)) return false;
-                    do {
-                        input_ = save;
-                        if (Match(scan + kNodeSize)) return true;
-                        scan = NextOf(code_, scan);
-                    } while (scan != kNone && code_[scan] == OP_BRANCH);
-                    input_ = save;
-                    RememberFailure(bit, save);
-                    return false;
+                    if (!Push({input_, 0, bit, static_cast<std::uint16_t>(scan), op, '\0'})) {
+                        return Fault();
+                    }
+                    scan += kNodeSize;
+                    continue;
                 }
                 case OP_STAR:
                 case OP_PLUS: {
-                    const char* save = input_;
-                    const std::size_t bit = MemoBit(scan, save);
-                    if (KnownToFail(bit)) return false;
+                    const std::uint32_t bit = MemoBit(scan, input_);
+                    if (KnownToFail(bit)) {
+                        failed = true;
+                        break;
+                    }
                     // Before a literal only positions holding its first byte can go on.
                     const char nextByte =
                         next != kNone && code_[next] == OP_EXACTLY ? *Operand(next) : '\0';
-                    const std::size_t least = op == OP_STAR ? 0 : 1;
-                    std::size_t count = Repeat(scan + kNodeSize);
+                    const char* save = input_;
+                    const std::size_t count = Repeat(scan + kNodeSize);
                     if (fault_) return true;
-                    while (count >= least) {
-                        if (!Spend(1)) return Fault();
-                        if (nextByte == '\0' || *input_ == nextByte) {
-                            if (Match(next)) return true;
-                        }
-                        if (count == 0) break;
-                        --count;
-                        input_ = save + count;
+                    if (!Push({save, count + 1, bit, static_cast<std::uint16_t>(scan), op,
+                               nextByte})) {
+                        return Fault();
                     }
-                    input_ = save;
-                    RememberFailure(bit, save);
-                    return false;
+                    Frame& f = frames_[depth_ - 1];
+                    if (NextCandidate(f, op == OP_STAR ? 0 : 1)) {
+                        scan = next;
+                        continue;
+                    }
+                    if (fault_) return Fault();
+                    // No count fits: the frame fails at once.
+                    f.count = 0;
+                    failed = true;
+                    break;
                 }
-                case OP_END:
-                    return true;
                 default:
-                    if (op > OP_OPEN && op < OP_OPEN + kGroups) {
-                        const int n = op - OP_OPEN;
-                        const char* save = input_;
-                        if (!Match(next)) return false;
-                        // A later entry of the same group, set on the way back, wins.
-                        if (startp_[n] == nullptr) startp_[n] = save;
-                        return true;
-                    }
-                    if (op > OP_CLOSE && op < OP_CLOSE + kGroups) {
-                        const int n = op - OP_CLOSE;
-                        const char* save = input_;
-                        if (!Match(next)) return false;
-                        if (endp_[n] == nullptr) endp_[n] = save;
-                        return true;
+                    if ((op > OP_OPEN && op < OP_OPEN + kGroups) ||
+                        (op > OP_CLOSE && op < OP_CLOSE + kGroups)) {
+                        if (!Push(
+                                {input_, 0, kNoMemo, static_cast<std::uint16_t>(scan), op, '\0'})) {
+                            return Fault();
+                        }
+                        break;
                     }
                     return Fault();  // not an opcode
             }
-            scan = next;
+            if (!failed) {
+                scan = next;
+                continue;
+            }
+            scan = Backtrack();
+            if (fault_) return true;
+            if (scan == kNone) return false;
         }
-        return Fault();  // the chain ended without an end node
     }
 
     const Program& prog_;
@@ -821,17 +908,21 @@ private:
     const char* input_ = nullptr;
     const char* startp_[kGroups] = {};
     const char* endp_[kGroups] = {};
-    int depth_ = 0;
+    std::size_t depth_ = 0;
+    std::size_t maxDepth_;
     long long work_ = 0;
     bool fault_ = false;
     std::size_t memoNodes_ = 0;
     long long memoHigh_ = -1;  // highest text position with a remembered failure
     std::uint64_t memo_[kMemoWords];
+    Frame frames_[kMaxFrames];
 };
 
 }  // namespace
 
-int ExecuteWithLimits(const Program* program, const char* text, const RunLimits& limits) {
+int ExecuteWithLimits(const Program* program, const char* text, const RunLimits& limits,
+                      bool* faulted) {
+    if (faulted != nullptr) *faulted = false;
     if (program == nullptr || text == nullptr || program->code[0] != kMagic) return 0;
     if (program->requiredRun != nullptr) {
         // The text must hold the required run somewhere.
@@ -847,6 +938,7 @@ int ExecuteWithLimits(const Program* program, const char* text, const RunLimits&
     Runner runner(*program, text, limits);
     const int result = runner.Search();
     runner.Publish();
+    if (faulted != nullptr) *faulted = runner.faulted();
     return result;
 }
 

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/run_process.h"
-#include "platform/string_table.h"
 
 namespace {
 
@@ -123,7 +122,7 @@ TEST(TableCli, FailedLoadsShowTheMessageTheCodeAndTheLine) {
     ProcessResult ja =
         Tool({"--language", "ja", "--codepage", "65001", "stats", "--text", corrupted});
     EXPECT_EQ(ja.status, 3);
-    EXPECT_EQ(ja.err, ResStringUtf8(UiLanguage::Japanese, 61452) + "\nreader code: -5\nline: 4\n");
+    EXPECT_EQ(ja.err, "条件の定義ファイルが壊れています。\nreader code: -5\nline: 4\n");
 }
 
 TEST(TableCli, CsvFailureUsesTheCsvMessages) {
