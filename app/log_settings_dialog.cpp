@@ -30,15 +30,15 @@ CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& sett
                                  std::function<void(int)> showHelp, QWidget* parent)
     : QDialog(parent), values_(values), settings_(settings), showHelp_(std::move(showHelp)) {
     setObjectName("136");
-    setWindowTitle(tr("Log Settings"));
+    setWindowTitle(ResText(136000));
 
-    output_ = new QCheckBox(tr("Output results in &log file"));
+    output_ = new QCheckBox(ResText(136001));
     output_->setObjectName("1090");
-    auto* advanced = new QGroupBox(tr("Advanced settings"));
+    auto* advanced = new QGroupBox(ResText(136002));
     advanced->setObjectName("1099");
-    auto* fileGroup = new QGroupBox(tr("Log &file"));
+    auto* fileGroup = new QGroupBox(ResText(136003));
     fileGroup->setObjectName("1091");
-    auto* fileLabel = new QLabel(tr("&File name:"));
+    auto* fileLabel = new QLabel(ResText(136004));
     fileLabel->setObjectName("1092");
     file_ = new QComboBox;
     file_->setObjectName("1093");
@@ -46,15 +46,14 @@ CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& sett
     file_->setInsertPolicy(QComboBox::NoInsert);
     file_->setMinimumContentsLength(40);
     fileLabel->setBuddy(file_);
-    auto* browse = new QPushButton(tr("&Browse..."));
+    auto* browse = new QPushButton(ResText(136005));
     browse->setObjectName("1094");
     browse->setAutoDefault(false);
-    auto* outputGroup = new QGroupBox(tr("&Output"));
+    auto* outputGroup = new QGroupBox(ResText(136006));
     outputGroup->setObjectName("1095");
     mode_ = new QButtonGroup(this);
     const char* radioIds[] = {"1096", "1097", "1098"};
-    const QString radioTexts[] = {tr("All lines"), tr("All lines up to the matched line"),
-                                  tr("Matched lines only")};
+    const QString radioTexts[] = {ResText(136007), ResText(136008), ResText(136009)};
     auto* outputLayout = new QVBoxLayout(outputGroup);
     QList<QWidget*> radios;
     for (int i = 0; i < 3; ++i) {
@@ -75,13 +74,13 @@ CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& sett
     advanced_ = {advanced, fileGroup, fileLabel, file_, browse, outputGroup};
     advanced_ << radios;
 
-    auto* ok = new QPushButton(tr("OK"));
+    auto* ok = new QPushButton(ResText(136010));
     ok->setObjectName("1");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("Cancel"));
+    auto* cancel = new QPushButton(ResText(136011));
     cancel->setObjectName("2");
     cancel->setAutoDefault(false);
-    auto* help = new QPushButton(tr("&Help"));
+    auto* help = new QPushButton(ResText(136012));
     help->setObjectName("1200");
     help->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
