@@ -1,6 +1,9 @@
 #include "cli/global_options.h"
 
+#include "app/core/app_state.h"
+#include "checking/check_message.h"
 #include "platform/codepage.h"
+#include "platform/locale_choice.h"
 #include "platform/string_table.h"
 
 bool ExtractGlobalOptions(Args& args, GlobalOptions& globals, std::string& error) {
@@ -36,13 +39,22 @@ bool ExtractGlobalOptions(Args& args, GlobalOptions& globals, std::string& error
 }
 
 void ApplyGlobalOptions(const GlobalOptions& globals) {
-    // The full platform rules (locale, VEXORIN_CODEPAGE) live with the
-    // application state; here the explicit options win.
-    UiLanguage language = globals.language == "ja" ? UiLanguage::Japanese : UiLanguage::English;
-    int codePage = globals.codePage;
-    if (codePage == 0) {
-        codePage = language == UiLanguage::Japanese ? CODEPAGE_SHIFT_JIS : CODEPAGE_UTF8;
-    }
+    const int languageMode = globals.language.empty()   ? ChooseLanguageMode(SystemAppPlatform())
+                             : globals.language == "ja" ? 1
+                                                        : 0;
+    const int codePage =
+        globals.codePage != 0 ? globals.codePage : ChooseCodePage(languageMode == 1);
     SetActiveCodePage(codePage);
-    SetResourceLanguage(language);
+    SetResourceLanguage(languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English);
+    SetMessageLanguageMode(languageMode);
+}
+
+std::unique_ptr<CVexorinAppState> CommandLineAppState() {
+    AppStartOptions options;
+    options.languageMode = ResourceLanguage() == UiLanguage::Japanese ? 1 : 0;
+    options.codePage = ActiveCodePage();
+    options.applyToProcess = false;
+    auto app = std::make_unique<CVexorinAppState>(SystemAppPlatform(), options);
+    app->ProductDefinitionAvailability();
+    return app;
 }

@@ -1,6 +1,10 @@
 #include "cli/table_option.h"
 
 #include <cstdio>
+#include <optional>
+
+#include "app/core/app_state.h"
+#include "cli/global_options.h"
 
 #include "definitions/csv_reader.h"
 #include "definitions/text_reader.h"
@@ -61,10 +65,11 @@ bool ExtractTableOption(Args& args, TableOption& option, std::string& error) {
 }
 
 bool ProductDefinitionFile(std::string& path) {
-    // The product's installation is looked up by the platform layer; until
-    // that is wired in, no product definition is available.
     path.clear();
-    return false;
+    std::optional<std::string> file = CommandLineAppState()->ProductDefinitionFile();
+    if (!file) return false;
+    path = *file;
+    return true;
 }
 
 int LoadFailureMessageId(bool csv, int code) {
