@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/main_frame.h"
+#include "app/message_windows.h"
 #include "app/qt_message_sink.h"
 #include "app/startup_environment.h"
 #include "app/vexorin_app.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         std::unique_ptr<SettingsStore> store = MakeSettingsStore();
+        RegisterMessageWindows();
         CVexorinApp app(*store);
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());

@@ -35,12 +35,14 @@ void MemorySettingsStore::LoadSettings(ShellState& state) {
     state.mainHeight = saved.mainHeight;
     state.statusBarShown = saved.statusBarShown;
     state.toolBarShown = saved.toolBarShown;
+    state.log = saved.log;
 }
 
 void MemorySettingsStore::SaveSettings(const ShellState& state) {
     ++settingsSaves;
     saved.definitionSource = state.definitionSource;
     saved.fixedWidths = state.fixedWidths;
+    saved.log = state.log;
     for (int i = 0; i < kActionColumnCount; ++i) {
         saved.shown[i] = state.actionColumns[i].shown;
         saved.widths[i] = state.actionColumns[i].width;
@@ -129,6 +131,28 @@ void MemorySettingsStore::SavePosition(const std::string& leftKey, int x, const 
 bool MemorySettingsStore::ProductBaseDirectory(std::string& path) {
     path = productBaseDirectory;
     return !path.empty();
+}
+
+int MemorySettingsStore::ReadInt(const std::string& section, const std::string& key,
+                                 int defaultValue) {
+    const std::string name = section + "/" + key;
+    for (const auto& [stored, value] : numbers) {
+        if (stored == name) {
+            return value;
+        }
+    }
+    return defaultValue;
+}
+
+void MemorySettingsStore::WriteInt(const std::string& section, const std::string& key, int value) {
+    const std::string name = section + "/" + key;
+    for (auto& [stored, old] : numbers) {
+        if (stored == name) {
+            old = value;
+            return;
+        }
+    }
+    numbers.emplace_back(name, value);
 }
 
 bool MemorySettingsStore::ProductDefinitionAvailability() { return productAvailable; }

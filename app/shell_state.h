@@ -8,20 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/result_log.h"
+#include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
-
-// One line's result of a check: cell 0 the verdict, cells 1 to 8 the
-// attribute results in the order of the view's columns 1 to 8, cell 9
-// whether the line has an action schedule.
-using ViewLineResult = std::array<int32_t, 10>;
-
-namespace viewresult {
-constexpr int32_t kNoMatch = 0;
-constexpr int32_t kMatch = 1;
-constexpr int32_t kLineUnknown = 2;
-constexpr int32_t kUnknown = static_cast<int32_t>(0x80000000u);
-constexpr int32_t kNotCompared = 0x40000000;
-}  // namespace viewresult
 
 // An optional action column of the view: entry 0 the action schedule,
 // entries 1 to 9 the action kinds 1 to 9.
@@ -44,7 +33,7 @@ struct ShellState {
     int definitionSource = SOURCE_PRODUCT;
     // One entry per row of the view; `hasResults` is false when the
     // allocation failed and there is nowhere to write results.
-    std::vector<ViewLineResult> results;
+    std::vector<LineResult> results;
     bool hasResults = false;
     int mainWidth = 705;
     int mainHeight = 480;
@@ -58,6 +47,7 @@ struct ShellState {
     int focusedRow = -1;
     int focusedColumn = 0;  // negative: ~column, no column focused, that one remembered
     int languageMode = 0;   // 1 Japanese interface
+    LogSettings log;        // the result log: on/off, file, output mode
 
     ShellState();
     // Recomputes the column indexes from the shown flags.
@@ -88,6 +78,10 @@ public:
     virtual void SavePosition(const std::string& leftKey, int x, const std::string& topKey,
                               int y) = 0;
 
+    // A plain integer key of a section (a dialog's last choices), and its write.
+    virtual int ReadInt(const std::string& section, const std::string& key, int defaultValue) = 0;
+    virtual void WriteInt(const std::string& section, const std::string& key, int value) = 0;
+
     // The directory of the installed product definition; false when there is none.
     virtual bool ProductBaseDirectory(std::string& path) = 0;
     // Whether the installed product definition may be offered.
@@ -106,6 +100,8 @@ public:
     bool RestorePosition(const std::string& leftKey, const std::string& topKey, int& x,
                          int& y) override;
     void SavePosition(const std::string& leftKey, int x, const std::string& topKey, int y) override;
+    int ReadInt(const std::string& section, const std::string& key, int defaultValue) override;
+    void WriteInt(const std::string& section, const std::string& key, int value) override;
     bool ProductBaseDirectory(std::string& path) override;
     bool ProductDefinitionAvailability() override;
 
@@ -117,6 +113,7 @@ public:
         std::array<int, kActionColumnCount> widths{88, 88, 60, 60, 60, 60, 60, 60, 60, 60};
         int mainLeft = -1, mainTop = -1, mainWidth = 705, mainHeight = 480;
         int statusBarShown = 1, toolBarShown = 1;
+        LogSettings log;
     } saved;
     int settingsSaves = 0;             // SaveSettings calls
     int windowStateSaves = 0;          // SaveWindowState calls
@@ -124,6 +121,7 @@ public:
     bool productAvailable = false;
     std::vector<std::pair<std::string, std::vector<std::string>>> histories;
     std::vector<std::pair<std::string, std::pair<int, int>>> positions;
+    std::vector<std::pair<std::string, int>> numbers;  // "SECTION/key"
 
 private:
     std::vector<std::string>* History(const std::string& section);

@@ -107,6 +107,8 @@ void CVexorinApp::ExitInstance() {
     }
     exited_ = true;
     CloseView();
+    // The dialog may be a child of the frame: it goes first, once.
+    dialog_.reset();
     // The message windows and the view go with the frame.
     frame_.reset();
     view_ = nullptr;
@@ -114,5 +116,4 @@ void CVexorinApp::ExitInstance() {
     state_.results.clear();
     state_.hasResults = false;
     store_.SaveSettings(state_);
-    dialog_.reset();
 }

@@ -91,6 +91,7 @@ public:
     CDefinitionTableModel* TableModel() const { return model_; }
     ViewHooks& Hooks() { return hooks_; }
     ShellState& State() { return state_; }
+    SettingsStore& Store() { return store_; }
 
     // Set by the application: the Specify Definition File dialog (true on
     // OK, after the table was loaded) and Reload (true on success).
@@ -108,6 +109,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void OpenFocusedCell();

@@ -72,6 +72,31 @@ bool HasOperand(unsigned char op) { return op == OP_EXACTLY || op == OP_ANYOF ||
 
 bool IsChoice(unsigned char op) { return op == OP_BRANCH || op == OP_STAR || op == OP_PLUS; }
 
+// The lead bytes of a code page as a table, kept per thread for the code page
+// used last, so that compiling and running ask the platform only when the
+// code page changes.
+class LeadBytes {
+public:
+    explicit LeadBytes(int codePage) {
+        thread_local int cachedCodePage = -1;
+        thread_local bool cachedLead[256];
+        thread_local bool cachedAny = false;
+        if (codePage != cachedCodePage) {
+            cachedAny = false;
+            for (int b = 0; b < 256; ++b) {
+                cachedLead[b] = IsDBCSLeadByteEx(codePage, static_cast<unsigned char>(b));
+                cachedAny = cachedAny || cachedLead[b];
+            }
+            cachedCodePage = codePage;
+        }
+        lead_ = cachedAny ? cachedLead : nullptr;
+    }
+    bool operator()(unsigned char c) const { return lead_ != nullptr && lead_[c]; }
+
+private:
+    const bool* lead_;
+};
+
 std::size_t NextOf(const unsigned char* code, std::size_t p) {
     const std::size_t offset = (std::size_t{code[p + 1]} << 8) | code[p + 2];
     if (offset == 0) return kNone;
@@ -91,7 +116,11 @@ struct Program {
     const unsigned char* requiredRun;  // into the node program, or null
     int requiredLength;
     bool hasLineStart;  // some node is "^"
-    std::size_t size;   // bytes of the node program, magic byte included
+    // The bytes every match must begin with, when the pattern cannot match
+    // the empty string (valid is false otherwise).
+    bool firstSetValid;
+    std::uint64_t firstSet[4];
+    std::size_t size;  // bytes of the node program, magic byte included
     std::size_t choiceCount;
     const std::uint16_t* choices;
     const unsigned char* code;
@@ -99,21 +128,19 @@ struct Program {
 
 namespace {
 
-// One pass of the compiler. Without a buffer it only checks the syntax and
-// counts; with one it writes the program.
+// The compiler: parses the pattern and writes the node program into a
+// buffer of `capacity` bytes; a program that does not fit fails.
 class Compiler {
 public:
     Compiler(const char* pattern, unsigned char* code, std::size_t capacity)
         : parse_(reinterpret_cast<const unsigned char*>(pattern)),
           code_(code),
           capacity_(capacity),
-          codePage_(ActiveCodePage()) {}
+          isLead_(ActiveCodePage()) {}
 
     // Compiles the whole pattern; false on any failure.
     bool Run(int* flags) {
-        if (code_ != nullptr) {
-            code_[0] = kMagic;
-        }
+        code_[0] = kMagic;
         pos_ = 1;
         return Reg(false, flags) != kNone && !failed_;
     }
@@ -127,11 +154,11 @@ private:
         return kNone;
     }
 
-    bool IsLead(unsigned char c) const { return IsDBCSLeadByteEx(codePage_, c); }
+    bool IsLead(unsigned char c) const { return isLead_(c); }
 
-    // Room for `n` more bytes in the writing pass.
+    // Room for `n` more bytes.
     bool Room(std::size_t n) {
-        if (code_ != nullptr && pos_ + n > capacity_) {
+        if (pos_ + n > capacity_) {
             failed_ = true;
             return false;
         }
@@ -141,11 +168,9 @@ private:
     std::size_t Node(unsigned char op) {
         if (!Room(kNodeSize)) return kNone;
         const std::size_t at = pos_;
-        if (code_ != nullptr) {
-            code_[at] = op;
-            code_[at + 1] = 0;
-            code_[at + 2] = 0;
-        }
+        code_[at] = op;
+        code_[at + 1] = 0;
+        code_[at + 2] = 0;
         pos_ += kNodeSize;
         if (IsChoice(op)) ++choiceNodes_;
         return at;
@@ -153,32 +178,45 @@ private:
 
     void Byte(unsigned char b) {
         if (!Room(1)) return;
-        if (code_ != nullptr) code_[pos_] = b;
+        code_[pos_] = b;
         ++pos_;
+    }
+
+    void Bytes(const unsigned char* from, std::size_t n) {
+        if (!Room(n)) return;
+        std::memcpy(code_ + pos_, from, n);
+        pos_ += n;
+    }
+
+    // Every byte value from `from` through `to`.
+    void ByteRange(int from, int to) {
+        const auto n = static_cast<std::size_t>(to - from + 1);
+        if (!Room(n)) return;
+        unsigned char* out = code_ + pos_;
+        for (int v = from; v <= to; ++v) *out++ = static_cast<unsigned char>(v);
+        pos_ += n;
     }
 
     // Puts a node in front of the node at `operand`, moving it and everything
     // after it up.
     void Insert(unsigned char op, std::size_t operand) {
         if (!Room(kNodeSize)) return;
-        if (code_ != nullptr) {
-            std::memmove(code_ + operand + kNodeSize, code_ + operand, pos_ - operand);
-            code_[operand] = op;
-            code_[operand + 1] = 0;
-            code_[operand + 2] = 0;
-        }
+        std::memmove(code_ + operand + kNodeSize, code_ + operand, pos_ - operand);
+        code_[operand] = op;
+        code_[operand + 1] = 0;
+        code_[operand + 2] = 0;
         pos_ += kNodeSize;
         if (IsChoice(op)) ++choiceNodes_;
     }
 
     std::size_t Next(std::size_t p) const {
-        if (code_ == nullptr || p == kNone) return kNone;
+        if (p == kNone) return kNone;
         return NextOf(code_, p);
     }
 
     // Sets the next offset of the last node of the chain that starts at p.
     void Tail(std::size_t p, std::size_t target) {
-        if (code_ == nullptr || p == kNone || target == kNone || failed_) return;
+        if (p == kNone || target == kNone || failed_) return;
         std::size_t scan = p;
         for (std::size_t n = Next(scan); n != kNone; n = Next(scan)) scan = n;
         const std::size_t offset = code_[scan] == OP_BACK ? scan - target : target - scan;
@@ -192,7 +230,7 @@ private:
 
     // Tail of the operand chain of a branch node; nothing for other nodes.
     void OpTail(std::size_t p, std::size_t target) {
-        if (code_ == nullptr || p == kNone || code_[p] != OP_BRANCH) return;
+        if (p == kNone || code_[p] != OP_BRANCH) return;
         Tail(p + kNodeSize, target);
     }
 
@@ -376,7 +414,7 @@ private:
         if (length > last && IsMultiplier(parse_[length])) length -= last;
         if (length == 1) *flagp |= kSimple;
         const std::size_t ret = Node(OP_EXACTLY);
-        for (std::size_t i = 0; i < length; ++i) Byte(parse_[i]);
+        Bytes(parse_, length);
         Byte(0);
         parse_ += length;
         return ret;
@@ -406,7 +444,7 @@ private:
             const int first = parse_[-2];
             const int last = parse_[0];
             if (first > last + 1) return Fail();
-            for (int v = first + 1; v <= last; ++v) Byte(static_cast<unsigned char>(v));
+            if (first < last) ByteRange(first + 1, last);
             ++parse_;
         }
         Byte(0);
@@ -418,12 +456,78 @@ private:
     const unsigned char* parse_;
     unsigned char* code_;
     std::size_t capacity_;
-    int codePage_;
+    LeadBytes isLead_;
     std::size_t pos_ = 1;
     std::size_t choiceNodes_ = 0;
     int groups_ = 1;
     bool failed_ = false;
 };
+
+void AddByte(std::uint64_t* set, unsigned char b) { set[b >> 6] |= std::uint64_t{1} << (b & 63); }
+
+// Adds the bytes the simple node at `node` can match one byte of.
+void AddSimpleBytes(const unsigned char* code, std::size_t node, std::uint64_t* set) {
+    const unsigned char* operand = code + node + kNodeSize;
+    switch (code[node]) {
+        case OP_EXACTLY:
+            AddByte(set, operand[0]);
+            break;
+        case OP_ANYOF:
+            for (const unsigned char* m = operand; *m != 0; ++m) AddByte(set, *m);
+            break;
+        default:  // any byte, any but: every byte except NUL
+            set[0] |= ~std::uint64_t{1};
+            set[1] = set[2] = set[3] = ~std::uint64_t{0};
+            break;
+    }
+}
+
+// Adds to `set` every byte a match from node `scan` on can begin with.
+// False when such a match can be empty, or when the program is too involved
+// to follow within `budget` nodes.
+bool AddFirstBytes(const unsigned char* code, std::size_t scan, std::uint64_t* set, int& budget) {
+    while (scan != kNone) {
+        if (--budget < 0) return false;
+        const unsigned char op = code[scan];
+        const std::size_t next = NextOf(code, scan);
+        switch (op) {
+            case OP_EXACTLY:
+            case OP_ANYOF:
+            case OP_ANYBUT:
+            case OP_ANY:
+                AddSimpleBytes(code, scan, set);
+                return true;
+            case OP_PLUS:
+                AddSimpleBytes(code, scan + kNodeSize, set);
+                return true;
+            case OP_STAR:
+                AddSimpleBytes(code, scan + kNodeSize, set);
+                break;
+            case OP_BRANCH:
+                if (next == kNone || code[next] != OP_BRANCH) {
+                    scan += kNodeSize;
+                    continue;
+                }
+                for (std::size_t alt = scan; alt != kNone && code[alt] == OP_BRANCH;
+                     alt = NextOf(code, alt)) {
+                    if (!AddFirstBytes(code, alt + kNodeSize, set, budget)) return false;
+                }
+                return true;
+            case OP_BOL:
+            case OP_EOL:
+            case OP_NOTHING:
+                break;
+            default:
+                if ((op > OP_OPEN && op < OP_OPEN + kGroups) ||
+                    (op > OP_CLOSE && op < OP_CLOSE + kGroups)) {
+                    break;
+                }
+                return false;  // the end (an empty match) or a loop back
+        }
+        scan = next;
+    }
+    return false;
+}
 
 // Sets the first byte, anchored flag and required run, and collects the
 // choice nodes, from the written program.
@@ -465,6 +569,9 @@ bool Finish(Program& prog, unsigned char* code, std::uint16_t* choices, int flag
         p += kNodeSize;
         if (HasOperand(op)) p += std::strlen(reinterpret_cast<const char*>(code + p)) + 1;
     }
+    // Used only to pass over start positions where no match can begin.
+    int budget = 4096;
+    prog.firstSetValid = AddFirstBytes(code, 1, prog.firstSet, budget);
     return count == prog.choiceCount;
 }
 
@@ -473,12 +580,14 @@ bool Finish(Program& prog, unsigned char* code, std::uint16_t* choices, int flag
 Program* Compile(const char* text) {
     if (text == nullptr) return nullptr;
     try {
+        // Written into a scratch buffer one byte short of the size limit,
+        // then copied into an allocation of exactly its size.
+        unsigned char scratch[kProgramSizeLimit - 1];
         int flags = 0;
-        Compiler counting(text, nullptr, 0);
-        if (!counting.Run(&flags)) return nullptr;
-        const std::size_t size = counting.size();
-        if (size >= kProgramSizeLimit) return nullptr;
-        const std::size_t choiceCount = counting.choiceNodes();
+        Compiler compiler(text, scratch, sizeof scratch);
+        if (!compiler.Run(&flags)) return nullptr;
+        const std::size_t size = compiler.size();
+        const std::size_t choiceCount = compiler.choiceNodes();
 
         const std::size_t choicesAt = sizeof(Program);
         const std::size_t codeAt = choicesAt + choiceCount * sizeof(std::uint16_t);
@@ -491,9 +600,8 @@ Program* Compile(const char* text) {
         prog->choices = choices;
         prog->code = code;
 
-        Compiler writing(text, code, size);
-        if (!writing.Run(&flags) || writing.size() != size ||
-            !Finish(*prog, code, choices, flags)) {
+        std::memcpy(code, scratch, size);
+        if (!Finish(*prog, code, choices, flags)) {
             ::operator delete(memory);
             return nullptr;
         }
@@ -515,6 +623,11 @@ namespace {
 constexpr std::size_t kMemoWords = 4096;
 constexpr std::size_t kMemoBits = kMemoWords * 64;
 
+constexpr std::uint32_t kNoMemo = 0xFFFFFFFFu;
+
+// Choice points a run keeps on its own stack; more is an internal fault.
+constexpr std::size_t kMaxFrames = 16384;
+
 // The state of one run. Nothing in it is allocated.
 class Runner {
 public:
@@ -522,9 +635,11 @@ public:
         : prog_(prog),
           code_(prog.code),
           limits_(limits),
-          codePage_(ActiveCodePage()),
+          isLead_(ActiveCodePage()),
           text_(text),
-          textEnd_(text + std::strlen(text)) {
+          textEnd_(text + std::strlen(text)),
+          maxDepth_(std::min<std::size_t>(kMaxFrames,
+                                          static_cast<std::size_t>(std::max(0, limits.maxDepth)))) {
         if (limits.memo && prog.choiceCount > 0) {
             const std::size_t positions = static_cast<std::size_t>(textEnd_ - text_) + 1;
             memoNodes_ = std::min(prog.choiceCount, kMemoBits / positions);
@@ -546,7 +661,8 @@ public:
             return 0;
         }
         for (;;) {
-            if (Try(s)) return Result();
+            // A pattern that begins with "^" cannot match away from a line start.
+            if (MayStartAt(s) && Try(s)) return Result();
             if (*s == '\0') return 0;
             // One character on; a CR or LF byte stepped over begins a new line.
             const bool lineEnd = *s == '\r' || *s == '\n';
@@ -556,6 +672,14 @@ public:
             if (*s == '\0') return 0;
         }
     }
+
+    // Stores the group positions of this run in the program.
+    void Publish() const {
+        std::copy(std::begin(startp_), std::end(startp_), prog_.startp);
+        std::copy(std::begin(endp_), std::end(endp_), prog_.endp);
+    }
+
+    bool faulted() const { return fault_; }
 
 private:
     // A fault counts as a match; the group positions mean nothing then.
@@ -567,16 +691,26 @@ private:
         return 1;
     }
 
-    bool IsLead(unsigned char c) const { return IsDBCSLeadByteEx(codePage_, c); }
+    bool IsLead(unsigned char c) const { return isLead_(c); }
 
     // Bytes of the character at p: 2 for a lead byte with a byte after it.
     std::size_t Width(const char* p) const {
         return IsLead(static_cast<unsigned char>(p[0])) && p[1] != '\0' ? 2 : 1;
     }
 
+    // False where a try cannot succeed: away from a line start for a pattern
+    // that begins with "^", or at a byte no match can begin with. Skipping
+    // such a try changes nothing but the time taken.
+    bool MayStartAt(const char* s) const {
+        if (prog_.anchored != 0 && s != lineStart_) return false;
+        if (!prog_.firstSetValid || !limits_.firstBytes) return true;
+        const auto b = static_cast<unsigned char>(*s);
+        return (prog_.firstSet[b >> 6] >> (b & 63) & 1) != 0;
+    }
+
+    // The group positions are only written when a try succeeds, which ends
+    // the search, so every try begins with them clear.
     bool Try(const char* s) {
-        std::fill(std::begin(startp_), std::end(startp_), nullptr);
-        std::fill(std::begin(endp_), std::end(endp_), nullptr);
         input_ = s;
         if (Match(1)) {
             startp_[0] = s;
@@ -586,13 +720,6 @@ private:
         return false;
     }
 
-public:
-    void Publish() const {
-        std::copy(std::begin(startp_), std::end(startp_), prog_.startp);
-        std::copy(std::begin(endp_), std::end(endp_), prog_.endp);
-    }
-
-private:
     // Marks an internal fault; the run unwinds as if it had matched.
     bool Fault() {
         fault_ = true;
@@ -618,23 +745,24 @@ private:
         memoHigh_ = static_cast<long long>(from) - 1;
     }
 
-    // The memo bit of a choice node at a text position, or kNone.
-    std::size_t MemoBit(std::size_t node, const char* at) const {
-        if (memoNodes_ == 0) return kNone;
+    // The memo bit of a choice node at a text position, or kNoMemo.
+    std::uint32_t MemoBit(std::size_t node, const char* at) const {
+        if (memoNodes_ == 0) return kNoMemo;
         const std::uint16_t* end = prog_.choices + prog_.choiceCount;
         const std::uint16_t* it = std::lower_bound(prog_.choices, end, node);
-        if (it == end || *it != node) return kNone;
+        if (it == end || *it != node) return kNoMemo;
         const std::size_t index = static_cast<std::size_t>(it - prog_.choices);
-        if (index >= memoNodes_) return kNone;
-        return static_cast<std::size_t>(at - text_) * memoNodes_ + index;
+        if (index >= memoNodes_) return kNoMemo;
+        return static_cast<std::uint32_t>(static_cast<std::size_t>(at - text_) * memoNodes_ +
+                                          index);
     }
 
-    bool KnownToFail(std::size_t bit) const {
-        return bit != kNone && (memo_[bit / 64] >> (bit % 64) & 1) != 0;
+    bool KnownToFail(std::uint32_t bit) const {
+        return bit != kNoMemo && (memo_[bit / 64] >> (bit % 64) & 1) != 0;
     }
 
-    void RememberFailure(std::size_t bit, const char* at) {
-        if (bit == kNone) return;
+    void RememberFailure(std::uint32_t bit, const char* at) {
+        if (bit == kNoMemo) return;
         memo_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         memoHigh_ = std::max(memoHigh_, static_cast<long long>(at - text_));
     }
@@ -696,50 +824,140 @@ private:
         return count;
     }
 
+    // A choice point of a try: an alternative, a repetition or a group
+    // entered. The classic algorithm keeps these on the call stack; here they
+    // are on a fixed stack of the run, so deep nesting costs no call frames.
+    struct Frame {
+        const char* save;    // the position when the frame was pushed
+        std::size_t count;   // repetition: one more than the next count to try
+        std::uint32_t bit;   // memo bit of the node at `save`, or kNoMemo
+        std::uint16_t node;  // branch: the alternative being tried
+        unsigned char op;
+        char nextByte;  // repetition: the byte a following literal starts with
+    };
+
+    bool Push(const Frame& frame) {
+        if (depth_ >= maxDepth_) return false;
+        frames_[depth_++] = frame;
+        return true;
+    }
+
+    // The next count a repetition frame may go on with, or false when none
+    // is left. Sets the position and leaves the frame in place.
+    bool NextCandidate(Frame& f, std::size_t least) {
+        if (f.count <= least) return false;
+        if (f.nextByte == '\0') {
+            if (!Spend(1)) return false;
+            input_ = f.save + --f.count;
+            return true;
+        }
+        // The highest count left whose position holds the byte.
+        const std::size_t span = f.count - least;
+        const void* hit = memrchr(f.save + least, f.nextByte, span);
+        const std::size_t count =
+            hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - f.save)
+                           : least;
+        if (!Spend(1 + static_cast<long long>((f.count - count) >> 5))) return false;
+        if (hit == nullptr) {
+            f.count = least;
+            return false;
+        }
+        f.count = count;
+        input_ = f.save + count;
+        return true;
+    }
+
+    // On a failure: resumes the newest frame that has another way to go on
+    // and returns the node to continue with, or kNone when the try fails.
+    std::size_t Backtrack() {
+        while (depth_ > 0) {
+            Frame& f = frames_[depth_ - 1];
+            switch (f.op) {
+                case OP_BRANCH: {
+                    const std::size_t alternative = NextOf(code_, f.node);
+                    if (alternative != kNone && code_[alternative] == OP_BRANCH) {
+                        f.node = static_cast<std::uint16_t>(alternative);
+                        input_ = f.save;
+                        return alternative + kNodeSize;
+                    }
+                    break;
+                }
+                case OP_STAR:
+                case OP_PLUS: {
+                    const std::size_t least = f.op == OP_STAR ? 0 : 1;
+                    if (NextCandidate(f, least)) return NextOf(code_, f.node);
+                    if (fault_) return kNone;
+                    break;
+                }
+                default:
+                    break;  // a group: nothing else to try
+            }
+            input_ = f.save;
+            RememberFailure(f.bit, f.save);
+            --depth_;
+        }
+        return kNone;
+    }
+
+    // After the end node: the groups on the way record their positions,
+    // the newest first, as the classic algorithm does on its way back.
+    void RecordGroups() {
+        for (std::size_t i = depth_; i-- > 0;) {
+            const Frame& f = frames_[i];
+            if (f.op > OP_OPEN && f.op < OP_OPEN + kGroups) {
+                const int n = f.op - OP_OPEN;
+                if (startp_[n] == nullptr) startp_[n] = f.save;
+            } else if (f.op > OP_CLOSE && f.op < OP_CLOSE + kGroups) {
+                const int n = f.op - OP_CLOSE;
+                if (endp_[n] == nullptr) endp_[n] = f.save;
+            }
+        }
+    }
+
     // Whether the program from node `scan` on matches at the current
     // position; on success the position is after the match.
     bool Match(std::size_t scan) {
-        if (depth_ >= limits_.maxDepth) return Fault();
-        ++depth_;
-        const bool matched = MatchFrom(scan);
-        --depth_;
-        return matched;
-    }
-
-    bool MatchFrom(std::size_t scan) {
-        while (scan != kNone) {
-            if (fault_ || !Spend(1)) return Fault();
-            std::size_t next = NextOf(code_, scan);
+        depth_ = 0;
+        for (;;) {
+            if (scan == kNone || !Spend(1)) return Fault();
+            const std::size_t next = NextOf(code_, scan);
             const unsigned char op = code_[scan];
+            bool failed = false;
             switch (op) {
+                case OP_END:
+                    RecordGroups();
+                    return true;
                 case OP_BOL:
-                    if (input_ != lineStart_) return false;
+                    failed = input_ != lineStart_;
                     break;
                 case OP_EOL:
-                    if (*input_ != '\0' && *input_ != '\r' && *input_ != '\n') return false;
+                    failed = *input_ != '\0' && *input_ != '\r' && *input_ != '\n';
                     break;
                 case OP_ANY:
-                    if (*input_ == '\0') return false;
-                    ++input_;
+                    failed = *input_ == '\0';
+                    if (!failed) ++input_;
                     break;
                 case OP_EXACTLY: {
                     const char* operand = Operand(scan);
                     std::size_t i = 0;
                     while (operand[i] != '\0' && operand[i] == input_[i]) ++i;
                     if (!Spend(static_cast<long long>(i >> 5))) return Fault();
-                    if (operand[i] != '\0') return false;
-                    input_ += i;
+                    failed = operand[i] != '\0';
+                    if (!failed) input_ += i;
                     break;
                 }
                 case OP_ANYOF:
                 case OP_ANYBUT: {
-                    if (*input_ == '\0') return false;
+                    if (*input_ == '\0') {
+                        failed = true;
+                        break;
+                    }
                     const std::size_t w = Width(input_);
                     long long cost = 0;
                     const bool member = InSetByCharacters(Operand(scan), input_, w, cost);
                     if (!Spend(cost)) return Fault();
-                    if (member != (op == OP_ANYOF)) return false;
-                    input_ += w;
+                    failed = member != (op == OP_ANYOF);
+                    if (!failed) input_ += w;
                     break;
                 }
                 case OP_NOTHING:
@@ -747,91 +965,94 @@ private:
                     break;
                 case OP_BRANCH: {
                     if (next == kNone || code_[next] != OP_BRANCH) {
-                        next = scan + kNodeSize;  // no alternative: go on without recursion
+                        scan += kNodeSize;  // no alternative: go on with the operand
+                        continue;
+                    }
+                    const std::uint32_t bit = MemoBit(scan, input_);
+                    if (KnownToFail(bit)) {
+                        failed = true;
                         break;
                     }
-                    const char* save = input_;
-                    const std::size_t bit = MemoBit(scan, save);
-                    if (KnownToFail(bit)) return false;
-                    do {
-                        input_ = save;
-                        if (Match(scan + kNodeSize)) return true;
-                        scan = NextOf(code_, scan);
-                    } while (scan != kNone && code_[scan] == OP_BRANCH);
-                    input_ = save;
-                    RememberFailure(bit, save);
-                    return false;
+                    if (!Push({input_, 0, bit, static_cast<std::uint16_t>(scan), op, '\0'})) {
+                        return Fault();
+                    }
+                    scan += kNodeSize;
+                    continue;
                 }
                 case OP_STAR:
                 case OP_PLUS: {
-                    const char* save = input_;
-                    const std::size_t bit = MemoBit(scan, save);
-                    if (KnownToFail(bit)) return false;
+                    const std::uint32_t bit = MemoBit(scan, input_);
+                    if (KnownToFail(bit)) {
+                        failed = true;
+                        break;
+                    }
                     // Before a literal only positions holding its first byte can go on.
                     const char nextByte =
                         next != kNone && code_[next] == OP_EXACTLY ? *Operand(next) : '\0';
-                    const std::size_t least = op == OP_STAR ? 0 : 1;
-                    std::size_t count = Repeat(scan + kNodeSize);
+                    const char* save = input_;
+                    const std::size_t count = Repeat(scan + kNodeSize);
                     if (fault_) return true;
-                    while (count >= least) {
-                        if (!Spend(1)) return Fault();
-                        if (nextByte == '\0' || *input_ == nextByte) {
-                            if (Match(next)) return true;
-                        }
-                        if (count == 0) break;
-                        --count;
-                        input_ = save + count;
+                    if (!Push({save, count + 1, bit, static_cast<std::uint16_t>(scan), op,
+                               nextByte})) {
+                        return Fault();
                     }
-                    input_ = save;
-                    RememberFailure(bit, save);
-                    return false;
+                    Frame& f = frames_[depth_ - 1];
+                    if (NextCandidate(f, op == OP_STAR ? 0 : 1)) {
+                        scan = next;
+                        continue;
+                    }
+                    if (fault_) return Fault();
+                    // No count fits: the frame fails at once.
+                    f.count = 0;
+                    failed = true;
+                    break;
                 }
-                case OP_END:
-                    return true;
                 default:
-                    if (op > OP_OPEN && op < OP_OPEN + kGroups) {
-                        const int n = op - OP_OPEN;
-                        const char* save = input_;
-                        if (!Match(next)) return false;
-                        // A later entry of the same group, set on the way back, wins.
-                        if (startp_[n] == nullptr) startp_[n] = save;
-                        return true;
-                    }
-                    if (op > OP_CLOSE && op < OP_CLOSE + kGroups) {
-                        const int n = op - OP_CLOSE;
-                        const char* save = input_;
-                        if (!Match(next)) return false;
-                        if (endp_[n] == nullptr) endp_[n] = save;
-                        return true;
+                    if ((op > OP_OPEN && op < OP_OPEN + kGroups) ||
+                        (op > OP_CLOSE && op < OP_CLOSE + kGroups)) {
+                        if (!Push(
+                                {input_, 0, kNoMemo, static_cast<std::uint16_t>(scan), op, '\0'})) {
+                            return Fault();
+                        }
+                        break;
                     }
                     return Fault();  // not an opcode
             }
-            scan = next;
+            if (!failed) {
+                scan = next;
+                continue;
+            }
+            scan = Backtrack();
+            if (fault_) return true;
+            if (scan == kNone) return false;
         }
-        return Fault();  // the chain ended without an end node
     }
 
     const Program& prog_;
     const unsigned char* code_;
     const RunLimits& limits_;
-    int codePage_;
+    LeadBytes isLead_;
     const char* text_;
     const char* textEnd_;
     const char* lineStart_ = nullptr;
     const char* input_ = nullptr;
     const char* startp_[kGroups] = {};
     const char* endp_[kGroups] = {};
-    int depth_ = 0;
+    std::size_t depth_ = 0;
+    std::size_t maxDepth_;
     long long work_ = 0;
     bool fault_ = false;
     std::size_t memoNodes_ = 0;
     long long memoHigh_ = -1;  // highest text position with a remembered failure
     std::uint64_t memo_[kMemoWords];
+    Frame frames_[kMaxFrames];
 };
 
 }  // namespace
 
-int ExecuteWithLimits(const Program* program, const char* text, const RunLimits& limits) {
+int ExecuteWithLimits(const Program* program, const char* text, const RunLimits& limits,
+                      bool* faulted) {
+    if (faulted != nullptr) *faulted = false;
     if (program == nullptr || text == nullptr || program->code[0] != kMagic) return 0;
     if (program->requiredRun != nullptr) {
         // The text must hold the required run somewhere.
@@ -847,6 +1068,7 @@ int ExecuteWithLimits(const Program* program, const char* text, const RunLimits&
     Runner runner(*program, text, limits);
     const int result = runner.Search();
     runner.Publish();
+    if (faulted != nullptr) *faulted = runner.faulted();
     return result;
 }
 

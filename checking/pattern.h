@@ -51,18 +51,24 @@ int RequiredRunLength(const Program* program);
 // point into that run's text.
 bool GroupSpan(const Program* program, int n, const char** start, const char** end);
 
-// The bounds of one run. A run that nests deeper than maxDepth or does more
-// than maxWork units of work (a unit is about one node visited, one byte
+// The bounds of one run. A run that keeps more than maxDepth choice points at
+// once (alternatives, repetitions and groups entered; at most 16384) or does
+// more than maxWork units of work (a unit is about one node visited, one byte
 // scanned by a repetition, or 32 bytes of a bracket set compared) is an
 // internal fault and gives 1. With memo on, the run remembers for each
 // alternative and repetition the positions where it already failed, so a
 // pattern such as (a+)+b needs polynomial rather than exponential time; the
 // answer is the same either way. Execute uses the defaults.
 struct RunLimits {
-    int maxDepth = 12000;
+    int maxDepth = 16384;
     long long maxWork = 200'000'000;
     bool memo = true;
+    // With firstBytes on, the search passes over start positions holding a
+    // byte no match can begin with; again the answer is the same either way.
+    bool firstBytes = true;
 };
-int ExecuteWithLimits(const Program* program, const char* text, const RunLimits& limits);
+// `faulted`, when given, tells whether the result 1 came from a fault.
+int ExecuteWithLimits(const Program* program, const char* text, const RunLimits& limits,
+                      bool* faulted = nullptr);
 
 }  // namespace pattern

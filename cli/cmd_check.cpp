@@ -1,7 +1,328 @@
+// check TABLE MESSAGE [--mode all|upto|matched] [--json] [--log FILE]
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/result_log.h"
+#include "checking/check_message.h"
+#include "checking/match_definitions.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/message_json.h"
+#include "cli/message_option.h"
+#include "cli/source_option.h"
+#include "cli/table_option.h"
+#include "sources/read_msg_list.h"
+
+namespace {
+
+struct CheckOptions {
+    std::optional<std::string> mode;
+    std::optional<std::string> logFile;
+    std::optional<std::string> message;
+    bool json = false;
+    bool eventLog = false;
+    EventLogOptions event;
+    AttributeOptions attributes;
+    Args rest;  // table and source options, in their order
+};
+
+// How many values follow an option of `check`, and whether `check` keeps the
+// option (true) or leaves it for the table or source options (false).
+struct OptionShape {
+    int values;
+    bool own;
+};
+
+const std::map<std::string, OptionShape>& OptionShapes() {
+    static const std::map<std::string, OptionShape> shapes = {
+        {"--mode", {1, true}},
+        {"--json", {0, true}},
+        {"--log", {1, true}},
+        {"--message", {1, true}},
+        {"--event-log", {0, true}},
+        {"--event-id", {1, true}},
+        {"--type", {1, true}},
+        {"--category", {1, true}},
+        {"--description", {1, true}},
+        {"--host", {1, true}},
+        {"--local", {0, true}},
+        {"--host-unknown", {0, true}},
+        {"--event-type", {1, true}},
+        {"--event-type-none", {0, true}},
+        {"--event-type-unknown", {0, true}},
+        {"--display-mode", {1, true}},
+        {"--message-type", {1, true}},
+        {"--number", {1, true}},
+        // Left for the table loader and the source readers.
+        {"--dir", {1, false}},
+        {"--text", {1, false}},
+        {"--csv", {1, false}},
+        {"--product", {0, false}},
+        {"--label", {1, false}},
+        {"--error-type", {1, false}},
+    };
+    return shapes;
+}
+
+// Whether --event-log stands among the options (not as the value of one).
+bool HasEventLogOption(const Args& args) {
+    const auto& shapes = OptionShapes();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--event-log") {
+            return true;
+        }
+        auto it = shapes.find(args[i]);
+        if (args[i] == "--source" || args[i] == "--log-kind") {
+            ++i;
+        } else if (it != shapes.end()) {
+            i += static_cast<std::size_t>(it->second.values);
+        }
+    }
+    return false;
+}
+
+bool Store(std::optional<std::string>& slot, const std::string& name, const std::string& value,
+           std::string& error) {
+    if (slot) {
+        error = name + " given more than once";
+        return false;
+    }
+    slot = value;
+    return true;
+}
+
+bool ParseCheckOptions(const Args& args, CheckOptions& options, std::string& error) {
+    options.eventLog = HasEventLogOption(args);
+    const auto& shapes = OptionShapes();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        int values = 0;
+        bool own = false;
+        if (a == "--source") {
+            values = options.eventLog ? 1 : 2;
+            own = options.eventLog;
+        } else if (a == "--log-kind") {
+            values = 1;
+            own = options.eventLog;
+        } else if (auto it = shapes.find(a); it != shapes.end()) {
+            values = it->second.values;
+            own = it->second.own;
+        } else {
+            options.rest.push_back(a);
+            continue;
+        }
+        if (values > 0 && i + static_cast<std::size_t>(values) >= args.size()) {
+            error = a + " needs " + (values == 2 ? "two values" : "a value");
+            return false;
+        }
+        if (!own) {
+            for (int k = 0; k <= values; ++k) {
+                options.rest.push_back(args[i + static_cast<std::size_t>(k)]);
+            }
+            i += static_cast<std::size_t>(values);
+            continue;
+        }
+        const std::string value = values > 0 ? args[i + 1] : std::string();
+        i += static_cast<std::size_t>(values);
+        bool ok = true;
+        if (a == "--mode")
+            ok = Store(options.mode, a, value, error);
+        else if (a == "--log")
+            ok = Store(options.logFile, a, value, error);
+        else if (a == "--message")
+            ok = Store(options.message, a, value, error);
+        else if (a == "--json")
+            options.json = true;
+        else if (a == "--event-log")
+            options.eventLog = true;
+        else if (a == "--log-kind")
+            ok = Store(options.event.logKind, a, value, error);
+        else if (a == "--event-id")
+            ok = Store(options.event.eventId, a, value, error);
+        else if (a == "--source")
+            ok = Store(options.event.source, a, value, error);
+        else if (a == "--type")
+            ok = Store(options.event.type, a, value, error);
+        else if (a == "--category")
+            ok = Store(options.event.category, a, value, error);
+        else if (a == "--description")
+            ok = Store(options.event.description, a, value, error);
+        else if (a == "--host")
+            ok = Store(options.attributes.host, a, value, error);
+        else if (a == "--local")
+            options.attributes.local = true;
+        else if (a == "--host-unknown")
+            options.attributes.hostUnknown = true;
+        else if (a == "--event-type")
+            ok = Store(options.attributes.eventType, a, value, error);
+        else if (a == "--event-type-none")
+            options.attributes.eventTypeNone = true;
+        else if (a == "--event-type-unknown")
+            options.attributes.eventTypeUnknown = true;
+        else if (a == "--display-mode")
+            ok = Store(options.attributes.displayMode, a, value, error);
+        else if (a == "--message-type")
+            ok = Store(options.attributes.messageType, a, value, error);
+        else if (a == "--number")
+            ok = Store(options.attributes.number, a, value, error);
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EventOptionGiven(const EventLogOptions& e) {
+    return e.logKind || e.eventId || e.source || e.type || e.category || e.description;
+}
+
+void WriteOut(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+
+// The rows a block or JSON object holds under the output mode, as indexes.
+std::vector<std::size_t> RowsForMode(const std::vector<LineResult>& results, int mode) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const bool matched = results[i][CELL_LINE] == LINE_MATCHED;
+        if (mode == LOGMODE_MATCHED_ONLY && !matched) {
+            continue;
+        }
+        rows.push_back(i);
+        if (mode == LOGMODE_UP_TO_MATCH && matched) {
+            break;
+        }
+    }
+    return rows;
+}
+
+std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineResult>& results,
+                           const std::vector<uint32_t>& defnums, int mode) {
+    nlohmann::ordered_json json;
+    json["index"] = message.m_index;
+    json["message"] = MessageToJson(message);
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (std::size_t i : RowsForMode(results, mode)) {
+        nlohmann::ordered_json row;
+        row["row"] = i + 1;
+        row["DEFNUM"] = defnums[i];
+        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+        for (int32_t cell : results[i]) {
+            cells.push_back(cell);
+        }
+        row["cells"] = std::move(cells);
+        rows.push_back(std::move(row));
+    }
+    json["results"] = std::move(rows);
+    return JsonLine(json);
+}
+
+}  // namespace
 
 int RunCheck(const Args& args) {
-    (void)args;
-    return UsageError("check: not available yet");
+    CheckOptions options;
+    std::string error;
+    if (!ParseCheckOptions(args, options, error)) {
+        return UsageError("check: " + error);
+    }
+
+    int mode = LOGMODE_ALL_LINES;
+    if (options.mode) {
+        if (*options.mode == "all")
+            mode = LOGMODE_ALL_LINES;
+        else if (*options.mode == "upto")
+            mode = LOGMODE_UP_TO_MATCH;
+        else if (*options.mode == "matched")
+            mode = LOGMODE_MATCHED_ONLY;
+        else
+            return UsageError("check: --mode takes all, upto or matched");
+    }
+
+    const bool fromSource = !options.eventLog && IsSourceOption(options.rest);
+    const int kinds = (options.message ? 1 : 0) + (options.eventLog ? 1 : 0) + (fromSource ? 1 : 0);
+    if (kinds != 1) {
+        return UsageError(
+            "check: give exactly one of --message TEXT, --event-log or --source KIND FILE");
+    }
+    if (!options.eventLog && EventOptionGiven(options.event)) {
+        return UsageError(
+            "check: --event-id, --type, --category and --description need --event-log");
+    }
+
+    MessageSink& sink = DefaultMessageSink();
+    if (int status = CheckAttributeOptions(options.attributes, sink); status != EXIT_OK) {
+        return status;
+    }
+
+    // The messages to check.
+    std::unique_ptr<ReadMsgList> list;
+    std::vector<CCheckMessage> built;
+    int readStatus = EXIT_OK;
+    if (options.message) {
+        built.emplace_back();
+        BuildTypedMessage(*options.message, built.back());
+    } else if (options.eventLog) {
+        built.emplace_back();
+        if (int status = BuildEventLogMessage(options.event, built.back(), sink);
+            status != EXIT_OK) {
+            return status;
+        }
+    } else {
+        readStatus = ReadSourceMessages(options.rest, list);
+        if (readStatus != EXIT_OK && (!list || list->empty())) {
+            return readStatus;
+        }
+    }
+
+    // The table.
+    TableOption tableOption;
+    if (!ExtractTableOption(options.rest, tableOption, error)) {
+        return UsageError("check: " + error);
+    }
+    if (!options.rest.empty()) {
+        return UsageError("check: unexpected argument '" + options.rest.front() + "'");
+    }
+    TableLoad table;
+    if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
+        return status;
+    }
+
+    std::vector<CCheckMessage*> messages;
+    for (CCheckMessage& m : built) messages.push_back(&m);
+    if (list) {
+        for (auto& m : list->items) messages.push_back(m.get());
+    }
+
+    const DefinitionTable* definitions = table.table.get();
+    std::vector<uint32_t> defnums;
+    if (definitions != nullptr) {
+        for (const EvntActDef& def : definitions->definitions) {
+            if (def.EVNTTYPE == 1) defnums.push_back(def.DEFNUM);
+        }
+    }
+    std::vector<LineResult> results(defnums.size(), LineResult{});
+    bool logFailed = false;
+    for (CCheckMessage* message : messages) {
+        ApplyAttributeOptions(options.attributes, *message);
+        MatchDefinitions(*message, definitions, results, sink);
+        if (options.json) {
+            WriteOut(ResultJsonLine(*message, results, defnums, mode) + "\n");
+        } else {
+            WriteOut(RenderResultLogBlock(*message, results, mode, "\n"));
+        }
+        if (options.logFile) {
+            const LogSettings settings{1, *options.logFile, mode};
+            if (WriteResultLog(settings, *message, results) == 0) {
+                logFailed = true;
+            }
+        }
+    }
+    std::fflush(stdout);
+    if (logFailed) {
+        std::fprintf(stderr, "vexorin-check: check: cannot write the log file %s\n",
+                     options.logFile->c_str());
+    }
+    return EXIT_OK;
 }

@@ -1,6 +1,7 @@
 #include "cli/global_options.h"
 
 #include "app/core/app_state.h"
+#include "checking/check_message.h"
 #include "platform/codepage.h"
 #include "platform/locale_choice.h"
 #include "platform/string_table.h"
@@ -45,6 +46,7 @@ void ApplyGlobalOptions(const GlobalOptions& globals) {
         globals.codePage != 0 ? globals.codePage : ChooseCodePage(languageMode == 1);
     SetActiveCodePage(codePage);
     SetResourceLanguage(languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English);
+    SetMessageLanguageMode(languageMode);
 }
 
 std::unique_ptr<CVexorinAppState> CommandLineAppState() {

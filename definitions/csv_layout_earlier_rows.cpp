@@ -71,11 +71,15 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
             EvntActDef def;
             def.DEFNUM = static_cast<uint32_t>(number);
             def.DEFFROM = 240;
+            def.actions.reserve(kMaxActionsPerDefinition);
             table.definitions.push_back(std::move(def));
             ++count;
             previous = number;
         }
         CSV_TRY(ReadRowColumns(r, table.definitions.back(), continuation));
+        if (!continuation) {
+            FitActions(table.definitions.back());
+        }
         CSV_TRY(r.Read(kNumberAgain));
         long again = 0;
         if (!ReadLenientNumber(r.text(), again) || again != number) {

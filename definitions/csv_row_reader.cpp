@@ -1,6 +1,7 @@
 #include "definitions/csv_row_reader.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -27,10 +28,12 @@ int CsvRowReader::Read(int col) {
     int n = ReadItem(in_, item_, capacity);
     if (n < 0) {
         length_ = 0;
+        quoted_ = false;
         details_.push_back(Format("ERROR: Failed in reading the item. Line:%d Row:%d", line_, col));
         return -3;
     }
     length_ = n;
+    quoted_ = in_.lastItemQuoted();
     return 0;
 }
 
@@ -89,4 +92,15 @@ void AppendAction(EvntActDef& def, ActDef&& action) {
     }
     def.actions.push_back(std::move(action));
     ++def.ACTNUM;
+}
+
+void FitActions(EvntActDef& def) {
+    if (def.actions.size() == def.actions.capacity()) {
+        return;
+    }
+    // Not shrink_to_fit: that one may swallow a failed allocation.
+    std::vector<ActDef> exact;
+    exact.reserve(def.actions.size());
+    std::move(def.actions.begin(), def.actions.end(), std::back_inserter(exact));
+    def.actions.swap(exact);
 }

@@ -40,7 +40,12 @@ public:
     // Reads the item of column col and unquotes it.
     int ReadUnquoted(int col);
     // Unquotes the item already read.
-    void Unquote() { length_ = UnquoteItem(item_, length_); }
+    void Unquote() {
+        if (quoted_) {
+            length_ = UnquoteItem(item_, length_);
+            quoted_ = false;
+        }
+    }
 
     // Reports a value that is not correct at column col; returns its code.
     int Invalid(int col);
@@ -68,6 +73,7 @@ private:
     std::vector<std::string>& details_;
     int line_ = 0;
     int length_ = 0;
+    bool quoted_ = false;  // the item holds a quote still to be removed
     char item_[kCsvItemCapacity];
 };
 
@@ -98,6 +104,11 @@ Body* FindActionBody(EvntActDef& def) {
     }
     return nullptr;
 }
+
+// A definition read from a CSV file holds at most one action of each kind;
+// its list is reserved for all of them and fitted after its first row.
+inline constexpr std::size_t kMaxActionsPerDefinition = std::variant_size_v<ActionBody>;
+void FitActions(EvntActDef& def);
 
 // Appends a finished action to its definition: counts it and notes an
 // "Execute and Continue" method.

@@ -49,12 +49,16 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
             def.DEFNUM = static_cast<uint32_t>(number);
             def.DEFFROM = 240;
             def.DEFFLAG = switchedOff ? 1 : 0;
+            def.actions.reserve(kMaxActionsPerDefinition);
             table.definitions.push_back(std::move(def));
             ++count;
             previous = number;
         }
         EvntActDef& def = table.definitions.back();
         CSV_TRY(csv_current::ReadRowColumns(r, def, continuation));
+        if (!continuation) {
+            FitActions(def);
+        }
         CSV_TRY(item_skip(r, kUnusedFirst, kUnusedLast));
         // The number again, as written: neither unquoted nor without ";".
         CSV_TRY(r.Read(kNumberAgain));

@@ -49,37 +49,61 @@ int CsvInput::Refill() {
     return static_cast<unsigned char>(buffer_[0]);
 }
 
-int ReadItem(CsvInput& in, char* buffer, int capacity) {
+int CsvInput::ReadItem(char* buffer, int capacity) {
     int length = 0;
     bool quoted = false;
-    int c = in.Get();
-    // Line breaks before the first byte of an item belong to no item.
-    while (c == '\r' || c == '\n') {
-        c = in.Get();
-    }
-    for (;; c = in.Get()) {
-        if (c == -2) {
-            buffer[0] = '\0';
-            return -1;
+    bool started = false;
+    lastQuoted_ = false;
+    for (;;) {
+        if (pos_ >= end_) {
+            int c = Refill();
+            if (c == -2) {
+                buffer[0] = '\0';
+                return -1;
+            }
+            if (c == -1) {
+                break;  // end of file ends the item
+            }
+            --pos_;  // look at the refilled buffer from its first byte
         }
-        if (c == -1) {
-            break;
+        const char* data = buffer_.get();
+        const char* p = data + pos_;
+        const char* end = data + end_;
+        if (!started) {
+            // Line breaks before the first byte of an item belong to no item.
+            while (p < end && (*p == '\r' || *p == '\n')) {
+                ++p;
+            }
+            if (p == end) {
+                pos_ = end_;
+                continue;
+            }
+            started = true;
         }
-        if (!quoted && (c == ',' || c == '\r' || c == '\n')) {
-            break;
+        for (; p < end; ++p) {
+            char b = *p;
+            if (b == '"') {
+                quoted = !quoted;
+                lastQuoted_ = true;
+            } else if (!quoted && (b == ',' || b == '\r' || b == '\n')) {
+                pos_ = static_cast<std::size_t>(p - data) + 1;  // the separator is consumed
+                buffer[length] = '\0';
+                return length;
+            }
+            if (length >= capacity - 1) {
+                pos_ = static_cast<std::size_t>(p - data);
+                buffer[length] = '\0';
+                return -2;
+            }
+            buffer[length++] = b;
         }
-        if (c == '"') {
-            quoted = !quoted;
-        }
-        if (length >= capacity - 1) {
-            buffer[length] = '\0';
-            return -2;
-        }
-        buffer[length++] = static_cast<char>(c);
+        pos_ = end_;
     }
     buffer[length] = '\0';
     return length;
 }
+
+int ReadItem(CsvInput& in, char* buffer, int capacity) { return in.ReadItem(buffer, capacity); }
 
 int ReadHeaderLine(CsvInput& in, char* buffer, int capacity) {
     int length = 0;

@@ -36,6 +36,11 @@ public:
     // Whether the last refill failed for a reason other than end of file.
     bool failed() const { return failed_; }
 
+    // Reads one item (see ReadItem below).
+    int ReadItem(char* buffer, int capacity);
+    // Whether the item read last held a double quote.
+    bool lastItemQuoted() const { return lastQuoted_; }
+
 private:
     int Refill();
 
@@ -48,6 +53,7 @@ private:
     std::size_t end_ = 0;
     bool failed_ = false;
     bool eof_ = false;
+    bool lastQuoted_ = false;
 };
 
 // Reads one item into buffer (capacity bytes, the last one kept for a

@@ -26,7 +26,8 @@ bool StorePracmeth(ActDef& a, V v) { return StoreRange(a.PRACMETH, v, 1, 2); }
 
 // --- ACTMSG (kind 1) --------------------------------------------------------
 const ActionRule<ActMsg> kMsgRules[] = {
-    {"SENDUP", [](ActDef&, ActMsg& b, V v, SectionState&) { return StoreRange(b.SENDUP, v, 0, 1); }},
+    {"SENDUP",
+     [](ActDef&, ActMsg& b, V v, SectionState&) { return StoreRange(b.SENDUP, v, 0, 1); }},
     {"LOGWRITE",
      [](ActDef&, ActMsg& b, V v, SectionState&) { return StoreRange(b.LOGWRITE, v, 0, 1); }},
     {"STUPEVNT",
@@ -36,28 +37,20 @@ const ActionRule<ActMsg> kMsgRules[] = {
     {"TRBL", [](ActDef&, ActMsg& b, V v, SectionState&) { return StoreRange(b.TRBL, v, 0, 1); }},
     {"EVNTEDT",
      [](ActDef&, ActMsg& b, V v, SectionState&) { return StoreRange(b.EVNTEDT, v, 0, 1); }},
-    {"EVNTNAME",
-     [](ActDef&, ActMsg& b, V v, SectionState&) {
-         return b.STUPEVNT == 1 && StoreText(b.EVNTNAME, v, 16);
-     }},
+    {"EVNTNAME", [](ActDef&, ActMsg& b, V v,
+                    SectionState&) { return b.STUPEVNT == 1 && StoreText(b.EVNTNAME, v, 16); }},
     {"STUPSEV",
      [](ActDef&, ActMsg& b, V v, SectionState&) { return StoreRange(b.STUPSEV, v, 0, 4); }},
-    {"REPNUM",
-     [](ActDef&, ActMsg& b, V v, SectionState&) {
-         return b.CHGREPNUM == 1 && StoreRange(b.REPNUM, v, 0, 999);
-     }},
+    {"REPNUM", [](ActDef&, ActMsg& b, V v,
+                  SectionState&) { return b.CHGREPNUM == 1 && StoreRange(b.REPNUM, v, 0, 999); }},
     {"CHARCLRSPC",
      [](ActDef&, ActMsg& b, V v, SectionState&) { return StoreRange(b.CHARCLRSPC, v, 0, 2); }},
     {"BACKCLRSPC",
      [](ActDef&, ActMsg& b, V v, SectionState&) { return StoreRange(b.BACKCLRSPC, v, 0, 2); }},
-    {"CHARCLR",
-     [](ActDef&, ActMsg& b, V v, SectionState&) {
-         return b.CHARCLRSPC == 1 && StoreRange(b.CHARCLR, v, 0, 15);
-     }},
-    {"BACKCLR",
-     [](ActDef&, ActMsg& b, V v, SectionState&) {
-         return b.BACKCLRSPC == 1 && StoreRange(b.BACKCLR, v, 0, 15);
-     }},
+    {"CHARCLR", [](ActDef&, ActMsg& b, V v,
+                   SectionState&) { return b.CHARCLRSPC == 1 && StoreRange(b.CHARCLR, v, 0, 15); }},
+    {"BACKCLR", [](ActDef&, ActMsg& b, V v,
+                   SectionState&) { return b.BACKCLRSPC == 1 && StoreRange(b.BACKCLR, v, 0, 15); }},
     {"TCLPRCDR",
      [](ActDef&, ActMsg& b, V v, SectionState&) { return StoreText(b.TCLPRCDR, v, 255); }},
 };
@@ -137,14 +130,10 @@ const ActionRule<ActSound> kSoundRules[] = {
     {"SOUNDTYPE",
      [](ActDef&, ActSound& b, V v, SectionState&) { return StoreRange(b.SOUNDTYPE, v, 1, 3); }},
     // With SOUNDTYPE 1 any number is stored as written.
-    {"VOICETYPE",
-     [](ActDef&, ActSound& b, V v, SectionState&) {
-         return b.SOUNDTYPE == 1 && StoreAny(b.VOICETYPE, v);
-     }},
-    {"SENDEVNT",
-     [](ActDef&, ActSound& b, V v, SectionState&) {
-         return b.SOUNDTYPE == 1 && StoreAny(b.SENDEVNT, v);
-     }},
+    {"VOICETYPE", [](ActDef&, ActSound& b, V v,
+                     SectionState&) { return b.SOUNDTYPE == 1 && StoreAny(b.VOICETYPE, v); }},
+    {"SENDEVNT", [](ActDef&, ActSound& b, V v,
+                    SectionState&) { return b.SOUNDTYPE == 1 && StoreAny(b.SENDEVNT, v); }},
     {"REPEATNUM",
      [](ActDef&, ActSound& b, V v, SectionState&) { return StoreAtLeast(b.REPEATNUM, v, -1); }},
     {"TXTFILE", [](ActDef&, ActSound& b, V v, SectionState&) { return StoreTxtFile(b, v); }},
@@ -155,8 +144,7 @@ const ActionRule<ActSound> kSoundRules[] = {
 
 // --- ACTEVNTLOGOUT (kind 6) -------------------------------------------------
 const ActionRule<ActEvntLogOut> kEvntLogOutRules[] = {
-    {"PRACMETH",
-     [](ActDef& a, ActEvntLogOut&, V v, SectionState&) { return StorePracmeth(a, v); }},
+    {"PRACMETH", [](ActDef& a, ActEvntLogOut&, V v, SectionState&) { return StorePracmeth(a, v); }},
     {"EVNTERRKIND",
      [](ActDef&, ActEvntLogOut& b, V v, SectionState&) {
          return StoreOneOf(b.EVNTERRKIND, v, {1, 2, 4});
@@ -172,7 +160,8 @@ const ActionRule<ActApl> kAplRules[] = {
     {"PRACMETH", [](ActDef& a, ActApl&, V v, SectionState&) { return StorePracmeth(a, v); }},
     {"STARTMODE",
      [](ActDef&, ActApl& b, V v, SectionState&) { return StoreRange(b.STARTMODE, v, 1, 3); }},
-    {"CMDNAME", [](ActDef&, ActApl& b, V v, SectionState&) { return StoreText(b.CMDNAME, v, 259); }},
+    {"CMDNAME",
+     [](ActDef&, ActApl& b, V v, SectionState&) { return StoreText(b.CMDNAME, v, 259); }},
     {"CMDPARAM",
      [](ActDef&, ActApl& b, V v, SectionState&) { return StoreText(b.CMDPARAM, v, 1021); }},
     {"CMDDIR", [](ActDef&, ActApl& b, V v, SectionState&) { return StoreText(b.CMDDIR, v, 255); }},
@@ -183,10 +172,8 @@ const ActionRule<ActRcmd> kRcmdRules[] = {
     {"PRACMETH", [](ActDef& a, ActRcmd&, V v, SectionState&) { return StorePracmeth(a, v); }},
     {"HOSTMODE",
      [](ActDef&, ActRcmd& b, V v, SectionState&) { return StoreRange(b.HOSTMODE, v, 1, 3); }},
-    {"HOST",
-     [](ActDef&, ActRcmd& b, V v, SectionState&) {
-         return b.HOSTMODE == 2 && StoreText(b.HOST, v, 128, 1);
-     }},
+    {"HOST", [](ActDef&, ActRcmd& b, V v,
+                SectionState&) { return b.HOSTMODE == 2 && StoreText(b.HOST, v, 128, 1); }},
     {"CMDNAME",
      [](ActDef&, ActRcmd& b, V v, SectionState&) { return StoreText(b.CMDNAME, v, 1023, 1); }},
     {"CMDPARAM",
@@ -293,6 +280,8 @@ int ReadActionBlock(TextLineReader& lines, EvntActDef& def) {
     if (def.ACTNUM < 1) {
         return 0;
     }
+    // ACTNUM is only a hint for the list's size: sections are not counted.
+    def.actions.reserve(def.actions.size() + static_cast<std::size_t>(def.ACTNUM));
     while (lines.HasLine()) {
         KeywordLine line = SplitKeyword(lines.ReadLine(line_limit::kDefinition));
         if (line.Is("[ACTEND]")) {

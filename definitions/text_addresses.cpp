@@ -3,8 +3,23 @@
 #include "definitions/text_sections.h"
 #include "definitions/text_values.h"
 
+namespace {
+
+// Makes room for the addresses ADDRNUM announces (within reason) when the
+// first one arrives, and appends a new one.
+template <class Body>
+auto& NewAddress(Body& action) {
+    if (action.addresses.empty() && action.ADDRNUM > 1) {
+        action.addresses.reserve(
+            static_cast<std::size_t>(action.ADDRNUM < 64 ? action.ADDRNUM : 64));
+    }
+    return action.addresses.emplace_back();
+}
+
+}  // namespace
+
 bool AddPkbellAddress(ActPkbell& action, std::string_view value) {
-    PkbellAddr& addr = action.addresses.emplace_back();
+    PkbellAddr& addr = NewAddress(action);
     AddressValue v(value);
     int kind = v.Digit();
     addr.ADDRKIND = static_cast<uint8_t>(kind);
@@ -18,7 +33,7 @@ bool AddPkbellAddress(ActPkbell& action, std::string_view value) {
 }
 
 bool AddMailAddress(ActMail& action, std::string_view value) {
-    MailAddr& addr = action.addresses.emplace_back();
+    MailAddr& addr = NewAddress(action);
     AddressValue v(value);
     int kind = v.Digit();
     int type = v.Digit();
@@ -44,7 +59,7 @@ bool AddMailAddress(ActMail& action, std::string_view value) {
 }
 
 bool AddPpmsgAddress(ActPpmsg& action, std::string_view value) {
-    PpmsgAddr& addr = action.addresses.emplace_back();
+    PpmsgAddr& addr = NewAddress(action);
     AddressValue v(value);
     int kind = v.Digit();
     addr.ADDRKIND = static_cast<uint8_t>(kind);
@@ -61,7 +76,7 @@ bool AddPpmsgAddress(ActPpmsg& action, std::string_view value) {
 }
 
 bool AddSoundAddress(ActSound& action, std::string_view value) {
-    SoundAddr& addr = action.addresses.emplace_back();
+    SoundAddr& addr = NewAddress(action);
     AddressValue v(value);
     int kind = v.Digit();
     addr.ADDRKIND = static_cast<uint8_t>(kind);

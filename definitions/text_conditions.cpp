@@ -7,8 +7,8 @@ namespace {
 
 // Reads the lines of a section into `record` until `endLine` alone.
 template <class R>
-int ReadRecordSection(TextLineReader& lines, R& record, std::string_view endLine,
-                      std::size_t limit, std::span<const FieldRule<R>> rules) {
+int ReadRecordSection(TextLineReader& lines, R& record, std::string_view endLine, std::size_t limit,
+                      std::span<const FieldRule<R>> rules) {
     while (lines.HasLine()) {
         KeywordLine line = SplitKeyword(lines.ReadLine(limit));
         if (line.keyword == endLine) {

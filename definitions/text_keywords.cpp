@@ -24,7 +24,10 @@ bool StoreEventType(EvntActDef& d, V v) {
 const FieldRule<EvntActDef> kDefinitionRules[] = {
     {"DEFNUM", [](EvntActDef& d, V v) { return StoreAtLeast(d.DEFNUM, v, 1); }},
     {"DEFFLAG", [](EvntActDef& d, V v) { return StoreRange(d.DEFFLAG, v, 0, 1); }},
-    {"DEFFROM", [](EvntActDef& d, V v) { return StoreOneOf(d.DEFFROM, v, {1, 2, 3, 4, 240}); }},
+    {"DEFFROM",
+     [](EvntActDef& d, V v) {
+         return StoreOneOf(d.DEFFROM, v, {1, 2, 3, 4, 240});
+     }},
     {"EVNTTYPE", StoreEventType},
     {"ACTNUM", [](EvntActDef& d, V v) { return StoreRange(d.ACTNUM, v, 0, 9); }},
     {"ALLTIMEFLG", [](EvntActDef& d, V v) { return StoreRange(d.ALLTIMEFLG, v, 0, 1); }},
@@ -33,11 +36,20 @@ const FieldRule<EvntActDef> kDefinitionRules[] = {
 const FieldRule<LuMsg> kLuMsgRules[] = {
     {"HOSTSPC", [](LuMsg& r, V v) { return StoreRange(r.HOSTSPC, v, 0, 3); }},
     {"HOST", [](LuMsg& r, V v) { return r.HOSTSPC == 1 && StoreText(r.HOST, v, 128); }},
-    {"EVNTSPC", [](LuMsg& r, V v) { return StoreOneOf(r.EVNTSPC, v, {0, 1, 255}); }},
+    {"EVNTSPC",
+     [](LuMsg& r, V v) {
+         return StoreOneOf(r.EVNTSPC, v, {0, 1, 255});
+     }},
     {"EVNTTYPE", [](LuMsg& r, V v) { return r.EVNTSPC == 1 && StoreText(r.EVNTTYPE, v, 16); }},
-    {"LBLSPC", [](LuMsg& r, V v) { return StoreOneOf(r.LBLSPC, v, {0, 1, 255}); }},
+    {"LBLSPC",
+     [](LuMsg& r, V v) {
+         return StoreOneOf(r.LBLSPC, v, {0, 1, 255});
+     }},
     {"LABEL", [](LuMsg& r, V v) { return r.LBLSPC == 1 && StoreText(r.LABEL, v, 256); }},
-    {"ERRKIND", [](LuMsg& r, V v) { return StoreOneOf(r.ERRKIND, v, {0, 1, 2, 3, 4, 255}); }},
+    {"ERRKIND",
+     [](LuMsg& r, V v) {
+         return StoreOneOf(r.ERRKIND, v, {0, 1, 2, 3, 4, 255});
+     }},
     {"REPNUMSPC", [](LuMsg& r, V v) { return StoreRange(r.REPNUMSPC, v, 0, 1); }},
     {"REPNUM", [](LuMsg& r, V v) { return r.REPNUMSPC == 1 && StoreRange(r.REPNUM, v, 0, 999); }},
     {"MSGTXTSPC", [](LuMsg& r, V v) { return StoreRange(r.MSGTXTSPC, v, 0, 1); }},
@@ -54,7 +66,10 @@ const FieldRule<EvntLog> kEvntLogRules[] = {
     {"EVENTIDSPC", [](EvntLog& r, V v) { return StoreRange(r.EVENTIDSPC, v, 0, 1); }},
     {"EVENTID",
      [](EvntLog& r, V v) { return r.EVENTIDSPC == 1 && StoreRange(r.EVENTID, v, 0, 65535); }},
-    {"CLASSSPC", [](EvntLog& r, V v) { return StoreOneOf(r.CLASSSPC, v, {0, 1, 255}); }},
+    {"CLASSSPC",
+     [](EvntLog& r, V v) {
+         return StoreOneOf(r.CLASSSPC, v, {0, 1, 255});
+     }},
     {"CLASS", [](EvntLog& r, V v) { return r.CLASSSPC == 1 && StoreText(r.CLASS, v, 64); }},
     {"EXPLNSPC", [](EvntLog& r, V v) { return StoreRange(r.EXPLNSPC, v, 0, 1); }},
     {"EXPLAIN", [](EvntLog& r, V v) { return r.EXPLNSPC == 1 && StoreText(r.EXPLAIN, v, 1024); }},

@@ -23,14 +23,10 @@ std::string_view TextLineReader::ReadLine(std::size_t limit) {
     ++pos_;
     // The bytes after it, up to a line break, the end of the data or the limit.
     const std::size_t stop = limit < end_ - start ? start + limit : end_;
-    // The first LF, then the first CR before it: two scans of the line only.
-    const char* p = data_ + pos_;
-    std::size_t brk = stop;
-    if (const void* lf = std::memchr(p, '\n', stop - pos_)) {
-        brk = static_cast<std::size_t>(static_cast<const char*>(lf) - data_);
-    }
-    if (const void* cr = std::memchr(p, '\r', brk - pos_)) {
-        brk = static_cast<std::size_t>(static_cast<const char*>(cr) - data_);
+    // Lines are short: a plain scan beats library searches here.
+    std::size_t brk = pos_;
+    while (brk < stop && data_[brk] != '\n' && data_[brk] != '\r') {
+        ++brk;
     }
     std::string_view line(data_ + start, brk - start);
     pos_ = brk;

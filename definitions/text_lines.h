@@ -51,8 +51,8 @@ namespace line_limit {
 constexpr std::size_t kDefinition = 511;  // header, definitions, action block, ACTCOND, ACTMSG
 constexpr std::size_t kEvent = 2084;      // event section, ACTMAIL
 constexpr std::size_t kMail = 2084;
-constexpr std::size_t kLong = 1060;   // ACTSOUND, ACTEVNTLOGOUT, ACTRCMD
-constexpr std::size_t kApl = 1057;    // ACTAPL
-constexpr std::size_t kShort = 292;   // ACTPKBELL, ACTSNMP
-constexpr std::size_t kPopup = 140;   // ACTPPMSG
+constexpr std::size_t kLong = 1060;  // ACTSOUND, ACTEVNTLOGOUT, ACTRCMD
+constexpr std::size_t kApl = 1057;   // ACTAPL
+constexpr std::size_t kShort = 292;  // ACTPKBELL, ACTSNMP
+constexpr std::size_t kPopup = 140;  // ACTPPMSG
 }  // namespace line_limit

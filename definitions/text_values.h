@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // A decimal number: optional leading white space, an optional sign, digits;
 // reading stops at the first other byte and a value without digits reads 0.

@@ -4,26 +4,51 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+
 #include "platform/codepage.h"
+
+namespace {
+
+// The buffer getdelim reads into, kept from line to line.
+struct LineBuffer {
+    char* data = nullptr;
+    std::size_t capacity = 0;
+    ~LineBuffer() { std::free(data); }
+};
+
+constexpr std::size_t kKeptBufferBytes = 1 << 20;
+
+}  // namespace
 
 bool ReadLine(std::FILE* file, std::string& line) {
     line.clear();
-    int c;
-    while ((c = getc_unlocked(file)) != EOF) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            return true;
+    thread_local LineBuffer buffer;
+    errno = 0;
+    ssize_t n = ::getdelim(&buffer.data, &buffer.capacity, '\n', file);
+    if (n < 0) {
+        if (errno == ENOMEM) {
+            throw std::bad_alloc();
         }
-        line.push_back(static_cast<char>(c));
-    }
-    if (std::ferror(file) != 0 || line.empty()) {
         return false;
     }
-    // A last line that the file does not end with a line feed.
-    if (line.back() == '\r') {
-        line.pop_back();
+    std::size_t length = static_cast<std::size_t>(n);
+    if (length > 0 && buffer.data[length - 1] == '\n') {
+        --length;
+    }
+    // A carriage return before the line feed, or at the very end of a last
+    // line that has no line feed, belongs to the line break.
+    if (length > 0 && buffer.data[length - 1] == '\r') {
+        --length;
+    }
+    line.assign(buffer.data, length);
+    if (buffer.capacity > kKeptBufferBytes) {
+        // An uncommonly long line: give its memory back.
+        std::free(buffer.data);
+        buffer.data = nullptr;
+        buffer.capacity = 0;
     }
     return true;
 }
@@ -55,6 +80,9 @@ FilePtr OpenSourceFile(const std::string& path) {
 
 std::size_t FindChar(std::string_view text, char c, std::size_t from) {
     const int codePage = ActiveCodePage();
+    if (codePage != CODEPAGE_SHIFT_JIS) {
+        return text.find(c, from);  // no double-byte characters
+    }
     for (std::size_t i = from; i < text.size(); ++i) {
         if (text[i] == c) {
             return i;

@@ -12,19 +12,20 @@ namespace {
 constexpr std::size_t kMinLineLength = 18;  // a line must be longer than 17 bytes
 constexpr std::size_t kHostLimit = 128;
 
-std::size_t CountSpaces(std::string_view line) {
+// Whether the line holds at least `wanted` spaces.
+bool HasSpaces(std::string_view line, std::size_t wanted) {
     std::size_t count = 0;
-    for (std::size_t i = FindChar(line, ' '); i != std::string_view::npos;
+    for (std::size_t i = FindChar(line, ' '); i != std::string_view::npos && count < wanted;
          i = FindChar(line, ' ', i + 1)) {
         ++count;
     }
-    return count;
+    return count >= wanted;
 }
 
 }  // namespace
 
 std::optional<SyslogLineFields> SplitSyslogLine(std::string_view line) {
-    if (line.size() < kMinLineLength || CountSpaces(line) < 4) {
+    if (line.size() < kMinLineLength || !HasSpaces(line, 4)) {
         return std::nullopt;
     }
     std::string_view tokens[4];

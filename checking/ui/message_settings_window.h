@@ -20,7 +20,7 @@ public:
     CAttributeList* AttributeList() const { return attributes_; }
     CSetEventAttributesDlg* SetAttributesDialog() const { return setAttributes_; }
 
-    // Cancel: closes Set Event Attributes if it is open and hides the window.
+    // Cancel: hides the window (and closes Set Event Attributes if it is open).
     void reject() override;
 
 protected:
@@ -38,6 +38,7 @@ protected:
     // Makes Check the default button again.
     void MakeCheckDefault();
 
+    void hideEvent(QHideEvent* event) override;
     virtual void OnCheck() = 0;
 
     CCheckMessage record_;
@@ -45,6 +46,8 @@ protected:
     CheckSteps steps_;
 
 private:
+    // The texts of a window are numbered from its id times 1000.
+    int TextBase() const { return objectName().toInt() * 1000; }
     void OnSet();
     void ShowHelp();
 

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/run_process.h"
-#include "platform/string_table.h"
 
 namespace {
 
@@ -12,7 +11,9 @@ std::string Fixture(const std::string& name) {
     return std::string(VEXORIN_SOURCE_DIR) + "/tests/definitions/data/" + name;
 }
 
-ProcessResult Tool(const std::vector<std::string>& args) { return RunProcess(CheckToolPath(), args); }
+ProcessResult Tool(const std::vector<std::string>& args) {
+    return RunProcess(CheckToolPath(), args);
+}
 
 const char kCorrupted[] =
     "@@@ EVNTACTDEF @@@ V3.00\r\n[DEFSTART]\r\nDEFNUM 1\r\nDEFFLAG 7\r\n[DEFEND]\r\n";
@@ -123,7 +124,7 @@ TEST(TableCli, FailedLoadsShowTheMessageTheCodeAndTheLine) {
     ProcessResult ja =
         Tool({"--language", "ja", "--codepage", "65001", "stats", "--text", corrupted});
     EXPECT_EQ(ja.status, 3);
-    EXPECT_EQ(ja.err, ResStringUtf8(UiLanguage::Japanese, 61452) + "\nreader code: -5\nline: 4\n");
+    EXPECT_EQ(ja.err, "条件の定義ファイルが壊れています。\nreader code: -5\nline: 4\n");
 }
 
 TEST(TableCli, CsvFailureUsesTheCsvMessages) {

@@ -116,6 +116,21 @@ private slots:
         QCOMPARE(f.Cell(Row::kMessageNumber), QString("0"));
     }
 
+    void hidingTheWindowClosesAnOpenSetEventAttributes() {
+        Fixture f;
+        f.Create();
+        f.window->show();
+        f.Type("x: ERROR: y");
+        CMonitorMessageDlg* window = f.window;
+        WhenModalOpens([window](QWidget* dialog) {
+            Control<QRadioButton>(dialog, "3611")->click();
+            window->hide();  // as the view does when it shows another message window
+        });
+        Control<QPushButton>(f.window, "3003")->click();
+        QVERIFY(!f.window->SetAttributesDialog()->isVisible());
+        QCOMPARE(f.Cell(Row::kDisplayMode), QString("Important"));
+    }
+
     void checkRunsItsStepsInOrderAndSavesTheHistory() {
         Fixture f;
         f.settings.histories["EVTLOG_SYSLOGMSG"] = {"older one", "APL01: ERROR: disk full"};

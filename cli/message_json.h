@@ -1,0 +1,15 @@
+// MESSAGE-JSON: one message under check as a JSON object, texts decoded from
+// the active code page (a byte that does not decode becomes U+FFFD).
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class CCheckMessage;
+
+// The object, keys in the documented order.
+nlohmann::ordered_json MessageToJson(const CCheckMessage& message);
+
+// A JSON value as one line of output (UTF-8, no line end).
+std::string JsonLine(const nlohmann::ordered_json& value);

@@ -1,0 +1,33 @@
+#include "cli/source_option.h"
+
+#include <string>
+
+#include "cli/cli_support.h"
+#include "cli/source_reading.h"
+#include "sources/read_msg_list.h"
+
+bool IsSourceOption(const Args& args) {
+    static const char* const kKinds[] = {"evtcsv",  "syslog",    "monlog",
+                                         "msgfind", "evhistcsv", "evtlog"};
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != "--source") {
+            continue;
+        }
+        for (const char* kind : kKinds) {
+            if (args[i + 1] == kind) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int ReadSourceMessages(Args& args, std::unique_ptr<ReadMsgList>& list) {
+    list.reset();
+    SourceRequest request;
+    std::string error;
+    if (!TakeSourceOptions(args, request, error)) {
+        return UsageError("check: " + error);
+    }
+    return ReadSourceRequest(request, list, DefaultMessageSink());
+}

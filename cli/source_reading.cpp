@@ -1,0 +1,193 @@
+#include "cli/source_reading.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <new>
+#include <string_view>
+
+#include "cli/cli_support.h"
+#include "platform/string_table.h"
+#include "sources/event_csv_reader.h"
+#include "sources/event_history_reader.h"
+#include "sources/monitor_log_reader.h"
+#include "sources/msg_search_reader.h"
+#include "sources/read_line.h"
+#include "sources/source_strings.h"
+#include "sources/syslog_reader.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kKinds = {"evtcsv",  "syslog",    "monlog",
+                                                    "msgfind", "evhistcsv", "evtlog"};
+
+// The error types of the Read Messages dialog, in its order.
+constexpr std::array<std::string_view, 8> kErrorTypes = {"INFO",        "WARNING", "ERROR", "HALT",
+                                                         "Information", "Warning", "Error", "Stop"};
+
+// The longest label the dialog's label box takes, in bytes.
+constexpr std::size_t kDialogLabelLimit = 256;
+
+bool TakeValue(Args& args, std::size_t i, std::optional<std::string>& slot, std::string& error) {
+    if (i + 1 >= args.size()) {
+        error = args[i] + " needs a value";
+        return false;
+    }
+    if (slot) {
+        error = args[i] + " given more than once";
+        return false;
+    }
+    slot = args[i + 1];
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    return true;
+}
+
+std::string_view TrimWhite(std::string_view text) {
+    text = TrimLeadingWhite(text);
+    while (!text.empty() && IsWhiteByte(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+int LogKindOf(const std::optional<std::string>& name) {
+    if (!name || *name == "application") return 0;
+    if (*name == "security") return 1;
+    return 2;
+}
+
+}  // namespace
+
+bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
+    std::optional<std::string> kind;
+    std::optional<std::string> file;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& a = args[i];
+        if (a == "--source") {
+            if (i + 2 >= args.size()) {
+                error = "--source needs a kind and a file";
+                return false;
+            }
+            if (kind) {
+                error = "--source given more than once";
+                return false;
+            }
+            kind = args[i + 1];
+            file = args[i + 2];
+            args.erase(args.begin() + static_cast<long>(i),
+                       args.begin() + static_cast<long>(i) + 3);
+        } else if (a == "--log-kind") {
+            if (!TakeValue(args, i, request.logKind, error)) return false;
+        } else if (a == "--label") {
+            if (!TakeValue(args, i, request.label, error)) return false;
+        } else if (a == "--error-type") {
+            if (!TakeValue(args, i, request.errorType, error)) return false;
+        } else {
+            ++i;
+        }
+    }
+    if (!kind) {
+        error = "--source KIND FILE is needed";
+        return false;
+    }
+    bool known = false;
+    for (std::string_view k : kKinds) known = known || *kind == k;
+    if (!known) {
+        error = "--source takes evtcsv, syslog, monlog, msgfind, evhistcsv or evtlog";
+        return false;
+    }
+    request.kind = *kind;
+    request.file = *file;
+    if (request.logKind) {
+        if (request.kind != "evtcsv") {
+            error = "--log-kind belongs to --source evtcsv";
+            return false;
+        }
+        if (*request.logKind != "application" && *request.logKind != "security" &&
+            *request.logKind != "system") {
+            error = "--log-kind takes application, security or system";
+            return false;
+        }
+    }
+    if ((request.label || request.errorType) && request.kind != "monlog") {
+        error = "--label and --error-type belong to --source monlog";
+        return false;
+    }
+    if (request.errorType) {
+        bool listed = false;
+        for (std::string_view e : kErrorTypes) listed = listed || *request.errorType == e;
+        if (!listed) {
+            error =
+                "--error-type takes INFO, WARNING, ERROR, HALT, Information, Warning, Error or "
+                "Stop";
+            return false;
+        }
+    }
+    if (request.label && request.label->size() > kDialogLabelLimit) {
+        error = "--label takes at most 256 bytes";
+        return false;
+    }
+    return true;
+}
+
+int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>& list,
+                      MessageSink& sink) {
+    list.reset();
+    if (request.kind == "evtlog") {
+        return UsageError(
+            "--source evtlog: reading the event logs of this machine is not available");
+    }
+    // The checks of the Read Messages dialog, in its order. A label or an
+    // error type stands for its "Add Label, Error Type" check box.
+    const bool addLabel = request.label.has_value() || request.errorType.has_value();
+    if (request.kind == "monlog" && addLabel && request.label->empty()) {
+        ShowMessage(sink, IDS_SPECIFY_LABEL);
+        return EXIT_USAGE;
+    }
+    if (request.file.empty()) {
+        ShowMessage(sink, IDS_SPECIFY_FILE);
+        return EXIT_USAGE;
+    }
+    const std::string path(TrimWhite(request.file));
+    if (path.empty() || !Exists(path)) {
+        ShowMessage(sink, IDS_FILE_NOT_EXIST);
+        return EXIT_USAGE;
+    }
+
+    const int languageMode = ResourceLanguage() == UiLanguage::Japanese ? 1 : 0;
+    std::unique_ptr<MsgReader> reader;
+    try {
+        if (request.kind == "evtcsv") {
+            reader = std::make_unique<EventCsvReader>(path, LogKindOf(request.logKind),
+                                                      languageMode, sink);
+        } else if (request.kind == "syslog") {
+            reader = std::make_unique<SyslogReader>(path, languageMode, sink);
+        } else if (request.kind == "monlog") {
+            std::string label = addLabel ? request.label.value_or("") : "";
+            std::string errorType = addLabel ? request.errorType.value_or("INFO") : "";
+            reader = std::make_unique<MonitorLogReader>(path, label, errorType, sink);
+        } else if (request.kind == "msgfind") {
+            reader = std::make_unique<MsgSearchReader>(path, sink);
+        } else {
+            reader = std::make_unique<EventHistoryReader>(path, sink);
+        }
+    } catch (const std::bad_alloc&) {
+        ShowMessage(sink, IDS_OUT_OF_MEMORY);
+        return EXIT_LOAD;
+    }
+    list = reader->Read();
+    if (!list) {
+        return EXIT_LOAD;
+    }
+    if (list->empty()) {
+        list.reset();
+        ShowMessage(sink, IDS_NO_MESSAGE);
+        return EXIT_LOAD;
+    }
+    return EXIT_OK;
+}

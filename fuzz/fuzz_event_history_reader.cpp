@@ -1,0 +1,17 @@
+// The EventHistoryReader takes any file content.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_source_support.h"
+#include "sources/event_history_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzSource source = OpenFuzzSource(data, size);
+    if (source.file == nullptr) {
+        return 0;
+    }
+    EventHistoryReader reader("fuzz.csv");
+    CheckFuzzList(reader.ReadFrom(source.file));
+    std::fclose(source.file);
+    return 0;
+}

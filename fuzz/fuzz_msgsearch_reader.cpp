@@ -1,0 +1,17 @@
+// The MsgSearchReader takes any file content.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_source_support.h"
+#include "sources/msg_search_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzSource source = OpenFuzzSource(data, size);
+    if (source.file == nullptr) {
+        return 0;
+    }
+    MsgSearchReader reader("fuzz.txt");
+    CheckFuzzList(reader.ReadFrom(source.file));
+    std::fclose(source.file);
+    return 0;
+}

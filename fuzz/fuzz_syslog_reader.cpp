@@ -1,0 +1,17 @@
+// The SyslogReader takes any file content.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_source_support.h"
+#include "sources/syslog_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzSource source = OpenFuzzSource(data, size);
+    if (source.file == nullptr) {
+        return 0;
+    }
+    SyslogReader reader("fuzz.log", source.languageMode);
+    CheckFuzzList(reader.ReadFrom(source.file));
+    std::fclose(source.file);
+    return 0;
+}

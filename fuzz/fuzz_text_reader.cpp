@@ -1,0 +1,50 @@
+// The text definition reader takes any bytes: the input is written to a file
+// and loaded, and whatever it returns is freed.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "definitions/text_reader.h"
+
+namespace {
+
+const std::string& TempPath() {
+    static const std::string path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir != nullptr ? dir : "/tmp") + "/fuzz_text_reader." +
+               std::to_string(static_cast<long>(getpid()));
+    }();
+    return path;
+}
+
+void RemoveTempFile() { std::remove(TempPath().c_str()); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string& path =
+        [] {
+            std::atexit(RemoveTempFile);
+            return std::cref(TempPath());
+        }()
+            .get();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        return 0;
+    }
+    if (size > 0) {
+        std::fwrite(data, 1, size, f);
+    }
+    std::fclose(f);
+    TableLoad load = ReadTextDefinitionFile(path);
+    if (load.code < 0 && load.table != nullptr) {
+        std::abort();  // a failed load never hands back a table
+    }
+    FreeDefinitionTable(load.table);
+    return 0;
+}

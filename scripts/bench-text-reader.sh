@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Times whole loads of a generated text definition file of N definitions
+# (default 100000) and compares them with `wc -l` on the same file; reports
+# the peak memory of `vexorin-check stats --text` against the file size.
+#
+#   scripts/bench-text-reader.sh [N]     (builds build/release first)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+n=${1:-100000}
+build=$root/build/release
+runs=${RUNS:-5}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXORIN_UI=OFF \
+    -DVEXORIN_TESTS=OFF >/dev/null
+cmake --build "$build" -j "${JOBS:-4}" --target vexorin-check bench_text_reader >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+file=$work/abevtact
+"$build/bench/bench_text_reader" --generate "$file" "$n"
+size=$(stat -c %s "$file")
+lines=$(wc -l <"$file")
+
+# Best of RUNS wall-clock times in seconds, file in the page cache.
+best_time() {
+    local best=""
+    for _ in $(seq "$runs"); do
+        local start end t
+        start=$(date +%s.%N)
+        "$@" >/dev/null
+        end=$(date +%s.%N)
+        t=$(echo "$end - $start" | bc -l)
+        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+    done
+    echo "$best"
+}
+
+cat "$file" >/dev/null
+tool_s=$(best_time "$build/cli/vexorin-check" stats --text "$file")
+wc_s=$(best_time wc -l "$file")
+peak_kb=$(/usr/bin/time -f %M "$build/cli/vexorin-check" stats --text "$file" 2>&1 >/dev/null | tail -n 1)
+base_kb=$(/usr/bin/time -f %M "$build/cli/vexorin-check" --help 2>&1 >/dev/null | tail -n 1)
+
+mb=$(echo "$size / 1048576" | bc -l)
+printf 'definitions:            %d\n' "$n"
+printf 'file:                   %d bytes (%.1f MiB), %d lines\n' "$size" "$mb" "$lines"
+printf 'vexorin-check stats:    %.3f s  (%.0f MiB/s)\n' "$tool_s" "$(echo "$mb / $tool_s" | bc -l)"
+printf 'wc -l:                  %.3f s  (%.0f MiB/s)\n' "$wc_s" "$(echo "$mb / $wc_s" | bc -l)"
+printf 'ratio to wc -l:         %.2f (target at most 5)\n' "$(echo "$tool_s / $wc_s" | bc -l)"
+printf 'peak memory:            %d KiB (%.2f x file size; without a table %d KiB)\n' \
+    "$peak_kb" "$(echo "$peak_kb * 1024 / $size" | bc -l)" "$base_kb"
+printf 'peak memory, table part: %.2f x file size (target at most 4)\n' \
+    "$(echo "($peak_kb - $base_kb) * 1024 / $size" | bc -l)"
