@@ -70,11 +70,21 @@ TEST(Profile, WriteReplacesInPlaceOrAppendsAndKeepsEveryOtherLine) {
         {"[A]\nx=1\n", "B", "y", "", "[A]\nx=1\n[B]\ny=\n"},
         {"", "B", "y", "\"  v  \"", "[B]\r\ny=\"  v  \"\r\n"},
         {"[A]\nx=1", "B", "y", "2", "[A]\nx=1\n[B]\ny=2\n"},
+        // A last line that ends in a lone CR gets its LF before the new line.
+        {"[A]\nx=1\r", "A", "z", "3", "[A]\nx=1\r\nz=3\n"},
+        {"[A]\r\nx=1\r", "B", "y", "2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
         // Comments and unknown lines stay.
         {"[A]\n;c\njunk\nx=1\n", "A", "x", "2", "[A]\n;c\njunk\nx=2\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ProfileWrite(c.content, c.section, c.key, c.value), c.expected) << c.content;
+        std::optional<std::string> written = ProfileWrite(c.content, c.section, c.key, c.value);
+        EXPECT_EQ(written, c.expected) << c.content;
+        // What was written reads back, quotes stripped.
+        std::string value = c.value;
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        EXPECT_EQ(ProfileLookup(written.value_or(""), c.section, c.key), value) << c.content;
     }
 }
 
