@@ -32,7 +32,11 @@ public:
 
     int version() const { return version_; }
     int line() const { return line_; }
-    void NextLine() { ++line_; }
+    void NextLine() {
+        if (line_ < kMaxLine) {
+            ++line_;
+        }
+    }
 
     // Reads the item of column col as it stands. 0, or the read-error code
     // with its detail text.
@@ -66,6 +70,8 @@ public:
     int Keyword(std::initializer_list<std::string_view> words) const;
 
 private:
+    static constexpr int kMaxLine = 0x7fffffff;
+
     bool IsDigitAt(int i) const { return item_[i] >= '0' && item_[i] <= '9'; }
 
     CsvInput& in_;
