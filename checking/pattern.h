@@ -63,6 +63,9 @@ struct RunLimits {
     int maxDepth = 16384;
     long long maxWork = 200'000'000;
     bool memo = true;
+    // With firstBytes on, the search passes over start positions holding a
+    // byte no match can begin with; again the answer is the same either way.
+    bool firstBytes = true;
 };
 // `faulted`, when given, tells whether the result 1 came from a fault.
 int ExecuteWithLimits(const Program* program, const char* text, const RunLimits& limits,

@@ -147,6 +147,14 @@ TEST(Profile, AWriteThatCannotSucceedLeavesTheFileAsItWas) {
     std::filesystem::create_directory(dir.path() + "/sub.ini");
     EXPECT_FALSE(WriteProfileString("A", "k", "v", dir.path() + "/sub.ini"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/sub.ini"));
+    // A FIFO neither hangs a read nor is replaced by a write.
+    const std::string fifo = dir.path() + "/fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(GetProfileString("A", "k", "d", fifo), "d");
+    EXPECT_FALSE(WriteProfileString("A", "k", "v", fifo));
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
     if (::geteuid() != 0) {
         // An unreadable file is never replaced by one holding only the new key.
         const std::string file = dir.Write("locked.ini", "[A]\nkeep=1\n");
