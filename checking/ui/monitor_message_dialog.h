@@ -13,7 +13,6 @@ public:
     CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings);
     ~CMonitorMessageDlg() override;
 
-
 protected:
     void showEvent(QShowEvent* event) override;
     void OnCheck() override;
