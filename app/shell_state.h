@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/app_state.h"
 #include "app/core/result_log.h"
 #include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
@@ -23,8 +24,6 @@ struct ActionColumnEntry {
 
 constexpr int kFixedColumnCount = 9;
 constexpr int kActionColumnCount = 10;
-
-enum DefinitionSource : int { SOURCE_PRODUCT = 0, SOURCE_DIRECTORY = 1, SOURCE_CSV = 2 };
 
 struct ShellState {
     int historyLength = 5;
