@@ -791,6 +791,36 @@ TEST(CsvCurrentLayout, OtherActions) {
     });
 }
 
+TEST(CsvCurrentLayout, VersionDependentColumns) {
+    // Columns that only some versions read; the others drop them and leave 0.
+    Columns cols = {{9, "REPLY"}, {10, "EMG"}, {23, "proc"},     {31, "1"}, {32, "2"},
+                    {33, "m"},    {35, "E"},   {37, "\"a\nb\""}, {40, "1"}, {67, "1"},
+                    {68, "c"},    {69, "h"},   {70, "m"},        {71, "1"}};
+    struct Case {
+        std::string version;
+        int msgType, edit, mailLink, snmpKind;
+        int code;  // V1.00 refuses the line break in the mail body
+    } cases[] = {{"V1.00", 0, 0, 0, 0, LOAD_CORRUPTED},
+                 {"V1.50", 0, 0, 1, 0, 0},
+                 {"V2.00", 2, 0, 1, 1, 0},
+                 {"V2.50", 2, 1, 1, 1, 0},
+                 {"V3.00", 2, 1, 1, 1, 0}};
+    for (const Case& c : cases) {
+        TableLoad load = Load(CurrentFile(c.version, CurrentRow("1", cols)));
+        ASSERT_EQ(load.code, c.code) << c.version << ErrorDetail(load);
+        if (c.code != 0) {
+            EXPECT_EQ(ErrorDetail(load), Invalid(1, 37));
+            continue;
+        }
+        const EvntActDef& d = load.table->definitions.at(0);
+        EXPECT_EQ(d.luMsg()->MSGTYPE, c.msgType) << c.version;
+        EXPECT_EQ(d.luMsg()->ATTRKIND, c.msgType == 0 ? 0 : 2) << c.version;
+        EXPECT_EQ(Find<ActMsg>(d)->EVNTEDT, c.edit) << c.version;
+        EXPECT_EQ(Find<ActMail>(d)->SENDMESG, c.mailLink) << c.version;
+        EXPECT_EQ(Find<ActSnmp>(d)->MSGKIND, c.snmpKind) << c.version;
+    }
+}
+
 // Continuation rows: one definition of several rows.
 TEST(CsvCurrentLayout, ContinuationRowsAddRecipientsOnly) {
     Columns first = {

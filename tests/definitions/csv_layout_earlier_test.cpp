@@ -531,6 +531,27 @@ TEST(CsvEarlierLayout, Actions) {
     });
 }
 
+TEST(CsvEarlierLayout, VersionDependentColumns) {
+    Columns cols = {{9, "2"},      {10, "3"},     {23, "\"proc\""}, {31, "1"}, {32, "2"},
+                    {33, "\"m\""}, {35, "2"},     {40, "1"},        {65, "1"}, {66, "\"c\""},
+                    {67, "\"h\""}, {68, "\"m\""}, {69, "1"}};
+    struct Case {
+        std::string version;
+        int msgType, edit, mailLink, snmpKind;
+    } cases[] = {
+        {"V1.00", 0, 0, 0, 0}, {"V1.50", 0, 0, 1, 0}, {"V2.00", 2, 0, 1, 1}, {"V2.50", 2, 1, 1, 1}};
+    for (const Case& c : cases) {
+        TableLoad load = Load(EarlierFile(c.version, EarlierRow("1", cols)));
+        ASSERT_EQ(load.code, 0) << c.version << ErrorDetail(load);
+        const EvntActDef& d = load.table->definitions.at(0);
+        EXPECT_EQ(d.luMsg()->MSGTYPE, c.msgType) << c.version;
+        EXPECT_EQ(d.luMsg()->ATTRKIND, c.msgType == 0 ? 0 : 3) << c.version;
+        EXPECT_EQ(Find<ActMsg>(d)->EVNTEDT, c.edit) << c.version;
+        EXPECT_EQ(Find<ActMail>(d)->SENDMESG, c.mailLink) << c.version;
+        EXPECT_EQ(Find<ActSnmp>(d)->MSGKIND, c.snmpKind) << c.version;
+    }
+}
+
 TEST(CsvEarlierLayout, ContinuationRows) {
     Columns first = {{3, "\"h\""},  {24, "1"},         {25, "1"}, {26, "\"p1\""}, {27, "\"i1\""},
                      {29, "1"},     {30, "\"first\""}, {41, "1"}, {42, "1"},      {43, "\"u1\""},
