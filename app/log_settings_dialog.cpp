@@ -3,9 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,9 +12,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "app/file_chooser.h"
+#include "app/ui_text.h"
 #include "checking/ui/message_window_services.h"
-#include "checking/ui/ui_text.h"
 #include "platform/message_box.h"
+#include "platform/string_table.h"
 
 namespace {
 
@@ -25,70 +24,21 @@ constexpr int kHelpContext = 8413;
 constexpr int kTypedLimit = 259;
 constexpr std::size_t kAcceptedBytes = 260;
 
-// "A|*.a|B|*.b||" → "A (*.a);;B (*.b)"; a name that already ends with its
-// patterns in parentheses, as "Log file(*.log)", is taken as it is.
-QString QtFilter(const QString& filter) {
-    const QStringList parts = filter.split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) {
-            break;
-        }
-        const QString& name = parts[i];
-        filters << (name.endsWith(')') && name.contains('(')
-                        ? name
-                        : QString("%1 (%2)").arg(name, parts[i + 1]));
-    }
-    return filters.join(";;");
-}
-
-QString PickFile(QWidget* parent, const QString& directory, const QString& filter) {
-    QFileDialog dialog(parent, QString(), directory, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);  // the log file need not exist yet
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return QString();
-    }
-    return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
-}
-
 }  // namespace
-
-QString LogBrowseStartDirectory(const QString& text) {
-    QString path = text;
-    while (!path.isEmpty()) {
-        const QFileInfo info(path);
-        if (info.exists() && !info.isFile()) {
-            break;
-        }
-        const int slash = path.lastIndexOf('/');
-        path = slash < 0 ? QString() : path.left(slash);
-        if (slash == 0) {
-            path = "/";
-            break;
-        }
-    }
-    return path.isEmpty() ? QDir::currentPath() : path;
-}
 
 CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& settings,
                                  std::function<void(int)> showHelp, QWidget* parent)
-    : QDialog(parent),
-      values_(values),
-      settings_(settings),
-      showHelp_(std::move(showHelp)),
-      picker_(PickFile) {
+    : QDialog(parent), values_(values), settings_(settings), showHelp_(std::move(showHelp)) {
     setObjectName("136");
-    setWindowTitle(tr("Log Settings"));
+    setWindowTitle(ResText(136000));
 
-    output_ = new QCheckBox(tr("Output results in &log file"));
+    output_ = new QCheckBox(ResText(136001));
     output_->setObjectName("1090");
-    auto* advanced = new QGroupBox(tr("Advanced settings"));
+    auto* advanced = new QGroupBox(ResText(136002));
     advanced->setObjectName("1099");
-    auto* fileGroup = new QGroupBox(tr("Log &file"));
+    auto* fileGroup = new QGroupBox(ResText(136003));
     fileGroup->setObjectName("1091");
-    auto* fileLabel = new QLabel(tr("&File name:"));
+    auto* fileLabel = new QLabel(ResText(136004));
     fileLabel->setObjectName("1092");
     file_ = new QComboBox;
     file_->setObjectName("1093");
@@ -96,15 +46,14 @@ CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& sett
     file_->setInsertPolicy(QComboBox::NoInsert);
     file_->setMinimumContentsLength(40);
     fileLabel->setBuddy(file_);
-    auto* browse = new QPushButton(tr("&Browse..."));
+    auto* browse = new QPushButton(ResText(136005));
     browse->setObjectName("1094");
     browse->setAutoDefault(false);
-    auto* outputGroup = new QGroupBox(tr("&Output"));
+    auto* outputGroup = new QGroupBox(ResText(136006));
     outputGroup->setObjectName("1095");
     mode_ = new QButtonGroup(this);
     const char* radioIds[] = {"1096", "1097", "1098"};
-    const QString radioTexts[] = {tr("All lines"), tr("All lines up to the matched line"),
-                                  tr("Matched lines only")};
+    const QString radioTexts[] = {ResText(136007), ResText(136008), ResText(136009)};
     auto* outputLayout = new QVBoxLayout(outputGroup);
     QList<QWidget*> radios;
     for (int i = 0; i < 3; ++i) {
@@ -125,13 +74,13 @@ CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& sett
     advanced_ = {advanced, fileGroup, fileLabel, file_, browse, outputGroup};
     advanced_ << radios;
 
-    auto* ok = new QPushButton(tr("OK"));
+    auto* ok = new QPushButton(ResText(136010));
     ok->setObjectName("1");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("Cancel"));
+    auto* cancel = new QPushButton(ResText(136011));
     cancel->setObjectName("2");
     cancel->setAutoDefault(false);
-    auto* help = new QPushButton(tr("&Help"));
+    auto* help = new QPushButton(ResText(136012));
     help->setObjectName("1200");
     help->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -159,7 +108,7 @@ CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& sett
 
     output_->setChecked(values_.output != 0);
     settings_.LoadHistory("LOG_LOGFILE", *file_);
-    file_->setEditText(ToQString(values_.path));
+    file_->setEditText(CpToQ(values_.path));
     file_->lineEdit()->setMaxLength(kTypedLimit);
     if (QAbstractButton* radio = mode_->button(values_.mode)) {
         radio->setChecked(true);
@@ -178,15 +127,18 @@ void CLogSettingsDlg::ApplyEnabling() {
 }
 
 void CLogSettingsDlg::Browse() {
-    const QString picked =
-        picker_(this, LogBrowseStartDirectory(file_->currentText()), QtFilter(ResQString(61533)));
+    // The dialog opens in the folder of the text (a plain file or a name
+    // that does not exist yet is cut back to its folder); the file need not
+    // exist.
+    const QString picked = DefaultFileChooser().ChooseFile(
+        this, FileBrowseStart(file_->currentText()), FileDialogFilter(LoadResString(61533)), false);
     if (!picked.isEmpty()) {
         file_->setEditText(picked);
     }
 }
 
 void CLogSettingsDlg::accept() {
-    const std::string path = ToCodePage(file_->currentText());
+    const std::string path = QToCp(file_->currentText());
     if (path.size() > kAcceptedBytes) {
         file_->setFocus();
         ShowMessage(DefaultMessageSink(), 61715, MsgIcon::Warning);

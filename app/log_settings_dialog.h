@@ -15,11 +15,6 @@ class QComboBox;
 class QPushButton;
 class WindowSettings;
 
-// The folder the Browse button starts in: the text is cut at its last "/"
-// while it does not name an existing item or names a plain file; empty
-// means the current directory.
-QString LogBrowseStartDirectory(const QString& text);
-
 class CLogSettingsDlg : public QDialog {
     Q_OBJECT
 public:
@@ -33,7 +28,6 @@ public:
 
     // The settings as confirmed with OK (unchanged after Cancel).
     const LogSettings& Values() const { return values_; }
-    void SetFilePicker(FilePicker picker) { picker_ = std::move(picker); }
 
 public slots:
     void accept() override;
@@ -45,7 +39,6 @@ private:
     LogSettings values_;
     WindowSettings& settings_;
     std::function<void(int)> showHelp_;
-    FilePicker picker_;
 
     QCheckBox* output_;
     QComboBox* file_;

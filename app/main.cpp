@@ -1,22 +1,39 @@
 // vexorin: the desktop program. Its command line is ignored.
 #include <QApplication>
 
+#include "app/core/app_state.h"
 #include "app/main_frame.h"
 #include "app/message_windows.h"
+#include "app/profile_settings_store.h"
 #include "app/qt_message_sink.h"
-#include "app/startup_environment.h"
 #include "app/vexorin_app.h"
+#include "app/vexorin_view.h"
+#include "platform/message_box.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    ChooseStartupLanguage();
     QtMessageSink sink;
     SetDefaultMessageSink(&sink);
     int status = 0;
     {
-        std::unique_ptr<SettingsStore> store = MakeSettingsStore();
+        // The application state chooses the language and code page, finds the
+        // product and the settings file, and reads what is read at start.
+        CVexorinAppState appState;
+        ProfileSettingsStore store(appState);
         RegisterMessageWindows();
-        CVexorinApp app(*store);
+        RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
+            if (hooks.about) {
+                return;
+            }
+            hooks.about = [&appState, &view] {
+                // The product's version dialog, else our own box.
+                void* owner = reinterpret_cast<void*>(view.window()->winId());
+                if (!appState.ShowAbout(owner)) {
+                    ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
+                }
+            };
+        });
+        CVexorinApp app(store);
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             status = QApplication::exec();

@@ -8,21 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/app_state.h"
 #include "app/core/result_log.h"
+#include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
-
-// One line's result of a check: cell 0 the verdict, cells 1 to 8 the
-// attribute results in the order of the view's columns 1 to 8, cell 9
-// whether the line has an action schedule.
-using ViewLineResult = std::array<int32_t, 10>;
-
-namespace viewresult {
-constexpr int32_t kNoMatch = 0;
-constexpr int32_t kMatch = 1;
-constexpr int32_t kLineUnknown = 2;
-constexpr int32_t kUnknown = static_cast<int32_t>(0x80000000u);
-constexpr int32_t kNotCompared = 0x40000000;
-}  // namespace viewresult
 
 // An optional action column of the view: entry 0 the action schedule,
 // entries 1 to 9 the action kinds 1 to 9.
@@ -36,8 +25,6 @@ struct ActionColumnEntry {
 constexpr int kFixedColumnCount = 9;
 constexpr int kActionColumnCount = 10;
 
-enum DefinitionSource : int { SOURCE_PRODUCT = 0, SOURCE_DIRECTORY = 1, SOURCE_CSV = 2 };
-
 struct ShellState {
     int historyLength = 5;
     DefinitionTablePtr table;
@@ -45,7 +32,7 @@ struct ShellState {
     int definitionSource = SOURCE_PRODUCT;
     // One entry per row of the view; `hasResults` is false when the
     // allocation failed and there is nowhere to write results.
-    std::vector<ViewLineResult> results;
+    std::vector<LineResult> results;
     bool hasResults = false;
     int mainWidth = 705;
     int mainHeight = 480;

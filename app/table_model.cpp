@@ -130,7 +130,7 @@ bool CDefinitionTableModel::FillRows() {
     state_.results.shrink_to_fit();
     state_.hasResults = false;
     try {
-        state_.results.assign(rows_.size(), ViewLineResult{});
+        state_.results.assign(rows_.size(), LineResult{});
         state_.hasResults = true;
     } catch (const std::bad_alloc&) {
         return false;

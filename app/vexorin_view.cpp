@@ -30,13 +30,13 @@ private:
 };
 
 CellShade ResultShade(int32_t value) {
-    if (value == viewresult::kMatch) {
+    if (value == RESULT_MATCH) {
         return CellShade::Matched;
     }
-    if (value == viewresult::kLineUnknown || value == viewresult::kUnknown) {
+    if (value == LINE_UNKNOWN || value == RESULT_UNKNOWN) {
         return CellShade::Undecided;
     }
-    if (value == viewresult::kNotCompared) {
+    if (value == RESULT_NOT_COMPARED) {
         return CellShade::Grey;
     }
     return CellShade::Window;
@@ -172,13 +172,13 @@ CellShade CVexorinView::ShadeOf(int row, int column) const {
     if (def == nullptr || column < 0 || column >= model_->columnCount()) {
         return CellShade::Blank;
     }
-    const ViewLineResult* result = nullptr;
+    const LineResult* result = nullptr;
     if (state_.hasResults && row < static_cast<int>(state_.results.size())) {
         result = &state_.results[static_cast<std::size_t>(row)];
     }
     const int32_t verdict = result != nullptr ? (*result)[0] : 0;
     CellShade rowShade;
-    if (verdict == viewresult::kMatch) {
+    if (verdict == RESULT_MATCH) {
         rowShade = def->actCond.ACTRANGE != 0 ? CellShade::MatchedSchedule : CellShade::Matched;
     } else {
         rowShade = ResultShade(verdict);

@@ -7,7 +7,10 @@
 
 static void BM_ShiftJisToUtf8(benchmark::State& state) {
     std::string text;
-    for (int i = 0; i < 256; ++i) text += "\x93\xfa\x96\x7b" "abc";
+    for (int i = 0; i < 256; ++i)
+        text +=
+            "\x93\xfa\x96\x7b"
+            "abc";
     for (auto _ : state) {
         benchmark::DoNotOptimize(ToUtf8(text, 932));
     }

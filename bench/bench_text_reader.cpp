@@ -25,9 +25,9 @@ bool WriteFile(const std::string& path, const std::string& content) {
 void BM_LoadTextTable(benchmark::State& state) {
     const long n = state.range(0);
     const std::string content = GenerateTextTable(n);
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("bench_text_reader." + std::to_string(n)))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("bench_text_reader." + std::to_string(n)))
+            .string();
     if (!WriteFile(path, content)) {
         state.SkipWithError("cannot write the file");
         return;

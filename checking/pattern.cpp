@@ -1,7 +1,9 @@
-// The pattern matcher. A pattern is compiled in two passes over its text: the
-// first checks the syntax and counts the program's bytes, the second writes
-// the node program into an allocation of exactly that size. A run walks the
-// node program with a recursive backtracking interpreter.
+// The pattern matcher. A pattern is compiled in one pass into a scratch
+// buffer as large as the size limit allows, then copied into an allocation of
+// exactly its size. A run walks the node program with a backtracking
+// interpreter whose choice points live on a fixed stack of the run (not on
+// the call stack), remembers where alternatives and repetitions already
+// failed, and is bounded in depth and work.
 //
 // Node layout: opcode byte, 16-bit big-endian offset to the next node (0 =
 // none; a back node's offset points backwards), then for literal, any-of and
@@ -72,6 +74,31 @@ bool HasOperand(unsigned char op) { return op == OP_EXACTLY || op == OP_ANYOF ||
 
 bool IsChoice(unsigned char op) { return op == OP_BRANCH || op == OP_STAR || op == OP_PLUS; }
 
+// The lead bytes of a code page as a table, kept per thread for the code page
+// used last, so that compiling and running ask the platform only when the
+// code page changes.
+class LeadBytes {
+public:
+    explicit LeadBytes(int codePage) {
+        thread_local int cachedCodePage = -1;
+        thread_local bool cachedLead[256];
+        thread_local bool cachedAny = false;
+        if (codePage != cachedCodePage) {
+            cachedAny = false;
+            for (int b = 0; b < 256; ++b) {
+                cachedLead[b] = IsDBCSLeadByteEx(codePage, static_cast<unsigned char>(b));
+                cachedAny = cachedAny || cachedLead[b];
+            }
+            cachedCodePage = codePage;
+        }
+        lead_ = cachedAny ? cachedLead : nullptr;
+    }
+    bool operator()(unsigned char c) const { return lead_ != nullptr && lead_[c]; }
+
+private:
+    const bool* lead_;
+};
+
 std::size_t NextOf(const unsigned char* code, std::size_t p) {
     const std::size_t offset = (std::size_t{code[p + 1]} << 8) | code[p + 2];
     if (offset == 0) return kNone;
@@ -80,8 +107,9 @@ std::size_t NextOf(const unsigned char* code, std::size_t p) {
 
 }  // namespace
 
-// One allocation: this header, the sorted offsets of the program's branch,
-// star and plus nodes (for the failure memo of a run), then the node program.
+// One allocation: this header, the sorted offsets of the program's star and
+// plus nodes and first branches of alternatives (for the failure memo of a
+// run), then the node program.
 struct Program {
     // Group start and end positions of the last run that matched.
     mutable const char* startp[kGroups];
@@ -91,7 +119,11 @@ struct Program {
     const unsigned char* requiredRun;  // into the node program, or null
     int requiredLength;
     bool hasLineStart;  // some node is "^"
-    std::size_t size;   // bytes of the node program, magic byte included
+    // The bytes every match must begin with, when the pattern cannot match
+    // the empty string (valid is false otherwise).
+    bool firstSetValid;
+    std::uint64_t firstSet[4];
+    std::size_t size;  // bytes of the node program, magic byte included
     std::size_t choiceCount;
     const std::uint16_t* choices;
     const unsigned char* code;
@@ -99,21 +131,19 @@ struct Program {
 
 namespace {
 
-// One pass of the compiler. Without a buffer it only checks the syntax and
-// counts; with one it writes the program.
+// The compiler: parses the pattern and writes the node program into a
+// buffer of `capacity` bytes; a program that does not fit fails.
 class Compiler {
 public:
     Compiler(const char* pattern, unsigned char* code, std::size_t capacity)
         : parse_(reinterpret_cast<const unsigned char*>(pattern)),
           code_(code),
           capacity_(capacity),
-          codePage_(ActiveCodePage()) {}
+          isLead_(ActiveCodePage()) {}
 
     // Compiles the whole pattern; false on any failure.
     bool Run(int* flags) {
-        if (code_ != nullptr) {
-            code_[0] = kMagic;
-        }
+        code_[0] = kMagic;
         pos_ = 1;
         return Reg(false, flags) != kNone && !failed_;
     }
@@ -127,11 +157,11 @@ private:
         return kNone;
     }
 
-    bool IsLead(unsigned char c) const { return IsDBCSLeadByteEx(codePage_, c); }
+    bool IsLead(unsigned char c) const { return isLead_(c); }
 
-    // Room for `n` more bytes in the writing pass.
+    // Room for `n` more bytes.
     bool Room(std::size_t n) {
-        if (code_ != nullptr && pos_ + n > capacity_) {
+        if (pos_ + n > capacity_) {
             failed_ = true;
             return false;
         }
@@ -141,11 +171,9 @@ private:
     std::size_t Node(unsigned char op) {
         if (!Room(kNodeSize)) return kNone;
         const std::size_t at = pos_;
-        if (code_ != nullptr) {
-            code_[at] = op;
-            code_[at + 1] = 0;
-            code_[at + 2] = 0;
-        }
+        code_[at] = op;
+        code_[at + 1] = 0;
+        code_[at + 2] = 0;
         pos_ += kNodeSize;
         if (IsChoice(op)) ++choiceNodes_;
         return at;
@@ -153,32 +181,45 @@ private:
 
     void Byte(unsigned char b) {
         if (!Room(1)) return;
-        if (code_ != nullptr) code_[pos_] = b;
+        code_[pos_] = b;
         ++pos_;
+    }
+
+    void Bytes(const unsigned char* from, std::size_t n) {
+        if (!Room(n)) return;
+        std::memcpy(code_ + pos_, from, n);
+        pos_ += n;
+    }
+
+    // Every byte value from `from` through `to`.
+    void ByteRange(int from, int to) {
+        const auto n = static_cast<std::size_t>(to - from + 1);
+        if (!Room(n)) return;
+        unsigned char* out = code_ + pos_;
+        for (int v = from; v <= to; ++v) *out++ = static_cast<unsigned char>(v);
+        pos_ += n;
     }
 
     // Puts a node in front of the node at `operand`, moving it and everything
     // after it up.
     void Insert(unsigned char op, std::size_t operand) {
         if (!Room(kNodeSize)) return;
-        if (code_ != nullptr) {
-            std::memmove(code_ + operand + kNodeSize, code_ + operand, pos_ - operand);
-            code_[operand] = op;
-            code_[operand + 1] = 0;
-            code_[operand + 2] = 0;
-        }
+        std::memmove(code_ + operand + kNodeSize, code_ + operand, pos_ - operand);
+        code_[operand] = op;
+        code_[operand + 1] = 0;
+        code_[operand + 2] = 0;
         pos_ += kNodeSize;
         if (IsChoice(op)) ++choiceNodes_;
     }
 
     std::size_t Next(std::size_t p) const {
-        if (code_ == nullptr || p == kNone) return kNone;
+        if (p == kNone) return kNone;
         return NextOf(code_, p);
     }
 
     // Sets the next offset of the last node of the chain that starts at p.
     void Tail(std::size_t p, std::size_t target) {
-        if (code_ == nullptr || p == kNone || target == kNone || failed_) return;
+        if (p == kNone || target == kNone || failed_) return;
         std::size_t scan = p;
         for (std::size_t n = Next(scan); n != kNone; n = Next(scan)) scan = n;
         const std::size_t offset = code_[scan] == OP_BACK ? scan - target : target - scan;
@@ -192,7 +233,7 @@ private:
 
     // Tail of the operand chain of a branch node; nothing for other nodes.
     void OpTail(std::size_t p, std::size_t target) {
-        if (code_ == nullptr || p == kNone || code_[p] != OP_BRANCH) return;
+        if (p == kNone || code_[p] != OP_BRANCH) return;
         Tail(p + kNodeSize, target);
     }
 
@@ -376,7 +417,7 @@ private:
         if (length > last && IsMultiplier(parse_[length])) length -= last;
         if (length == 1) *flagp |= kSimple;
         const std::size_t ret = Node(OP_EXACTLY);
-        for (std::size_t i = 0; i < length; ++i) Byte(parse_[i]);
+        Bytes(parse_, length);
         Byte(0);
         parse_ += length;
         return ret;
@@ -406,7 +447,7 @@ private:
             const int first = parse_[-2];
             const int last = parse_[0];
             if (first > last + 1) return Fail();
-            for (int v = first + 1; v <= last; ++v) Byte(static_cast<unsigned char>(v));
+            if (first < last) ByteRange(first + 1, last);
             ++parse_;
         }
         Byte(0);
@@ -418,12 +459,78 @@ private:
     const unsigned char* parse_;
     unsigned char* code_;
     std::size_t capacity_;
-    int codePage_;
+    LeadBytes isLead_;
     std::size_t pos_ = 1;
     std::size_t choiceNodes_ = 0;
     int groups_ = 1;
     bool failed_ = false;
 };
+
+void AddByte(std::uint64_t* set, unsigned char b) { set[b >> 6] |= std::uint64_t{1} << (b & 63); }
+
+// Adds the bytes the simple node at `node` can match one byte of.
+void AddSimpleBytes(const unsigned char* code, std::size_t node, std::uint64_t* set) {
+    const unsigned char* operand = code + node + kNodeSize;
+    switch (code[node]) {
+        case OP_EXACTLY:
+            AddByte(set, operand[0]);
+            break;
+        case OP_ANYOF:
+            for (const unsigned char* m = operand; *m != 0; ++m) AddByte(set, *m);
+            break;
+        default:  // any byte, any but: every byte except NUL
+            set[0] |= ~std::uint64_t{1};
+            set[1] = set[2] = set[3] = ~std::uint64_t{0};
+            break;
+    }
+}
+
+// Adds to `set` every byte a match from node `scan` on can begin with.
+// False when such a match can be empty, or when the program is too involved
+// to follow within `budget` nodes.
+bool AddFirstBytes(const unsigned char* code, std::size_t scan, std::uint64_t* set, int& budget) {
+    while (scan != kNone) {
+        if (--budget < 0) return false;
+        const unsigned char op = code[scan];
+        const std::size_t next = NextOf(code, scan);
+        switch (op) {
+            case OP_EXACTLY:
+            case OP_ANYOF:
+            case OP_ANYBUT:
+            case OP_ANY:
+                AddSimpleBytes(code, scan, set);
+                return true;
+            case OP_PLUS:
+                AddSimpleBytes(code, scan + kNodeSize, set);
+                return true;
+            case OP_STAR:
+                AddSimpleBytes(code, scan + kNodeSize, set);
+                break;
+            case OP_BRANCH:
+                if (next == kNone || code[next] != OP_BRANCH) {
+                    scan += kNodeSize;
+                    continue;
+                }
+                for (std::size_t alt = scan; alt != kNone && code[alt] == OP_BRANCH;
+                     alt = NextOf(code, alt)) {
+                    if (!AddFirstBytes(code, alt + kNodeSize, set, budget)) return false;
+                }
+                return true;
+            case OP_BOL:
+            case OP_EOL:
+            case OP_NOTHING:
+                break;
+            default:
+                if ((op > OP_OPEN && op < OP_OPEN + kGroups) ||
+                    (op > OP_CLOSE && op < OP_CLOSE + kGroups)) {
+                    break;
+                }
+                return false;  // the end (an empty match) or a loop back
+        }
+        scan = next;
+    }
+    return false;
+}
 
 // Sets the first byte, anchored flag and required run, and collects the
 // choice nodes, from the written program.
@@ -465,7 +572,33 @@ bool Finish(Program& prog, unsigned char* code, std::uint16_t* choices, int flag
         p += kNodeSize;
         if (HasOperand(op)) p += std::strlen(reinterpret_cast<const char*>(code + p)) + 1;
     }
-    return count == prog.choiceCount;
+    if (count != prog.choiceCount) return false;
+    // The memo needs only the nodes a run decides at: stars, pluses and the
+    // first branch of each chain of alternatives. Later branches of a chain
+    // are marked 0 first.
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t p = choices[i];
+        if (p == 0 || code[p] != OP_BRANCH) continue;
+        const std::size_t next = NextOf(code, p);
+        if (next == kNone || code[next] != OP_BRANCH) continue;
+        std::uint16_t* later = std::lower_bound(choices + i + 1, choices + count, next);
+        if (later != choices + count && *later == next) *later = 0;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t p = choices[i];
+        if (p == 0) continue;
+        if (code[p] == OP_BRANCH) {
+            const std::size_t next = NextOf(code, p);
+            if (next == kNone || code[next] != OP_BRANCH) continue;
+        }
+        choices[kept++] = static_cast<std::uint16_t>(p);
+    }
+    prog.choiceCount = kept;
+    // Used only to pass over start positions where no match can begin.
+    int budget = 4096;
+    prog.firstSetValid = AddFirstBytes(code, 1, prog.firstSet, budget);
+    return true;
 }
 
 }  // namespace
@@ -473,12 +606,14 @@ bool Finish(Program& prog, unsigned char* code, std::uint16_t* choices, int flag
 Program* Compile(const char* text) {
     if (text == nullptr) return nullptr;
     try {
+        // Written into a scratch buffer one byte short of the size limit,
+        // then copied into an allocation of exactly its size.
+        unsigned char scratch[kProgramSizeLimit - 1];
         int flags = 0;
-        Compiler counting(text, nullptr, 0);
-        if (!counting.Run(&flags)) return nullptr;
-        const std::size_t size = counting.size();
-        if (size >= kProgramSizeLimit) return nullptr;
-        const std::size_t choiceCount = counting.choiceNodes();
+        Compiler compiler(text, scratch, sizeof scratch);
+        if (!compiler.Run(&flags)) return nullptr;
+        const std::size_t size = compiler.size();
+        const std::size_t choiceCount = compiler.choiceNodes();
 
         const std::size_t choicesAt = sizeof(Program);
         const std::size_t codeAt = choicesAt + choiceCount * sizeof(std::uint16_t);
@@ -491,9 +626,8 @@ Program* Compile(const char* text) {
         prog->choices = choices;
         prog->code = code;
 
-        Compiler writing(text, code, size);
-        if (!writing.Run(&flags) || writing.size() != size ||
-            !Finish(*prog, code, choices, flags)) {
+        std::memcpy(code, scratch, size);
+        if (!Finish(*prog, code, choices, flags)) {
             ::operator delete(memory);
             return nullptr;
         }
@@ -527,7 +661,7 @@ public:
         : prog_(prog),
           code_(prog.code),
           limits_(limits),
-          codePage_(ActiveCodePage()),
+          isLead_(ActiveCodePage()),
           text_(text),
           textEnd_(text + std::strlen(text)),
           maxDepth_(std::min<std::size_t>(kMaxFrames,
@@ -553,7 +687,8 @@ public:
             return 0;
         }
         for (;;) {
-            if (Try(s)) return Result();
+            // A pattern that begins with "^" cannot match away from a line start.
+            if (MayStartAt(s) && Try(s)) return Result();
             if (*s == '\0') return 0;
             // One character on; a CR or LF byte stepped over begins a new line.
             const bool lineEnd = *s == '\r' || *s == '\n';
@@ -582,16 +717,26 @@ private:
         return 1;
     }
 
-    bool IsLead(unsigned char c) const { return IsDBCSLeadByteEx(codePage_, c); }
+    bool IsLead(unsigned char c) const { return isLead_(c); }
 
     // Bytes of the character at p: 2 for a lead byte with a byte after it.
     std::size_t Width(const char* p) const {
         return IsLead(static_cast<unsigned char>(p[0])) && p[1] != '\0' ? 2 : 1;
     }
 
+    // False where a try cannot succeed: away from a line start for a pattern
+    // that begins with "^", or at a byte no match can begin with. Skipping
+    // such a try changes nothing but the time taken.
+    bool MayStartAt(const char* s) const {
+        if (prog_.anchored != 0 && s != lineStart_) return false;
+        if (!prog_.firstSetValid || !limits_.firstBytes) return true;
+        const auto b = static_cast<unsigned char>(*s);
+        return (prog_.firstSet[b >> 6] >> (b & 63) & 1) != 0;
+    }
+
+    // The group positions are only written when a try succeeds, which ends
+    // the search, so every try begins with them clear.
     bool Try(const char* s) {
-        std::fill(std::begin(startp_), std::end(startp_), nullptr);
-        std::fill(std::begin(endp_), std::end(endp_), nullptr);
         input_ = s;
         if (Match(1)) {
             startp_[0] = s;
@@ -726,15 +871,26 @@ private:
     // The next count a repetition frame may go on with, or false when none
     // is left. Sets the position and leaves the frame in place.
     bool NextCandidate(Frame& f, std::size_t least) {
-        while (f.count > least) {
+        if (f.count <= least) return false;
+        if (f.nextByte == '\0') {
             if (!Spend(1)) return false;
-            const char* at = f.save + --f.count;
-            if (f.nextByte == '\0' || *at == f.nextByte) {
-                input_ = at;
-                return true;
-            }
+            input_ = f.save + --f.count;
+            return true;
         }
-        return false;
+        // The highest count left whose position holds the byte.
+        const std::size_t span = f.count - least;
+        const void* hit = memrchr(f.save + least, f.nextByte, span);
+        const std::size_t count =
+            hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - f.save)
+                           : least;
+        if (!Spend(1 + static_cast<long long>((f.count - count) >> 5))) return false;
+        if (hit == nullptr) {
+            f.count = least;
+            return false;
+        }
+        f.count = count;
+        input_ = f.save + count;
+        return true;
     }
 
     // On a failure: resumes the newest frame that has another way to go on
@@ -901,7 +1057,7 @@ private:
     const Program& prog_;
     const unsigned char* code_;
     const RunLimits& limits_;
-    int codePage_;
+    LeadBytes isLead_;
     const char* text_;
     const char* textEnd_;
     const char* lineStart_ = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli_support.h"
+#include "cli/source_reading.h"
 #include "sources/read_msg_list.h"
 
 bool IsSourceOption(const Args& args) {
@@ -22,7 +23,11 @@ bool IsSourceOption(const Args& args) {
 }
 
 int ReadSourceMessages(Args& args, std::unique_ptr<ReadMsgList>& list) {
-    (void)args;
     list.reset();
-    return UsageError("--source: reading message sources is not available yet");
+    SourceRequest request;
+    std::string error;
+    if (!TakeSourceOptions(args, request, error)) {
+        return UsageError("check: " + error);
+    }
+    return ReadSourceRequest(request, list, DefaultMessageSink());
 }

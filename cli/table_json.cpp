@@ -10,21 +10,27 @@ J Text(const std::string& bytes) { return ToUtf8(bytes); }
 
 J ConditionJson(const EventCondition& condition) {
     if (const auto* m = std::get_if<LuMsg>(&condition)) {
-        return J{{"record", "LuMsg"},          {"HOSTSPC", m->HOSTSPC},
-                 {"HOST", Text(m->HOST)},      {"EVNTSPC", m->EVNTSPC},
-                 {"EVNTTYPE", Text(m->EVNTTYPE)}, {"LBLSPC", m->LBLSPC},
-                 {"LABEL", Text(m->LABEL)},    {"ERRKIND", m->ERRKIND},
-                 {"REPNUMSPC", m->REPNUMSPC},  {"REPNUM", m->REPNUM},
-                 {"MSGTYPE", m->MSGTYPE},      {"ATTRKIND", m->ATTRKIND},
-                 {"MSGTXTSPC", m->MSGTXTSPC},  {"MSGTXT", Text(m->MSGTXT)}};
+        return J{{"record", "LuMsg"},
+                 {"HOSTSPC", m->HOSTSPC},
+                 {"HOST", Text(m->HOST)},
+                 {"EVNTSPC", m->EVNTSPC},
+                 {"EVNTTYPE", Text(m->EVNTTYPE)},
+                 {"LBLSPC", m->LBLSPC},
+                 {"LABEL", Text(m->LABEL)},
+                 {"ERRKIND", m->ERRKIND},
+                 {"REPNUMSPC", m->REPNUMSPC},
+                 {"REPNUM", m->REPNUM},
+                 {"MSGTYPE", m->MSGTYPE},
+                 {"ATTRKIND", m->ATTRKIND},
+                 {"MSGTXTSPC", m->MSGTXTSPC},
+                 {"MSGTXT", Text(m->MSGTXT)}};
     }
     if (const auto* e = std::get_if<EvntLog>(&condition)) {
-        return J{{"record", "EvntLog"},         {"EVNTKIND", e->EVNTKIND},
-                 {"LOGKIND", e->LOGKIND},       {"SRCSPC", e->SRCSPC},
-                 {"SOURCE", Text(e->SOURCE)},   {"EVENTIDSPC", e->EVENTIDSPC},
-                 {"EVENTID", e->EVENTID},       {"CLASSSPC", e->CLASSSPC},
-                 {"CLASS", Text(e->CLASS)},     {"EXPLNSPC", e->EXPLNSPC},
-                 {"EXPLAIN", Text(e->EXPLAIN)}};
+        return J{
+            {"record", "EvntLog"},     {"EVNTKIND", e->EVNTKIND},    {"LOGKIND", e->LOGKIND},
+            {"SRCSPC", e->SRCSPC},     {"SOURCE", Text(e->SOURCE)},  {"EVENTIDSPC", e->EVENTIDSPC},
+            {"EVENTID", e->EVENTID},   {"CLASSSPC", e->CLASSSPC},    {"CLASS", Text(e->CLASS)},
+            {"EXPLNSPC", e->EXPLNSPC}, {"EXPLAIN", Text(e->EXPLAIN)}};
     }
     if (const auto* w = std::get_if<LogWatch>(&condition)) {
         return J{{"record", "LogWatch"},
@@ -37,8 +43,8 @@ J ConditionJson(const EventCondition& condition) {
 }
 
 J ActCondJson(const ActCond& c) {
-    return J{{"ACTRANGE", c.ACTRANGE},        {"ACTDAY", c.ACTDAY},
-             {"CALENDAR", Text(c.CALENDAR)},  {"ACTTIME", c.ACTTIME},
+    return J{{"ACTRANGE", c.ACTRANGE},         {"ACTDAY", c.ACTDAY},
+             {"CALENDAR", Text(c.CALENDAR)},   {"ACTTIME", c.ACTTIME},
              {"STARTTIME", Text(c.STARTTIME)}, {"ENDTIME", Text(c.ENDTIME)}};
 }
 

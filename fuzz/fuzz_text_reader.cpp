@@ -27,10 +27,12 @@ void RemoveTempFile() { std::remove(TempPath().c_str()); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string& path = [] {
-        std::atexit(RemoveTempFile);
-        return std::cref(TempPath());
-    }().get();
+    static const std::string& path =
+        [] {
+            std::atexit(RemoveTempFile);
+            return std::cref(TempPath());
+        }()
+            .get();
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
         return 0;

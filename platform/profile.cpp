@@ -115,13 +115,23 @@ Place Locate(std::string_view text, const std::vector<Line>& lines, std::string_
     return place;
 }
 
+// Ends the text's last line, if it is not ended yet: a lone CR gets its LF.
+void EndLastLine(std::string& out, std::string_view eol) {
+    if (out.empty() || out.back() == '\n') return;
+    if (out.back() == '\r') {
+        out += '\n';
+    } else {
+        out.append(eol);
+    }
+}
+
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult ReadFile(const std::string& path, std::string& content) {
     content.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     struct stat st {};
@@ -310,10 +320,8 @@ std::optional<std::string> ProfileWrite(std::string_view content, std::string_vi
     }
     if (place.section) {
         const Line& last = lines[place.lastLine];
-        out.append(content.substr(0, last.end));
-        const bool hadBreak = last.next > last.end;
-        out.append(hadBreak ? content.substr(last.end, last.next - last.end)
-                            : std::string_view(eol));
+        out.append(content.substr(0, last.next));
+        EndLastLine(out, eol);
         out.append(key);
         out += '=';
         out.append(value);
@@ -322,7 +330,7 @@ std::optional<std::string> ProfileWrite(std::string_view content, std::string_vi
         return out;
     }
     out.append(content);
-    if (!out.empty() && out.back() != '\n') out.append(eol);
+    EndLastLine(out, eol);
     out += '[';
     out.append(section);
     out += ']';

@@ -1,12 +1,14 @@
 #include "platform/registry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <new>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/ascii_case.h"
@@ -415,16 +417,32 @@ std::shared_ptr<const Registry> Registry::Parse(std::string_view bytes) {
 }
 
 std::shared_ptr<const Registry> Registry::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Non-blocking, so that a FIFO in the file's place cannot hang the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Parse({});
     struct stat st {};
-    if (!in || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize) {
-        return Parse({});
-    }
+    std::string content;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<std::uintmax_t>(st.st_size) <= kMaxFileSize;
     try {
-        std::ostringstream content;
-        content << in.rdbuf();
-        return Parse(content.str());
+        char buffer[65536];
+        while (ok) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            content.append(buffer, static_cast<std::size_t>(n));
+            ok = content.size() <= kMaxFileSize;
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    ::close(fd);
+    if (!ok) return Parse({});
+    try {
+        return Parse(content);
     } catch (const std::bad_alloc&) {
         return Parse({});
     }

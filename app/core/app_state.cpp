@@ -135,7 +135,7 @@ int CVexorinAppState::CheckUserRights() {
 
 std::string CVexorinAppState::TitleText() const {
     std::string title = LoadResString(kStrMainTitle);
-    if (definitionSource == SOURCE_DIRECTORY || definitionSource == SOURCE_CSV) {
+    if (definitionSource == defsource::kDirectory || definitionSource == defsource::kCsv) {
         title += "[" + definitionPath + "]";
     }
     return title;

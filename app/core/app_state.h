@@ -44,11 +44,11 @@ inline constexpr int kStrMainTitle = 62010;      // "Simple Check Tool - Monitor
 inline constexpr int kStrActionColumn0 = 30101;  // names of the action columns: 30101..30110
 
 // Definition sources.
-enum DefinitionSource : int {
-    SOURCE_PRODUCT = 0,    // the product's installed definition
-    SOURCE_DIRECTORY = 1,  // the definition file in a directory
-    SOURCE_CSV = 2,        // a CSV definition file
-};
+namespace defsource {
+inline constexpr int kProduct = 0;    // the product's installed definition
+inline constexpr int kDirectory = 1;  // the definition file in a directory
+inline constexpr int kCsv = 2;        // a CSV definition file
+}  // namespace defsource
 
 // Help contexts.
 enum HelpContext : int {
@@ -113,7 +113,7 @@ public:
     int historyLength = 5;
     DefinitionTablePtr definitionTable;
     std::string definitionPath;
-    int definitionSource = SOURCE_PRODUCT;
+    int definitionSource = defsource::kProduct;
     int logOutput = 0;
     std::string logFilePath;
     int logOutputMode = 0;

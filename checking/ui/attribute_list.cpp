@@ -21,6 +21,10 @@ CAttributeList::CAttributeList(QWidget* parent) : QTableWidget(kRowCount, 2, par
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(true);
     setColumnWidth(0, 100);
+    // Nine rows fit without scrolling.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setMinimumHeight(horizontalHeader()->sizeHint().height() +
+                     kRowCount * verticalHeader()->defaultSectionSize() + 2 * frameWidth() + 2);
     for (int row = 0; row < kRowCount; ++row) {
         setItem(row, 0, new QTableWidgetItem(ResQString(kItemNames[row])));
         setItem(row, 1, new QTableWidgetItem());
@@ -41,5 +45,5 @@ QString CAttributeList::Description(int row) const {
 
 void CAttributeList::resizeEvent(QResizeEvent* event) {
     QTableWidget::resizeEvent(event);
-    setColumnWidth(1, qMax(60, viewport()->width() - 120));
+    setColumnWidth(1, qMax(60, width() - 120));
 }

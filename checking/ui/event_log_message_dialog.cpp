@@ -44,15 +44,15 @@ bool IsAudit(int typePosition) { return typePosition == 3 || typePosition == 4; 
 
 CEventLogMessageDlg::CEventLogMessageDlg(CheckSteps steps, WindowSettings& settings)
     : CMessageSettingsWindow("134", kHelpContext, std::move(steps), settings) {
-    setWindowTitle(tr("Message Settings - Windows Event Log"));
+    setWindowTitle(ResQString(134000));
 
     logType_ = new QComboBox;
     logType_->setObjectName("3050");
-    logType_->addItems({tr("Application Log"), tr("System Log"), tr("Security Log")});
+    logType_->addItems({ResQString(134020), ResQString(134021), ResQString(134022)});
     type_ = new QComboBox;
     type_->setObjectName("3052");
-    type_->addItems({tr("Error"), tr("Warning"), tr("Information"), tr("Audit Success"),
-                     tr("Audit Failure"), tr("(None)")});
+    type_->addItems({ResQString(134030), ResQString(134031), ResQString(134032), ResQString(134033),
+                     ResQString(134034), ResQString(134035)});
     for (int i = 0; i < kTextCount; ++i) {
         boxes_[i] = new QComboBox;
         boxes_[i]->setObjectName(kIds[i]);
@@ -63,7 +63,7 @@ CEventLogMessageDlg::CEventLogMessageDlg(CheckSteps steps, WindowSettings& setti
     boxes_[kEventId]->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]*"), boxes_[kEventId]));
 
-    auto* specify = new QGroupBox(tr("Specify the Event Viewer message"));
+    auto* specify = new QGroupBox(ResQString(134001));
     auto* grid = new QGridLayout(specify);
     auto addRow = [grid](int row, const QString& text, QComboBox* box) {
         auto* label = new QLabel(text);
@@ -71,12 +71,12 @@ CEventLogMessageDlg::CEventLogMessageDlg(CheckSteps steps, WindowSettings& setti
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
     };
-    addRow(0, tr("&Log type:"), logType_);
-    addRow(1, tr("Event I&D:"), boxes_[kEventId]);
-    addRow(2, tr("S&ource:"), boxes_[kSource]);
-    addRow(3, tr("T&ype:"), type_);
-    addRow(4, tr("C&ategory:"), boxes_[kCategory]);
-    addRow(5, tr("Descri&ption:"), boxes_[kDescription]);
+    addRow(0, ResQString(134010), logType_);
+    addRow(1, ResQString(134011), boxes_[kEventId]);
+    addRow(2, ResQString(134012), boxes_[kSource]);
+    addRow(3, ResQString(134013), type_);
+    addRow(4, ResQString(134014), boxes_[kCategory]);
+    addRow(5, ResQString(134015), boxes_[kDescription]);
     grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);

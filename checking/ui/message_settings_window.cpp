@@ -12,6 +12,7 @@
 
 #include "checking/ui/attribute_list.h"
 #include "checking/ui/set_event_attributes_dialog.h"
+#include "checking/ui/ui_text.h"
 
 CMessageSettingsWindow::CMessageSettingsWindow(const char* id, int helpContext, CheckSteps steps,
                                                WindowSettings& settings)
@@ -26,13 +27,13 @@ CMessageSettingsWindow::CMessageSettingsWindow(const char* id, int helpContext, 
 
 QLayout* CMessageSettingsWindow::MakeAttributeArea(const char* setId, const char* checkId,
                                                    const char* cancelId) {
-    auto* group = new QGroupBox(tr("&Message attributes"));
+    auto* group = new QGroupBox(ResQString(TextBase() + 3));
     attributes_ = new CAttributeList;
     attributes_->setObjectName(objectName() == "133" ? "3002" : "3056");
-    auto* set = new QPushButton(tr("Se&t..."));
+    auto* set = new QPushButton(ResQString(TextBase() + 4));
     set->setObjectName(setId);
     set->setAutoDefault(false);
-    auto* hint = new QLabel(tr("(Click this button to change the event attributes.)"));
+    auto* hint = new QLabel(ResQString(TextBase() + 5));
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(attributes_);
     auto* setRow = new QHBoxLayout;
@@ -40,12 +41,12 @@ QLayout* CMessageSettingsWindow::MakeAttributeArea(const char* setId, const char
     setRow->addWidget(hint, 1);
     groupLayout->addLayout(setRow);
 
-    check_ = new QPushButton(tr("&Check"));
+    check_ = new QPushButton(ResQString(TextBase() + 6));
     check_->setObjectName(checkId);
-    auto* cancel = new QPushButton(tr("Cancel"));
+    auto* cancel = new QPushButton(ResQString(TextBase() + 7));
     cancel->setObjectName(cancelId);
     cancel->setAutoDefault(false);
-    auto* help = new QPushButton(tr("&Help"));
+    auto* help = new QPushButton(ResQString(TextBase() + 8));
     help->setObjectName("1200");
     help->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

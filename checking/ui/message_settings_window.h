@@ -46,6 +46,8 @@ protected:
     CheckSteps steps_;
 
 private:
+    // The texts of a window are numbered from its id times 1000.
+    int TextBase() const { return objectName().toInt() * 1000; }
     void OnSet();
     void ShowHelp();
 

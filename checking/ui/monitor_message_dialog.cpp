@@ -21,7 +21,7 @@ constexpr const char* kHistory = "EVTLOG_SYSLOGMSG";
 
 CMonitorMessageDlg::CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings)
     : CMessageSettingsWindow("133", kHelpContext, std::move(steps), settings) {
-    setWindowTitle(tr("Message Settings - Monitor Message"));
+    setWindowTitle(ResQString(133000));
 
     message_ = new QComboBox;
     message_->setObjectName("3001");
@@ -30,10 +30,10 @@ CMonitorMessageDlg::CMonitorMessageDlg(CheckSteps steps, WindowSettings& setting
     message_->lineEdit()->setMaxLength(kMaxMessageChars);
     message_->setMinimumContentsLength(40);
     message_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    auto* label = new QLabel(tr("M&essage :"));
+    auto* label = new QLabel(ResQString(133002));
     label->setBuddy(message_);
 
-    auto* specify = new QGroupBox(tr("Specify the System log message"));
+    auto* specify = new QGroupBox(ResQString(133001));
     auto* row = new QHBoxLayout(specify);
     row->addWidget(label);
     row->addWidget(message_, 1);

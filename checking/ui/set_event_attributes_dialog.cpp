@@ -79,7 +79,7 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
     // Modal to the window that opened it only: the main window stays usable,
     // and its commands may hide that window, which closes this dialog.
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(tr("Set Event Attributes"));
+    setWindowTitle(ResQString(141000));
 
     hostGroup_ = new QButtonGroup(this);
     eventGroup_ = new QButtonGroup(this);
@@ -92,7 +92,7 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
     host_->setEditable(true);
     host_->lineEdit()->setMaxLength(128);
     host_->setInsertPolicy(QComboBox::NoInsert);
-    localHost_ = new QCheckBox(tr("&Compare as localhost"));
+    localHost_ = new QCheckBox(ResQString(141023));
     localHost_->setObjectName("3603");
 
     eventType_ = new QComboBox;
@@ -103,12 +103,13 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
 
     messageType_ = new QComboBox;
     messageType_->setObjectName("3610");
-    messageType_->addItems({tr("Reply Message"), tr("Highlighted Message"), tr("Normal Message")});
+    messageType_->addItems({ResQString(61523), ResQString(61524), ResQString(61525)});
     messageType_->setCurrentIndex(0);
 
     displayMode_ = new QComboBox;
     displayMode_->setObjectName("3613");
-    displayMode_->addItems({tr("Very Important"), tr("Important"), tr("Warning"), tr("Normal")});
+    displayMode_->addItems(
+        {ResQString(61519), ResQString(61520), ResQString(61522), ResQString(61521)});
     displayMode_->setCurrentIndex(0);
 
     number_ = new QLineEdit("0");
@@ -128,11 +129,8 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
         numberSpin_->setValue(text.toInt());
     });
 
-    auto* advanced = new QGroupBox(tr("Advanced settings"));
-    auto* explanation = new QLabel(
-        tr("Message details\n (Selecting \"Unknown\" identifies as matched the events that have "
-           "\"Not Specified\" defined in the Monitored Event Table. \"Unknown\" is output for the "
-           "events that have names or numbers defined.)"));
+    auto* advanced = new QGroupBox(ResQString(141001));
+    auto* explanation = new QLabel(ResQString(141002));
     explanation->setWordWrap(true);
 
     auto group = [](const QString& title) {
@@ -141,31 +139,31 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
         return std::make_pair(box, grid);
     };
 
-    auto [hostBox, hostGrid] = group(tr("Ho&st name"));
-    hostGrid->addWidget(Radio("3600", tr("Unknown"), hostGroup_, kHostUnknown), 0, 0);
-    hostGrid->addWidget(Radio("3601", tr("Specify:"), hostGroup_, kHostSpecify), 0, 1);
+    auto [hostBox, hostGrid] = group(ResQString(141010));
+    hostGrid->addWidget(Radio("3600", ResQString(141020), hostGroup_, kHostUnknown), 0, 0);
+    hostGrid->addWidget(Radio("3601", ResQString(141021), hostGroup_, kHostSpecify), 0, 1);
     hostGrid->addWidget(host_, 0, 2);
     hostGrid->addWidget(localHost_, 1, 2);
 
-    auto [eventBox, eventGrid] = group(tr("M&onitored Event Type"));
-    eventGrid->addWidget(Radio("3604", tr("Unknown"), eventGroup_, kEventUnknown), 0, 0);
-    eventGrid->addWidget(Radio("3605", tr("None"), eventGroup_, kEventNone), 0, 1);
-    eventGrid->addWidget(Radio("3606", tr("Specify:"), eventGroup_, kEventSpecify), 0, 2);
+    auto [eventBox, eventGrid] = group(ResQString(141011));
+    eventGrid->addWidget(Radio("3604", ResQString(141020), eventGroup_, kEventUnknown), 0, 0);
+    eventGrid->addWidget(Radio("3605", ResQString(141022), eventGroup_, kEventNone), 0, 1);
+    eventGrid->addWidget(Radio("3606", ResQString(141021), eventGroup_, kEventSpecify), 0, 2);
     eventGrid->addWidget(eventType_, 0, 3);
 
-    auto [typeBox, typeGrid] = group(tr("&Message Type"));
-    typeGrid->addWidget(Radio("3608", tr("Unknown"), messageTypeGroup_, kUnknown), 0, 0);
-    typeGrid->addWidget(Radio("3609", tr("Specify:"), messageTypeGroup_, kSpecify), 0, 1);
+    auto [typeBox, typeGrid] = group(ResQString(141012));
+    typeGrid->addWidget(Radio("3608", ResQString(141020), messageTypeGroup_, kUnknown), 0, 0);
+    typeGrid->addWidget(Radio("3609", ResQString(141021), messageTypeGroup_, kSpecify), 0, 1);
     typeGrid->addWidget(messageType_, 0, 2);
 
-    auto [modeBox, modeGrid] = group(tr("&Display Mode"));
-    modeGrid->addWidget(Radio("3611", tr("Unknown"), displayModeGroup_, kUnknown), 0, 0);
-    modeGrid->addWidget(Radio("3612", tr("Specify:"), displayModeGroup_, kSpecify), 0, 1);
+    auto [modeBox, modeGrid] = group(ResQString(141013));
+    modeGrid->addWidget(Radio("3611", ResQString(141020), displayModeGroup_, kUnknown), 0, 0);
+    modeGrid->addWidget(Radio("3612", ResQString(141021), displayModeGroup_, kSpecify), 0, 1);
     modeGrid->addWidget(displayMode_, 0, 2);
 
-    auto [numberBox, numberGrid] = group(tr("Message &Number"));
-    numberGrid->addWidget(Radio("3614", tr("Unknown"), numberGroup_, kUnknown), 0, 0);
-    numberGrid->addWidget(Radio("3615", tr("Specify:"), numberGroup_, kSpecify), 0, 1);
+    auto [numberBox, numberGrid] = group(ResQString(141014));
+    numberGrid->addWidget(Radio("3614", ResQString(141020), numberGroup_, kUnknown), 0, 0);
+    numberGrid->addWidget(Radio("3615", ResQString(141021), numberGroup_, kSpecify), 0, 1);
     auto* numberRow = new QHBoxLayout;
     numberRow->setSpacing(0);
     numberRow->addWidget(number_);
@@ -179,12 +177,12 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
     }
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(ResQString(141050), QDialogButtonBox::AcceptRole);
     ok->setObjectName("1");
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(ResQString(141051), QDialogButtonBox::RejectRole);
     cancel->setObjectName("2");
-    QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+    QPushButton* help = buttons->addButton(ResQString(141052), QDialogButtonBox::HelpRole);
     help->setObjectName("1200");
     help->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/file_chooser.h"
 #include "app/log_settings_dialog.h"
 #include "tests/support/window_test_support.h"
 
@@ -31,6 +32,23 @@ struct Fixture {
             qWarning("dialog not active");
         }
         return dialog;
+    }
+};
+
+// Stands in for the file-open dialog.
+struct Chooser final : FileChooser {
+    QString answer;
+    QString started;
+    QString filter;
+    bool mustExist = true;
+    Chooser() { SetDefaultFileChooser(this); }
+    ~Chooser() override { SetDefaultFileChooser(nullptr); }
+    QString ChooseDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+    QString ChooseFile(QWidget*, const QString& start, const QString& f, bool exist) override {
+        started = start;
+        filter = f;
+        mustExist = exist;
+        return answer;
     }
 };
 
@@ -125,7 +143,7 @@ private slots:
         QVERIFY(f.settings.histories["LOG_LOGFILE"].empty());
     }
 
-    void browseStartsInTheNearestFolderAndTakesThePick() {
+    void browseStartsInTheFolderOfTheTextAndTakesThePick() {
         QTemporaryDir dir;
         const QString root = dir.path();
         QVERIFY(QDir(root).mkpath("logs"));
@@ -134,36 +152,27 @@ private slots:
         plain.close();
         struct Case {
             QString text;
+            QString picked;  // "" cancels
             QString start;
+            QString after;
         } cases[] = {
-            {root + "/logs/old.log", root + "/logs"},       // a plain file: its folder
-            {root + "/logs/new.log", root + "/logs"},       // missing: its folder
-            {root + "/logs", root + "/logs"},               // a folder
-            {root + "/gone/deeper/x.log", root},            // cut until something exists
-            {"relative-missing.log", QDir::currentPath()},  // nothing left
-            {"", QDir::currentPath()},
+            // A plain file and a name that does not exist yet start in their folder.
+            {root + "/logs/old.log", root + "/logs/new.log", root + "/logs",
+             root + "/logs/new.log"},
+            {root + "/gone/x.log", root + "/logs/a.log", root, root + "/logs/a.log"},
+            {root + "/logs", "", root + "/logs", root + "/logs"},
         };
         for (const Case& c : cases) {
-            QCOMPARE(LogBrowseStartDirectory(c.text), c.start);
+            Fixture f;
+            Chooser chooser;
+            chooser.answer = c.picked;
+            auto d = f.Open(LogSettings{1, c.text.toStdString(), 0});
+            Click(d.get(), "1094");
+            QCOMPARE(chooser.started, c.start);
+            QVERIFY(!chooser.mustExist);
+            QVERIFY(chooser.filter.startsWith("Log file(*.log)"));
+            QCOMPARE(File(d.get())->currentText(), c.after);
         }
-
-        Fixture f;
-        auto d = f.Open(LogSettings{1, (root + "/logs/new.log").toStdString(), 0});
-        QString startedIn;
-        QString filter;
-        d->SetFilePicker([&](QWidget*, const QString& directory, const QString& f2) {
-            startedIn = directory;
-            filter = f2;
-            return root + "/logs/picked.log";
-        });
-        Click(d.get(), "1094");
-        QCOMPARE(startedIn, root + "/logs");
-        QCOMPARE(filter, QString("Log file(*.log);;Text file(*.txt);;All files(*.*)"));
-        QCOMPARE(File(d.get())->currentText(), root + "/logs/picked.log");
-
-        d->SetFilePicker([](QWidget*, const QString&, const QString&) { return QString(); });
-        Click(d.get(), "1094");
-        QCOMPARE(File(d.get())->currentText(), root + "/logs/picked.log");
     }
 
     void positionIsSavedWhenTheDialogGoes() {

@@ -222,6 +222,54 @@ private slots:
         QVERIFY(sink.boxes.empty());
     }
 
+    void realReadersLoadAndKeepTheTableOnFailure() {
+        const QString data = QStringLiteral(VEXORIN_SOURCE_DIR "/tests/definitions/data/");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("abevtact"));
+        QVERIFY(QFile::copy(data + QStringLiteral("all_kinds.abevtact"), file));
+        const QString csv = dir.filePath(QStringLiteral("t.csv"));
+        QVERIFY(QFile::copy(data + QStringLiteral("csv/current_all_kinds.csv"), csv));
+        MemorySettingsStore store;
+        store.saved.definitionSource = 1;
+        RecordingSink sink;
+        CVexorinApp app(store);
+        WhenDialogOpens([&dir](CDefSourceDlg& d) {
+            Control<QComboBox>(d, "3203")->setEditText(dir.path());
+            Control<QPushButton>(d, "1")->click();
+        });
+        QVERIFY(app.InitInstance());
+        QVERIFY(sink.boxes.empty());
+        const int rows = app.View()->TableModel()->rowCount();
+        QVERIFY(rows > 0);
+        QCOMPARE(app.View()->TableModel()->CellText(0, 4), std::string("host0[1-3]"));
+
+        // The file is damaged: Reload reports it and the rows stay.
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("@@@ EVNTACTDEF @@@ V3.00\n[DEFSTART]\nDEFNUM x\n");
+        damaged.close();
+        app.Frame()->Action(CMD_RELOAD_DEFINITION)->trigger();
+        QCOMPARE(sink.boxes.size(), std::size_t(1));
+        QVERIFY(sink.boxes[0].request.stringId == 61452 || sink.boxes[0].request.stringId == 61453);
+        QCOMPARE(app.View()->TableModel()->rowCount(), rows);
+
+        // The CSV file loads; deleted, its reload fails with 61449.
+        sink.boxes.clear();
+        WhenDialogOpens([&csv](CDefSourceDlg& d) {
+            Control<QRadioButton>(d, "3202")->click();
+            Control<QComboBox>(d, "3205")->setEditText(csv);
+            Control<QPushButton>(d, "1")->click();
+        });
+        app.Frame()->Action(CMD_SPECIFY_DEFINITION)->trigger();
+        QVERIFY(sink.boxes.empty());
+        const int csvRows = app.View()->TableModel()->rowCount();
+        QVERIFY(csvRows > 0);
+        QVERIFY(QFile::remove(csv));
+        app.Frame()->Action(CMD_RELOAD_DEFINITION)->trigger();
+        QCOMPARE(sink.Ids(), std::vector<int>{61449});
+        QCOMPARE(app.View()->TableModel()->rowCount(), csvRows);
+    }
+
     void exitWritesColumnsBarsAndGeometry() {
         QTemporaryDir dir;
         WriteFile(dir.filePath(QStringLiteral("abevtact")));

@@ -17,8 +17,6 @@
 
 namespace {
 
-using namespace viewresult;
-
 LuMsg Condition(uint8_t lblspc, std::string label, uint8_t errkind, uint8_t msgtxtspc,
                 std::string text, uint8_t hostspc, std::string host, uint8_t evntspc,
                 std::string evnt, uint8_t attrkind, uint8_t msgtype, uint8_t repnumspc,
@@ -60,8 +58,8 @@ ActDef MessageAction(uint8_t sendup, uint8_t logwrite) {
     return action;
 }
 
-ViewLineResult Result(std::initializer_list<int32_t> cells) {
-    ViewLineResult r{};
+LineResult Result(std::initializer_list<int32_t> cells) {
+    LineResult r{};
     std::size_t i = 0;
     for (int32_t v : cells) {
         r[i++] = v;
@@ -225,7 +223,7 @@ private slots:
             QCOMPARE(f.Text(1, 0), QStringLiteral("3"));
             QVERIFY(f.state.hasResults);
             QCOMPARE(f.state.results.size(), std::size_t(2));
-            QCOMPARE(f.state.results[1], ViewLineResult{});
+            QCOMPARE(f.state.results[1], LineResult{});
             QCOMPARE(f.Model()->columnCount(), 9);
             QCOMPARE(f.Model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
                      QStringLiteral("Message Text"));
@@ -274,12 +272,15 @@ private slots:
         // Columns: 0..8 fixed, 9 schedule, 10 mail.
         ViewFixture f({plain, scheduled, off, withMail}, {0, 3});
         f.state.results = {
-            Result({kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, 0}),
-            Result({kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, kMatch, 1}),
-            Result({kNotCompared, kNotCompared, kNotCompared, kNotCompared, kNotCompared,
-                    kNotCompared, kNotCompared, kNotCompared, kNotCompared, 0}),
-            Result(
-                {kLineUnknown, kMatch, kMatch, kMatch, kUnknown, kMatch, kNoMatch, 2, kMatch, 0}),
+            Result({RESULT_MATCH, RESULT_MATCH, RESULT_MATCH, RESULT_MATCH, RESULT_MATCH,
+                    RESULT_MATCH, RESULT_MATCH, RESULT_MATCH, RESULT_MATCH, 0}),
+            Result({RESULT_MATCH, RESULT_MATCH, RESULT_MATCH, RESULT_MATCH, RESULT_MATCH,
+                    RESULT_MATCH, RESULT_MATCH, RESULT_MATCH, RESULT_MATCH, 1}),
+            Result({RESULT_NOT_COMPARED, RESULT_NOT_COMPARED, RESULT_NOT_COMPARED,
+                    RESULT_NOT_COMPARED, RESULT_NOT_COMPARED, RESULT_NOT_COMPARED,
+                    RESULT_NOT_COMPARED, RESULT_NOT_COMPARED, RESULT_NOT_COMPARED, 0}),
+            Result({LINE_UNKNOWN, RESULT_MATCH, RESULT_MATCH, RESULT_MATCH, RESULT_UNKNOWN,
+                    RESULT_MATCH, RESULT_NO_MATCH, 2, RESULT_MATCH, 0}),
         };
         f.view->RepaintResults();
         using S = CellShade;
@@ -493,14 +494,14 @@ private slots:
     void refillClearsFocusAndResults() {
         ViewFixture f({MonitorLine(1), MonitorLine(2)});
         f.view->MoveFocus(CLICK, 1, 3);
-        f.state.results[1] = Result({kMatch});
+        f.state.results[1] = Result({RESULT_MATCH});
         f.state.table = TableOf({MonitorLine(7), MonitorLine(8), MonitorLine(9)});
         f.view->Refill();
         QCOMPARE(f.Model()->rowCount(), 3);
         QCOMPARE(f.Text(2, 0), QStringLiteral("9"));
         QCOMPARE(f.state.focusedRow, -1);
         QCOMPARE(f.state.results.size(), std::size_t(3));
-        QCOMPARE(f.state.results[1], ViewLineResult{});
+        QCOMPARE(f.state.results[1], LineResult{});
         QVERIFY(!f.frame->Action(CMD_ACTION)->isEnabled());
     }
 

@@ -334,4 +334,29 @@ TEST_F(MatchJapanese, ShiftJisMessageAgainstPatterns) {
     EXPECT_EQ(results[0], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
 }
 
+TEST_F(MatchJapanese, TrailBytesAreNotPatternSyntax) {
+    // 日本 ends with the trail byte 0x7B ("{"), ソ with 0x5C ("\\"): inside a
+    // double-byte character they are plain bytes of the character.
+    const std::string nihon = "\x93\xfa\x96\x7b";
+    const std::string so = "\x83\x5c";
+    CCheckMessage message;
+    message.SetMonitorMessage(nihon + so + ": " + kSjisWarning + ": " + so + nihon, nullptr, "", 0,
+                              MSGSET_ALL);
+    ASSERT_EQ(message.m_label, nihon + so);
+    ASSERT_EQ(message.m_text, so + nihon);
+    LuMsg c;
+    c.LBLSPC = 1;
+    c.LABEL = "^" + nihon + so + "$";
+    c.MSGTXTSPC = 1;
+    c.MSGTXT = so + nihon;
+    c.ERRKIND = 2;
+    DefinitionTable table;
+    table.definitions.push_back(MonitorLine(c));
+    std::vector<LineResult> results(1);
+    RecordingSink sink;
+    MatchDefinitions(message, &table, results, sink);
+    EXPECT_EQ(results[0], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_TRUE(sink.ids.empty());
+}
+
 }  // namespace

@@ -112,14 +112,15 @@ TEST(PatternOracle, AgreesWithPosixExtendedExpressions) {
     EXPECT_GT(compared, 10000);
 }
 
-// The failure memo changes how much work a run does, never its answer or
-// its groups; also with line anchors over several lines.
+// The failure memo and the start filter change how much work a run does,
+// never its answer or its groups; also with line anchors over several lines.
 TEST(PatternOracle, MemoGivesTheSameAnswersAsThePlainSearch) {
     CodePageScope codePage(CODEPAGE_WINDOWS_1252);
     Generator gen(4242u, true);
     pattern::RunLimits memo;
     pattern::RunLimits plain;
     plain.memo = false;
+    plain.firstBytes = false;
     for (int i = 0; i < 3000; ++i) {
         const std::string pat = gen.Pattern();
         ProgramPtr program = CompileText(pat);

@@ -11,7 +11,9 @@ std::string Fixture(const std::string& name) {
     return std::string(VEXORIN_SOURCE_DIR) + "/tests/definitions/data/" + name;
 }
 
-ProcessResult Tool(const std::vector<std::string>& args) { return RunProcess(CheckToolPath(), args); }
+ProcessResult Tool(const std::vector<std::string>& args) {
+    return RunProcess(CheckToolPath(), args);
+}
 
 const char kCorrupted[] =
     "@@@ EVNTACTDEF @@@ V3.00\r\n[DEFSTART]\r\nDEFNUM 1\r\nDEFFLAG 7\r\n[DEFEND]\r\n";

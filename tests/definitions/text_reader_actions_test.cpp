@@ -20,8 +20,8 @@ const ActDef* OnlyAction(const TableLoad& load) {
 
 TEST(TextReaderActions, SectionsCreateTheirKindsInOrder) {
     Lines block = {"ACTNUM 9", "[ACTSTART]"};
-    const char* names[] = {"ACTSNMP", "ACTAPL",        "ACTRCMD",   "ACTEVNTLOGOUT", "ACTSOUND",
-                           "ACTPPMSG", "ACTMAIL",      "ACTPKBELL", "ACTMSG",        "ACTMSG"};
+    const char* names[] = {"ACTSNMP",  "ACTAPL",  "ACTRCMD",   "ACTEVNTLOGOUT", "ACTSOUND",
+                           "ACTPPMSG", "ACTMAIL", "ACTPKBELL", "ACTMSG",        "ACTMSG"};
     for (const char* n : names) {
         block.push_back(std::string(n) + "START");
         block.push_back(std::string(n) + "END");
@@ -49,14 +49,16 @@ TEST(TextReaderActions, BlockRules) {
     } cases[] = {
         {"empty block", {"ACTNUM 2", "[ACTSTART]", "[ACTEND]"}, 1},
         {"trailing text after a start line is ignored",
-         {"ACTNUM 1", "[ACTSTART]", "ACTSNMPSTART 12", "ACTSNMPEND", "[ACTEND]"}, 1},
+         {"ACTNUM 1", "[ACTSTART]", "ACTSNMPSTART 12", "ACTSNMPEND", "[ACTEND]"},
+         1},
         {"end line with text", {"ACTNUM 1", "[ACTSTART]", "ACTSNMPSTART", "ACTSNMPEND x"}, -5},
         {"another section's end", {"ACTNUM 1", "[ACTSTART]", "ACTSNMPSTART", "ACTAPLEND"}, -5},
         {"[ACTEND] with text", {"ACTNUM 1", "[ACTSTART]", "[ACTEND] x"}, -5},
         {"unknown line in the block", {"ACTNUM 1", "[ACTSTART]", "ACTFOOSTART"}, -5},
         {"definition line in the block", {"ACTNUM 1", "[ACTSTART]", "DEFNUM 2", "[ACTEND]"}, -5},
         {"section start inside a section",
-         {"ACTNUM 1", "[ACTSTART]", "ACTSNMPSTART", "ACTAPLSTART"}, -5},
+         {"ACTNUM 1", "[ACTSTART]", "ACTSNMPSTART", "ACTAPLSTART"},
+         -5},
         {"[ACTSTART] with text", {"ACTNUM 1", "[ACTSTART] x", "[ACTEND]"}, -5},
         // With ACTNUM 0 (or unset) the block is not read: its lines are
         // definition lines, and a section there is corrupted.
@@ -71,10 +73,10 @@ TEST(TextReaderActions, BlockRules) {
 }
 
 TEST(TextReaderActions, MessageAction) {
-    TableLoad load = Load(OneDefinition(Action(
-        "ACTMSG", {"SENDUP 1", "LOGWRITE 1", "STUPEVNT 1", "EVNTNAME Backup", "STUPSEV 4",
-                   "CHGREPNUM 1", "REPNUM 999", "CHARCLRSPC 1", "CHARCLR 15", "BACKCLRSPC 1",
-                   "BACKCLR 0", "TRBL 1", "EVNTEDT 1", "TCLPRCDR proc arg"})));
+    TableLoad load = Load(OneDefinition(
+        Action("ACTMSG", {"SENDUP 1", "LOGWRITE 1", "STUPEVNT 1", "EVNTNAME Backup", "STUPSEV 4",
+                          "CHGREPNUM 1", "REPNUM 999", "CHARCLRSPC 1", "CHARCLR 15", "BACKCLRSPC 1",
+                          "BACKCLR 0", "TRBL 1", "EVNTEDT 1", "TCLPRCDR proc arg"})));
     const ActDef* a = OnlyAction(load);
     ASSERT_NE(a, nullptr);
     const auto& b = std::get<ActMsg>(a->body);
@@ -97,9 +99,9 @@ TEST(TextReaderActions, MessageAction) {
 
 TEST(TextReaderActions, BodiesOfTheOtherKinds) {
     {
-        const auto load = Load(OneDefinition(Action(
-            "ACTPKBELL", {"PRACMETH 2", "MSGTYPE 2", "MESSAGE 0123", "ADDRNUM 2",
-                          "ADDR 1 3 abc 5 hello", "ADDR 2 4 n  m 3 ext"})));
+        const auto load = Load(OneDefinition(
+            Action("ACTPKBELL", {"PRACMETH 2", "MSGTYPE 2", "MESSAGE 0123", "ADDRNUM 2",
+                                 "ADDR 1 3 abc 5 hello", "ADDR 2 4 n  m 3 ext"})));
         const ActDef* a = OnlyAction(load);
         ASSERT_NE(a, nullptr);
         const auto& b = std::get<ActPkbell>(a->body);
@@ -116,11 +118,11 @@ TEST(TextReaderActions, BodiesOfTheOtherKinds) {
         EXPECT_EQ(b.addresses[1].ADDREXT, "ext");
     }
     {
-        const auto load = Load(OneDefinition(Action(
-            "ACTMAIL", {"PRACMETH 1", "TITLE subject", "COMMENT first", "COMMENT", "COMMENT third",
-                        "SENDFILE /tmp/f", "SENDEVNT 1", "SENDMESG 1", "SENDIMODE 1", "ADDRNUM 4",
-                        "ADDR 1 3 2 id 4 name", "ADDR 1 1 2 id 1 n", "ADDR 2 2 7 a@b.com",
-                        "ADDR 2 1 3 box"})));
+        const auto load = Load(OneDefinition(
+            Action("ACTMAIL", {"PRACMETH 1", "TITLE subject", "COMMENT first", "COMMENT",
+                               "COMMENT third", "SENDFILE /tmp/f", "SENDEVNT 1", "SENDMESG 1",
+                               "SENDIMODE 1", "ADDRNUM 4", "ADDR 1 3 2 id 4 name",
+                               "ADDR 1 1 2 id 1 n", "ADDR 2 2 7 a@b.com", "ADDR 2 1 3 box"})));
         const ActDef* a = OnlyAction(load);
         ASSERT_NE(a, nullptr);
         const auto& b = std::get<ActMail>(a->body);
@@ -140,9 +142,9 @@ TEST(TextReaderActions, BodiesOfTheOtherKinds) {
         EXPECT_EQ(b.addresses[3].ADDRNAME, "box");
     }
     {
-        const auto load = Load(OneDefinition(Action(
-            "ACTPPMSG", {"SENDPPMSG hi there", "ADDRNUM 3", "ADDR 1 2 id 3 nam", "ADDR 2 4 user",
-                         "ADDR 3 4 HOST"})));
+        const auto load = Load(OneDefinition(
+            Action("ACTPPMSG", {"SENDPPMSG hi there", "ADDRNUM 3", "ADDR 1 2 id 3 nam",
+                                "ADDR 2 4 user", "ADDR 3 4 HOST"})));
         const ActDef* a = OnlyAction(load);
         ASSERT_NE(a, nullptr);
         const auto& b = std::get<ActPpmsg>(a->body);
@@ -154,9 +156,9 @@ TEST(TextReaderActions, BodiesOfTheOtherKinds) {
         EXPECT_EQ(b.addresses[2].ADDRNAME, "HOST");
     }
     {
-        const auto load = Load(OneDefinition(Action(
-            "ACTSOUND", {"SOUNDTYPE 1", "VOICETYPE 7", "SENDEVNT 3", "REPEATNUM -1",
-                         "TXTFILE say this", "ADDRNUM 1", "ADDR 2 5 box 1"})));
+        const auto load = Load(OneDefinition(
+            Action("ACTSOUND", {"SOUNDTYPE 1", "VOICETYPE 7", "SENDEVNT 3", "REPEATNUM -1",
+                                "TXTFILE say this", "ADDRNUM 1", "ADDR 2 5 box 1"})));
         const ActDef* a = OnlyAction(load);
         ASSERT_NE(a, nullptr);
         const auto& b = std::get<ActSound>(a->body);
@@ -192,8 +194,8 @@ TEST(TextReaderActions, BodiesOfTheOtherKinds) {
         EXPECT_EQ(b.CMDDIR, "C:\\");
     }
     {
-        const auto load = Load(OneDefinition(Action(
-            "ACTRCMD", {"HOSTMODE 2", "HOST srv", "CMDNAME cmd", "CMDPARAM p q"})));
+        const auto load = Load(OneDefinition(
+            Action("ACTRCMD", {"HOSTMODE 2", "HOST srv", "CMDNAME cmd", "CMDPARAM p q"})));
         const ActDef* a = OnlyAction(load);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->kind(), ACTKIND_RCMD);
@@ -204,8 +206,8 @@ TEST(TextReaderActions, BodiesOfTheOtherKinds) {
         EXPECT_EQ(b.CMDPARAM, "p q");
     }
     {
-        const auto load = Load(OneDefinition(Action(
-            "ACTSNMP", {"CMTYNAME public", "HOST mgr", "MSG trap text", "MSGKIND 1"})));
+        const auto load = Load(OneDefinition(
+            Action("ACTSNMP", {"CMTYNAME public", "HOST mgr", "MSG trap text", "MSGKIND 1"})));
         const ActDef* a = OnlyAction(load);
         ASSERT_NE(a, nullptr);
         const auto& b = std::get<ActSnmp>(a->body);
@@ -247,8 +249,12 @@ TEST(TextReaderActions, ValueRules) {
         {"ACTMAIL", {"SENDFILE " + std::string(260, 'f')}, false},
         {"ACTMAIL", {"SENDIMODE 2"}, false},
         {"ACTMAIL", {"COMMENT " + std::string(2048, 'c')}, true},
-        {"ACTMAIL", {"COMMENT " + std::string(1023, 'c'), "COMMENT " + std::string(1023, 'c')}, true},
-        {"ACTMAIL", {"COMMENT " + std::string(1024, 'c'), "COMMENT " + std::string(1023, 'c')}, false},
+        {"ACTMAIL",
+         {"COMMENT " + std::string(1023, 'c'), "COMMENT " + std::string(1023, 'c')},
+         true},
+        {"ACTMAIL",
+         {"COMMENT " + std::string(1024, 'c'), "COMMENT " + std::string(1023, 'c')},
+         false},
         {"ACTPPMSG", {"SENDPPMSG " + std::string(128, 'p')}, true},
         {"ACTPPMSG", {"SENDPPMSG " + std::string(129, 'p')}, false},
         {"ACTSOUND", {"SOUNDTYPE 4"}, false},
@@ -300,10 +306,10 @@ TEST(TextReaderActions, SectionLineLimits) {
         const char* keyword;
         std::size_t limit;
     } cases[] = {
-        {"ACTMSG", "STUPSEV", 511},     {"ACTPKBELL", "MSGTYPE", 292},
-        {"ACTMAIL", "SENDEVNT", 2084},  {"ACTPPMSG", "PRACMETH", 140},
+        {"ACTMSG", "STUPSEV", 511},      {"ACTPKBELL", "MSGTYPE", 292},
+        {"ACTMAIL", "SENDEVNT", 2084},   {"ACTPPMSG", "PRACMETH", 140},
         {"ACTSOUND", "SOUNDTYPE", 1060}, {"ACTEVNTLOGOUT", "EVNTERRKIND", 1060},
-        {"ACTRCMD", "HOSTMODE", 1060},  {"ACTAPL", "STARTMODE", 1057},
+        {"ACTRCMD", "HOSTMODE", 1060},   {"ACTAPL", "STARTMODE", 1057},
         {"ACTSNMP", "MSGKIND", 292},
     };
     for (const Case& c : cases) {
@@ -393,10 +399,12 @@ TEST(TextReaderActions, AddressCountIsCheckedAtTheEndLine) {
 }
 
 TEST(TextReaderActions, ActionsBelongToTheirDefinition) {
-    TableLoad load = Load(Join(Concat(
-        {{kHeader, "[DEFSTART]", "DEFNUM 1"}, Action("ACTSNMP", {}), {"[DEFEND]", "[DEFSTART]",
-                                                                     "DEFNUM 2"},
-         Action("ACTAPL", {}), Action("ACTRCMD", {}), {"[DEFEND]"}})));
+    TableLoad load = Load(Join(Concat({{kHeader, "[DEFSTART]", "DEFNUM 1"},
+                                       Action("ACTSNMP", {}),
+                                       {"[DEFEND]", "[DEFSTART]", "DEFNUM 2"},
+                                       Action("ACTAPL", {}),
+                                       Action("ACTRCMD", {}),
+                                       {"[DEFEND]"}})));
     ASSERT_EQ(load.code, 2);
     const auto& defs = load.table->definitions;
     ASSERT_EQ(defs[0].actions.size(), 1u);

@@ -15,11 +15,16 @@ TEST(TextReader, AcceptsEveryVersionHeaderAndNothingElse) {
         std::string header;
         int code;
     } cases[] = {
-        {"@@@ EVNTACTDEF @@@ V1.00", 1},  {"@@@ EVNTACTDEF @@@ V1.50", 1},
-        {"@@@ EVNTACTDEF @@@ V2.00", 1},  {"@@@ EVNTACTDEF @@@ V2.50", 1},
-        {"@@@ EVNTACTDEF @@@ V3.00", 1},  {"@@@ EVNTACTDEF @@@ V3.00 ", LOAD_CORRUPTED},
-        {"@@@ EVNTACTDEF @@@ V4.00", LOAD_CORRUPTED}, {"@@@ EVNTACTDEF @@@", LOAD_CORRUPTED},
-        {" @@@ EVNTACTDEF @@@ V3.00", LOAD_CORRUPTED}, {"", LOAD_CORRUPTED},
+        {"@@@ EVNTACTDEF @@@ V1.00", 1},
+        {"@@@ EVNTACTDEF @@@ V1.50", 1},
+        {"@@@ EVNTACTDEF @@@ V2.00", 1},
+        {"@@@ EVNTACTDEF @@@ V2.50", 1},
+        {"@@@ EVNTACTDEF @@@ V3.00", 1},
+        {"@@@ EVNTACTDEF @@@ V3.00 ", LOAD_CORRUPTED},
+        {"@@@ EVNTACTDEF @@@ V4.00", LOAD_CORRUPTED},
+        {"@@@ EVNTACTDEF @@@", LOAD_CORRUPTED},
+        {" @@@ EVNTACTDEF @@@ V3.00", LOAD_CORRUPTED},
+        {"", LOAD_CORRUPTED},
     };
     for (const Case& c : cases) {
         TableLoad load = Load(Join({c.header, "[DEFSTART]", "DEFNUM 1", "[DEFEND]"}));
@@ -35,7 +40,7 @@ TEST(TextReader, AcceptsEveryVersionHeaderAndNothingElse) {
 
 TEST(TextReader, LoadsDefinitionsInFileOrderWithAnyLineEnd) {
     Lines lines = {kHeader,    "[DEFSTART]", "DEFNUM 5", "DEFFLAG 1", "DEFFROM 240", "ALLTIMEFLG 1",
-                   "[DEFEND]", "[DEFSTART]", "DEFNUM 3", "DEFFROM 2",  "[DEFEND]"};
+                   "[DEFEND]", "[DEFSTART]", "DEFNUM 3", "DEFFROM 2", "[DEFEND]"};
     for (std::string eol : {"\r\n", "\n", "\r"}) {
         std::string text = Join(lines, eol);
         for (bool finalBreak : {true, false}) {
@@ -75,6 +80,20 @@ TEST(TextReader, StructureErrorsAreCorruptedAndReportTheirLine) {
         {"[ACTEND] outside a block", Join({kHeader, "[DEFSTART]", "[ACTEND]"}), 3},
         {"unknown keyword", Join({kHeader, "[DEFSTART]", "DEFNUMBER 1", "[DEFEND]"}), 3},
         {"keyword in lower case", Join({kHeader, "[DEFSTART]", "defnum 1", "[DEFEND]"}), 3},
+        {"blank line in a file of LF line ends",
+         Join({kHeader, "[DEFSTART]", "[DEFEND]", "", "[DEFSTART]", "[DEFEND]"}, "\n"), 4},
+        {"blank line in a file of CR line ends",
+         Join({kHeader, "[DEFSTART]", "", "[DEFEND]"}, "\r"), 3},
+        {"text after [EVNTSTART]",
+         Join({kHeader, "[DEFSTART]", "EVNTTYPE 1", "[EVNTSTART] x", "[EVNTEND]"}), 4},
+        {"text after [ACTCONDSTART]",
+         Join({kHeader, "[DEFSTART]", "[ACTCONDSTART] x", "[ACTCONDEND]"}), 3},
+        {"event section inside the action condition",
+         Join({kHeader, "[DEFSTART]", "EVNTTYPE 1", "[ACTCONDSTART]", "[EVNTSTART]"}), 5},
+        {"action condition line cut at 511 bytes",
+         Join({kHeader, "[DEFSTART]", "[ACTCONDSTART]", "ACTRANGE " + std::string(502, ' ') + "1",
+               "[ACTCONDEND]"}),
+         5},
         {"header line only broken", std::string("@@@ EVNTACTDEF @@@ V3.0"), 1},
     };
     for (const Case& c : cases) {
@@ -86,14 +105,14 @@ TEST(TextReader, StructureErrorsAreCorruptedAndReportTheirLine) {
 }
 
 TEST(TextReader, DefEndIgnoresTrailingText) {
-    TableLoad load = Load(Join({kHeader, "[DEFSTART]", "DEFNUM 2", "[DEFEND] anything", "[DEFSTART]",
-                                "[DEFEND]"}));
+    TableLoad load = Load(
+        Join({kHeader, "[DEFSTART]", "DEFNUM 2", "[DEFEND] anything", "[DEFSTART]", "[DEFEND]"}));
     EXPECT_EQ(load.code, 2);
 }
 
 TEST(TextReader, OpenDefinitionAtEndStaysButIsNotCounted) {
-    TableLoad load = Load(Join({kHeader, "[DEFSTART]", "DEFNUM 1", "[DEFEND]", "[DEFSTART]",
-                                "DEFNUM 9", "ALLTIMEFLG 1"}));
+    TableLoad load = Load(Join(
+        {kHeader, "[DEFSTART]", "DEFNUM 1", "[DEFEND]", "[DEFSTART]", "DEFNUM 9", "ALLTIMEFLG 1"}));
     ASSERT_EQ(load.code, 1);
     ASSERT_EQ(load.table->definitions.size(), 2u);
     EXPECT_EQ(load.table->definitions[1].DEFNUM, 9u);
@@ -110,8 +129,7 @@ TEST(TextReader, OpenSectionsAtEndAreCorrupted) {
         {"event section start only", {"EVNTTYPE 1", "[EVNTSTART]"}},
         {"action condition", {"[ACTCONDSTART]", "ACTRANGE 0"}},
         {"action block", {"ACTNUM 1", "[ACTSTART]"}},
-        {"action block after a section",
-         {"ACTNUM 1", "[ACTSTART]", "ACTSNMPSTART", "ACTSNMPEND"}},
+        {"action block after a section", {"ACTNUM 1", "[ACTSTART]", "ACTSNMPSTART", "ACTSNMPEND"}},
         {"action section", {"ACTNUM 1", "[ACTSTART]", "ACTMAILSTART", "TITLE t"}},
     };
     for (const Case& c : cases) {
@@ -177,8 +195,8 @@ TEST(TextReader, DefinitionLineValues) {
 }
 
 TEST(TextReader, LaterLinesOverwriteEarlierOnes) {
-    TableLoad load = Load(Join({kHeader, "[DEFSTART]", "DEFNUM 1", "DEFNUM 7", "DEFFLAG 1",
-                                "DEFFLAG 0", "[DEFEND]"}));
+    TableLoad load = Load(Join(
+        {kHeader, "[DEFSTART]", "DEFNUM 1", "DEFNUM 7", "DEFFLAG 1", "DEFFLAG 0", "[DEFEND]"}));
     ASSERT_EQ(load.code, 1);
     EXPECT_EQ(load.table->definitions[0].DEFNUM, 7u);
     EXPECT_EQ(load.table->definitions[0].DEFFLAG, 0);
@@ -187,10 +205,10 @@ TEST(TextReader, LaterLinesOverwriteEarlierOnes) {
 // --- event section ----------------------------------------------------------
 
 TEST(TextReader, MonitorMessageCondition) {
-    TableLoad load = Load(OneDefinition(Event(
-        1, {"HOSTSPC 1", "HOST host[0-9]+", "EVNTSPC 1", "EVNTTYPE System", "LBLSPC 1",
-            "LABEL KAVS ", "ERRKIND 255", "REPNUMSPC 1", "REPNUM 999", "MSGTXTSPC 1",
-            "MSGTXT text with  blanks", "MSGTYPE 258", "ATTRKIND 3"})));
+    TableLoad load = Load(OneDefinition(
+        Event(1, {"HOSTSPC 1", "HOST host[0-9]+", "EVNTSPC 1", "EVNTTYPE System", "LBLSPC 1",
+                  "LABEL KAVS ", "ERRKIND 255", "REPNUMSPC 1", "REPNUM 999", "MSGTXTSPC 1",
+                  "MSGTXT text with  blanks", "MSGTYPE 258", "ATTRKIND 3"})));
     ASSERT_EQ(load.code, 1);
     const EvntActDef& def = load.table->definitions[0];
     EXPECT_EQ(def.EVNTTYPE, 1);
@@ -225,8 +243,8 @@ TEST(TextReader, EventLogAndLogFileConditions) {
     EXPECT_EQ(e->CLASSSPC, 255);
     EXPECT_EQ(e->EXPLAIN, "x");
 
-    TableLoad file = Load(
-        OneDefinition(Event(3, {"LBLSPC 1", "LABEL app", "MSGSPC 1", "MESSAGE m e"})));
+    TableLoad file =
+        Load(OneDefinition(Event(3, {"LBLSPC 1", "LABEL app", "MSGSPC 1", "MESSAGE m e"})));
     ASSERT_EQ(file.code, 1);
     const LogWatch* w = file.table->definitions[0].logWatch();
     ASSERT_NE(w, nullptr);
@@ -293,8 +311,7 @@ TEST(TextReader, EventSectionValueRules) {
 TEST(TextReader, EventSectionNeedsItsKindFirst) {
     // Without EVNTTYPE there is no record to create.
     EXPECT_EQ(Load(OneDefinition({"[EVNTSTART]", "[EVNTEND]"})).code, LOAD_CORRUPTED);
-    EXPECT_EQ(Load(OneDefinition({"[EVNTSTART]", "[EVNTEND]", "EVNTTYPE 1"})).code,
-              LOAD_CORRUPTED);
+    EXPECT_EQ(Load(OneDefinition({"[EVNTSTART]", "[EVNTEND]", "EVNTTYPE 1"})).code, LOAD_CORRUPTED);
     // In the event section EVNTTYPE is the pattern, not the kind.
     TableLoad load = Load(OneDefinition(Event(1, {"EVNTSPC 1", "EVNTTYPE 2"})));
     ASSERT_EQ(load.code, 1);
@@ -329,7 +346,8 @@ TEST(TextReader, EventSectionLinesMayHold2084Bytes) {
     TableLoad load = Load(OneDefinition(Event(1, {"MSGTXTSPC 1", longLine})));
     EXPECT_EQ(load.code, LOAD_CORRUPTED);  // 2077 > 2048
     EXPECT_EQ(load.stopLine, 7);           // the line was not cut
-    TableLoad cut = Load(OneDefinition(Event(1, {"MSGTYPE 1" + std::string(2075, ' ') + "ATTRKIND"})));
+    TableLoad cut =
+        Load(OneDefinition(Event(1, {"MSGTYPE 1" + std::string(2075, ' ') + "ATTRKIND"})));
     // Cut after 2084 bytes: the rest "ATTRKIND" is a line of its own, and accepted.
     EXPECT_EQ(cut.code, 1);
 }
@@ -337,9 +355,9 @@ TEST(TextReader, EventSectionLinesMayHold2084Bytes) {
 // --- action condition section -----------------------------------------------
 
 TEST(TextReader, ActionCondition) {
-    TableLoad load = Load(OneDefinition({"[ACTCONDSTART]", "ACTRANGE 2", "ACTDAY 1",
-                                         "CALENDAR cal", "ACTTIME 2", "STARTTIME 0930",
-                                         "ENDTIME 2359", "[ACTCONDEND]"}));
+    TableLoad load =
+        Load(OneDefinition({"[ACTCONDSTART]", "ACTRANGE 2", "ACTDAY 1", "CALENDAR cal", "ACTTIME 2",
+                            "STARTTIME 0930", "ENDTIME 2359", "[ACTCONDEND]"}));
     ASSERT_EQ(load.code, 1);
     const ActCond& c = load.table->definitions[0].actCond;
     EXPECT_EQ(c.ACTRANGE, 2);

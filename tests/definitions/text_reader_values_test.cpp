@@ -11,13 +11,20 @@ TEST(TextValues, NumbersReadLikeDecimalPrefixes) {
         std::string text;
         int32_t value;
     } cases[] = {
-        {"12", 12},           {"  7", 7},
-        {"\t-3", -3},         {"+5", 5},
-        {"42abc", 42},        {"abc", 0},
-        {"", 0},              {"-", 0},
-        {"1 2", 1},           {"2147483647", 2147483647},
-        {"2147483648", 2147483647}, {"99999999999999999999", 2147483647},
-        {"-2147483648", -2147483647 - 1}, {"-99999999999", -2147483647 - 1},
+        {"12", 12},
+        {"  7", 7},
+        {"\t-3", -3},
+        {"+5", 5},
+        {"42abc", 42},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"1 2", 1},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"99999999999999999999", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseNumber(c.text), c.value) << c.text;
@@ -58,9 +65,9 @@ TEST(TextValues, Times) {
         std::string text;
         bool accepted;
     } cases[] = {
-        {"0000", true},  {"2359", true},  {"0930", true}, {"2360", false}, {"2400", false},
-        {"930", false},  {"09300", false}, {"", false},   {"-100", false}, {"ab00", true},
-        {" 9 5", true},
+        {"0000", true},  {"2359", true}, {"0930", true},   {"2360", false},
+        {"2400", false}, {"930", false}, {"09300", false}, {"", false},
+        {"-100", false}, {"ab00", true}, {" 9 5", true},
     };
     for (const Case& c : cases) {
         std::string field;
@@ -80,9 +87,9 @@ TEST(TextValues, CountedTexts) {
         {"5 he lo", 20, true, "he lo"},
         {"5 hello 3 abc", 20, true, "hello"},
         {"0 ", 20, false, ""},
-        {"6 hello", 20, false, ""},   // shorter than its count
-        {"5 hello", 4, false, ""},    // longer than the limit
-        {"4 hello", 20, false, ""},   // the count ends inside the text
+        {"6 hello", 20, false, ""},  // shorter than its count
+        {"5 hello", 4, false, ""},   // longer than the limit
+        {"4 hello", 20, false, ""},  // the count ends inside the text
         {"5hello", 20, false, ""},
         {"x hello", 20, false, ""},
         {"", 20, false, ""},

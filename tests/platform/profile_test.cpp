@@ -70,11 +70,21 @@ TEST(Profile, WriteReplacesInPlaceOrAppendsAndKeepsEveryOtherLine) {
         {"[A]\nx=1\n", "B", "y", "", "[A]\nx=1\n[B]\ny=\n"},
         {"", "B", "y", "\"  v  \"", "[B]\r\ny=\"  v  \"\r\n"},
         {"[A]\nx=1", "B", "y", "2", "[A]\nx=1\n[B]\ny=2\n"},
+        // A last line that ends in a lone CR gets its LF before the new line.
+        {"[A]\nx=1\r", "A", "z", "3", "[A]\nx=1\r\nz=3\n"},
+        {"[A]\r\nx=1\r", "B", "y", "2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
         // Comments and unknown lines stay.
         {"[A]\n;c\njunk\nx=1\n", "A", "x", "2", "[A]\n;c\njunk\nx=2\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ProfileWrite(c.content, c.section, c.key, c.value), c.expected) << c.content;
+        std::optional<std::string> written = ProfileWrite(c.content, c.section, c.key, c.value);
+        EXPECT_EQ(written, c.expected) << c.content;
+        // What was written reads back, quotes stripped.
+        std::string value = c.value;
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        EXPECT_EQ(ProfileLookup(written.value_or(""), c.section, c.key), value) << c.content;
     }
 }
 
@@ -147,6 +157,14 @@ TEST(Profile, AWriteThatCannotSucceedLeavesTheFileAsItWas) {
     std::filesystem::create_directory(dir.path() + "/sub.ini");
     EXPECT_FALSE(WriteProfileString("A", "k", "v", dir.path() + "/sub.ini"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/sub.ini"));
+    // A FIFO neither hangs a read nor is replaced by a write.
+    const std::string fifo = dir.path() + "/fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(GetProfileString("A", "k", "d", fifo), "d");
+    EXPECT_FALSE(WriteProfileString("A", "k", "v", fifo));
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
     if (::geteuid() != 0) {
         // An unreadable file is never replaced by one holding only the new key.
         const std::string file = dir.Write("locked.ini", "[A]\nkeep=1\n");

@@ -1,11 +1,13 @@
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
 
 #include "platform/codepage.h"
+#include "platform/utf16.h"
 #include "tests/support/run_process.h"
 
 namespace {
@@ -252,10 +254,41 @@ TEST_F(RegistryTest, LocalMachineRegistryFollowsTheSettingAndTheFile) {
     ASSERT_TRUE(key.QueryString("v", text));
     EXPECT_EQ(text, "1");
 
+    // A FIFO in the file's place neither hangs nor gives keys.
+    const std::string fifo = dir.path() + "/fifo.reg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    setenv("VEXORIN_REGISTRY", fifo.c_str(), 1);
+    EXPECT_FALSE(OpenLocalMachineKey("A", again));
+
     setenv("VEXORIN_REGISTRY", (dir.path() + "/missing.reg").c_str(), 1);
     EXPECT_FALSE(OpenLocalMachineKey("A", again));
     unsetenv("VEXORIN_REGISTRY");
     EXPECT_EQ(LocalMachineRegistryPath(), "/etc/vexorin/registry.reg");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Utf16, PairsDecodeAndLoneHalvesBecomeReplacementCharacters) {
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {std::string("A\0", 2), "A"},
+        {std::string("\x3d\xd8\x00\xde", 4), "\xf0\x9f\x98\x80"},  // U+1F600
+        {std::string("\x3d\xd8"
+                     "B\0",
+                     4),
+         "\xef\xbf\xbd"
+         "B"},                                         // high half alone
+        {std::string("\x00\xde", 2), "\xef\xbf\xbd"},  // low half alone
+        {std::string("A\0B", 3), "A"},                 // odd last byte ignored
+        {std::string("\xe5\x65", 2), "\xe6\x97\xa5"},  // 日
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf16LeToUtf8(c.in), c.out);
+    }
 }
 
 }  // namespace

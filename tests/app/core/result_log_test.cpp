@@ -11,6 +11,7 @@
 #include "checking/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/alloc_fault.h"
 #include "tests/support/run_process.h"
 
 namespace {
@@ -206,6 +207,24 @@ TEST_F(ResultLog, FileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(ReadWholeFile(readOnly), "before\r\n");
     struct stat st;
     EXPECT_NE(stat((dir.path() + "/missing").c_str(), &st), 0);
+}
+
+TEST_F(ResultLog, LackOfMemoryWritesNothingOrTheWholeBlock) {
+    TempDir dir;
+    const LogSettings settings{1, dir.path() + "/mem.log", 0};
+    const CCheckMessage message = Typed("APL01: ERROR: disk full");
+    const std::vector<LineResult> results(20, kMatched);
+    const std::string block = RenderResultLogBlock(message, results, 0);
+    int blocks = 0;
+    int written = 0;
+    alloc_fault::ForEachAllocation([&] { written = WriteResultLog(settings, message, results); },
+                                   [&](bool) {
+                                       blocks += written;
+                                       std::string expected;
+                                       for (int i = 0; i < blocks; ++i) expected += block;
+                                       EXPECT_EQ(ReadWholeFile(settings.path), expected);
+                                   });
+    EXPECT_GE(blocks, 1);
 }
 
 TEST_F(ResultLog, BlocksOfTwoProcessesBothSurvive) {

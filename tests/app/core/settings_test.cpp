@@ -112,7 +112,7 @@ TEST_F(Settings, ActionColumnsTakeTheLowByteAndTheResourceNames) {
         "actcol_fdisp9=-1\nactcol_width4=33\nactcol_width0=x\n");
     CVexorinAppState* app = App();
     app->LoadSettings();
-    const auto& cols = app->actionColumns;
+    const auto cols = app->actionColumns;  // a copy: the state is built again below
     EXPECT_EQ(cols[0].shown, 1);
     EXPECT_EQ(cols[0].columnIndex, 9);
     EXPECT_EQ(cols[3].shown, 0);

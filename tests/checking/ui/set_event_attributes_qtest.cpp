@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "checking/ui/set_event_attributes_dialog.h"
+#include "platform/codepage.h"
+#include "platform/string_table.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -204,6 +206,20 @@ private slots:
             Click(d, "1");
         });
         QCOMPARE(m.m_messageType.Code(), 3);  // Highlighted Message
+    }
+
+    void japaneseInterfaceShowsTheJapaneseTexts() {
+        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        SetResourceLanguage(UiLanguage::Japanese);
+        {
+            MemoryWindowSettings settings;
+            CSetEventAttributesDlg dialog(settings, nullptr);
+            QCOMPARE(dialog.windowTitle(), QString::fromUtf8("イベント属性の設定"));
+            QCOMPARE(Control<QComboBox>(&dialog, "3613")->itemText(0), QString::fromUtf8("最重要"));
+            QCOMPARE(Control<QRadioButton>(&dialog, "3600")->text(), QString::fromUtf8("不明"));
+        }
+        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetResourceLanguage(UiLanguage::English);
     }
 
     void historiesFillTheBoxesAndHelpOpensItsTopic() {

@@ -1,0 +1,133 @@
+// One check of a message against a table of 10,000 monitor-message lines,
+// each with a label, a host and a message-text pattern, as MatchDefinitions
+// does it (every pattern compiled, run once and freed). The baseline runs the
+// same patterns over the same texts through the C library's POSIX
+// expressions, also compiled, run and freed per pattern.
+#include <regex.h>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "checking/check_message.h"
+#include "checking/match_definitions.h"
+#include "definitions/definition_table.h"
+#include "platform/codepage.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr int kLines = 10000;
+
+class QuietSink final : public MessageSink {
+public:
+    MsgAnswer Show(const MessageRequest&) override { return MsgAnswer::Ok; }
+};
+
+// A table such as an operator writes: a few kinds of pattern for each
+// attribute, made distinct by the line number.
+DefinitionTable MakeTable() {
+    static const char* labels[] = {"APL[0-9][0-9]", "^SYS", "(APL|DB)0[1-5]", "^APL01$", "BATCH.*"};
+    static const char* hosts[] = {"^web0[1-3]$", "db.*", "host[0-9]+", "^(web|app)[0-9]+$", "mail"};
+    DefinitionTable table;
+    table.definitions.reserve(kLines);
+    for (int i = 0; i < kLines; ++i) {
+        const std::string n = std::to_string(i);
+        LuMsg c;
+        c.LBLSPC = 1;
+        c.LABEL = labels[i % 5];
+        c.HOSTSPC = 1;
+        c.HOST = hosts[(i / 5) % 5];
+        c.MSGTXTSPC = 1;
+        switch (i % 6) {
+            case 0:
+                c.MSGTXT = "job " + n + " ended abnormally";
+                break;
+            case 1:
+                c.MSGTXT = ".*disk full on volume " + n;
+                break;
+            case 2:
+                c.MSGTXT = "(disk|memory|cpu) usage [0-9]+% on node" + n;
+                break;
+            case 3:
+                c.MSGTXT = "^connection to .* port " + n + " .*timeout$";
+                break;
+            case 4:
+                c.MSGTXT = "ERROR" + n + ": [A-Z][a-z]+ failed";
+                break;
+            default:
+                c.MSGTXT = "queue [a-z_]+ length [0-9]+ exceeds " + n;
+                break;
+        }
+        if (i % 1000 == 7) {
+            // A few lines that catch the message.
+            c.LABEL = "^APL";
+            c.HOST = "web0[1-3]";
+            c.MSGTXT = "disk full on volume [0-9]+";
+        }
+        EvntActDef def;
+        def.DEFNUM = static_cast<uint32_t>(i + 1);
+        def.EVNTTYPE = 1;
+        def.condition = c;
+        table.definitions.push_back(std::move(def));
+    }
+    return table;
+}
+
+const char kMessage[] =
+    "APL01: ERROR: connection to db01.example.com port 5432 closed: job 4711 ended abnormally, "
+    "disk full on volume 7";
+
+void Check(benchmark::State& state) {
+    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    const DefinitionTable table = MakeTable();
+    CCheckMessage message;
+    message.SetMonitorMessage(std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);
+    std::vector<LineResult> results(CountMonitorMessageLines(&table), LineResult{});
+    QuietSink sink;
+    for (auto _ : state) {
+        MatchDefinitions(message, &table, results, sink);
+        benchmark::DoNotOptimize(results.data());
+    }
+    long matched = 0;
+    for (const LineResult& r : results) matched += r[CELL_LINE] == LINE_MATCHED;
+    state.counters["matched_lines"] = static_cast<double>(matched);
+}
+BENCHMARK(Check)->Unit(benchmark::kMillisecond);
+
+int RunPosix(const std::string& pat, const std::string& text) {
+    regex_t re;
+    if (regcomp(&re, pat.c_str(), REG_EXTENDED | REG_NOSUB) != 0) return -1;
+    const int result = regexec(&re, text.c_str(), 0, nullptr, 0) == 0 ? 1 : 0;
+    regfree(&re);
+    return result;
+}
+
+void PosixBaseline(benchmark::State& state) {
+    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    const DefinitionTable table = MakeTable();
+    CCheckMessage message;
+    message.SetMonitorMessage(std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);
+    const std::string label = message.m_label;
+    const std::string text = message.m_text;
+    const std::string host = "web02";
+    long matched = 0;
+    for (auto _ : state) {
+        matched = 0;
+        for (const EvntActDef& def : table.definitions) {
+            const LuMsg* c = def.luMsg();
+            const int l = RunPosix(c->LABEL, label);
+            const int t = RunPosix(c->MSGTXT, text);
+            const int h = RunPosix(c->HOST, host);
+            matched += l == 1 && t == 1 && h == 1;
+        }
+        benchmark::DoNotOptimize(matched);
+    }
+    state.counters["matched_lines"] = static_cast<double>(matched);
+}
+BENCHMARK(PosixBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

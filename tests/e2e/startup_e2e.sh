@@ -1,0 +1,98 @@
+#!/bin/bash
+# The desktop program in a real X server: the start-up dialog is answered
+# with the keyboard, the main window must name the chosen table in its
+# title, and a screenshot of the screen is kept.
+# Arguments: vexorin, vexorin-check, artifacts directory.
+set -u
+mkdir -p "$3"
+vexorin=$(realpath "$1")
+check_tool=$(realpath "$2")
+artifacts=$(realpath "$3")
+
+if [ -z "${DISPLAY:-}" ] || [ -z "${STARTUP_E2E_INNER:-}" ]; then
+    STARTUP_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" \
+        bash "$0" "$vexorin" "$check_tool" "$artifacts"
+fi
+
+source_dir=${VEXORIN_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+work=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "startup_e2e: $*" >&2
+    import -window root "$artifacts/startup_failure.png" 2>/dev/null
+    exit 1
+}
+
+# A machine without the product: no registry, the settings file in the
+# working directory, a definition directory of our own.
+mkdir -p "$work/defs"
+cp "$source_dir/tests/definitions/data/all_kinds.abevtact" "$work/defs/abevtact"
+cd "$work" || exit 1
+export VEXORIN_REGISTRY="$work/no-registry.reg"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset VEXORIN_CODEPAGE
+
+"$vexorin" ignored-argument --also-ignored >"$work/out.txt" 2>&1 &
+pid=$!
+
+# Waits for a visible window whose name matches; prints its id.
+wait_window() {
+    local name=$1 id=
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+dialog=$(wait_window '^Specify Definition File$') || fail "the start-up dialog did not open"
+if xdotool search --onlyvisible --name '^Simple Check Tool - Monitored Event Table' >/dev/null; then
+    fail "a main window exists before the dialog was answered"
+fi
+xdotool windowfocus --sync "$dialog"
+sleep 0.3
+# The directory choice is selected (no product here); Tab goes to its box.
+xdotool key --delay 50 Tab ctrl+a
+xdotool type --delay 10 "$work/defs"
+xdotool key Return
+
+main=$(wait_window '^Simple Check Tool - Monitored Event Table') ||
+    fail "the main window did not open"
+sleep 1
+title=$(xdotool getwindowname "$main")
+expected="Simple Check Tool - Monitored Event Table [$work/defs]"
+[ "$title" = "$expected" ] || fail "title is '$title', expected '$expected'"
+import -window root "$artifacts/startup_main_window.png" || fail "no screenshot"
+
+# Exit through the menu: File, Exit.
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key --delay 100 alt+f x
+for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    fail "the program did not end on File, Exit"
+fi
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -q '^QELTToolBar=1' "$work/vexorin.ini" || fail "bar flags not saved at exit"
+grep -q "^r_1=\"$work/defs\"" "$work/vexorin.ini" || fail "the directory history was not saved"
+grep -q '^g_swr=1' "$work/vexorin.ini" || fail "the definition source was not saved"
+echo "startup_e2e: ok"
