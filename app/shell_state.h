@@ -22,6 +22,9 @@ struct ActionColumnEntry {
     int columnIndex = -1;  // view column, -1 when not shown
 };
 
+// Where the table comes from (the settings file's "g_swr").
+enum DefinitionSourceChoice : int { SOURCE_PRODUCT = 0, SOURCE_DIRECTORY = 1, SOURCE_CSV = 2 };
+
 constexpr int kFixedColumnCount = 9;
 constexpr int kActionColumnCount = 10;
 

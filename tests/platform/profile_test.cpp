@@ -226,3 +226,36 @@ TEST(Profile, TwoProcessesWritingTheSameFileLoseNoKey) {
 }
 
 }  // namespace
+
+#include "tests/support/alloc_fault.h"
+
+namespace {
+
+TEST(ProfileMemory, EveryFailedAllocationLeavesTheOldOrTheNewFile) {
+    TempDir dir;
+    const std::string file = dir.Write("m.ini", "[A]\nkeep=1\nk=old\n");
+    std::string value;
+    alloc_fault::ForEachAllocation([&] { value = GetProfileString("A", "k", "dflt", file); },
+                                   [&](bool failed) {
+                                       if (!failed) {
+                                           EXPECT_EQ(value, "old");
+                                       }
+                                       EXPECT_TRUE(value == "old" || value == "dflt") << value;
+                                   });
+    bool written = false;
+    alloc_fault::ForEachAllocation([&] { written = WriteProfileString("A", "k", "new", file); },
+                                   [&](bool failed) {
+                                       const std::string content = ReadWholeFile(file);
+                                       if (!failed) {
+                                           EXPECT_TRUE(written);
+                                       }
+                                       if (written) {
+                                           EXPECT_EQ(content, "[A]\nkeep=1\nk=new\n");
+                                       } else {
+                                           EXPECT_EQ(content, "[A]\nkeep=1\nk=old\n");
+                                       }
+                                       dir.Write("m.ini", "[A]\nkeep=1\nk=old\n");
+                                   });
+}
+
+}  // namespace
