@@ -20,9 +20,6 @@
 #include "checking/host_value.h"
 #include "checking/occurred_time.h"
 
-class MessageSink;
-struct DefinitionTable;
-
 // Field mask of SetMonitorMessage and SetEventLogMessage.
 enum MessageSetMask : unsigned {
     MSGSET_HOST = 0x001,

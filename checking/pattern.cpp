@@ -1,7 +1,9 @@
-// The pattern matcher. A pattern is compiled in two passes over its text: the
-// first checks the syntax and counts the program's bytes, the second writes
-// the node program into an allocation of exactly that size. A run walks the
-// node program with a recursive backtracking interpreter.
+// The pattern matcher. A pattern is compiled in one pass into a scratch
+// buffer as large as the size limit allows, then copied into an allocation of
+// exactly its size. A run walks the node program with a backtracking
+// interpreter whose choice points live on a fixed stack of the run (not on
+// the call stack), remembers where alternatives and repetitions already
+// failed, and is bounded in depth and work.
 //
 // Node layout: opcode byte, 16-bit big-endian offset to the next node (0 =
 // none; a back node's offset points backwards), then for literal, any-of and
@@ -105,8 +107,9 @@ std::size_t NextOf(const unsigned char* code, std::size_t p) {
 
 }  // namespace
 
-// One allocation: this header, the sorted offsets of the program's branch,
-// star and plus nodes (for the failure memo of a run), then the node program.
+// One allocation: this header, the sorted offsets of the program's star and
+// plus nodes and first branches of alternatives (for the failure memo of a
+// run), then the node program.
 struct Program {
     // Group start and end positions of the last run that matched.
     mutable const char* startp[kGroups];
@@ -569,10 +572,33 @@ bool Finish(Program& prog, unsigned char* code, std::uint16_t* choices, int flag
         p += kNodeSize;
         if (HasOperand(op)) p += std::strlen(reinterpret_cast<const char*>(code + p)) + 1;
     }
+    if (count != prog.choiceCount) return false;
+    // The memo needs only the nodes a run decides at: stars, pluses and the
+    // first branch of each chain of alternatives. Later branches of a chain
+    // are marked 0 first.
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t p = choices[i];
+        if (p == 0 || code[p] != OP_BRANCH) continue;
+        const std::size_t next = NextOf(code, p);
+        if (next == kNone || code[next] != OP_BRANCH) continue;
+        std::uint16_t* later = std::lower_bound(choices + i + 1, choices + count, next);
+        if (later != choices + count && *later == next) *later = 0;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t p = choices[i];
+        if (p == 0) continue;
+        if (code[p] == OP_BRANCH) {
+            const std::size_t next = NextOf(code, p);
+            if (next == kNone || code[next] != OP_BRANCH) continue;
+        }
+        choices[kept++] = static_cast<std::uint16_t>(p);
+    }
+    prog.choiceCount = kept;
     // Used only to pass over start positions where no match can begin.
     int budget = 4096;
     prog.firstSetValid = AddFirstBytes(code, 1, prog.firstSet, budget);
-    return count == prog.choiceCount;
+    return true;
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ Program* Compile(const char* pattern);
 
 // Runs a compiled program over a text: 1 when the pattern matches somewhere
 // in it, else 0. A null program, a null text or a program without the magic
-// byte give 0; an internal fault (nesting too deep) gives 1. Allocates
-// nothing.
+// byte give 0; an internal fault (a run past its bounds, see RunLimits) gives
+// 1. Allocates nothing.
 int Execute(const Program* program, const char* text);
 
 // Releases a program from Compile; a null program is ignored.
@@ -36,7 +36,8 @@ inline constexpr std::size_t kProgramSizeLimit = 32767;
 // The node program: the magic byte followed by the nodes.
 const unsigned char* ProgramBytes(const Program* program);
 std::size_t ProgramSize(const Program* program);
-// The first byte a match must start with, or 0.
+// The first byte of a pattern whose single alternative begins with a
+// literal (where every search starts), or 0.
 unsigned char FirstByte(const Program* program);
 // Whether the single alternative begins with "^".
 bool Anchored(const Program* program);

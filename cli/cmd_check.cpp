@@ -219,9 +219,27 @@ std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineR
     return JsonLine(json);
 }
 
+const char kCheckUsage[] =
+    "usage: vexorin-check check TABLE MESSAGE [ATTRIBUTES] [--mode all|upto|matched] [--json]\n"
+    "                           [--log FILE]\n"
+    "TABLE:   --dir DIR | --text FILE | --csv FILE | --product\n"
+    "MESSAGE: --message TEXT\n"
+    "       | --event-log [--log-kind application|system|security] --event-id N --source S\n"
+    "         [--type error|warning|information|audit-success|audit-failure|none]\n"
+    "         [--category C] [--description D]\n"
+    "       | --source KIND FILE [source options]\n"
+    "ATTRIBUTES: --host NAME [--local] | --host-unknown;\n"
+    "         --event-type TEXT | --event-type-none | --event-type-unknown;\n"
+    "         --display-mode 1|2|3|4|unknown; --message-type 2|3|4|unknown;\n"
+    "         --number N|unknown\n";
+
 }  // namespace
 
 int RunCheck(const Args& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kCheckUsage, stdout);
+        return EXIT_OK;
+    }
     CheckOptions options;
     std::string error;
     if (!ParseCheckOptions(args, options, error)) {

@@ -23,7 +23,7 @@ int CsvVersionCode(std::string_view line) {
     return 0;
 }
 
-int CsvRowReader::Read(int col) {
+int CsvRowReader::ReadFromInput(int col) {
     int capacity = col == 2 ? kCsvKindCapacity : kCsvItemCapacity;
     int n = ReadItem(in_, item_, capacity);
     if (n < 0) {

@@ -32,11 +32,23 @@ public:
 
     int version() const { return version_; }
     int line() const { return line_; }
-    void NextLine() { ++line_; }
+    void NextLine() {
+        if (line_ < kMaxLine) {
+            ++line_;
+        }
+    }
 
     // Reads the item of column col as it stands. 0, or the read-error code
     // with its detail text.
-    int Read(int col);
+    int Read(int col) {
+        if (in_.TakeEmptyItem()) {
+            length_ = 0;
+            quoted_ = false;
+            item_[0] = '\0';
+            return 0;
+        }
+        return ReadFromInput(col);
+    }
     // Reads the item of column col and unquotes it.
     int ReadUnquoted(int col);
     // Unquotes the item already read.
@@ -66,6 +78,10 @@ public:
     int Keyword(std::initializer_list<std::string_view> words) const;
 
 private:
+    int ReadFromInput(int col);
+
+    static constexpr int kMaxLine = 0x7fffffff;
+
     bool IsDigitAt(int i) const { return item_[i] >= '0' && item_[i] <= '9'; }
 
     CsvInput& in_;

@@ -49,8 +49,25 @@ int CsvInput::Refill() {
     return static_cast<unsigned char>(buffer_[0]);
 }
 
+namespace {
+
+// Bytes that end an item or switch the quotes: the rest are copied in runs.
+struct SpecialBytes {
+    bool table[256] = {};
+    constexpr SpecialBytes() {
+        table[static_cast<unsigned char>(',')] = true;
+        table[static_cast<unsigned char>('\r')] = true;
+        table[static_cast<unsigned char>('\n')] = true;
+        table[static_cast<unsigned char>('"')] = true;
+    }
+};
+constexpr SpecialBytes kSpecial;
+
+}  // namespace
+
 int CsvInput::ReadItem(char* buffer, int capacity) {
-    int length = 0;
+    const std::size_t limit = static_cast<std::size_t>(capacity - 1);  // bytes an item may hold
+    std::size_t length = 0;
     bool quoted = false;
     bool started = false;
     lastQuoted_ = false;
@@ -64,7 +81,7 @@ int CsvInput::ReadItem(char* buffer, int capacity) {
             if (c == -1) {
                 break;  // end of file ends the item
             }
-            --pos_;  // look at the refilled buffer from its first byte
+            --pos_;  // look at the refilled block from its first byte
         }
         const char* data = buffer_.get();
         const char* p = data + pos_;
@@ -80,7 +97,18 @@ int CsvInput::ReadItem(char* buffer, int capacity) {
             }
             started = true;
         }
-        for (; p < end; ++p) {
+        while (p < end) {
+            // A run of ordinary bytes, as far as the item has room.
+            const char* stop =
+                static_cast<std::size_t>(end - p) > limit - length ? p + (limit - length) : end;
+            char* out = buffer + length;
+            while (p < stop && !kSpecial.table[static_cast<unsigned char>(*p)]) {
+                *out++ = *p++;  // items are short: a loop beats a call to memcpy
+            }
+            length = static_cast<std::size_t>(out - buffer);
+            if (p == end) {
+                break;
+            }
             char b = *p;
             if (b == '"') {
                 quoted = !quoted;
@@ -88,19 +116,20 @@ int CsvInput::ReadItem(char* buffer, int capacity) {
             } else if (!quoted && (b == ',' || b == '\r' || b == '\n')) {
                 pos_ = static_cast<std::size_t>(p - data) + 1;  // the separator is consumed
                 buffer[length] = '\0';
-                return length;
+                return static_cast<int>(length);
             }
-            if (length >= capacity - 1) {
+            if (length >= limit) {
                 pos_ = static_cast<std::size_t>(p - data);
                 buffer[length] = '\0';
                 return -2;
             }
             buffer[length++] = b;
+            ++p;
         }
         pos_ = end_;
     }
     buffer[length] = '\0';
-    return length;
+    return static_cast<int>(length);
 }
 
 int ReadItem(CsvInput& in, char* buffer, int capacity) { return in.ReadItem(buffer, capacity); }

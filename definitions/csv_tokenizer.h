@@ -38,6 +38,16 @@ public:
 
     // Reads one item (see ReadItem below).
     int ReadItem(char* buffer, int capacity);
+    // Takes an empty item that ends at a comma already in the read buffer;
+    // false (nothing taken) otherwise. The common case, kept inline.
+    bool TakeEmptyItem() {
+        if (pos_ < end_ && buffer_[pos_] == ',') {
+            ++pos_;
+            lastQuoted_ = false;
+            return true;
+        }
+        return false;
+    }
     // Whether the item read last held a double quote.
     bool lastItemQuoted() const { return lastQuoted_; }
 

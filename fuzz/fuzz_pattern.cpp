@@ -1,7 +1,7 @@
 // The pattern matcher takes any pattern and any text: the input is the
 // pattern, a NUL byte, then the text. Both are compiled and run in code pages
-// 932 and 1252, and the run with its failure memo must agree with the run
-// without it whenever neither hit its bounds.
+// 932 and 1252, and the run with its failure memo and start filter must
+// agree with the plain run whenever neither hit its bounds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,12 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pattern::Program* program = pattern::Compile(pat.data());
         if (program == nullptr) continue;
         pattern::RunLimits memo;
-        memo.maxWork = 20'000'000;
+        memo.maxWork = 2'000'000;
         bool memoFault = false;
         const int withMemo = pattern::ExecuteWithLimits(program, text.data(), memo, &memoFault);
         pattern::RunLimits plain;
         plain.memo = false;
-        plain.maxWork = 200'000;
+        plain.firstBytes = false;
+        plain.maxWork = 100'000;
         bool plainFault = false;
         const int without = pattern::ExecuteWithLimits(program, text.data(), plain, &plainFault);
         if (!memoFault && !plainFault && withMemo != without) std::abort();

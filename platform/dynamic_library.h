@@ -8,6 +8,11 @@
 // "name.dll" (any case of the suffix) becomes "name.so"; other names stay.
 std::string SharedLibraryName(std::string_view windowsName);
 
+// False when LD_LIBRARY_PATH holds an empty or relative entry, through which
+// the loader would search the current directory; loading by name is then
+// refused.
+bool LoaderSearchPathIsSafe();
+
 class DynamicLibrary {
 public:
     DynamicLibrary() = default;
@@ -16,7 +21,8 @@ public:
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
     // Loads a library by name through the loader's own search path (never
-    // the current directory): `name` must not contain a "/".
+    // the current directory): `name` must not contain a "/", and the search
+    // path must be safe (LoaderSearchPathIsSafe).
     bool LoadByName(std::string_view windowsName);
     // Loads the library at an absolute path of this machine.
     bool LoadFromPath(const std::string& absolutePath);

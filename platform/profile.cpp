@@ -115,6 +115,16 @@ Place Locate(std::string_view text, const std::vector<Line>& lines, std::string_
     return place;
 }
 
+// Ends the text's last line, if it is not ended yet: a lone CR gets its LF.
+void EndLastLine(std::string& out, std::string_view eol) {
+    if (out.empty() || out.back() == '\n') return;
+    if (out.back() == '\r') {
+        out += '\n';
+    } else {
+        out.append(eol);
+    }
+}
+
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 enum class ReadResult { Ok, Missing, Failed };
@@ -227,6 +237,7 @@ std::string TempName(const std::string& target) {
 // Replaces `target` by a file holding `content`: written to a temporary file
 // beside it, flushed, then renamed over it.
 bool ReplaceFile(const std::string& target, std::string_view content, const struct stat* old) {
+    const std::string directory = DirectoryOf(target);  // nothing is allocated after the rename
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -246,7 +257,7 @@ bool ReplaceFile(const std::string& target, std::string_view content, const stru
         ::unlink(temp.c_str());
         return false;
     }
-    int dirFd = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         (void)::fsync(dirFd);
         ::close(dirFd);
@@ -310,10 +321,8 @@ std::optional<std::string> ProfileWrite(std::string_view content, std::string_vi
     }
     if (place.section) {
         const Line& last = lines[place.lastLine];
-        out.append(content.substr(0, last.end));
-        const bool hadBreak = last.next > last.end;
-        out.append(hadBreak ? content.substr(last.end, last.next - last.end)
-                            : std::string_view(eol));
+        out.append(content.substr(0, last.next));
+        EndLastLine(out, eol);
         out.append(key);
         out += '=';
         out.append(value);
@@ -322,7 +331,7 @@ std::optional<std::string> ProfileWrite(std::string_view content, std::string_vi
         return out;
     }
     out.append(content);
-    if (!out.empty() && out.back() != '\n') out.append(eol);
+    EndLastLine(out, eol);
     out += '[';
     out.append(section);
     out += ']';
@@ -357,21 +366,29 @@ int ProfileDecimalPrefix(std::string_view value) {
 std::string GetProfileString(std::string_view section, std::string_view key,
                              std::string_view defaultValue, const std::string& file,
                              std::size_t maxBytes) {
-    std::string content;
-    std::optional<std::string> value;
-    if (ReadFile(file, content) == ReadResult::Ok) {
-        value = ProfileLookup(content, section, key);
+    try {
+        std::string content;
+        std::optional<std::string> value;
+        if (ReadFile(file, content) == ReadResult::Ok) {
+            value = ProfileLookup(content, section, key);
+        }
+        return CutToBytes(value ? std::string_view(*value) : Trim(defaultValue), maxBytes);
+    } catch (const std::bad_alloc&) {
+        return CutToBytes(Trim(defaultValue), maxBytes);
     }
-    return CutToBytes(value ? std::string_view(*value) : Trim(defaultValue), maxBytes);
 }
 
 int GetProfileInt(std::string_view section, std::string_view key, int defaultValue,
                   const std::string& file) {
-    std::string content;
-    if (ReadFile(file, content) != ReadResult::Ok) return defaultValue;
-    std::optional<std::string> value = ProfileLookup(content, section, key);
-    if (!value || value->empty()) return defaultValue;
-    return ProfileDecimalPrefix(*value);
+    try {
+        std::string content;
+        if (ReadFile(file, content) != ReadResult::Ok) return defaultValue;
+        std::optional<std::string> value = ProfileLookup(content, section, key);
+        if (!value || value->empty()) return defaultValue;
+        return ProfileDecimalPrefix(*value);
+    } catch (const std::bad_alloc&) {
+        return defaultValue;
+    }
 }
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,

@@ -24,7 +24,7 @@
 constexpr std::size_t kMaxProfileFileSize = 64u * 1024 * 1024;
 
 // The value of `key` in `section`, or `defaultValue` when the file, section or
-// key is missing. The result is cut to at most `maxBytes` bytes (a buffer of
+// key is missing (or memory runs out). The result is cut to at most `maxBytes` bytes (a buffer of
 // maxBytes + 1), never in the middle of a double-byte character.
 std::string GetProfileString(std::string_view section, std::string_view key,
                              std::string_view defaultValue, const std::string& file,

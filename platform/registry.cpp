@@ -418,34 +418,29 @@ std::shared_ptr<const Registry> Registry::Parse(std::string_view bytes) {
 
 std::shared_ptr<const Registry> Registry::Load(const std::string& path) {
     // Non-blocking, so that a FIFO in the file's place cannot hang the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Parse({});
-    struct stat st {};
-    std::string content;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<std::uintmax_t>(st.st_size) <= kMaxFileSize;
-    try {
-        char buffer[65536];
-        while (ok) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            content.append(buffer, static_cast<std::size_t>(n));
-            ok = content.size() <= kMaxFileSize;
+    struct Fd {
+        int fd;
+        ~Fd() {
+            if (fd >= 0) ::close(fd);
         }
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
-    ::close(fd);
-    if (!ok) return Parse({});
-    try {
-        return Parse(content);
-    } catch (const std::bad_alloc&) {
+    } file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) return Parse({});
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize) {
         return Parse({});
     }
+    std::string content;
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Parse({});
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+        if (content.size() > kMaxFileSize) return Parse({});
+    }
+    return Parse(content);
 }
 
 bool RegKey::Open(std::shared_ptr<const Registry> registry, std::string_view path) {
@@ -535,24 +530,30 @@ std::shared_ptr<const Registry> LocalMachineRegistry() {
         std::shared_ptr<const Registry> registry;
     };
     static Cache cache;
-    const std::string path = LocalMachineRegistryPath();
-    struct stat st {};
-    const bool present = ::stat(path.c_str(), &st) == 0;
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    const bool same = cache.registry && cache.path == path && cache.present == present &&
-                      cache.codePage == ActiveCodePage() &&
-                      (!present || (cache.st.st_dev == st.st_dev && cache.st.st_ino == st.st_ino &&
-                                    cache.st.st_size == st.st_size &&
-                                    cache.st.st_mtim.tv_sec == st.st_mtim.tv_sec &&
-                                    cache.st.st_mtim.tv_nsec == st.st_mtim.tv_nsec));
-    if (!same) {
-        cache.registry = present ? Registry::Load(path) : Registry::Parse({});
-        cache.path = path;
-        cache.codePage = ActiveCodePage();
-        cache.st = st;
-        cache.present = present;
+    try {
+        const std::string path = LocalMachineRegistryPath();
+        struct stat st {};
+        const bool present = ::stat(path.c_str(), &st) == 0;
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        const bool same =
+            cache.registry && cache.path == path && cache.present == present &&
+            cache.codePage == ActiveCodePage() &&
+            (!present ||
+             (cache.st.st_dev == st.st_dev && cache.st.st_ino == st.st_ino &&
+              cache.st.st_size == st.st_size && cache.st.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+              cache.st.st_mtim.tv_nsec == st.st_mtim.tv_nsec));
+        if (!same) {
+            cache.registry.reset();
+            cache.path = path;
+            cache.registry = present ? Registry::Load(path) : Registry::Parse({});
+            cache.codePage = ActiveCodePage();
+            cache.st = st;
+            cache.present = present;
+        }
+        return cache.registry;
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // out of memory: every key is missing this time
     }
-    return cache.registry;
 }
 
 bool OpenLocalMachineKey(std::string_view path, RegKey& key) {

@@ -47,9 +47,11 @@ public:
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
-    // Parses a whole export. Never fails.
+    // Parses a whole export. Never fails (but throws std::bad_alloc when
+    // memory runs out, leaving nothing allocated).
     static std::shared_ptr<const Registry> Parse(std::string_view fileBytes);
-    // Reads and parses a file; an unreadable or missing file gives an empty registry.
+    // Reads and parses a file; an unreadable or missing file gives an empty
+    // registry (std::bad_alloc as Parse).
     static std::shared_ptr<const Registry> Load(const std::string& path);
 
     const RegistryData& data() const { return *data_; }
@@ -89,7 +91,8 @@ private:
 
 // This machine's registry file: VEXORIN_REGISTRY, else /etc/vexorin/registry.reg.
 std::string LocalMachineRegistryPath();
-// This machine's registry, read again whenever the file changes.
+// This machine's registry, read again whenever the file changes; null when
+// memory runs out (every key is then missing).
 std::shared_ptr<const Registry> LocalMachineRegistry();
 // Opens a key of this machine's registry under HKEY_LOCAL_MACHINE.
 bool OpenLocalMachineKey(std::string_view path, RegKey& key);

@@ -1,5 +1,7 @@
 #include "sources/event_csv_reader.h"
 
+#include <algorithm>
+
 #include "platform/locale_time.h"
 #include "platform/string_table.h"
 #include "sources/file_source.h"
@@ -13,6 +15,10 @@ constexpr std::size_t kSourceLimit = 252;
 constexpr std::size_t kComputerLimit = 128;
 constexpr std::size_t kCategoryLimit = 100;
 constexpr long kEventIdLimit = 65535;
+// How much of a description over several lines is kept while its event is
+// gathered: every kept byte gives at least half a byte of description, so
+// this always makes 2048 bytes, whatever the doubled quotes.
+constexpr std::size_t kDescriptionKeep = 2 * kMessageTextLimit + 8;
 
 struct TypeName {
     int id;
@@ -97,12 +103,18 @@ bool IsEventCsvRecordStart(std::string_view line, int languageMode) {
     return ParseLocaleDateTime(JoinDateTime(f->date, f->time), parsed);
 }
 
-std::string EventCsvDescription(std::string_view field) {
+std::string EventCsvDescription(std::string_view field, bool cut, char lastByte) {
     std::string text;
-    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
-        std::string_view inner = field.substr(1, field.size() - 2);
-        text.reserve(inner.size());
-        for (std::size_t i = 0; i < inner.size(); ++i) {
+    if (!cut) {
+        lastByte = field.empty() ? '\0' : field.back();
+    }
+    const bool enclosed =
+        (cut || field.size() >= 2) && !field.empty() && field.front() == '"' && lastByte == '"';
+    if (enclosed) {
+        // Of a cut field the closing quote lies beyond the part at hand.
+        std::string_view inner = field.substr(1, cut ? std::string_view::npos : field.size() - 2);
+        text.reserve(std::min(inner.size(), kDescriptionKeep));
+        for (std::size_t i = 0; i < inner.size() && text.size() <= kMessageTextLimit; ++i) {
             text.push_back(inner[i]);
             if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"') {
                 ++i;
@@ -147,17 +159,18 @@ std::unique_ptr<ReadMsgList> EventCsvReader::ReadFrom(std::FILE* file) {
     bool keep = GatherRecords(
         file,
         [languageMode](std::string_view line) { return IsEventCsvRecordStart(line, languageMode); },
-        [this](const std::string& record) { return ParseRecord(record); }, *list, sink_);
+        [this](const GatheredRecord& record) { return ParseRecord(record); }, *list, sink_,
+        kDescriptionKeep);
     if (!keep) {
         return nullptr;
     }
     return list;
 }
 
-std::unique_ptr<CCheckMessage> EventCsvReader::ParseRecord(const std::string& record) {
+std::unique_ptr<CCheckMessage> EventCsvReader::ParseRecord(const GatheredRecord& record) {
     // Record gathering hands over only records whose first line passed the
     // record-start test, so every field below has its form.
-    std::optional<EventCsvFields> f = SplitEventCsvRecord(record);
+    std::optional<EventCsvFields> f = SplitEventCsvRecord(record.text);
     int eventType = f ? EventCsvEventType(f->type, languageMode_) : -1;
     if (!f || eventType < 0) {
         ShowMessage(sink_, IDS_INVALID_FILE_TYPE);
@@ -165,7 +178,7 @@ std::unique_ptr<CCheckMessage> EventCsvReader::ParseRecord(const std::string& re
     }
     COccurredTime occurred;
     occurred.Parse(JoinDateTime(f->date, f->time), 1);
-    std::string description = EventCsvDescription(f->description);
+    std::string description = EventCsvDescription(f->description, record.cut, record.lastByte);
     int eventId = static_cast<int>(EventIdOf(f->eventId));
     std::string category(EventCsvCategory(f->category));
     std::unique_ptr<CCheckMessage> message = NewMessageOrTell(sink_);

@@ -11,6 +11,7 @@
 
 #include "platform/message_box.h"
 #include "sources/read_msg_list.h"
+#include "sources/record_gathering.h"
 
 // The nine fields of an event: the first eight end at the first eight commas,
 // the description is the rest of the record, commas and line breaks included.
@@ -40,8 +41,10 @@ int EventCsvEventType(std::string_view typeName, int languageMode);
 bool IsEventCsvRecordStart(std::string_view line, int languageMode);
 
 // The description as the message takes it: enclosing double quotes removed
-// with every doubled quote inside reduced to one, cut to 2048 bytes.
-std::string EventCsvDescription(std::string_view field);
+// with every doubled quote inside reduced to one, cut to 2048 bytes. When
+// `cut`, the field is only the start of the description (enough of it for
+// 2048 bytes) and `lastByte` is its real last byte.
+std::string EventCsvDescription(std::string_view field, bool cut = false, char lastByte = 0);
 
 // The category as the message takes it: empty for "None", for a text longer
 // than 100 bytes and for a bare category number such as "(3)".
@@ -56,7 +59,7 @@ public:
     std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
 
 private:
-    std::unique_ptr<CCheckMessage> ParseRecord(const std::string& record);
+    std::unique_ptr<CCheckMessage> ParseRecord(const GatheredRecord& record);
 
     std::string path_;
     int logKind_;

@@ -66,15 +66,15 @@ std::unique_ptr<ReadMsgList> MsgSearchReader::ReadFrom(std::FILE* file) {
     }
     bool keep = GatherRecords(
         file, [](std::string_view line) { return IsMsgSearchRecordStart(line); },
-        [this](const std::string& record) { return ParseRecord(record); }, *list, sink_);
+        [this](const GatheredRecord& record) { return ParseRecord(record); }, *list, sink_);
     if (!keep) {
         return nullptr;
     }
     return list;
 }
 
-std::unique_ptr<CCheckMessage> MsgSearchReader::ParseRecord(const std::string& record) {
-    std::optional<MsgSearchFields> f = SplitMsgSearchRecord(record);
+std::unique_ptr<CCheckMessage> MsgSearchReader::ParseRecord(const GatheredRecord& record) {
+    std::optional<MsgSearchFields> f = SplitMsgSearchRecord(record.text);
     if (!f) {
         ShowMessage(sink_, IDS_INVALID_FILE_TYPE);
         return nullptr;

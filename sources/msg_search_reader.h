@@ -11,6 +11,7 @@
 
 #include "platform/message_box.h"
 #include "sources/read_msg_list.h"
+#include "sources/record_gathering.h"
 
 // The leading tokens of a record, separated by single spaces, and the rest.
 struct MsgSearchFields {
@@ -36,7 +37,7 @@ public:
     std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
 
 private:
-    std::unique_ptr<CCheckMessage> ParseRecord(const std::string& record);
+    std::unique_ptr<CCheckMessage> ParseRecord(const GatheredRecord& record);
 
     std::string path_;
     MessageSink& sink_;

@@ -37,6 +37,8 @@ bool ReadLine(std::FILE* file, std::string& line) {
     std::size_t length = static_cast<std::size_t>(n);
     if (length > 0 && buffer.data[length - 1] == '\n') {
         --length;
+    } else if (std::ferror(file) != 0) {
+        return false;  // the file failed under an unfinished line
     }
     // A carriage return before the line feed, or at the very end of a last
     // line that has no line feed, belongs to the line break.

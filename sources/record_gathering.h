@@ -12,11 +12,23 @@
 #include "platform/message_box.h"
 #include "sources/read_msg_list.h"
 
+// One record as gathered.
+struct GatheredRecord {
+    // The record's lines joined by CR LF. Continuation text beyond the
+    // gatherer's limit is left out, so a record never holds more memory
+    // than its parser can use.
+    std::string text;
+    bool cut = false;   // whether continuation text was left out
+    char lastByte = 0;  // the record's real last byte, also when cut
+};
+
 // Whether a line starts a record.
 using RecordStartTest = std::function<bool(std::string_view line)>;
-// Turns the text of one record (its lines joined by CR LF) into a message, or
-// yields null after showing why; reading then stops.
-using RecordParser = std::function<std::unique_ptr<CCheckMessage>(const std::string& record)>;
+// Turns one record into a message, or yields null after showing why;
+// reading then stops.
+using RecordParser = std::function<std::unique_ptr<CCheckMessage>(const GatheredRecord& record)>;
+
+inline constexpr std::size_t kKeepWholeRecords = static_cast<std::size_t>(-1);
 
 // Reads every record of `file` into `list`. Returns false when the list must
 // be discarded (after its message): the first line is not a record start
@@ -24,5 +36,8 @@ using RecordParser = std::function<std::unique_ptr<CCheckMessage>(const std::str
 // file."). A parser that yields nothing, or lack of memory for a record
 // ("Out of memory. The process is aborted."), stops the reading and keeps the
 // messages read so far. A file without any line leaves the list empty.
+// Of the continuation lines of a record at most `keepContinuation` bytes
+// are kept (the first line is always kept whole).
 bool GatherRecords(std::FILE* file, const RecordStartTest& isStart, const RecordParser& parse,
-                   ReadMsgList& list, MessageSink& sink);
+                   ReadMsgList& list, MessageSink& sink,
+                   std::size_t keepContinuation = kKeepWholeRecords);

@@ -1,6 +1,7 @@
 #include "app/core/app_state.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/codepage.h"
 #include "platform/dynamic_library.h"
@@ -154,6 +155,22 @@ bool CVexorinAppState::ShowAbout(void* ownerWindow) {
 }
 
 void CVexorinAppState::LoadSettings() {
+    try {
+        LoadDisplaySettings();
+    } catch (const std::bad_alloc&) {
+        // Out of memory: what was read stays, the rest keeps its value.
+    }
+}
+
+void CVexorinAppState::SaveSettings() const {
+    try {
+        SaveDisplaySettings();
+    } catch (const std::bad_alloc&) {
+        // A settings write that fails is ignored.
+    }
+}
+
+void CVexorinAppState::LoadDisplaySettings() {
     logFilePath = GetProfileString(ini::kDispData, ini::kLogFile, "", iniPath, kPathValueBytes);
     definitionSource = ReadRangedInt(iniPath, ini::kDispData, ini::kSource, 0, 0, 2);
     logOutput = ReadRangedInt(iniPath, ini::kDispData, ini::kLogOutput, 0, 0, 1);
@@ -176,7 +193,7 @@ void CVexorinAppState::LoadSettings() {
     }
 }
 
-void CVexorinAppState::SaveSettings() const {
+void CVexorinAppState::SaveDisplaySettings() const {
     (void)WriteInt(iniPath, ini::kDispData, ini::kSource, definitionSource);
     (void)WriteInt(iniPath, ini::kDispData, ini::kLogOutput, logOutput);
     (void)WriteProfileString(ini::kDispData, ini::kLogFile, logFilePath, iniPath);

@@ -166,6 +166,9 @@ public:
     void SaveBars() const;
 
 private:
+    void LoadDisplaySettings();
+    void SaveDisplaySettings() const;
+
     AppPlatform& platform_;
     std::optional<std::string> baseDir_;
     std::optional<std::string> installDir_;

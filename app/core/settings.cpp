@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "platform/profile.h"
 
@@ -37,12 +38,37 @@ bool WriteInt(const std::string& file, std::string_view section, std::string_vie
 namespace {
 
 std::string HistoryKey(int n) { return "r_" + std::to_string(n); }
+void LoadEntries(std::string_view section, HistoryList& combo, int count, const std::string& file,
+                 int& read);
+void SaveEntries(std::string_view section, const HistoryList& combo, int count,
+                 const std::string& file);
 
 }  // namespace
 
 int LoadHistory(std::string_view section, HistoryList& combo, int count, const std::string& file) {
     combo.ClearItems();
     int read = 0;
+    try {
+        LoadEntries(section, combo, count, file, read);
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the list keeps the entries read so far.
+    }
+    return read;
+}
+
+void SaveHistory(std::string_view section, const HistoryList& combo, int count,
+                 const std::string& file) {
+    try {
+        SaveEntries(section, combo, count, file);
+    } catch (const std::bad_alloc&) {
+        // A settings write that fails is ignored.
+    }
+}
+
+namespace {
+
+void LoadEntries(std::string_view section, HistoryList& combo, int count, const std::string& file,
+                 int& read) {
     for (int n = 1; n <= count; ++n) {
         const std::string text =
             GetProfileString(section, HistoryKey(n), "", file, kHistoryEntryBytes);
@@ -54,10 +80,9 @@ int LoadHistory(std::string_view section, HistoryList& combo, int count, const s
         }
         if (!present) combo.AppendItem(text);
     }
-    return read;
 }
 
-void SaveHistory(std::string_view section, const HistoryList& combo, int count,
+void SaveEntries(std::string_view section, const HistoryList& combo, int count,
                  const std::string& file) {
     if (count <= 0) return;
     const std::string text = combo.EditText();
@@ -72,6 +97,8 @@ void SaveHistory(std::string_view section, const HistoryList& combo, int count,
         (void)WriteProfileString(section, HistoryKey(written), item, file);
     }
 }
+
+}  // namespace
 
 int RestorePosition(const std::string& file, const WindowPositionKeys& keys,
                     const std::optional<WorkArea>& workArea, int& x, int& y) {

@@ -13,8 +13,6 @@ public:
     CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings);
     ~CMonitorMessageDlg() override;
 
-    QComboBox* MessageBox() const { return message_; }
-
 protected:
     void showEvent(QShowEvent* event) override;
     void OnCheck() override;

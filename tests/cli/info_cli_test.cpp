@@ -107,6 +107,8 @@ TEST_F(InfoCli, AvailabilityFollowsTheBitAndTheLibrary) {
         {"0000007f", "1", kStandins, "0", ""},       // bit clear: the library is not loaded
         {"00000080", "1", machine.path(), "0", ""},  // no library on the search path
         {"00000080", "1", kStandins + "/none:" + kStandins, "1", "ylqh_chkuser\n"},
+        // A search path through the current directory: not loaded at all.
+        {"00000080", "1", kStandins + ":", "0", ""},
     };
     for (const Case& c : cases) {
         Registry(c.installType, "");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "definitions/text_reader.h"
@@ -100,6 +101,31 @@ TEST(TextReaderFile, LockReleasedBetweenAttemptsIsRead) {
     LockHolder holder(path, F_WRLCK, 700);
     ASSERT_TRUE(holder.locked());
     EXPECT_EQ(ReadTextDefinitionFile(path).code, 1);
+}
+
+int OpenDescriptors() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(TextReaderFile, FileIsReleasedOnSuccessAndFailure) {
+    TempDir dir;
+    const std::string cases[] = {kGood, Join({kHeader, "[DEFSTART]", "DEFFLAG 9"}), "x"};
+    for (const std::string& content : cases) {
+        std::string path = dir.Write("abevtact", content);
+        int before = OpenDescriptors();
+        TableLoad load = ReadTextDefinitionFile(path);
+        EXPECT_EQ(OpenDescriptors(), before);
+        // No lock is left behind: another process may now lock it for writing.
+        LockHolder writer(path, F_WRLCK, 1);
+        EXPECT_TRUE(writer.locked()) << content;
+        // The file is never written.
+        EXPECT_EQ(ReadWholeFile(path), content);
+    }
 }
 
 TEST(TextReaderFile, SharedReadStatuses) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/run_process.h"
@@ -52,6 +53,27 @@ TEST(DynamicLibraryTest, NeverLoadsFromTheCurrentDirectoryOrARelativePath) {
     // A library on the search path loads by name.
     EXPECT_TRUE(library.LoadByName("libc.so.6"));
     EXPECT_NE(library.Find("strlen"), nullptr);
+}
+
+TEST(DynamicLibraryTest, ASearchPathThroughTheCurrentDirectoryRefusesLoadingByName) {
+    const char* saved = std::getenv("LD_LIBRARY_PATH");
+    const std::string before = saved ? saved : "";
+    struct Case {
+        const char* path;
+        bool safe;
+    } cases[] = {{"", true},           {"/usr/lib", true}, {"/a:/b;/c", true}, {"/usr/lib:", false},
+                 {":/usr/lib", false}, {"/a::/b", false},  {"lib", false},     {"/a:./b", false}};
+    for (const Case& c : cases) {
+        setenv("LD_LIBRARY_PATH", c.path, 1);
+        EXPECT_EQ(LoaderSearchPathIsSafe(), c.safe) << c.path;
+        DynamicLibrary library;
+        EXPECT_EQ(library.LoadByName("libc.so.6"), c.safe) << c.path;
+    }
+    if (saved) {
+        setenv("LD_LIBRARY_PATH", before.c_str(), 1);
+    } else {
+        unsetenv("LD_LIBRARY_PATH");
+    }
 }
 
 }  // namespace

@@ -70,11 +70,21 @@ TEST(Profile, WriteReplacesInPlaceOrAppendsAndKeepsEveryOtherLine) {
         {"[A]\nx=1\n", "B", "y", "", "[A]\nx=1\n[B]\ny=\n"},
         {"", "B", "y", "\"  v  \"", "[B]\r\ny=\"  v  \"\r\n"},
         {"[A]\nx=1", "B", "y", "2", "[A]\nx=1\n[B]\ny=2\n"},
+        // A last line that ends in a lone CR gets its LF before the new line.
+        {"[A]\nx=1\r", "A", "z", "3", "[A]\nx=1\r\nz=3\n"},
+        {"[A]\r\nx=1\r", "B", "y", "2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
         // Comments and unknown lines stay.
         {"[A]\n;c\njunk\nx=1\n", "A", "x", "2", "[A]\n;c\njunk\nx=2\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ProfileWrite(c.content, c.section, c.key, c.value), c.expected) << c.content;
+        std::optional<std::string> written = ProfileWrite(c.content, c.section, c.key, c.value);
+        EXPECT_EQ(written, c.expected) << c.content;
+        // What was written reads back, quotes stripped.
+        std::string value = c.value;
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        EXPECT_EQ(ProfileLookup(written.value_or(""), c.section, c.key), value) << c.content;
     }
 }
 
@@ -213,6 +223,39 @@ TEST(Profile, TwoProcessesWritingTheSameFileLoseNoKey) {
     EXPECT_EQ(GetProfileInt("Common", "start", 0, file), 1);
     const std::string last = GetProfileString("Common", "last", "", file);
     EXPECT_TRUE(last == "First" || last == "Second") << last;
+}
+
+}  // namespace
+
+#include "tests/support/alloc_fault.h"
+
+namespace {
+
+TEST(ProfileMemory, EveryFailedAllocationLeavesTheOldOrTheNewFile) {
+    TempDir dir;
+    const std::string file = dir.Write("m.ini", "[A]\nkeep=1\nk=old\n");
+    std::string value;
+    alloc_fault::ForEachAllocation([&] { value = GetProfileString("A", "k", "dflt", file); },
+                                   [&](bool failed) {
+                                       if (!failed) {
+                                           EXPECT_EQ(value, "old");
+                                       }
+                                       EXPECT_TRUE(value == "old" || value == "dflt") << value;
+                                   });
+    bool written = false;
+    alloc_fault::ForEachAllocation([&] { written = WriteProfileString("A", "k", "new", file); },
+                                   [&](bool failed) {
+                                       const std::string content = ReadWholeFile(file);
+                                       if (!failed) {
+                                           EXPECT_TRUE(written);
+                                       }
+                                       if (written) {
+                                           EXPECT_EQ(content, "[A]\nkeep=1\nk=new\n");
+                                       } else {
+                                           EXPECT_EQ(content, "[A]\nkeep=1\nk=old\n");
+                                       }
+                                       dir.Write("m.ini", "[A]\nkeep=1\nk=old\n");
+                                   });
 }
 
 }  // namespace

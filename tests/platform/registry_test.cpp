@@ -292,3 +292,46 @@ TEST(Utf16, PairsDecodeAndLoneHalvesBecomeReplacementCharacters) {
 }
 
 }  // namespace
+
+#include "tests/support/alloc_fault.h"
+
+namespace {
+
+TEST(RegistryMemory, EveryFailedAllocationGivesTheValueOrNoKey) {
+    TempDir dir;
+    const std::string path =
+        dir.Write("m.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A\\B]\n\"v\"=\"text\"\n\"d\"=dword:7\n");
+    setenv("VEXORIN_REGISTRY", path.c_str(), 1);
+    int step = 0;
+    std::string text;
+    bool found = false;
+    alloc_fault::ForEachAllocation(
+        [&] {
+            text.clear();
+            RegKey key;
+            found = false;
+            try {
+                found = OpenLocalMachineKey("A\\B", key) && key.QueryString("v", text);
+            } catch (const std::bad_alloc&) {
+                found = false;  // a query may run out of memory; the key stays usable
+            }
+        },
+        [&](bool failed) {
+            if (!failed) {
+                EXPECT_TRUE(found);
+            }
+            if (found) {
+                EXPECT_EQ(text, "text");
+            }
+            // Running out of memory is never remembered as a registry without keys.
+            RegKey again;
+            std::string value;
+            EXPECT_TRUE(OpenLocalMachineKey("A\\B", again) && again.QueryString("v", value));
+            // A different size each run, so that the file is read again.
+            dir.Write("m.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A\\B]\n\"v\"=\"text\"\n" +
+                                   std::string(static_cast<std::size_t>(++step % 2), ';') + "\n");
+        });
+    unsetenv("VEXORIN_REGISTRY");
+}
+
+}  // namespace

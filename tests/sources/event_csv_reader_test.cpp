@@ -221,3 +221,45 @@ TEST_F(EventCsvReaderTest, JapaneseFileWithHalfWidthErrorWord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventCsvReaderTest, LongDescriptionsOverManyLinesGiveTheSameMessageAsWhole) {
+    auto repeat = [](const std::string& part, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += part;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string description;  // field 9 as the file holds it
+    } cases[] = {
+        {"quoted, doubled quotes on every line",
+         "\"start\n" + repeat("\"\"x\"\"\n", 3000) + "end\""},
+        {"quoted, only doubled quotes", "\"\n" + repeat("\"\"\"\"\"\"\n", 2000) + "\""},
+        {"unquoted", "start\n" + repeat("plain line\n", 2000) + "end"},
+        {"quote only at the start", "\"start\n" + repeat("line\n", 2000) + "end"},
+        {"empty lines", "\"a" + repeat("\n", 5000) + "b\""},
+        {"short and quoted", "\"one\ntwo\""},
+    };
+    for (const Case& c : cases) {
+        const std::string head = "12/21/2026,10:15:30,Src,Error,Cat,7,N/A,PC,";
+        auto list = ReadText(head + c.description + "\n" + kEvent + "\n");
+        ASSERT_NE(list, nullptr) << c.name;
+        ASSERT_EQ(list->size(), 2u) << c.name;
+        // The description as a whole, with CR LF line breaks.
+        std::string whole;
+        for (char ch : c.description) {
+            if (ch == '\n') whole += '\r';
+            whole += ch;
+        }
+        CCheckMessage expected;
+        COccurredTime time;
+        expected.SetEventLogMessage("Src", "Cat", EventCsvDescription(whole), "PC", &time, 7,
+                                    EVENTTYPE_ERROR, 0, 0, MSGSET_ALL);
+        EXPECT_EQ(list->items[0]->m_message, expected.m_message) << c.name;
+        EXPECT_EQ(list->items[1]->m_host.Name(), "SRV01") << c.name;
+    }
+}
+
+}  // namespace

@@ -280,3 +280,35 @@ TEST(Positions, RestoredOnlyInsideTheWorkArea) {
 }
 
 }  // namespace
+
+#include "tests/support/alloc_fault.h"
+
+namespace {
+
+TEST(HistoryMemory, EveryFailedAllocationKeepsAPrefixAndAWholeFile) {
+    TempDir dir;
+    const std::string ini = dir.Write("h.ini", "[H]\nr_1=\"a\"\nr_2=\"b\"\nr_3=\"c\"\n");
+    const std::vector<std::string> all = {"a", "b", "c"};
+    VectorHistoryList combo;
+    alloc_fault::ForEachAllocation(
+        [&] { LoadHistory("H", combo, 5, ini); },
+        [&](bool failed) {
+            ASSERT_LE(combo.items.size(), all.size());
+            EXPECT_TRUE(std::equal(combo.items.begin(), combo.items.end(), all.begin()));
+            if (!failed) {
+                EXPECT_EQ(combo.items, all);
+            }
+        });
+    combo.editText = "b";
+    alloc_fault::ForEachAllocation([&] { SaveHistory("H", combo, 5, ini); },
+                                   [&](bool) {
+                                       // Each key holds its old or its new entry.
+                                       const std::string r1 = GetProfileString("H", "r_1", "", ini);
+                                       EXPECT_TRUE(r1 == "a" || r1 == "b") << r1;
+                                       EXPECT_EQ(GetProfileString("H", "r_3", "", ini), "c");
+                                   });
+    EXPECT_EQ(GetProfileString("H", "r_1", "", ini), "b");
+    EXPECT_EQ(GetProfileString("H", "r_2", "", ini), "a");
+}
+
+}  // namespace

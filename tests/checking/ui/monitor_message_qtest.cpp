@@ -151,6 +151,18 @@ private slots:
         QCOMPARE(f.Cell(Row::kLabel), QString("APL01"));
     }
 
+    void enterInTheMessageBoxChecks() {
+        Fixture f;
+        f.Create();
+        f.window->show();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        f.Type("APL01: ERROR: disk full");
+        QTest::keyClick(f.Message()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f.compared, std::vector<std::string>{"APL01: ERROR: disk full"});
+        QVERIFY(f.window->isVisible());
+    }
+
     void emptyMessageIsComparedButNotSaved() {
         Fixture f;
         f.Create();

@@ -1,0 +1,88 @@
+// A file that fails part way through (an I/O error, not its end): every
+// reader reports "Failed to read the file." and gives nothing, instead of
+// passing off the messages before the error as the whole file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "sources/event_csv_reader.h"
+#include "sources/event_history_reader.h"
+#include "sources/monitor_log_reader.h"
+#include "sources/msg_search_reader.h"
+#include "sources/read_line.h"
+#include "sources/syslog_reader.h"
+#include "tests/sources/source_test_support.h"
+
+namespace {
+
+// A stream that delivers `content` and then fails with EIO.
+struct FailingSource {
+    std::string content;
+    std::size_t pos = 0;
+};
+
+ssize_t ReadThenFail(void* cookie, char* buffer, std::size_t size) {
+    auto* source = static_cast<FailingSource*>(cookie);
+    if (source->pos >= source->content.size()) {
+        errno = EIO;
+        return -1;
+    }
+    std::size_t n = std::min(size, source->content.size() - source->pos);
+    std::memcpy(buffer, source->content.data() + source->pos, n);
+    source->pos += n;
+    return static_cast<ssize_t>(n);
+}
+
+FilePtr OpenFailing(FailingSource& source) {
+    cookie_io_functions_t functions{};
+    functions.read = ReadThenFail;
+    return FilePtr(::fopencookie(&source, "rb", functions));
+}
+
+class ReadErrorTest : public SourcesTest {};
+
+TEST_F(ReadErrorTest, ReadLineStopsAndTellsTheErrorApart) {
+    FailingSource source{"one\ntwo"};
+    FilePtr file = OpenFailing(source);
+    ASSERT_NE(file, nullptr);
+    std::string line;
+    EXPECT_TRUE(ReadLine(file.get(), line));
+    EXPECT_EQ(line, "one");
+    // The unfinished "two" is not a last line: the file failed under it.
+    EXPECT_FALSE(ReadLine(file.get(), line));
+    EXPECT_NE(std::ferror(file.get()), 0);
+}
+
+TEST_F(ReadErrorTest, EveryReaderGivesNothingAfterFailedToReadTheFile) {
+    const std::string evh = "\",\"a\",\"T\",\"2026/12/21 10:15:30\",\"b\",\"c\",\"h\",\"";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::function<std::unique_ptr<ReadMsgList>(std::FILE*, MessageSink&)> read;
+    } cases[] = {
+        {"syslog", "Dec 21 10:15:30 h1 one\nDec 21 10:15:30 h1 two\n",
+         [](std::FILE* f, MessageSink& s) { return SyslogReader("x", 0, s).ReadFrom(f); }},
+        {"monitoring log", "one\ntwo\n",
+         [](std::FILE* f, MessageSink& s) { return MonitorLogReader("x", "", "", s).ReadFrom(f); }},
+        {"event csv", "12/21/2026,10:15:30,Src,Error,Cat,1,N/A,PC,a\n",
+         [](std::FILE* f, MessageSink& s) { return EventCsvReader("x", 0, 0, s).ReadFrom(f); }},
+        {"message search", "2026/12/21 10:15:30 h1 one\n",
+         [](std::FILE* f, MessageSink& s) { return MsgSearchReader("x", s).ReadFrom(f); }},
+        {"event history", "1,\"NORMALMSG" + evh + "one\",\"d\",\"e\",\"f\",\"g\"\n",
+         [](std::FILE* f, MessageSink& s) { return EventHistoryReader("x", s).ReadFrom(f); }},
+    };
+    for (const Case& c : cases) {
+        sink.ids.clear();
+        FailingSource source{c.content};
+        FilePtr file = OpenFailing(source);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(c.read(file.get(), sink), nullptr) << c.name;
+        EXPECT_EQ(sink.ids, std::vector<int>{32015}) << c.name;
+    }
+}
+
+}  // namespace
