@@ -36,6 +36,15 @@ int main(int argc, char** argv) {
         CVexorinApp app(store);
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
+            // Closing the main window ends the program, also while a
+            // modeless message window is open.
+            QApplication::setQuitOnLastWindowClosed(false);
+            app.Frame()->onClose = [close = app.Frame()->onClose] {
+                if (close) {
+                    close();
+                }
+                QCoreApplication::quit();
+            };
             status = QApplication::exec();
         }
         app.ExitInstance();
