@@ -1,6 +1,7 @@
 // vexorin: the desktop program. Its command line is ignored.
 #include <QApplication>
 
+#include "app/action_displays.h"
 #include "app/core/app_state.h"
 #include "app/main_frame.h"
 #include "app/message_windows.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         ProfileSettingsStore store(appState);
         RegisterMessageWindows();
         RegisterReadMessages();
+        RegisterActionDisplays();
         RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
             if (hooks.about) {
                 return;
