@@ -118,7 +118,13 @@ void Show(CSelectMsgDlg& window, std::unique_ptr<ReadMsgList> list) {
 // Runs Set... and, while Set Event Attributes is open, `action` on it.
 template <typename Action>
 void RunSet(CSelectMsgDlg& window, Action action) {
-    WhenModalOpens([action](QWidget* d) { action(d); });
+    WhenModalOpens([action](QWidget* d) {
+        action(d);
+        // A failed check returns early: close the dialog all the same.
+        if (d->isVisible()) {
+            static_cast<QDialog*>(d)->reject();
+        }
+    });
     Button(&window, "3405")->click();
 }
 
