@@ -10,8 +10,10 @@
 
 namespace {
 
+// No registry: every event log of "this machine" is missing.
 ProcessResult Tool(const std::vector<std::string>& args) {
-    return RunProcess(CheckToolPath(), args, std::string(), {{"LC_ALL", "C"}});
+    return RunProcess(CheckToolPath(), args, std::string(),
+                      {{"LC_ALL", "C"}, {"VEXORIN_REGISTRY", "/nonexistent/registry.reg"}});
 }
 
 std::vector<nlohmann::json> JsonLines(const std::string& out) {
@@ -132,10 +134,10 @@ TEST(ReadCli, RefusedRequestsAndUnreadableSources) {
          {"--source", "monlog", "", "--label", ""},
          2,
          "Specify the label set for the monitoring log file.\n"},
-        {"live event log",
+        {"live event log that is not there",
          {"--source", "evtlog", "Application"},
-         2,
-         "vexorin-check: --source evtlog"},
+         3,
+         "Cannot open the event log.\n"},
         {"unknown kind", {"--source", "weblog", good}, 2, "vexorin-check: read: --source takes"},
         {"no source", {}, 2, "vexorin-check: read: --source KIND FILE is needed"},
         {"log kind for syslog",
