@@ -235,23 +235,48 @@ private slots:
             std::vector<std::string> texts;
             const char* eventType;
         } cases[] = {
-            {1, 2, "sys.csv",
+            {1,
+             2,
+             "sys.csv",
              "12/21/2026,10:15:30 AM,Disk,Error,None,11,N/A,SRV01,Bad block.\r\n"
              "12/21/2026,10:16:00 AM,Disk,Warning,None,12,N/A,SRV01,Slow.\r\n",
-             MSGSOURCE_EVENTCSV, MSGTIME_WITH_YEAR,
-             {"SY:Disk: Error: 11:Bad block.", "SY:Disk: Warning: 12:Slow."}, "System"},
-            {2, 0, "messages",
+             MSGSOURCE_EVENTCSV,
+             MSGTIME_WITH_YEAR,
+             {"SY:Disk: Error: 11:Bad block.", "SY:Disk: Warning: 12:Slow."},
+             "System"},
+            {2,
+             0,
+             "messages",
              "Dec 21 10:15:30 web1 sshd[12]: accepted\nDec 21 10:15:31 web2 kernel: oops\n",
-             MSGSOURCE_SYSLOG, MSGTIME_MONTH_DAY,
-             {"sshd[12]: accepted", "kernel: oops"}, "System"},
-            {3, 0, "app.log", "first line\r\nsecond line\r\n", MSGSOURCE_MONITORLOG,
-             MSGTIME_NONE, {"first line", "second line"}, "Logfile"},
-            {4, 0, "found.txt", "2026/12/21 10:15:30 host1 APP01: ERROR: disk full\n",
-             MSGSOURCE_MSGSEARCH, MSGTIME_WITH_YEAR, {"APP01: ERROR: disk full"}, nullptr},
-            {5, 0, "history.csv",
+             MSGSOURCE_SYSLOG,
+             MSGTIME_MONTH_DAY,
+             {"sshd[12]: accepted", "kernel: oops"},
+             "System"},
+            {3,
+             0,
+             "app.log",
+             "first line\r\nsecond line\r\n",
+             MSGSOURCE_MONITORLOG,
+             MSGTIME_NONE,
+             {"first line", "second line"},
+             "Logfile"},
+            {4,
+             0,
+             "found.txt",
+             "2026/12/21 10:15:30 host1 APP01: ERROR: disk full\n",
+             MSGSOURCE_MSGSEARCH,
+             MSGTIME_WITH_YEAR,
+             {"APP01: ERROR: disk full"},
+             nullptr},
+            {5,
+             0,
+             "history.csv",
              "1,\"NORMALMSG\",\"a\",\"EVT01\",\"2026/12/21 10:15:30\",\"b\",\"c\","
              "\"host1/10.0.0.1\",\"APP01: ERROR: x\",\"d\",\"e\",\"f\",\"g\"\n",
-             MSGSOURCE_EVENTHISTORY, MSGTIME_WITH_YEAR, {"APP01: ERROR: x"}, "EVT01"},
+             MSGSOURCE_EVENTHISTORY,
+             MSGTIME_WITH_YEAR,
+             {"APP01: ERROR: x"},
+             "EVT01"},
         };
         for (const Case& c : cases) {
             Fixture f;
@@ -279,8 +304,7 @@ private slots:
                 QCOMPARE(list->items[0]->m_eventType.Text(), std::string(c.eventType));
             }
             QCOMPARE(f.settings.numbers["QELT_BASESELECT/radio"], c.choice);
-            QCOMPARE(f.settings.histories["BASE_FILE"].front(),
-                     ("  " + path + "\t").toStdString());
+            QCOMPARE(f.settings.histories["BASE_FILE"].front(), ("  " + path + "\t").toStdString());
         }
     }
 
