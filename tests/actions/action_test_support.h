@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -86,7 +87,8 @@ inline std::vector<std::pair<QString, QString>> Rows(
     return rows;
 }
 
-// Runs `act` on the modal dialog once it is up (it must close the dialog).
+// Runs `act` on the modal dialog once it is up; the dialog is closed
+// afterwards if `act` left it open (a failed check returns early).
 inline void WhenModal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
@@ -94,7 +96,11 @@ inline void WhenModal(std::function<void(QWidget*)> act) {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             timer->stop();
             timer->deleteLater();
+            QPointer<QWidget> dialog(modal);
             act(modal);
+            if (dialog && dialog->isVisible()) {
+                dialog->close();
+            }
         }
     });
     timer->start();
