@@ -89,7 +89,8 @@ inline std::vector<std::pair<QString, QString>> Rows(
 
 // Runs `act` on the modal dialog once it is up; the dialog is closed
 // afterwards if `act` left it open (a failed check returns early).
-inline void WhenModal(std::function<void(QWidget*)> act) {
+// Returns the watching timer, which goes by itself once it has acted.
+inline QTimer* WhenModal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
@@ -104,4 +105,5 @@ inline void WhenModal(std::function<void(QWidget*)> act) {
         }
     });
     timer->start();
+    return timer;
 }
