@@ -7,6 +7,7 @@
 #include "app/message_windows.h"
 #include "app/profile_settings_store.h"
 #include "app/qt_message_sink.h"
+#include "app/read_messages.h"
 #include "app/vexorin_app.h"
 #include "app/vexorin_view.h"
 #include "platform/message_box.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         CVexorinAppState appState;
         ProfileSettingsStore store(appState);
         RegisterMessageWindows();
+        RegisterReadMessages();
         RegisterActionDisplays();
         RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
             if (hooks.about) {
@@ -38,6 +40,15 @@ int main(int argc, char** argv) {
         CVexorinApp app(store);
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
+            // Closing the main window ends the program, also while a
+            // modeless message window is open.
+            QApplication::setQuitOnLastWindowClosed(false);
+            app.Frame()->onClose = [close = app.Frame()->onClose] {
+                if (close) {
+                    close();
+                }
+                QCoreApplication::quit();
+            };
             status = QApplication::exec();
         }
         app.ExitInstance();
