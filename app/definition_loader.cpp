@@ -51,8 +51,8 @@ LoadOutcome LoadDefinition(ShellState& state, SettingsStore& store,
     try {
         if (source == SOURCE_CSV) {
             load = readers.readCsv(path);
-            if (load.code != 0 || !load.table) {
-                outcome.messageId = CsvMessage(load.code != 0 ? load.code : LOAD_READ_ERROR);
+            if (load.code != 0) {
+                outcome.messageId = CsvMessage(load.code);
                 for (const auto& line : load.details) {
                     if (!outcome.details.empty()) {
                         outcome.details += '\n';
@@ -68,14 +68,23 @@ LoadOutcome LoadDefinition(ShellState& state, SettingsStore& store,
                 return outcome;
             }
             load = readers.readText(DefinitionFileIn(directory));
-            if (load.code < 0 || !load.table) {
-                outcome.messageId = TextMessage(load.code < 0 ? load.code : LOAD_READ_ERROR);
+            if (load.code < 0) {
+                outcome.messageId = TextMessage(load.code);
                 return outcome;
             }
         }
     } catch (const std::bad_alloc&) {
         outcome.messageId = source == SOURCE_CSV ? 61473 : 61450;
         return outcome;
+    }
+    if (!load.table) {
+        // A reader that succeeds without a table has read an empty one.
+        try {
+            load.table = std::make_unique<DefinitionTable>();
+        } catch (const std::bad_alloc&) {
+            outcome.messageId = source == SOURCE_CSV ? 61473 : 61450;
+            return outcome;
+        }
     }
     FreeDefinitionTable(state.table);
     state.table = std::move(load.table);

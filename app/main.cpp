@@ -1,11 +1,13 @@
 // vexorin: the desktop program. Its command line is ignored.
 #include <QApplication>
 
+#include "app/action_displays.h"
 #include "app/core/app_state.h"
 #include "app/main_frame.h"
 #include "app/message_windows.h"
 #include "app/profile_settings_store.h"
 #include "app/qt_message_sink.h"
+#include "app/read_messages.h"
 #include "app/vexorin_app.h"
 #include "app/vexorin_view.h"
 #include "platform/message_box.h"
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
         CVexorinAppState appState;
         ProfileSettingsStore store(appState);
         RegisterMessageWindows();
+        RegisterReadMessages();
+        RegisterActionDisplays();
         RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
             if (hooks.about) {
                 return;
@@ -36,6 +40,15 @@ int main(int argc, char** argv) {
         CVexorinApp app(store);
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
+            // Closing the main window ends the program, also while a
+            // modeless message window is open.
+            QApplication::setQuitOnLastWindowClosed(false);
+            app.Frame()->onClose = [close = app.Frame()->onClose] {
+                if (close) {
+                    close();
+                }
+                QCoreApplication::quit();
+            };
             status = QApplication::exec();
         }
         app.ExitInstance();

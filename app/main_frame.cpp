@@ -118,7 +118,8 @@ void CMainFrame::BuildMenus() {
 
 void CMainFrame::BuildToolBar() {
     toolBar_ = new QToolBar(this);
-    toolBar_->setObjectName(QStringLiteral("128"));
+    // The framework's toolbar and status bar ids (0xE800, 0xE801).
+    toolBar_->setObjectName(QStringLiteral("59392"));
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);

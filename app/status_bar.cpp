@@ -7,7 +7,7 @@
 #include "app/ui_text.h"
 
 CLogoStatusBar::CLogoStatusBar(QWidget* parent) : QStatusBar(parent), logo_(LogoPixmap()) {
-    setObjectName(QStringLiteral("59393"));
+    setObjectName(QStringLiteral("59393"));  // 0xE801, the framework's status bar id
     // The idle text stands in the message line while no prompt is shown.
     idle_ = new QLabel(ResText(57345), this);
     idle_->setObjectName(QStringLiteral("57345"));

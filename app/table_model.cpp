@@ -34,7 +34,15 @@ QVariant CDefinitionTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant CDefinitionTableModel::headerData(int section, Qt::Orientation orientation,
                                            int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0) {
+    if (orientation != Qt::Horizontal || section < 0) {
+        return QVariant();
+    }
+    if (role == Qt::TextAlignmentRole) {
+        // Fixed columns are left-aligned, action columns centred.
+        return QVariant::fromValue(Qt::Alignment(
+            (section < kFixedColumnCount ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter));
+    }
+    if (role != Qt::DisplayRole) {
         return QVariant();
     }
     if (section < kFixedColumnCount) {

@@ -67,7 +67,7 @@ QColor ShadeColour(CellShade shade, const QPalette& palette) {
 
 CVexorinView::CVexorinView(ShellState& state, SettingsStore& store, QWidget* parent)
     : QTableView(parent), state_(state), store_(store) {
-    setObjectName(QStringLiteral("view"));
+    setObjectName(QStringLiteral("59648"));  // the frame's first pane
     model_ = new CDefinitionTableModel(state_, this);
     setModel(model_);
     setItemDelegate(new CCellDelegate(this));

@@ -160,7 +160,7 @@ std::unique_ptr<ReadMsgList> EventCsvReader::ReadFrom(std::FILE* file) {
         file,
         [languageMode](std::string_view line) { return IsEventCsvRecordStart(line, languageMode); },
         [this](const GatheredRecord& record) { return ParseRecord(record); }, *list, sink_,
-        kDescriptionKeep);
+        KeepContinuation(kDescriptionKeep));
     if (!keep) {
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "sources/msg_search_reader.h"
 
+#include <algorithm>
+
 #include "platform/locale_time.h"
 #include "sources/file_source.h"
 #include "sources/read_line.h"
@@ -10,6 +12,46 @@ namespace {
 
 constexpr std::size_t kHostLimit = 128;
 constexpr std::string_view kUnknownDate = "--/--/-- ";
+
+// GatheredRecord::mark while the message of a record is still all white.
+constexpr std::size_t kMessageNotBegun = GatheredRecord::kNoMark - 1;
+
+// Continuation lines of a message-search record. The message is the text
+// after the host with its leading white space removed, and more than 2048
+// bytes of it are an error. So white space before the message's first other
+// byte is left out (it would be removed anyway), and of the message no more
+// than 2049 bytes are kept: enough to tell that it is too long. `mark` is
+// where the message begins in the record.
+void AppendContinuation(GatheredRecord& record, std::size_t firstLineSize,
+                        const std::string& line) {
+    if (record.mark == GatheredRecord::kNoMark) {
+        std::string_view first = std::string_view(record.text).substr(0, firstLineSize);
+        std::optional<MsgSearchFields> f = SplitMsgSearchRecord(first);
+        std::string_view trimmed = f ? TrimLeadingWhite(f->message) : std::string_view();
+        record.mark = trimmed.empty() ? kMessageNotBegun : firstLineSize - trimmed.size();
+    }
+    std::string_view text = line;
+    if (record.mark == kMessageNotBegun) {
+        text = TrimLeadingWhite(text);
+        if (text.empty()) {
+            return;  // white space only, like the line break before it
+        }
+        record.mark = record.text.size();
+    } else {
+        if (record.cut || record.text.size() - record.mark > kMessageTextLimit) {
+            record.cut = true;
+            return;
+        }
+        record.text.append("\r\n");
+    }
+    const std::size_t room =
+        kMessageTextLimit + 1 - std::min(record.text.size() - record.mark, kMessageTextLimit + 1);
+    if (text.size() > room) {
+        text = text.substr(0, room);
+        record.cut = true;
+    }
+    record.text.append(text);
+}
 
 std::string JoinDateTime(std::string_view date, std::string_view time) {
     std::string text;
@@ -66,7 +108,8 @@ std::unique_ptr<ReadMsgList> MsgSearchReader::ReadFrom(std::FILE* file) {
     }
     bool keep = GatherRecords(
         file, [](std::string_view line) { return IsMsgSearchRecordStart(line); },
-        [this](const GatheredRecord& record) { return ParseRecord(record); }, *list, sink_);
+        [this](const GatheredRecord& record) { return ParseRecord(record); }, *list, sink_,
+        AppendContinuation);
     if (!keep) {
         return nullptr;
     }
@@ -80,7 +123,7 @@ std::unique_ptr<CCheckMessage> MsgSearchReader::ParseRecord(const GatheredRecord
         return nullptr;
     }
     std::string_view body = TrimLeadingWhite(f->message);
-    if (body.size() > kMessageTextLimit) {
+    if (record.cut || body.size() > kMessageTextLimit) {
         ShowMessage(sink_, IDS_INVALID_FILE_TYPE);
         return nullptr;
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Appends CR LF and a continuation line, keeping at most `room` bytes of
+// CR LF and a continuation line, keeping at most `room` bytes of
 // continuation in all.
 void AppendContinuation(GatheredRecord& record, std::size_t firstLineSize, std::size_t room,
                         const std::string& line) {
@@ -33,12 +33,20 @@ void StartRecord(GatheredRecord& record, std::string& line) {
     record.text.swap(line);
     record.cut = false;
     record.lastByte = record.text.empty() ? '\0' : record.text.back();
+    record.mark = GatheredRecord::kNoMark;
 }
 
 }  // namespace
 
+ContinuationAppender KeepContinuation(std::size_t limit) {
+    return [limit](GatheredRecord& record, std::size_t firstLineSize, const std::string& line) {
+        AppendContinuation(record, firstLineSize, limit, line);
+    };
+}
+
 bool GatherRecords(std::FILE* file, const RecordStartTest& isStart, const RecordParser& parse,
-                   ReadMsgList& list, MessageSink& sink, std::size_t keepContinuation) {
+                   ReadMsgList& list, MessageSink& sink, const ContinuationAppender& append) {
+    const std::size_t kWhole = static_cast<std::size_t>(-1);
     try {
         GatheredRecord record;
         std::string line;
@@ -61,7 +69,11 @@ bool GatherRecords(std::FILE* file, const RecordStartTest& isStart, const Record
             const std::size_t firstLineSize = record.text.size();
             bool more;
             while ((more = ReadLine(file, line)) && !isStart(line)) {
-                AppendContinuation(record, firstLineSize, keepContinuation, line);
+                if (append) {
+                    append(record, firstLineSize, line);
+                } else {
+                    AppendContinuation(record, firstLineSize, kWhole, line);
+                }
             }
             if (!more && std::ferror(file) != 0) {
                 ShowMessage(sink, IDS_READ_FAILED);

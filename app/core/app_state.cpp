@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "checking/check_message.h"
 #include "platform/codepage.h"
 #include "platform/dynamic_library.h"
 #include "platform/locale_choice.h"
@@ -73,6 +74,9 @@ CVexorinAppState::CVexorinAppState(AppPlatform& platform, const AppStartOptions&
     if (options.applyToProcess) {
         SetActiveCodePage(codePage);
         SetResourceLanguage(languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English);
+        // The message record's prefix tables and error-type words follow
+        // the interface language.
+        SetMessageLanguageMode(languageMode);
     }
 
     // The product's directories.

@@ -13,7 +13,10 @@ constexpr int kItemNames[CAttributeList::kRowCount] = {30001, 30002, 30003, 3000
 
 }  // namespace
 
-CAttributeList::CAttributeList(QWidget* parent) : QTableWidget(kRowCount, 2, parent) {
+CAttributeList::CAttributeList(QWidget* parent) : CAttributeList(false, parent) {}
+
+CAttributeList::CAttributeList(bool lineNumberRow, QWidget* parent)
+    : QTableWidget(kRowCount + (lineNumberRow ? 1 : 0), 2, parent), first_(lineNumberRow ? 1 : 0) {
     setHorizontalHeaderLabels({ResQString(30020), ResQString(30021)});
     verticalHeader()->hide();
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -24,17 +27,24 @@ CAttributeList::CAttributeList(QWidget* parent) : QTableWidget(kRowCount, 2, par
     // Nine rows fit without scrolling.
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setMinimumHeight(horizontalHeader()->sizeHint().height() +
-                     kRowCount * verticalHeader()->defaultSectionSize() + 2 * frameWidth() + 2);
+                     rowCount() * verticalHeader()->defaultSectionSize() + 2 * frameWidth() + 2);
+    if (lineNumberRow) {
+        setItem(0, 0, new QTableWidgetItem(ResQString(30000)));
+        setItem(0, 1, new QTableWidgetItem());
+    }
     for (int row = 0; row < kRowCount; ++row) {
-        setItem(row, 0, new QTableWidgetItem(ResQString(kItemNames[row])));
-        setItem(row, 1, new QTableWidgetItem());
+        setItem(first_ + row, 0, new QTableWidgetItem(ResQString(kItemNames[row])));
+        setItem(first_ + row, 1, new QTableWidgetItem());
     }
 }
 
 void CAttributeList::ShowMessage(const CCheckMessage* message) {
     const std::array<std::string, kRowCount> texts = AttributeListTexts(message);
+    if (first_ > 0) {
+        item(0, 1)->setText(message != nullptr ? QString::number(message->m_index + 1) : QString());
+    }
     for (int row = 0; row < kRowCount; ++row) {
-        item(row, 1)->setText(ToQString(texts[row]));
+        item(first_ + row, 1)->setText(ToQString(texts[row]));
     }
 }
 

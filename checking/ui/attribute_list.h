@@ -24,11 +24,19 @@ public:
     };
 
     explicit CAttributeList(QWidget* parent = nullptr);
+    // With `lineNumberRow`, a row "Line #" comes first (the message's
+    // position in the list it was read into, from 1), and the nine rows
+    // follow it.
+    CAttributeList(bool lineNumberRow, QWidget* parent);
 
     // Fills the Description column from the message; null empties it.
     void ShowMessage(const CCheckMessage* message);
+    // The Description text of a row counted from the top of the list.
     QString Description(int row) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int first_ = 0;  // the row of the label: 1 below a "Line #" row
 };

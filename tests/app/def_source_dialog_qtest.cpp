@@ -176,6 +176,26 @@ private slots:
         }
     }
 
+    void readersRunningOutOfMemoryKeepTheTable() {
+        QTemporaryDir dir;
+        WriteFile(dir.filePath(QStringLiteral("abevtact")));
+        const QString csv = WriteFile(dir.filePath(QStringLiteral("t.csv")));
+        for (int choice : {1, 2}) {
+            Fixture f;
+            DefinitionReaders throwing;
+            throwing.readText = [](const std::string&) -> TableLoad { throw std::bad_alloc(); };
+            throwing.readCsv = throwing.readText;
+            f.dialog = std::make_unique<CDefSourceDlg>(f.state, f.store, throwing);
+            f.state.definitionSource = choice;
+            f.dialog->Open();
+            f.Control<QComboBox>("3203")->setEditText(dir.path());
+            f.Control<QComboBox>("3205")->setEditText(csv);
+            f.ClickOk();
+            QCOMPARE(f.sink.Ids(), std::vector<int>{choice == 1 ? 61450 : 61473});
+            QCOMPARE(f.CurrentFirstNumber(), 77u);
+        }
+    }
+
     void directoryChoiceLoadsAndSavesBothHistories() {
         QTemporaryDir dir;
         WriteFile(dir.filePath(QStringLiteral("abevtact")));

@@ -77,7 +77,13 @@ expected="Simple Check Tool - Monitored Event Table [$work/defs]"
 [ "$title" = "$expected" ] || fail "title is '$title', expected '$expected'"
 import -window root "$artifacts/startup_main_window.png" || fail "no screenshot"
 
-# Exit through the menu: File, Exit.
+# Open the Monitor Message window, then exit through the main window's
+# menu (File, Exit): the program ends although that window is open.
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key ctrl+m
+wait_window '^Message Settings - Monitor Message$' >/dev/null ||
+    fail "Ctrl+M did not open the Monitor Message window"
 xdotool windowfocus --sync "$main"
 sleep 0.3
 xdotool key --delay 100 alt+f x

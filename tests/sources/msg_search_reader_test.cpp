@@ -123,3 +123,44 @@ TEST_F(MsgSearchReaderTest, JapaneseMessageText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MsgSearchReaderTest, LongRecordsOverManyLinesAreJudgedAsWhole) {
+    auto repeat = [](const std::string& part, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += part;
+        return text;
+    };
+    const std::string head = "2026/12/21 10:15:30 host1 ";
+    struct Case {
+        const char* name;
+        std::string rest;  // the record after the host, with LF line breaks
+        bool accepted;
+        std::string message;  // when accepted
+    } cases[] = {
+        {"blank lines before the text", "\n" + repeat("   \n", 5000) + "\tlate text", true,
+         "late text"},
+        {"2048 bytes over many lines", "x" + repeat("\nabcdefgh", 204) + "\n12345", true,
+         "x" + repeat("\r\nabcdefgh", 204) + "\r\n12345"},
+        {"2049 bytes over many lines", "x" + repeat("\nabcdefgh", 204) + "\n123456", false, ""},
+        {"far more than 2048 over many lines", repeat("abcdefg\n", 5000), false, ""},
+        {"white space then too much", repeat(" \n", 3000) + repeat("x\n", 1500), false, ""},
+    };
+    for (const Case& c : cases) {
+        sink.ids.clear();
+        std::string content = head + c.rest + "\n" + head + "next\n";
+        auto list = ReadText(content);
+        ASSERT_NE(list, nullptr) << c.name;
+        if (c.accepted) {
+            EXPECT_TRUE(sink.ids.empty()) << c.name;
+            ASSERT_EQ(list->size(), 2u) << c.name;
+            EXPECT_EQ(list->items[0]->m_message, c.message) << c.name;
+        } else {
+            EXPECT_EQ(sink.ids, std::vector<int>{32003}) << c.name;
+            EXPECT_TRUE(list->empty()) << c.name;
+        }
+    }
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "app/core/app_state.h"
+#include "checking/check_message.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,8 @@ TEST_F(AppState, LanguageModeRules) {
         EXPECT_EQ(app.languageMode, c.mode);
         EXPECT_EQ(app.threadLocale, c.mode == 1 ? 0x11 : 0x09);
         EXPECT_EQ(ResourceLanguage(), c.mode == 1 ? UiLanguage::Japanese : UiLanguage::English);
+        // The message record splits texts with the same language's prefixes.
+        EXPECT_EQ(MessageLanguageMode(), c.mode);
         if (c.mode == 1 && !std::getenv("VEXORIN_CODEPAGE")) {
             EXPECT_EQ(ActiveCodePage(), CODEPAGE_SHIFT_JIS);
         }

@@ -1,0 +1,85 @@
+// Read Messages: the modal dialog in which the user chooses a source of
+// messages (the event log of this machine or one of five kinds of file) and
+// its options. OK reads the whole source into a read-message list, which the
+// caller takes over.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "sources/read_msg_list.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class WindowSettings;
+
+// What the dialog asks of the program around it.
+struct ReadMsgServices {
+    int languageMode = 0;  // 1 with the Japanese resources
+    std::function<void(int)> showHelp;
+    // The file-open dialog: the full path of an existing file picked, or an
+    // empty text when the user cancelled.
+    std::function<QString(QWidget* parent, const QString& startDirectory, const QString& filter)>
+        chooseFile;
+};
+
+class CReadMsgDlg : public QDialog {
+    Q_OBJECT
+public:
+    // The source choices: positions of the radio buttons 3300 to 3305.
+    enum Choice {
+        kEventLog,
+        kEventCsv,
+        kSyslog,
+        kMonitorLog,
+        kMsgSearch,
+        kEventHistory,
+        kChoiceCount
+    };
+
+    CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWidget* parent = nullptr);
+    ~CReadMsgDlg() override;
+
+    // The list read by the last successful OK; the caller owns it.
+    std::unique_ptr<ReadMsgList> TakeResult() { return std::move(result_); }
+
+    // The key names of the listed event logs, by position in list 3307.
+    const std::map<int, std::string>& LogMap() const { return logMap_; }
+
+public slots:
+    void accept() override;
+
+private:
+    void FillEventLogs();
+    void RestoreSettings();
+    void SaveSettings();
+    void ApplyEnabling();
+    void Browse();
+    void ShowHelp();
+    // Builds the reader of the current choice for the file `path`.
+    std::unique_ptr<MsgReader> MakeReader(const std::string& path);
+
+    WindowSettings& settings_;
+    ReadMsgServices services_;
+    std::map<int, std::string> logMap_;
+    std::unique_ptr<ReadMsgList> result_;
+
+    QButtonGroup* choices_;
+    QComboBox* logs_;       // 3307
+    QComboBox* csvLog_;     // 3309
+    QCheckBox* addLabel_;   // 3310
+    QComboBox* label_;      // 3312
+    QComboBox* errorType_;  // 3314
+    QComboBox* file_;       // 3317
+};
+
+// Where the file-open dialog starts for the text of the file box: the text
+// cut back at its last "/" while it names nothing that exists or names a
+// plain file; the current directory when nothing is left.
+QString ReadMsgBrowseStart(const QString& text);
