@@ -13,14 +13,11 @@ namespace {
 
 std::string Table() { return std::string(VEXORIN_SOURCE_DIR) + "/tests/cli/data/check.abevtact"; }
 
-// Row 1 of the table matches label ^APL with error type Error. No registry:
-// every event log of "this machine" is missing.
+// Row 1 of the table matches label ^APL with error type Error.
 ProcessResult CheckSource(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"check", "--text", Table()};
     all.insert(all.end(), args.begin(), args.end());
-    return RunProcess(
-        CheckToolPath(), all, "",
-        {{"LANG", "C"}, {"LC_ALL", "C"}, {"VEXORIN_REGISTRY", "/nonexistent/registry.reg"}});
+    return RunProcess(CheckToolPath(), all, "", {{"LANG", "C"}, {"LC_ALL", "C"}});
 }
 
 std::vector<nlohmann::json> JsonLines(const std::string& out) {
@@ -103,7 +100,7 @@ TEST(CheckSourceCli, RefusedAndUnreadableSources) {
         int status;
         std::string err;
     } cases[] = {
-        {{"--source", "evtlog", "Application"}, 3, "Cannot open the event log.\n"},
+        {{"--source", "evtlog", "NoSuchLog"}, 3, "Cannot open the event log.\n"},
         {{"--source", "syslog", dir.path() + "/none"}, 2, "The specified file does not exist.\n"},
         {{"--source", "syslog", dir.Write("blank", "\n")}, 3, "No message to read.\n"},
         {{"--source", "syslog", dir.Write("x", "x\n"), "--label", "L"},

@@ -10,10 +10,8 @@
 
 namespace {
 
-// No registry: every event log of "this machine" is missing.
 ProcessResult Tool(const std::vector<std::string>& args) {
-    return RunProcess(CheckToolPath(), args, std::string(),
-                      {{"LC_ALL", "C"}, {"VEXORIN_REGISTRY", "/nonexistent/registry.reg"}});
+    return RunProcess(CheckToolPath(), args, std::string(), {{"LC_ALL", "C"}});
 }
 
 std::vector<nlohmann::json> JsonLines(const std::string& out) {
@@ -134,7 +132,7 @@ TEST(ReadCli, RefusedRequestsAndUnreadableSources) {
          {"--source", "monlog", "", "--label", ""},
          2,
          "Specify the label set for the monitoring log file.\n"},
-        {"live event log that is not there",
+        {"event log not in the registry",
          {"--source", "evtlog", "Application"},
          3,
          "Cannot open the event log.\n"},

@@ -15,6 +15,7 @@
 #include "platform/string_table.h"
 #include "sources/event_log_source.h"
 #include "sources/ui/read_messages_dialog.h"
+#include "tests/support/evt_builder.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -115,19 +116,52 @@ private slots:
         QVERIFY(Enabled(&dialog, "3317"));
     }
 
-    void eventLogChoiceSaysTheLogCannotBeReadAndStays() {
-        Fixture f(kRegistry);
+    void eventLogThatCannotBeOpenedIsSaidAndTheDialogStays() {
+        Fixture f(kRegistry);  // the log keys name no file
         CReadMsgDlg dialog(f.settings, f.Services());
         Open(dialog);
         Control<QComboBox>(&dialog, "3307")->setCurrentIndex(2);
         ClickOk(&dialog);
-        QCOMPARE(f.sink.Ids(), std::vector<int>{IDS_EVENTLOG_UNAVAILABLE});
+        QCOMPARE(f.sink.Ids(), std::vector<int>{32000});
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.TakeResult() == nullptr);
         // The settings were saved before the read.
         QCOMPARE(f.settings.numbers["QELT_BASESELECT/logtype1"], 2);
         QVERIFY(!LoadResString(IDS_EVENTLOG_UNAVAILABLE).empty());
         QVERIFY(!ResStringUtf8(UiLanguage::Japanese, IDS_EVENTLOG_UNAVAILABLE).empty());
+    }
+
+    void eventLogIsReadNewestFirstIntoTheResult() {
+        Fixture f;
+        testdata::EvtRecord older;
+        older.eventId = 11;
+        older.eventType = 1;
+        older.source = "Disk";
+        testdata::EvtRecord newer = older;
+        newer.eventId = 12;
+        const QString log = f.Write(
+            "sys.evt", QByteArray::fromStdString(testdata::BuildEvtFile(
+                           {testdata::EncodeRecord(older), testdata::EncodeRecord(newer)})));
+        const std::string registry =
+            "REGEDIT4\r\n"
+            "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\System]\r\n"
+            "\"File\"=\"" +
+            log.toStdString() + "\"\r\n";
+        f.Write("registry.reg", QByteArray::fromStdString(registry));
+        CReadMsgDlg dialog(f.settings, f.Services());
+        Open(dialog);
+        Choose(&dialog, 0);
+        Control<QComboBox>(&dialog, "3307")->setCurrentIndex(0);
+        ClickOk(&dialog);
+        QVERIFY(f.sink.shown.empty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->kind, MSGSOURCE_EVENTLOG);
+        QCOMPARE(list->name, std::string("System log"));
+        QCOMPARE(list->size(), std::size_t{2});
+        QCOMPARE(list->items[0]->m_message, std::string("SY:Disk: Error: 12:"));
+        QCOMPARE(list->items[1]->m_message, std::string("SY:Disk: Error: 11:"));
     }
 
     void eventLogChoiceWithNoLogSelectedIsRefused() {
