@@ -6,6 +6,7 @@
 #include "app/message_windows.h"
 #include "app/profile_settings_store.h"
 #include "app/qt_message_sink.h"
+#include "app/search_commands.h"
 #include "app/vexorin_app.h"
 #include "app/vexorin_view.h"
 #include "platform/message_box.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         CVexorinAppState appState;
         ProfileSettingsStore store(appState);
         RegisterMessageWindows();
+        RegisterSearchCommands();
         RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
             if (hooks.about) {
                 return;
