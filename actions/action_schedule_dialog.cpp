@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -80,7 +81,7 @@ CActScheduleDlg::CActScheduleDlg(const DefinitionTable* table, std::string_view 
 }
 
 CActScheduleDlg::~CActScheduleDlg() {
-    if (testAttribute(Qt::WA_WState_Created)) {
+    if (windowShown_) {
         SaveWindowPosition(services_, kActionSchedulePosition.left, kActionSchedulePosition.top,
                            *this);
     }
@@ -90,4 +91,9 @@ void CActScheduleDlg::OnHelp() {
     if (services_.showHelp) {
         services_.showHelp(kHelpContext);
     }
+}
+
+void CActScheduleDlg::showEvent(QShowEvent* event) {
+    windowShown_ = true;
+    QDialog::showEvent(event);
 }

@@ -152,11 +152,44 @@ private slots:
         Open(dialog);
         Control<QComboBox>(&dialog, "3307")->setCurrentIndex(2);
         ClickOk(&dialog);
-        QCOMPARE(f.sink.shown.size(), std::size_t{1});
+        QCOMPARE(f.sink.Ids(), std::vector<int>{32000});
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.TakeResult() == nullptr);
         // The settings were saved before the read.
         QCOMPARE(f.settings.numbers["QELT_BASESELECT/logtype1"], 2);
+    }
+
+    void eventLogIsReadNewestFirstIntoTheResult() {
+        Fixture f;
+        testdata::EvtRecord older;
+        older.eventId = 11;
+        older.eventType = 1;
+        older.source = "Disk";
+        testdata::EvtRecord newer = older;
+        newer.eventId = 12;
+        const QString log = f.Write(
+            "sys.evt", QByteArray::fromStdString(testdata::BuildEvtFile(
+                           {testdata::EncodeRecord(older), testdata::EncodeRecord(newer)})));
+        const std::string registry =
+            "REGEDIT4\r\n"
+            "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\System]\r\n"
+            "\"File\"=\"" +
+            log.toStdString() + "\"\r\n";
+        f.Write("registry.reg", QByteArray::fromStdString(registry));
+        CReadMsgDlg dialog(f.settings, f.Services());
+        Open(dialog);
+        Choose(&dialog, 0);
+        Control<QComboBox>(&dialog, "3307")->setCurrentIndex(0);
+        ClickOk(&dialog);
+        QVERIFY(f.sink.shown.empty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->kind, MSGSOURCE_EVENTLOG);
+        QCOMPARE(list->name, std::string("System log"));
+        QCOMPARE(list->size(), std::size_t{2});
+        QCOMPARE(list->items[0]->m_message, std::string("SY:Disk: Error: 12:"));
+        QCOMPARE(list->items[1]->m_message, std::string("SY:Disk: Error: 11:"));
     }
 
     void eventLogChoiceWithNoLogSelectedIsRefused() {
