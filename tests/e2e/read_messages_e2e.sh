@@ -125,13 +125,19 @@ xdotool key Return
 select=$(wait_window "Select Message - messages") || fail "no Select Message window"
 focus "$select"
 xdotool key alt+c
-for _ in $(seq 1 50); do
+for _ in $(seq 1 100); do
     [ -s "$log" ] && break
     sleep 0.1
 done
 [ -s "$log" ] || fail "the result log was not written"
+sleep 0.3
 xdotool key alt+n
-sleep 1
+# Next checks the second message: wait for its block.
+for _ in $(seq 1 100); do
+    [ "$(grep -c '^LINE,' "$log" 2>/dev/null || true)" -ge 2 ] && break
+    sleep 0.1
+done
+sleep 0.3
 cp "$log" "$artifacts/read_messages_e2e_results.log"
 import -window root "$artifacts/read_messages_e2e_screen.png" 2>/dev/null || true
 
