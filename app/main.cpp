@@ -8,6 +8,7 @@
 #include "app/profile_settings_store.h"
 #include "app/qt_message_sink.h"
 #include "app/read_messages.h"
+#include "app/search_commands.h"
 #include "app/vexorin_app.h"
 #include "app/vexorin_view.h"
 #include "platform/message_box.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         RegisterMessageWindows();
         RegisterReadMessages();
         RegisterActionDisplays();
+        RegisterSearchCommands();
         RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
             if (hooks.about) {
                 return;

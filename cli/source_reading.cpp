@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "cli/cli_support.h"
-#include "platform/string_table.h"
 #include "platform/codepage.h"
+#include "platform/string_table.h"
 #include "sources/event_csv_reader.h"
-#include "sources/event_log_reader.h"
 #include "sources/event_history_reader.h"
+#include "sources/event_log_reader.h"
 #include "sources/monitor_log_reader.h"
 #include "sources/msg_search_reader.h"
 #include "sources/read_line.h"

@@ -29,6 +29,8 @@ constexpr std::uint32_t kHeaderDirty = 0x1;
 // the oldest record and of itself.
 constexpr std::uint32_t kEofMarks[4] = {0x11111111, 0x22222222, 0x33333333, 0x44444444};
 constexpr std::size_t kEofBegin = 20;
+constexpr std::size_t kEofCurrent = 28;
+constexpr std::size_t kEofOldest = 32;
 
 // The space at the end of the buffer that a record did not fit into is
 // filled with this number.
@@ -129,8 +131,12 @@ public:
     // header is not valid or there is no end-of-file record.
     bool Index();
 
+    // The records found; when one is damaged, at least one more (so that a
+    // reader that counts goes on to the damaged one), or as many as the
+    // end-of-file record says the log holds.
     bool NumberOfRecords(std::uint32_t& count) override {
         count = static_cast<std::uint32_t>(records_.size());
+        if (corrupt_) count = std::max(count + 1, claimed_);
         return true;
     }
 
@@ -193,6 +199,7 @@ private:
     std::string bytes_;
     std::vector<Span> records_;
     bool corrupt_ = false;
+    std::uint32_t claimed_ = 0;  // current minus oldest record number of the end-of-file record
     std::size_t next_ = 0;
     std::string pending_;  // the next record, converted, once a read has asked for it
 };
@@ -223,6 +230,9 @@ bool FileEventLog::Index() {
         start = RingGet32(Wrap(end, kEofBegin));
     }
     if (!inRing(start)) return false;
+    const std::uint32_t current = RingGet32(Wrap(end, kEofCurrent));
+    const std::uint32_t oldest = RingGet32(Wrap(end, kEofOldest));
+    claimed_ = current >= oldest ? current - oldest : 0;
 
     // Walk back from the end: each record ends with its length.
     std::size_t remaining = (end + ring - start) % ring;  // bytes between oldest and end

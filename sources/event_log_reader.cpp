@@ -92,9 +92,10 @@ std::vector<ModulePath> SplitModuleList(std::string_view list) {
         ModulePath module;
         module.path = std::string(list.substr(start, i - start));
         module.last = i >= list.size() || i + 1 == list.size() || list[i + 1] == ' ';
+        const bool last = module.last;
         modules.push_back(std::move(module));
+        if (last) break;
         start = i + 1;
-        if (i >= list.size()) break;
     }
     return modules;
 }
@@ -117,7 +118,8 @@ std::unique_ptr<ReadMsgList> EventLogReader::Read() {
         log =
             env_.openLog ? env_.openLog(logKey_) : FileEventLogService(env_.registry).Open(logKey_);
     } catch (const std::bad_alloc&) {
-        log.reset();
+        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
+        return nullptr;
     }
     if (!log) {
         ShowMessage(sink_, IDS_CANNOT_OPEN_EVENTLOG);
@@ -140,7 +142,13 @@ std::unique_ptr<ReadMsgList> EventLogReader::Read() {
     std::uint32_t appended = 0;
     while (appended < total) {
         // The probe is too small for any record and tells the size needed.
-        const EventLogReadResult sized = log->ReadBackwards(probe.data(), probe.size());
+        EventLogReadResult sized;
+        try {
+            sized = log->ReadBackwards(probe.data(), probe.size());
+        } catch (const std::bad_alloc&) {
+            ShowMessage(sink_, IDS_OUT_OF_MEMORY);
+            return nullptr;
+        }
         if (sized.status != EventLogStatus::InsufficientBuffer) {
             // Past the oldest record the log simply ends; any other failure
             // is an error the user hears of, with what was read kept.
@@ -156,9 +164,9 @@ std::unique_ptr<ReadMsgList> EventLogReader::Read() {
             ShowMessage(sink_, IDS_OUT_OF_MEMORY);
             return nullptr;
         }
-        const EventLogReadResult read = log->ReadBackwards(buffer.data(), buffer.size());
         std::optional<EventLogRecordFields> record;
         try {
+            const EventLogReadResult read = log->ReadBackwards(buffer.data(), buffer.size());
             if (read.status == EventLogStatus::Ok) {
                 record = ParseEventLogRecord(buffer.data(), read.bytesRead);
             }

@@ -169,7 +169,7 @@ TEST(EventLogFile, DamagedRecordEndsTheReadingWithAnErrorAfterTheNewerOnes) {
     ASSERT_NE(log, nullptr);
     std::uint32_t count = 0;
     log->NumberOfRecords(count);
-    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(count, 3u);  // as the end-of-file record says: a reader goes on to the damage
     ReadAll all = ReadEverything(*log);
     EXPECT_EQ(all.numbers, std::vector<std::uint32_t>{3});
     EXPECT_EQ(all.end, EventLogStatus::Corrupt);

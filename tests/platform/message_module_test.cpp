@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -236,6 +237,46 @@ TEST(MessageFormat, SystemMessagesComeFromTheNamedModuleOnly) {
     ::setenv("VEXORIN_SYSTEM_MESSAGES", (dir.path() + "/none.dll").c_str(), 1);
     EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 42, nullptr), std::nullopt);
     ::unsetenv("VEXORIN_SYSTEM_MESSAGES");
+}
+
+}  // namespace
+
+namespace {
+
+// A module made by the message compiler, the resource compiler and the
+// linker of the Windows cross tools, where they are installed.
+TEST(MessageModule, ReadsAModuleBuiltByTheWindowsTools) {
+    const std::string tools = "/usr/bin/x86_64-w64-mingw32-";
+    for (const char* tool : {"windmc", "windres", "ld"}) {
+        if (::access((tools + tool).c_str(), X_OK) != 0) GTEST_SKIP() << "no " << tool;
+    }
+    TempDir dir;
+    const std::string mc =
+        dir.Write("msgs.mc",
+                  "LanguageNames=(English=0x409:MSG00409)\r\n"
+                  "MessageId=1000\r\nSymbolicName=MSG_STARTED\r\nLanguage=English\r\n"
+                  "Service %1 started with code %2!d!.\r\n.\r\n"
+                  "MessageId=0x2000\r\nSymbolicName=MSG_TWO_LINES\r\nLanguage=English\r\n"
+                  "Line one\r\nline two%n\r\n.\r\n");
+    ProcessResult r = RunProcess(tools + "windmc", {"-U", "-h", dir.path(), "-r", dir.path(), mc});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string rc =
+        dir.Write("msgs.rc", "1 MESSAGETABLE \"" + dir.path() + "/MSG00409.bin\"\n");
+    r = RunProcess(tools + "windres", {"--preprocessor=cat", rc, "-o", dir.path() + "/msgs.o"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = RunProcess(tools + "ld", {"-shared", "--entry=0", "-o", dir.path() + "/msgs.dll",
+                                  dir.path() + "/msgs.o"});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    auto m = MessageModule::LoadAsDataFile(dir.path() + "/msgs.dll");
+    ASSERT_NE(m, nullptr);
+    const std::vector<std::string> args = {"Spooler", "42"};
+    constexpr unsigned flags =
+        FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY | FORMAT_MESSAGE_MAX_WIDTH_MASK;
+    EXPECT_EQ(FormatMessage(flags, m.get(), 1000, &args, {}),
+              "Service Spooler started with code 42. ");
+    EXPECT_EQ(FormatMessage(flags, m.get(), 0x2000, &args, {}), "Line one line two\r\n ");
+    EXPECT_EQ(FormatMessage(flags, m.get(), 1001, &args, {}), std::nullopt);
 }
 
 }  // namespace
