@@ -1,11 +1,13 @@
 // vexorin: the desktop program. Its command line is ignored.
 #include <QApplication>
 
+#include "app/action_displays.h"
 #include "app/core/app_state.h"
 #include "app/main_frame.h"
 #include "app/message_windows.h"
 #include "app/profile_settings_store.h"
 #include "app/qt_message_sink.h"
+#include "app/read_messages.h"
 #include "app/search_commands.h"
 #include "app/vexorin_app.h"
 #include "app/vexorin_view.h"
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
         CVexorinAppState appState;
         ProfileSettingsStore store(appState);
         RegisterMessageWindows();
+        RegisterReadMessages();
+        RegisterActionDisplays();
         RegisterSearchCommands();
         RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
             if (hooks.about) {

@@ -16,10 +16,12 @@ for target in "$dir"/fuzz_*; do
     mkdir -p "$work/$name"
     seeds="$root/fuzz/corpus/$name"
     [ -d "$seeds" ] && cp -r "$seeds"/. "$work/$name"/
+    dict=()
+    [ -f "$root/fuzz/dict/$name.dict" ] && dict=(-dict="$root/fuzz/dict/$name.dict")
     echo "-- $name"
     mkdir -p "$dir/../artifacts/$name"
     (cd "$work" && "$target" "$work/$name" -max_total_time="$seconds" -timeout=10 \
-        -artifact_prefix="$dir/../artifacts/$name/" -seed="${FUZZ_SEED:-1}" \
+        -artifact_prefix="$dir/../artifacts/$name/" -seed="${FUZZ_SEED:-1}" "${dict[@]}" \
         -rss_limit_mb=2048 -max_len=65536 -print_final_stats=0 2>"$work/$name.log") || {
         tail -n 60 "$work/$name.log" >&2
         echo "fuzz target $name failed" >&2

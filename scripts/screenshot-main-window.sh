@@ -14,7 +14,7 @@ trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/defs"
 line() { printf '%s\r\n' "$@" >>"$work/defs/abevtact"; }
 printf '@@@ EVNTACTDEF @@@ V3.00\r\n' >"$work/defs/abevtact"
-# number flag label-spec label errkind text-spec text host-spec host range actions
+# number, DEFFLAG, LBLSPC, LABEL, ERRKIND, MSGTXTSPC, MSGTXT, HOSTSPC, HOST, ACTRANGE
 definition() {
     line "[DEFSTART]" "DEFNUM $1" "DEFFLAG $2" "DEFFROM 1" "EVNTTYPE 1" "ACTNUM 2" "ALLTIMEFLG 0"
     line "[EVNTSTART]" "HOSTSPC $8"

@@ -1,0 +1,90 @@
+#include "app/read_messages.h"
+
+#include <QPointer>
+
+#include "app/file_chooser.h"
+#include "app/message_windows.h"
+#include "app/shell_state.h"
+#include "app/vexorin_view.h"
+#include "checking/ui/check_steps.h"
+#include "checking/ui/select_message_dialog.h"
+#include "sources/ui/read_messages_dialog.h"
+
+namespace {
+
+// What one view owns of this: the settings adapter and the window. A child
+// of the view, so it goes with it at the latest.
+class ReadMessagesCommand : public QObject {
+public:
+    ReadMessagesCommand(CVexorinView& view, ViewHooks& hooks)
+        : QObject(&view), settings_(view.Store(), view.State()) {
+        ShellState& state = view.State();
+        CheckSteps steps;
+        SetCompareAndLogSteps(
+            steps, [&state] { return state.table.get(); }, state.results, state.log);
+        steps.redrawMainWindow = [&view] {
+            view.RepaintResults();
+            view.window()->repaint();
+        };
+        steps.resetSearch = [&hooks] {
+            if (hooks.resultsChanged) {
+                hooks.resultsChanged();
+            }
+        };
+        steps.showHelp = [&hooks](int context) {
+            if (hooks.help) {
+                hooks.help(context);
+            }
+        };
+        select_ = new CSelectMsgDlg(steps, settings_);
+        hooks.messageWindows[SELECT_MESSAGE_WINDOW] = select_.data();
+
+        ReadMsgServices services;
+        services.languageMode = state.languageMode;
+        services.showHelp = steps.showHelp;
+        services.chooseFile = [](QWidget* parent, const QString& start, const QString& filter) {
+            return DefaultFileChooser().ChooseFile(parent, start, filter, true);
+        };
+        hooks.readMessages = [this, services, &state](QWidget* parent) {
+            ReadMsgServices now = services;
+            now.languageMode = state.languageMode;
+            CReadMsgDlg dialog(settings_, now, parent);
+            if (dialog.exec() != QDialog::Accepted || select_ == nullptr) {
+                return false;
+            }
+            std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
+            if (!list) {
+                return false;
+            }
+            select_->ShowList(std::move(list));
+            return true;
+        };
+        auto previous = std::move(hooks.destroyWindows);
+        hooks.destroyWindows = [this, previous] {
+            Destroy();
+            if (previous) {
+                previous();
+            }
+        };
+    }
+    ~ReadMessagesCommand() override { Destroy(); }
+
+    // Destroying the window saves its position and frees any list it holds.
+    void Destroy() { delete select_.data(); }
+
+private:
+    StoreWindowSettings settings_;
+    QPointer<CSelectMsgDlg> select_;
+};
+
+}  // namespace
+
+void RegisterReadMessages() {
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    RegisterViewExtension(
+        [](CVexorinView& view, ViewHooks& hooks) { new ReadMessagesCommand(view, hooks); });
+}

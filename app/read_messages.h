@@ -1,0 +1,8 @@
+// Read Messages and the Select Message window, plugged into the "Read
+// Messages" command of the main view.
+#pragma once
+
+// Registers the view extension that creates the Select Message window once
+// per view (hidden), gives it to the view's window rule, runs Read Messages
+// for the command and hands the list read to the window.
+void RegisterReadMessages();
