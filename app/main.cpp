@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/core/app_state.h"
+#include "app/help_window.h"
 #include "app/main_frame.h"
 #include "app/message_windows.h"
 #include "app/profile_settings_store.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
         // product and the settings file, and reads what is read at start.
         CVexorinAppState appState;
         ProfileSettingsStore store(appState);
+        // The help window, created at the first request, goes before the
+        // application object's windows are gone.
+        CHelpService help(appState.languageMode);
+        RegisterHelp(help);
         RegisterMessageWindows();
         RegisterReadMessages();
         RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
@@ -36,6 +41,7 @@ int main(int argc, char** argv) {
             };
         });
         CVexorinApp app(store);
+        app.help = [&help](int context) { help.Show(context); };
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             // Closing the main window ends the program, also while a
