@@ -1,6 +1,7 @@
 // vexorin: the desktop program. Its command line is ignored.
 #include <QApplication>
 
+#include "app/action_displays.h"
 #include "app/core/app_state.h"
 #include "app/help_window.h"
 #include "app/main_frame.h"
@@ -8,6 +9,7 @@
 #include "app/profile_settings_store.h"
 #include "app/qt_message_sink.h"
 #include "app/read_messages.h"
+#include "app/search_commands.h"
 #include "app/vexorin_app.h"
 #include "app/vexorin_view.h"
 #include "platform/message_box.h"
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
         RegisterHelp(help);
         RegisterMessageWindows();
         RegisterReadMessages();
+        RegisterActionDisplays();
+        RegisterSearchCommands();
         RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
             if (hooks.about) {
                 return;

@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "cli/cli_support.h"
+#include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "sources/event_csv_reader.h"
 #include "sources/event_history_reader.h"
+#include "sources/event_log_reader.h"
 #include "sources/monitor_log_reader.h"
 #include "sources/msg_search_reader.h"
 #include "sources/read_line.h"
@@ -59,6 +61,26 @@ int LogKindOf(const std::optional<std::string>& name) {
     if (!name || *name == "application") return 0;
     if (*name == "security") return 1;
     return 2;
+}
+
+// The registry key name of a log as the Read Messages dialog passes it
+// (upper-cased; a double-byte character stays as it is), and the name it
+// shows for it: the dialog's text for the six logs it lists, else the name.
+void EventLogNames(std::string_view logName, std::string& key, std::string& display) {
+    key.clear();
+    for (std::size_t i = 0; i < logName.size(); ++i) {
+        const auto c = static_cast<unsigned char>(logName[i]);
+        if (IsDBCSLeadByte(c) && i + 1 < logName.size()) {
+            key += logName.substr(i, 2);
+            ++i;
+        } else {
+            key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+    }
+    display = logName;
+    for (int id = 30200; id <= 30205; ++id) {
+        if (key == LoadResString(id)) display = LoadResString(id + 50);
+    }
 }
 
 }  // namespace
@@ -135,12 +157,38 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
     return true;
 }
 
+namespace {
+
+int ReadWith(MsgReader& reader, std::unique_ptr<ReadMsgList>& list, MessageSink& sink) {
+    list = reader.Read();
+    if (!list) {
+        return EXIT_LOAD;
+    }
+    if (list->empty()) {
+        list.reset();
+        ShowMessage(sink, IDS_NO_MESSAGE);
+        return EXIT_LOAD;
+    }
+    return EXIT_OK;
+}
+
+}  // namespace
+
 int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>& list,
                       MessageSink& sink) {
     list.reset();
+    std::unique_ptr<MsgReader> reader;
     if (request.kind == "evtlog") {
-        return UsageError(
-            "--source evtlog: reading the event logs of this machine is not available");
+        std::string key;
+        std::string display;
+        try {
+            EventLogNames(request.file, key, display);
+            reader = std::make_unique<EventLogReader>(key, display, sink);
+        } catch (const std::bad_alloc&) {
+            ShowMessage(sink, IDS_OUT_OF_MEMORY);
+            return EXIT_LOAD;
+        }
+        return ReadWith(*reader, list, sink);
     }
     // The checks of the Read Messages dialog, in its order. A label or an
     // error type stands for its "Add Label, Error Type" check box.
@@ -160,7 +208,6 @@ int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>
     }
 
     const int languageMode = ResourceLanguage() == UiLanguage::Japanese ? 1 : 0;
-    std::unique_ptr<MsgReader> reader;
     try {
         if (request.kind == "evtcsv") {
             reader = std::make_unique<EventCsvReader>(path, LogKindOf(request.logKind),
@@ -180,14 +227,5 @@ int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>
         ShowMessage(sink, IDS_OUT_OF_MEMORY);
         return EXIT_LOAD;
     }
-    list = reader->Read();
-    if (!list) {
-        return EXIT_LOAD;
-    }
-    if (list->empty()) {
-        list.reset();
-        ShowMessage(sink, IDS_NO_MESSAGE);
-        return EXIT_LOAD;
-    }
-    return EXIT_OK;
+    return ReadWith(*reader, list, sink);
 }

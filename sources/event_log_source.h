@@ -9,14 +9,12 @@
 #include "platform/message_box.h"
 #include "sources/read_msg_list.h"
 
-// The number of the message shown when this build cannot read the event log
-// of this machine.
+// The number of the message the Read Messages dialog shows when no event log
+// is chosen.
 inline constexpr int IDS_EVENTLOG_UNAVAILABLE = 32030;
 
 // A reader for the event log whose registry key name (upper-cased) is
-// `keyName`; `displayName` names the list. In this build the event log of
-// this machine cannot be read: the reader's Read() shows
-// IDS_EVENTLOG_UNAVAILABLE and returns nothing.
+// `keyName`; `displayName` names the list (EventLogReader).
 std::unique_ptr<MsgReader> MakeEventLogReader(const std::string& keyName,
                                               const std::string& displayName,
                                               MessageSink& sink = DefaultMessageSink());

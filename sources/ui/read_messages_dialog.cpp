@@ -39,7 +39,7 @@ namespace {
 constexpr int kHelpContext = 8416;
 constexpr int kMaxLabelChars = 256;
 constexpr int kMaxFileChars = 260;
-constexpr int kLogKeyNames = 30200;   // 30200-30205, display texts 50 higher
+constexpr int kLogKeyNames = 30200;  // 30200-30205, display texts 50 higher
 constexpr int kLogDisplayOffset = 50;
 constexpr int kKnownLogCount = 6;
 constexpr int kFileFilter = 61534;

@@ -100,7 +100,7 @@ TEST(CheckSourceCli, RefusedAndUnreadableSources) {
         int status;
         std::string err;
     } cases[] = {
-        {{"--source", "evtlog", "Application"}, 2, "vexorin-check: --source evtlog"},
+        {{"--source", "evtlog", "NoSuchLog"}, 3, "Cannot open the event log.\n"},
         {{"--source", "syslog", dir.path() + "/none"}, 2, "The specified file does not exist.\n"},
         {{"--source", "syslog", dir.Write("blank", "\n")}, 3, "No message to read.\n"},
         {{"--source", "syslog", dir.Write("x", "x\n"), "--label", "L"},

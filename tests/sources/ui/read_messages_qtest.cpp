@@ -15,6 +15,7 @@
 #include "platform/string_table.h"
 #include "sources/event_log_source.h"
 #include "sources/ui/read_messages_dialog.h"
+#include "tests/support/evt_builder.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -115,19 +116,52 @@ private slots:
         QVERIFY(Enabled(&dialog, "3317"));
     }
 
-    void eventLogChoiceSaysTheLogCannotBeReadAndStays() {
-        Fixture f(kRegistry);
+    void eventLogThatCannotBeOpenedIsSaidAndTheDialogStays() {
+        Fixture f(kRegistry);  // the log keys name no file
         CReadMsgDlg dialog(f.settings, f.Services());
         Open(dialog);
         Control<QComboBox>(&dialog, "3307")->setCurrentIndex(2);
         ClickOk(&dialog);
-        QCOMPARE(f.sink.Ids(), std::vector<int>{IDS_EVENTLOG_UNAVAILABLE});
+        QCOMPARE(f.sink.Ids(), std::vector<int>{32000});
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.TakeResult() == nullptr);
         // The settings were saved before the read.
         QCOMPARE(f.settings.numbers["QELT_BASESELECT/logtype1"], 2);
         QVERIFY(!LoadResString(IDS_EVENTLOG_UNAVAILABLE).empty());
         QVERIFY(!ResStringUtf8(UiLanguage::Japanese, IDS_EVENTLOG_UNAVAILABLE).empty());
+    }
+
+    void eventLogIsReadNewestFirstIntoTheResult() {
+        Fixture f;
+        testdata::EvtRecord older;
+        older.eventId = 11;
+        older.eventType = 1;
+        older.source = "Disk";
+        testdata::EvtRecord newer = older;
+        newer.eventId = 12;
+        const QString log = f.Write(
+            "sys.evt", QByteArray::fromStdString(testdata::BuildEvtFile(
+                           {testdata::EncodeRecord(older), testdata::EncodeRecord(newer)})));
+        const std::string registry =
+            "REGEDIT4\r\n"
+            "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\System]\r\n"
+            "\"File\"=\"" +
+            log.toStdString() + "\"\r\n";
+        f.Write("registry.reg", QByteArray::fromStdString(registry));
+        CReadMsgDlg dialog(f.settings, f.Services());
+        Open(dialog);
+        Choose(&dialog, 0);
+        Control<QComboBox>(&dialog, "3307")->setCurrentIndex(0);
+        ClickOk(&dialog);
+        QVERIFY(f.sink.shown.empty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->kind, MSGSOURCE_EVENTLOG);
+        QCOMPARE(list->name, std::string("System log"));
+        QCOMPARE(list->size(), std::size_t{2});
+        QCOMPARE(list->items[0]->m_message, std::string("SY:Disk: Error: 12:"));
+        QCOMPARE(list->items[1]->m_message, std::string("SY:Disk: Error: 11:"));
     }
 
     void eventLogChoiceWithNoLogSelectedIsRefused() {
@@ -235,23 +269,48 @@ private slots:
             std::vector<std::string> texts;
             const char* eventType;
         } cases[] = {
-            {1, 2, "sys.csv",
+            {1,
+             2,
+             "sys.csv",
              "12/21/2026,10:15:30 AM,Disk,Error,None,11,N/A,SRV01,Bad block.\r\n"
              "12/21/2026,10:16:00 AM,Disk,Warning,None,12,N/A,SRV01,Slow.\r\n",
-             MSGSOURCE_EVENTCSV, MSGTIME_WITH_YEAR,
-             {"SY:Disk: Error: 11:Bad block.", "SY:Disk: Warning: 12:Slow."}, "System"},
-            {2, 0, "messages",
+             MSGSOURCE_EVENTCSV,
+             MSGTIME_WITH_YEAR,
+             {"SY:Disk: Error: 11:Bad block.", "SY:Disk: Warning: 12:Slow."},
+             "System"},
+            {2,
+             0,
+             "messages",
              "Dec 21 10:15:30 web1 sshd[12]: accepted\nDec 21 10:15:31 web2 kernel: oops\n",
-             MSGSOURCE_SYSLOG, MSGTIME_MONTH_DAY,
-             {"sshd[12]: accepted", "kernel: oops"}, "System"},
-            {3, 0, "app.log", "first line\r\nsecond line\r\n", MSGSOURCE_MONITORLOG,
-             MSGTIME_NONE, {"first line", "second line"}, "Logfile"},
-            {4, 0, "found.txt", "2026/12/21 10:15:30 host1 APP01: ERROR: disk full\n",
-             MSGSOURCE_MSGSEARCH, MSGTIME_WITH_YEAR, {"APP01: ERROR: disk full"}, nullptr},
-            {5, 0, "history.csv",
+             MSGSOURCE_SYSLOG,
+             MSGTIME_MONTH_DAY,
+             {"sshd[12]: accepted", "kernel: oops"},
+             "System"},
+            {3,
+             0,
+             "app.log",
+             "first line\r\nsecond line\r\n",
+             MSGSOURCE_MONITORLOG,
+             MSGTIME_NONE,
+             {"first line", "second line"},
+             "Logfile"},
+            {4,
+             0,
+             "found.txt",
+             "2026/12/21 10:15:30 host1 APP01: ERROR: disk full\n",
+             MSGSOURCE_MSGSEARCH,
+             MSGTIME_WITH_YEAR,
+             {"APP01: ERROR: disk full"},
+             nullptr},
+            {5,
+             0,
+             "history.csv",
              "1,\"NORMALMSG\",\"a\",\"EVT01\",\"2026/12/21 10:15:30\",\"b\",\"c\","
              "\"host1/10.0.0.1\",\"APP01: ERROR: x\",\"d\",\"e\",\"f\",\"g\"\n",
-             MSGSOURCE_EVENTHISTORY, MSGTIME_WITH_YEAR, {"APP01: ERROR: x"}, "EVT01"},
+             MSGSOURCE_EVENTHISTORY,
+             MSGTIME_WITH_YEAR,
+             {"APP01: ERROR: x"},
+             "EVT01"},
         };
         for (const Case& c : cases) {
             Fixture f;
@@ -279,8 +338,7 @@ private slots:
                 QCOMPARE(list->items[0]->m_eventType.Text(), std::string(c.eventType));
             }
             QCOMPARE(f.settings.numbers["QELT_BASESELECT/radio"], c.choice);
-            QCOMPARE(f.settings.histories["BASE_FILE"].front(),
-                     ("  " + path + "\t").toStdString());
+            QCOMPARE(f.settings.histories["BASE_FILE"].front(), ("  " + path + "\t").toStdString());
         }
     }
 

@@ -1,0 +1,53 @@
+// The words the action displays show for a line's actions and its action
+// condition: plain texts in the active code page, built from the stored
+// fields of a definition. The pages and the schedule dialog only put them
+// into their lists.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "definitions/definition_table.h"
+
+// One row of a two-column (item, description) list.
+struct ActionListRow {
+    std::string item;
+    std::string description;
+
+    bool operator==(const ActionListRow&) const = default;
+};
+
+// The number shown in a row's "Number" column as the lookup takes it:
+// leading blanks skipped, then the decimal digits; 0 when there are none, the
+// largest number when the digits go beyond it.
+uint32_t LineNumberOfText(std::string_view text);
+
+// The definition a row of the view stands for: the first in table order whose
+// DEFNUM is at least the shown number; null when there is none.
+const EvntActDef* DefinitionOfNumberText(const DefinitionTable* table, std::string_view text);
+
+// "Execute and Halt", "Execute and Continue" or empty, from PRACMETH.
+std::string ActionMethodText(uint8_t pracmeth);
+
+// The rows of the list of an action's page, by kind.
+std::vector<ActionListRow> MessageActionRows(const ActMsg& body);
+std::vector<ActionListRow> PagerActionRows(const ActPkbell& body);
+std::vector<ActionListRow> MailActionRows(const ActMail& body);
+std::vector<ActionListRow> PopupActionRows(const ActPpmsg& body);
+std::vector<ActionListRow> SoundActionRows(const ActSound& body);
+std::vector<ActionListRow> EventLogActionRows(const ActEvntLogOut& body);
+std::vector<ActionListRow> ProgramActionRows(const ActApl& body);
+std::vector<ActionListRow> RemoteCommandActionRows(const ActRcmd& body);
+std::vector<ActionListRow> SnmpActionRows(const ActSnmp& body);
+// Whichever of the above the action's kind asks for.
+std::vector<ActionListRow> ActionPageRows(const ActDef& action);
+
+// The ADDRNAME of every address record of an action, in list order (empty for
+// the kinds without recipients).
+std::vector<std::string> ActionRecipientNames(const ActDef& action);
+
+// The four rows of the Action Schedule dialog: "Schedule", "Days", "Calendar
+// Name" and "Time Period" with their descriptions.
+std::vector<ActionListRow> ScheduleRows(const ActCond& cond);

@@ -1,0 +1,436 @@
+#include "platform/message_module.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/codepage.h"
+#include "platform/environment.h"
+#include "platform/string_table.h"
+#include "platform/utf16.h"
+#include "platform/windows_path.h"
+
+namespace {
+
+constexpr std::uint32_t kMessageTableType = 11;
+constexpr std::uint32_t kSubdirectoryBit = 0x80000000u;
+constexpr std::uint16_t kLangNeutral = 0x0000;
+constexpr std::uint16_t kLangJapanese = 0x0411;
+constexpr std::uint16_t kLangEnglishUs = 0x0409;
+constexpr std::uint16_t kUnicodeEntry = 0x0001;
+
+// Bounds-checked little-endian reads over a byte range.
+struct Bytes {
+    const unsigned char* data;
+    std::size_t size;
+
+    bool Has(std::size_t at, std::size_t n) const { return at <= size && n <= size - at; }
+    std::uint16_t U16(std::size_t at) const {
+        return static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8));
+    }
+    std::uint32_t U32(std::size_t at) const {
+        return static_cast<std::uint32_t>(data[at]) |
+               (static_cast<std::uint32_t>(data[at + 1]) << 8) |
+               (static_cast<std::uint32_t>(data[at + 2]) << 16) |
+               (static_cast<std::uint32_t>(data[at + 3]) << 24);
+    }
+};
+
+struct Section {
+    std::uint32_t virtualAddress;
+    std::uint32_t rawSize;
+    std::uint32_t rawOffset;
+};
+
+// The file offset of `length` bytes at a relative virtual address, when a
+// section holds them in the file.
+std::optional<std::size_t> RvaToOffset(const Bytes& b, const std::vector<Section>& sections,
+                                       std::uint32_t rva, std::uint32_t length) {
+    for (const Section& s : sections) {
+        if (rva >= s.virtualAddress && rva - s.virtualAddress <= s.rawSize &&
+            length <= s.rawSize - (rva - s.virtualAddress)) {
+            const std::size_t at = std::size_t{s.rawOffset} + (rva - s.virtualAddress);
+            if (b.Has(at, length)) return at;
+        }
+    }
+    return std::nullopt;
+}
+
+// One entry of a resource directory: its id and where it points.
+struct DirEntry {
+    std::uint32_t name;
+    std::uint32_t target;
+};
+
+// The entries of the directory at `at` (relative to the resource section at
+// `base`, which holds `limit` bytes). Nothing when it does not fit.
+std::optional<std::vector<DirEntry>> ReadDirectory(const Bytes& b, std::size_t base,
+                                                   std::size_t limit, std::uint32_t at) {
+    if (at > limit || limit - at < 16) return std::nullopt;
+    const std::size_t count = std::size_t{b.U16(base + at + 12)} + b.U16(base + at + 14);
+    if ((limit - at - 16) / 8 < count) return std::nullopt;
+    std::vector<DirEntry> entries;
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t e = base + at + 16 + 8 * i;
+        entries.push_back(DirEntry{b.U32(e), b.U32(e + 4)});
+    }
+    return entries;
+}
+
+std::uint64_t TextAsNumber(const std::string& text, bool& negative) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::uint64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    return negative ? ~value + 1 : value;
+}
+
+// One insert with its printf format ("s" when none was given).
+bool FormatInsert(std::string_view format, const std::string& argument, std::string& out) {
+    std::size_t i = 0;
+    std::string spec = "%";
+    while (i < format.size() &&
+           std::string_view("-+ #0").find(format[i]) != std::string_view::npos) {
+        spec += format[i++];
+    }
+    // Width and precision: plain numbers of a bounded size ("*" is not taken).
+    auto number = [&](std::string& to) {
+        std::size_t digits = 0;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+            if (++digits > 4) return false;
+            to += format[i++];
+        }
+        return true;
+    };
+    if (!number(spec)) return false;
+    if (i < format.size() && format[i] == '.') {
+        spec += format[i++];
+        if (!number(spec)) return false;
+    }
+    int bits = 32;
+    if (format.substr(i, 3) == "I64" || format.substr(i, 2) == "ll") {
+        bits = 64;
+        i += format[i] == 'I' ? 3 : 2;
+    } else if (format.substr(i, 3) == "I32") {
+        i += 3;
+    } else if (i < format.size() && (format[i] == 'l' || format[i] == 'w')) {
+        ++i;
+    } else if (i < format.size() && format[i] == 'h') {
+        bits = 16;
+        ++i;
+    }
+    if (i + 1 != format.size()) return false;
+    const char conversion = format[i];
+
+    char buffer[8192];
+    int n = 0;
+    bool negative = false;
+    const std::uint64_t raw = TextAsNumber(argument, negative);
+    switch (conversion) {
+        case 's':
+        case 'S':
+            spec += 's';
+            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), argument.c_str());
+            break;
+        case 'd':
+        case 'i': {
+            long long value = bits == 64   ? static_cast<long long>(raw)
+                              : bits == 16 ? static_cast<short>(raw)
+                                           : static_cast<int>(static_cast<std::uint32_t>(raw));
+            spec += "lld";
+            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+            break;
+        }
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o': {
+            unsigned long long value = bits == 64   ? raw
+                                       : bits == 16 ? static_cast<std::uint16_t>(raw)
+                                                    : static_cast<std::uint32_t>(raw);
+            spec += "ll";
+            spec += conversion;
+            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+            break;
+        }
+        case 'c':
+        case 'C':
+            spec += 'c';
+            n = std::snprintf(buffer, sizeof buffer, spec.c_str(),
+                              static_cast<int>(static_cast<unsigned char>(raw)));
+            break;
+        default:
+            return false;
+    }
+    if (n < 0) return false;
+    // %s may be wider than the buffer only through a long argument.
+    if (static_cast<std::size_t>(n) >= sizeof buffer) {
+        if (conversion != 's' && conversion != 'S') return false;
+        std::string wide(static_cast<std::size_t>(n) + 1, '\0');
+        std::snprintf(wide.data(), wide.size(), spec.c_str(), argument.c_str());
+        wide.pop_back();
+        out += wide;
+        return true;
+    }
+    out.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+}  // namespace
+
+MessageModule::~MessageModule() {
+    if (mapping_ != nullptr) {
+        ::munmap(mapping_, mappingSize_);
+    }
+}
+
+std::unique_ptr<MessageModule> MessageModule::LoadAsDataFile(std::string_view windowsPath) {
+    std::optional<std::string> path = MapWindowsPath(windowsPath);
+    if (!path) return nullptr;
+    const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    void* mapping = MAP_FAILED;
+    std::size_t size = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        size = static_cast<std::size_t>(info.st_size);
+        mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    ::close(fd);
+    if (mapping == MAP_FAILED) return nullptr;
+    std::unique_ptr<MessageModule> module(new MessageModule);
+    module->mapping_ = mapping;
+    module->mappingSize_ = size;
+    module->bytes_ = static_cast<const unsigned char*>(mapping);
+    module->size_ = size;
+    if (!module->ReadResources()) return nullptr;
+    return module;
+}
+
+std::unique_ptr<MessageModule> MessageModule::FromBytes(std::string bytes) {
+    std::unique_ptr<MessageModule> module(new MessageModule);
+    module->owned_ = std::move(bytes);
+    module->bytes_ = reinterpret_cast<const unsigned char*>(module->owned_.data());
+    module->size_ = module->owned_.size();
+    if (!module->ReadResources()) return nullptr;
+    return module;
+}
+
+std::unique_ptr<MessageModule> MessageModule::FromTexts(
+    std::map<std::uint32_t, std::string> texts) {
+    std::unique_ptr<MessageModule> module(new MessageModule);
+    module->texts_ = std::move(texts);
+    module->fromTexts_ = true;
+    return module;
+}
+
+bool MessageModule::ReadResources() {
+    const Bytes b{bytes_, size_};
+    if (!b.Has(0, 64) || b.data[0] != 'M' || b.data[1] != 'Z') return false;
+    const std::size_t pe = b.U32(0x3C);
+    if (!b.Has(pe, 24) || b.U32(pe) != 0x00004550) return false;  // "PE\0\0"
+    const std::size_t coff = pe + 4;
+    const std::size_t sectionCount = b.U16(coff + 2);
+    const std::size_t optionalSize = b.U16(coff + 16);
+    const std::size_t opt = coff + 20;
+    if (!b.Has(opt, optionalSize) || optionalSize < 2) return false;
+    std::size_t rvaCountAt = 0;
+    switch (b.U16(opt)) {
+        case 0x10b:
+            rvaCountAt = 92;
+            break;  // 32-bit image
+        case 0x20b:
+            rvaCountAt = 108;
+            break;  // 64-bit image
+        default:
+            return false;
+    }
+    const std::size_t dirs = rvaCountAt + 4;
+    // The resource directory is the third data directory.
+    if (optionalSize < dirs + 3 * 8 || b.U32(opt + rvaCountAt) < 3) return false;
+    const std::uint32_t resourceRva = b.U32(opt + dirs + 16);
+    if (resourceRva == 0) return false;
+
+    const std::size_t sectionsAt = opt + optionalSize;
+    if (!b.Has(sectionsAt, sectionCount * 40)) return false;
+    std::vector<Section> sections;
+    for (std::size_t i = 0; i < sectionCount; ++i) {
+        const std::size_t s = sectionsAt + 40 * i;
+        sections.push_back(Section{b.U32(s + 12), b.U32(s + 16), b.U32(s + 20)});
+    }
+    // The resource section: from the directory to the end of its section.
+    std::size_t base = 0;
+    std::size_t limit = 0;
+    for (const Section& s : sections) {
+        if (resourceRva >= s.virtualAddress && resourceRva - s.virtualAddress < s.rawSize) {
+            base = std::size_t{s.rawOffset} + (resourceRva - s.virtualAddress);
+            limit = s.rawSize - (resourceRva - s.virtualAddress);
+            break;
+        }
+    }
+    if (limit == 0 || base > size_) return false;
+    limit = std::min(limit, size_ - base);
+
+    // Type 11, then the first name, then the language.
+    auto types = ReadDirectory(b, base, limit, 0);
+    if (!types) return false;
+    std::optional<std::uint32_t> namesAt;
+    for (const DirEntry& e : *types) {
+        if (e.name == kMessageTableType && (e.target & kSubdirectoryBit) != 0) {
+            namesAt = e.target & ~kSubdirectoryBit;
+            break;
+        }
+    }
+    if (!namesAt) return false;
+    auto names = ReadDirectory(b, base, limit, *namesAt);
+    if (!names || names->empty() || ((*names)[0].target & kSubdirectoryBit) == 0) return false;
+    auto languages = ReadDirectory(b, base, limit, (*names)[0].target & ~kSubdirectoryBit);
+    if (!languages || languages->empty()) return false;
+    const std::uint16_t uiLanguage =
+        ResourceLanguage() == UiLanguage::Japanese ? kLangJapanese : kLangEnglishUs;
+    const DirEntry* chosen = nullptr;
+    for (std::uint16_t wanted : {kLangNeutral, uiLanguage, kLangEnglishUs}) {
+        for (const DirEntry& e : *languages) {
+            if (chosen == nullptr && e.name == wanted) chosen = &e;
+        }
+    }
+    if (chosen == nullptr) chosen = &(*languages)[0];
+    if ((chosen->target & kSubdirectoryBit) != 0 || chosen->target > limit ||
+        limit - chosen->target < 16) {
+        return false;
+    }
+    const std::size_t dataEntry = base + chosen->target;
+    const std::uint32_t tableRva = b.U32(dataEntry);
+    const std::uint32_t tableSize = b.U32(dataEntry + 4);
+    std::optional<std::size_t> table = RvaToOffset(b, sections, tableRva, tableSize);
+    if (!table || tableSize < 4) return false;
+    const std::uint32_t blocks = b.U32(*table);
+    if ((tableSize - 4) / 12 < blocks) return false;
+    tableOffset_ = *table;
+    tableSize_ = tableSize;
+    return true;
+}
+
+bool MessageModule::FindMessage(std::uint32_t messageId, std::string& text) const {
+    if (fromTexts_) {
+        auto it = texts_.find(messageId);
+        if (it == texts_.end()) return false;
+        text = it->second;
+        return true;
+    }
+    const Bytes t{bytes_ + tableOffset_, tableSize_};
+    const std::uint32_t blocks = t.U32(0);
+    for (std::uint32_t i = 0; i < blocks; ++i) {
+        const std::size_t block = 4 + 12 * std::size_t{i};
+        const std::uint32_t low = t.U32(block);
+        const std::uint32_t high = t.U32(block + 4);
+        if (messageId < low || messageId > high) continue;
+        std::size_t at = t.U32(block + 8);
+        // Entries follow one another; each is at least its 4-byte head long,
+        // so the walk ends within the table.
+        for (std::uint32_t k = messageId - low;; --k) {
+            if (!t.Has(at, 4)) return false;
+            const std::uint16_t length = t.U16(at);
+            if (length < 4 || !t.Has(at, length)) return false;
+            if (k == 0) {
+                const char* body = reinterpret_cast<const char*>(t.data + at + 4);
+                std::string_view raw(body, length - 4u);
+                if ((t.U16(at + 2) & kUnicodeEntry) != 0) {
+                    std::size_t end = 0;
+                    while (end + 1 < raw.size() && (raw[end] != 0 || raw[end + 1] != 0)) end += 2;
+                    text = FromUtf8(Utf16LeToUtf8(raw.substr(0, end)));
+                } else {
+                    text = std::string(raw.substr(0, raw.find('\0')));
+                }
+                return true;
+            }
+            at += length;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<MessageModule> LoadSystemMessageModule() {
+    std::optional<std::string> path = PlatformSetting("VEXORIN_SYSTEM_MESSAGES");
+    if (!path) return nullptr;
+    return MessageModule::LoadAsDataFile(*path);
+}
+
+std::optional<std::string> ExpandMessageText(std::string_view text, unsigned flags,
+                                             const std::vector<std::string>* arguments) {
+    const bool joinLines = (flags & FORMAT_MESSAGE_MAX_WIDTH_MASK) != 0;
+    const bool ignoreInserts = (flags & FORMAT_MESSAGE_IGNORE_INSERTS) != 0;
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '%' && i + 1 < text.size()) {
+            const char d = text[i + 1];
+            if (d >= '1' && d <= '9') {
+                std::size_t number = static_cast<std::size_t>(d - '0');
+                std::size_t j = i + 2;
+                if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+                    number = number * 10 + static_cast<std::size_t>(text[j++] - '0');
+                }
+                std::string_view format = "s";
+                if (j < text.size() && text[j] == '!') {
+                    const std::size_t close = text.find('!', j + 1);
+                    if (close == std::string_view::npos) return std::nullopt;
+                    format = text.substr(j + 1, close - j - 1);
+                    j = close + 1;
+                }
+                if (ignoreInserts) {
+                    out.append(text.substr(i, j - i));
+                } else if (arguments == nullptr || number > arguments->size() ||
+                           !FormatInsert(format, (*arguments)[number - 1], out)) {
+                    return std::nullopt;
+                }
+                i = j;
+            } else if (d == '0') {
+                break;
+            } else if (d == 'n') {
+                out += "\r\n";
+                i += 2;
+            } else {
+                // %%, %., %!, "% " and any other character stand for it.
+                out += d;
+                i += 2;
+            }
+        } else if (joinLines && (c == '\r' || c == '\n')) {
+            out += ' ';
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        } else {
+            out += c;
+            ++i;
+        }
+        if (out.size() > kFormattedMessageLimit) return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<std::string> FormatMessage(unsigned flags, const MessageModule* module,
+                                         std::uint32_t messageId,
+                                         const std::vector<std::string>* arguments,
+                                         const SystemModuleLoader& loadSystem) {
+    std::string text;
+    bool found = (flags & FORMAT_MESSAGE_FROM_HMODULE) != 0 && module != nullptr &&
+                 module->FindMessage(messageId, text);
+    if (!found && (flags & FORMAT_MESSAGE_FROM_SYSTEM) != 0 && loadSystem) {
+        std::unique_ptr<MessageModule> system = loadSystem();
+        found = system != nullptr && system->FindMessage(messageId, text);
+    }
+    if (!found) return std::nullopt;
+    return ExpandMessageText(text, flags, arguments);
+}

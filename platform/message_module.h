@@ -1,0 +1,94 @@
+// Message-resource modules and message formatting.
+//
+// A module is a PE file loaded "as a data file": only its resource directory
+// is read, and in it the message table (resource type 11). The table holds
+// blocks of consecutive message numbers; each entry is 8-bit text or UTF-16LE.
+// Texts are handed over in the active code page.
+//
+// Formatting expands a message text: %1 to %99 (optionally with a
+// !printf-format!) take the arguments, %0 ends the text without a line break,
+// %n is a hard line break (CR LF), %%, %., %! and "% " stand for the
+// character after the percent sign. A width of 255 (the maximum-width mask)
+// turns the text's own line breaks into blanks and keeps only %n breaks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The formatting flags, with the numbers of the Windows call.
+enum FormatMessageFlags : unsigned {
+    FORMAT_MESSAGE_MAX_WIDTH_MASK = 0x00FF,
+    FORMAT_MESSAGE_ALLOCATE_BUFFER = 0x0100,
+    FORMAT_MESSAGE_IGNORE_INSERTS = 0x0200,
+    FORMAT_MESSAGE_FROM_STRING = 0x0400,
+    FORMAT_MESSAGE_FROM_HMODULE = 0x0800,
+    FORMAT_MESSAGE_FROM_SYSTEM = 0x1000,
+    FORMAT_MESSAGE_ARGUMENT_ARRAY = 0x2000,
+};
+
+// The longest text formatting produces, in bytes; a longer one fails.
+inline constexpr std::size_t kFormattedMessageLimit = 65535;
+
+class MessageModule {
+public:
+    ~MessageModule();
+    MessageModule(const MessageModule&) = delete;
+    MessageModule& operator=(const MessageModule&) = delete;
+
+    // Loads the module at a Windows path (mapped to this machine) as a data
+    // file. Null when the file is missing or not a regular file, or is not a
+    // PE file with a readable resource directory and message table.
+    static std::unique_ptr<MessageModule> LoadAsDataFile(std::string_view windowsPath);
+    // The same over the bytes of a file.
+    static std::unique_ptr<MessageModule> FromBytes(std::string bytes);
+    // A module whose table holds the given texts (already in the active code
+    // page); for callers that test without files.
+    static std::unique_ptr<MessageModule> FromTexts(std::map<std::uint32_t, std::string> texts);
+
+    // The unformatted text of a message; false when the table has none.
+    bool FindMessage(std::uint32_t messageId, std::string& text) const;
+
+private:
+    MessageModule() = default;
+    bool ReadResources();
+
+    // The file's bytes: owned, or a read-only mapping of the file.
+    std::string owned_;
+    void* mapping_ = nullptr;
+    std::size_t mappingSize_ = 0;
+    const unsigned char* bytes_ = nullptr;
+    std::size_t size_ = 0;
+    // The message table within the bytes.
+    std::size_t tableOffset_ = 0;
+    std::size_t tableSize_ = 0;
+    std::map<std::uint32_t, std::string> texts_;  // FromTexts only
+    bool fromTexts_ = false;
+};
+
+// The "system" messages: the module named by the setting
+// VEXORIN_SYSTEM_MESSAGES, else none.
+std::unique_ptr<MessageModule> LoadSystemMessageModule();
+
+using SystemModuleLoader = std::function<std::unique_ptr<MessageModule>()>;
+
+// Expands a message text with the arguments (null: no argument list, and
+// then an insert fails unless inserts are ignored). Numeric formats take the
+// argument's text as a decimal number. Nothing when an insert refers past the
+// arguments or the result would be longer than kFormattedMessageLimit.
+std::optional<std::string> ExpandMessageText(std::string_view text, unsigned flags,
+                                             const std::vector<std::string>* arguments);
+
+// Looks the message up (in `module` with FORMAT_MESSAGE_FROM_HMODULE, then in
+// the system module with FORMAT_MESSAGE_FROM_SYSTEM) and expands it. Nothing
+// when it is found nowhere or does not expand.
+std::optional<std::string> FormatMessage(
+    unsigned flags, const MessageModule* module, std::uint32_t messageId,
+    const std::vector<std::string>* arguments,
+    const SystemModuleLoader& loadSystem = LoadSystemMessageModule);
