@@ -1,6 +1,8 @@
 #include "app/help_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <array>
 #include <cstdlib>
 
@@ -183,6 +186,29 @@ void CHelpWindow::ShowTopic(int context) {
         ShowMessage(ResText(kStrHelpNoTopic).arg(context));
     } else {
         OpenFile(languageDir_ + QLatin1Char('/') + file, QString());
+    }
+    // Opened from a modal dialog, the window belongs to that dialog so that
+    // it takes input beside it; otherwise it stands alone.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this || modal == nullptr || modal->window() == this) {
+        modal = nullptr;
+    }
+    winId();  // the window exists
+    if (QWindow* handle = windowHandle()) {
+        QWindow* owner = modal != nullptr ? modal->window()->windowHandle() : nullptr;
+        handle->setTransientParent(owner);
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            // Once the dialog is answered the window stands alone again.
+            QPointer<QWindow> self(handle);
+            connect(
+                dialog, &QDialog::finished, this,
+                [self, owner] {
+                    if (self && self->transientParent() == owner) {
+                        self->setTransientParent(nullptr);
+                    }
+                },
+                Qt::SingleShotConnection);
+        }
     }
     show();
     raise();

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <set>
 
@@ -186,6 +188,33 @@ private slots:
         QVERIFY(window->isVisible());
         QCOMPARE(window->CurrentFile(), QStringLiteral("definition_file.html"));
         definition.reject();
+    }
+
+    // Opened from a modal dialog the help window belongs to it (and so takes
+    // input beside it); once the dialog is answered it stands alone again.
+    void helpFromAModalDialogBelongsToIt() {
+        ShellState state;
+        MemorySettingsStore store;
+        StoreWindowSettings settings(store, state);
+        CHelpWindow* window = nullptr;
+        QWindow* ownerDuringDialog = nullptr;
+        QWindow* dialogWindow = nullptr;
+        CLogSettingsDlg log(LogSettings{}, settings, [this](int id) { service_.Show(id); });
+        QTimer::singleShot(0, &log, [&] {
+            QTest::mouseClick(log.findChild<QPushButton*>(QStringLiteral("1200")), Qt::LeftButton);
+            window = service_.Window();
+            dialogWindow = log.windowHandle();
+            ownerDuringDialog = window->windowHandle()->transientParent();
+            log.reject();
+        });
+        log.exec();
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->CurrentFile(), QStringLiteral("log_settings.html"));
+        QVERIFY(dialogWindow != nullptr);
+        QCOMPARE(ownerDuringDialog, dialogWindow);
+        QCOMPARE(window->windowHandle()->transientParent(), nullptr);
+        service_.Show(0);
+        QCOMPARE(window->windowHandle()->transientParent(), nullptr);
     }
 
     // The main window's F1 and "Help Topic" reach the help through the view's

@@ -63,6 +63,10 @@ sleep 0.3
 xdotool key F1
 help=$(wait_window '^Simple Check Tool Help - Specify Definition File$') ||
     fail "F1 in the start-up dialog did not open its topic"
+# The help window takes input while the modal dialog is open.
+xdotool mousemove --window "$help" 45 20 click 1
+wait_window '^Simple Check Tool Help - Contents$' >/dev/null ||
+    fail "the help window does not take input beside the modal dialog"
 
 xdotool windowfocus --sync "$dialog"
 sleep 0.3
