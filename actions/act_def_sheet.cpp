@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -76,7 +77,7 @@ CActDefPSheet::CActDefPSheet(const DefinitionTable* table, std::string_view numb
 
 CActDefPSheet::~CActDefPSheet() {
     // The window existed: keep where it was for the next run.
-    if (testAttribute(Qt::WA_WState_Created)) {
+    if (windowShown_) {
         SaveWindowPosition(services_, kActionSheetPosition.left, kActionSheetPosition.top, *this);
     }
 }
@@ -93,4 +94,9 @@ void CActDefPSheet::OnHelp() {
         return;
     }
     services_.showHelp(helpTable_[index]);
+}
+
+void CActDefPSheet::showEvent(QShowEvent* event) {
+    windowShown_ = true;
+    QDialog::showEvent(event);
 }

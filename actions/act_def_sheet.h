@@ -32,10 +32,14 @@ public:
     const std::vector<int>& HelpTable() const { return helpTable_; }
     QTabWidget* Tabs() const { return tabs_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void OnHelp();
 
     ActionDisplayServices services_;
+    bool windowShown_ = false;  // the window existed: its place is kept
     QTabWidget* tabs_ = nullptr;
     QPushButton* help_ = nullptr;
     std::vector<CActDefPage*> pages_;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -15,8 +16,8 @@
 namespace {
 
 constexpr int kHelpContext = 8419;
-constexpr int kListWidth = 380;
-constexpr int kListHeight = 120;
+constexpr int kListWidth = 480;
+constexpr int kListHeight = 130;
 constexpr int kItemColumnWidth = 120;
 constexpr int kColumnSpare = 124;
 
@@ -52,6 +53,7 @@ CActScheduleDlg::CActScheduleDlg(const DefinitionTable* table, std::string_view 
             list_->setItem(r, 0, new QTableWidgetItem(ActionText(rows[r].item)));
             list_->setItem(r, 1, new QTableWidgetItem(ActionText(rows[r].description)));
         }
+        list_->resizeRowsToContents();
     }
 
     auto* ok = new QPushButton(ActionResText(153010));
@@ -80,7 +82,7 @@ CActScheduleDlg::CActScheduleDlg(const DefinitionTable* table, std::string_view 
 }
 
 CActScheduleDlg::~CActScheduleDlg() {
-    if (testAttribute(Qt::WA_WState_Created)) {
+    if (windowShown_) {
         SaveWindowPosition(services_, kActionSchedulePosition.left, kActionSchedulePosition.top,
                            *this);
     }
@@ -90,4 +92,9 @@ void CActScheduleDlg::OnHelp() {
     if (services_.showHelp) {
         services_.showHelp(kHelpContext);
     }
+}
+
+void CActScheduleDlg::showEvent(QShowEvent* event) {
+    windowShown_ = true;
+    QDialog::showEvent(event);
 }

@@ -22,9 +22,13 @@ public:
 
     QTableWidget* ListControl() const { return list_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void OnHelp();
 
     ActionDisplayServices services_;
+    bool windowShown_ = false;  // the window existed: its place is kept
     QTableWidget* list_ = nullptr;
 };

@@ -3,11 +3,13 @@
 
 #include "app/action_displays.h"
 #include "app/core/app_state.h"
+#include "app/help_window.h"
 #include "app/main_frame.h"
 #include "app/message_windows.h"
 #include "app/profile_settings_store.h"
 #include "app/qt_message_sink.h"
 #include "app/read_messages.h"
+#include "app/search_commands.h"
 #include "app/vexorin_app.h"
 #include "app/vexorin_view.h"
 #include "platform/message_box.h"
@@ -22,9 +24,14 @@ int main(int argc, char** argv) {
         // product and the settings file, and reads what is read at start.
         CVexorinAppState appState;
         ProfileSettingsStore store(appState);
+        // The help window, created at the first request, goes before the
+        // application object's windows are gone.
+        CHelpService help(appState.languageMode);
+        RegisterHelp(help);
         RegisterMessageWindows();
         RegisterReadMessages();
         RegisterActionDisplays();
+        RegisterSearchCommands();
         RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
             if (hooks.about) {
                 return;
@@ -38,6 +45,7 @@ int main(int argc, char** argv) {
             };
         });
         CVexorinApp app(store);
+        app.help = [&help](int context) { help.Show(context); };
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             // Closing the main window ends the program, also while a

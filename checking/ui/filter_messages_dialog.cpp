@@ -67,7 +67,8 @@ bool PassesFilter(const CCheckMessage& message, const MessageFilter& filter) {
         }
     }
     if (filter.byHost) {
-        const std::string& name = message.m_host.IsUnknown() ? std::string() : message.m_host.Name();
+        const std::string& name =
+            message.m_host.IsUnknown() ? std::string() : message.m_host.Name();
         if (name.find(filter.host) == std::string::npos) {
             return false;
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -86,16 +87,25 @@ inline std::vector<std::pair<QString, QString>> Rows(
     return rows;
 }
 
-// Runs `act` on the modal dialog once it is up (it must close the dialog).
-inline void WhenModal(std::function<void(QWidget*)> act) {
+// Runs `act` on the modal dialog once it is up and active; the dialog is closed
+// afterwards if `act` left it open (a failed check returns early).
+// Returns the watching timer, which goes by itself once it has acted.
+inline QTimer* WhenModal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        // Keys reach the dialog's shortcuts only once it is the active window.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isActiveWindow()) {
             timer->stop();
             timer->deleteLater();
+            QPointer<QWidget> dialog(modal);
             act(modal);
+            if (dialog && dialog->isVisible()) {
+                dialog->close();
+            }
         }
     });
     timer->start();
+    return timer;
 }
