@@ -343,6 +343,10 @@ private slots:
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!window->isVisible());
         QCOMPARE(f.state.focusedRow, 3);
+        // Without a help window the program says so.
+        f.view->Hooks().help = nullptr;
+        Find<QPushButton>(window, "1200")->click();
+        QCOMPARE(f.sink.Ids(), std::vector<int>{128090});
     }
 
     void theWindowGoesWithTheView() {
