@@ -3,6 +3,7 @@
 
 #include "app/action_displays.h"
 #include "app/core/app_state.h"
+#include "app/help_window.h"
 #include "app/main_frame.h"
 #include "app/message_windows.h"
 #include "app/profile_settings_store.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
         // product and the settings file, and reads what is read at start.
         CVexorinAppState appState;
         ProfileSettingsStore store(appState);
+        // The help window, created at the first request, goes before the
+        // application object's windows are gone.
+        CHelpService help(appState.languageMode);
+        RegisterHelp(help);
         RegisterMessageWindows();
         RegisterReadMessages();
         RegisterActionDisplays();
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
             };
         });
         CVexorinApp app(store);
+        app.help = [&help](int context) { help.Show(context); };
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             // Closing the main window ends the program, also while a

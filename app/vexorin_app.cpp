@@ -39,6 +39,8 @@ CDefSourceDlg& CVexorinApp::DefinitionDialog() {
         dialog_->onHelp = [this](int context) {
             if (view_ != nullptr && view_->Hooks().help) {
                 view_->Hooks().help(context);
+            } else if (help) {
+                help(context);
             } else {
                 ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information);
             }

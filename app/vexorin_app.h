@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "app/definition_loader.h"
@@ -37,6 +38,10 @@ public:
     CDefSourceDlg& DefinitionDialog();
     CMainFrame* Frame() const { return frame_.get(); }
     CVexorinView* View() const { return view_; }
+
+    // Help for the dialogs shown while there is no view (the start-up
+    // Specify Definition File dialog); the view's own hook comes first.
+    std::function<void(int context)> help;
 
 private:
     void CloseView();

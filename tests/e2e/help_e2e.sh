@@ -1,0 +1,107 @@
+#!/bin/bash
+# The desktop program's help in a real X server: F1 in the start-up dialog
+# opens its topic, F1 in the main window the main window's topic and the Help
+# menu the contents, all in the one help window; a screenshot is kept.
+# Arguments: vexorin, vexorin-check, artifacts directory.
+set -u
+mkdir -p "$3"
+vexorin=$(realpath "$1")
+check_tool=$(realpath "$2")
+artifacts=$(realpath "$3")
+
+if [ -z "${DISPLAY:-}" ] || [ -z "${HELP_E2E_INNER:-}" ]; then
+    HELP_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" \
+        bash "$0" "$vexorin" "$check_tool" "$artifacts"
+fi
+
+source_dir=${VEXORIN_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+work=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "help_e2e: $*" >&2
+    import -window root "$artifacts/help_failure.png" 2>/dev/null
+    exit 1
+}
+
+mkdir -p "$work/defs"
+cp "$source_dir/tests/definitions/data/all_kinds.abevtact" "$work/defs/abevtact"
+cd "$work" || exit 1
+export VEXORIN_REGISTRY="$work/no-registry.reg"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export VEXORIN_HELP_DIR="$source_dir/resources/help"
+unset VEXORIN_CODEPAGE
+
+"$vexorin" >"$work/out.txt" 2>&1 &
+pid=$!
+
+# Waits for a visible window whose name matches; prints its id.
+wait_window() {
+    local name=$1 id=
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+dialog=$(wait_window '^Specify Definition File$') || fail "the start-up dialog did not open"
+xdotool windowfocus --sync "$dialog"
+sleep 0.3
+xdotool key F1
+help=$(wait_window '^Simple Check Tool Help - Specify Definition File$') ||
+    fail "F1 in the start-up dialog did not open its topic"
+# The help window takes input while the modal dialog is open.
+xdotool mousemove --window "$help" 45 20 click 1
+wait_window '^Simple Check Tool Help - Contents$' >/dev/null ||
+    fail "the help window does not take input beside the modal dialog"
+
+xdotool windowfocus --sync "$dialog"
+sleep 0.3
+xdotool key --delay 50 Tab ctrl+a
+xdotool type --delay 10 "$work/defs"
+xdotool key Return
+main=$(wait_window '^Simple Check Tool - Monitored Event Table') ||
+    fail "the main window did not open"
+sleep 0.5
+
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key F1
+wait_window '^Simple Check Tool Help - Main window' >/dev/null ||
+    fail "F1 in the main window did not open its topic"
+[ "$(xdotool search --onlyvisible --name '^Simple Check Tool Help' | wc -l)" -eq 1 ] ||
+    fail "more than one help window"
+import -window root "$artifacts/help_main_view.png" || fail "no screenshot"
+
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key --delay 100 alt+h h
+wait_window '^Simple Check Tool Help - Contents$' >/dev/null ||
+    fail "Help Topic did not open the contents"
+
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key --delay 100 alt+f x
+for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end on File, Exit"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "help_e2e: ok"
