@@ -5,6 +5,7 @@
 #include "app/search_dialog.h"
 #include "app/select_column_dialog.h"
 #include "app/vexorin_view.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ private:
         return [view](int context) {
             if (view->Hooks().help) {
                 view->Hooks().help(context);
+            } else {
+                ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information);
             }
         };
     }

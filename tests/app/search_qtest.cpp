@@ -335,6 +335,17 @@ private slots:
         QVERIFY(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
         QCOMPARE(window->focusWidget(), Find<QWidget>(window, "4001"));
         QVERIFY(Find<QPushButton>(window, "4005")->isDefault());
+        // The controls in template order (Tab stops at the checked radio button of a
+        // group, as the arrow keys move within it).
+        QStringList chain;
+        QWidget* w = Find<QWidget>(window, "4001");
+        do {
+            if (w != window && !w->objectName().isEmpty()) {
+                chain << w->objectName();
+            }
+            w = w->nextInFocusChain();
+        } while (w != Find<QWidget>(window, "4001"));
+        QCOMPARE(chain, (QStringList{"4001", "4002", "4003", "4004", "4005", "4006", "1200"}));
         QTest::keyClick(window, Qt::Key_Return);
         QCOMPARE(f.state.focusedRow, 3);
         QTest::keyClick(window, Qt::Key_F1);
@@ -343,6 +354,10 @@ private slots:
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!window->isVisible());
         QCOMPARE(f.state.focusedRow, 3);
+        // Without a help window the program says so.
+        f.view->Hooks().help = nullptr;
+        Find<QPushButton>(window, "1200")->click();
+        QCOMPARE(f.sink.Ids(), std::vector<int>{128090});
     }
 
     void theWindowGoesWithTheView() {
