@@ -76,7 +76,7 @@ private slots:
             {8416, "Read Messages", "メッセージの読み込み"},
             {8417, "Select Message", "メッセージの選択"},
             {8418, "Filter Messages", "メッセージのフィルタ"},
-            {8419, "Action Schedule", "アクションスケジュール"},
+            {8419, "Action Schedule", "実行スケジュール"},
             {8420, "Action Definition: Message", "アクション定義: メッセージ"},
             {8421, "Action Definition: Pager", "アクション定義: ポケベル"},
             {8422, "Action Definition: Mail", "アクション定義: メール"},
