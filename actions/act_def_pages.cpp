@@ -33,7 +33,7 @@ constexpr int kMessageNotes[] = {147010, 147011, 147012};
 // dialogs they come from.
 constexpr int kListWidth = 420;
 constexpr int kListHeight = 190;
-constexpr int kMessageListHeight = 180;
+constexpr int kMessageListHeight = 206;
 constexpr int kRecipientsHeight = 72;
 constexpr int kItemColumnWidth = 150;
 constexpr int kColumnSpare = 154;
@@ -129,6 +129,9 @@ void CActDefPage::FillList(const std::vector<ActionListRow>& rows) {
         description.replace(QChar('\r'), QChar('\n'));
         auto* item = new QTableWidgetItem(ActionText(rows[r].item));
         auto* text = new QTableWidgetItem(description);
+        // A text wider than its column can still be read whole.
+        item->setToolTip(item->text());
+        text->setToolTip(description);
         list_->setItem(r, 0, item);
         list_->setItem(r, 1, text);
     }

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int kHelpContext = 8419;
-constexpr int kListWidth = 380;
-constexpr int kListHeight = 120;
+constexpr int kListWidth = 480;
+constexpr int kListHeight = 130;
 constexpr int kItemColumnWidth = 120;
 constexpr int kColumnSpare = 124;
 
@@ -53,6 +53,7 @@ CActScheduleDlg::CActScheduleDlg(const DefinitionTable* table, std::string_view 
             list_->setItem(r, 0, new QTableWidgetItem(ActionText(rows[r].item)));
             list_->setItem(r, 1, new QTableWidgetItem(ActionText(rows[r].description)));
         }
+        list_->resizeRowsToContents();
     }
 
     auto* ok = new QPushButton(ActionResText(153010));

@@ -33,4 +33,7 @@ function(vexorin_qt_library name dir)
     add_library(${name} STATIC ${_srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARGN})
+    # A header added later must make moc run again in an existing build.
+    file(GLOB _headers CONFIGURE_DEPENDS ${dir}/*.h)
+    set_property(TARGET ${name} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${_headers})
 endfunction()

@@ -39,6 +39,11 @@ std::string Convert(std::string_view in, const char* from, const char* to,
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         return std::string(in);
     }
+    // Closed on every way out, a failed allocation included.
+    struct Closer {
+        iconv_t cd;
+        ~Closer() { iconv_close(cd); }
+    } closer{cd};
     std::vector<char> buffer(in.size() * 4 + 16);
     char* inPtr = const_cast<char*>(in.data());
     std::size_t inLeft = in.size();
@@ -68,7 +73,6 @@ std::string Convert(std::string_view in, const char* from, const char* to,
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return out;
 }
 

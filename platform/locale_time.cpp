@@ -299,13 +299,20 @@ DateOrder UserDateOrder() {
     if (name.empty() || name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0) {
         return fallback;
     }
-    locale_t loc = newlocale(LC_TIME_MASK, name.c_str(), static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0)) {
-        return fallback;
+    // Readers parse a date per message: ask the locale only when its name
+    // changes.
+    static thread_local std::string cachedName;
+    static thread_local std::optional<DateOrder> cachedOrder;
+    if (name != cachedName) {
+        cachedOrder.reset();
+        locale_t loc = newlocale(LC_TIME_MASK, name.c_str(), static_cast<locale_t>(0));
+        if (loc != static_cast<locale_t>(0)) {
+            cachedOrder = OrderOfFormat(nl_langinfo_l(D_FMT, loc));
+            freelocale(loc);
+        }
+        cachedName = name;
     }
-    std::optional<DateOrder> order = OrderOfFormat(nl_langinfo_l(D_FMT, loc));
-    freelocale(loc);
-    return order.value_or(fallback);
+    return cachedOrder.value_or(fallback);
 }
 
 bool ParseDateTime(std::string_view text, DateOrder order, CivilTime& out) {

@@ -97,6 +97,18 @@ std::uint64_t TextAsNumber(const std::string& text, bool& negative) {
     return negative ? ~value + 1 : value;
 }
 
+// Appends one printf conversion; `spec` is built only from checked parts.
+template <class T>
+bool Printf(std::string& out, const std::string& spec, T value) {
+    const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    if (n < 0) return false;
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(n) + 1);
+    std::snprintf(out.data() + at, static_cast<std::size_t>(n) + 1, spec.c_str(), value);
+    out.pop_back();
+    return true;
+}
+
 // One insert with its printf format ("s" when none was given).
 bool FormatInsert(std::string_view format, const std::string& argument, std::string& out) {
     std::size_t i = 0;
@@ -134,24 +146,20 @@ bool FormatInsert(std::string_view format, const std::string& argument, std::str
     if (i + 1 != format.size()) return false;
     const char conversion = format[i];
 
-    char buffer[8192];
-    int n = 0;
     bool negative = false;
     const std::uint64_t raw = TextAsNumber(argument, negative);
     switch (conversion) {
         case 's':
         case 'S':
             spec += 's';
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), argument.c_str());
-            break;
+            return Printf(out, spec, argument.c_str());
         case 'd':
         case 'i': {
             long long value = bits == 64   ? static_cast<long long>(raw)
                               : bits == 16 ? static_cast<short>(raw)
                                            : static_cast<int>(static_cast<std::uint32_t>(raw));
             spec += "lld";
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
-            break;
+            return Printf(out, spec, value);
         }
         case 'u':
         case 'x':
@@ -162,30 +170,15 @@ bool FormatInsert(std::string_view format, const std::string& argument, std::str
                                                     : static_cast<std::uint32_t>(raw);
             spec += "ll";
             spec += conversion;
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
-            break;
+            return Printf(out, spec, value);
         }
         case 'c':
         case 'C':
             spec += 'c';
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(),
-                              static_cast<int>(static_cast<unsigned char>(raw)));
-            break;
+            return Printf(out, spec, static_cast<int>(static_cast<unsigned char>(raw)));
         default:
             return false;
     }
-    if (n < 0) return false;
-    // %s may be wider than the buffer only through a long argument.
-    if (static_cast<std::size_t>(n) >= sizeof buffer) {
-        if (conversion != 's' && conversion != 'S') return false;
-        std::string wide(static_cast<std::size_t>(n) + 1, '\0');
-        std::snprintf(wide.data(), wide.size(), spec.c_str(), argument.c_str());
-        wide.pop_back();
-        out += wide;
-        return true;
-    }
-    out.append(buffer, static_cast<std::size_t>(n));
-    return true;
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ constexpr int kLogKeyNames = 30200;  // 30200-30205, display texts 50 higher
 constexpr int kLogDisplayOffset = 50;
 constexpr int kKnownLogCount = 6;
 constexpr int kFileFilter = 61534;
+constexpr int kCannotOpenEventLog = 32000;
 
 constexpr const char* kSection = "QELT_BASESELECT";
 constexpr const char* kLabelHistory = "BASE_LABEL";
@@ -376,11 +377,11 @@ void CReadMsgDlg::accept() {
     }
     QString fileName;
     if (choice == kEventLog) {
-        // Without a log chosen in the list there is nothing to read: the
-        // list gets the focus, as for a box left empty.
+        // Without a log chosen in the list there is no log to open: the list
+        // gets the focus, as a box left empty would.
         if (logMap_.find(logs_->currentIndex()) == logMap_.end()) {
             logs_->setFocus();
-            ShowMessage(sink, IDS_EVENTLOG_UNAVAILABLE, MsgIcon::Information);
+            ShowMessage(sink, kCannotOpenEventLog, MsgIcon::Information);
             return;
         }
     } else {

@@ -158,7 +158,7 @@ private slots:
         }
         QCOMPARE(texts, QStringList({"OK", "&Help"}));
         sheet.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
         // Help and F1 give the help of the page shown.
         QTest::mouseClick(sheet.findChild<QPushButton*>("9"), Qt::LeftButton);
         sheet.Tabs()->setCurrentIndex(0);

@@ -87,14 +87,16 @@ inline std::vector<std::pair<QString, QString>> Rows(
     return rows;
 }
 
-// Runs `act` on the modal dialog once it is up; the dialog is closed
+// Runs `act` on the modal dialog once it is up and active; the dialog is closed
 // afterwards if `act` left it open (a failed check returns early).
 // Returns the watching timer, which goes by itself once it has acted.
 inline QTimer* WhenModal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        // Keys reach the dialog's shortcuts only once it is the active window.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isActiveWindow()) {
             timer->stop();
             timer->deleteLater();
             QPointer<QWidget> dialog(modal);

@@ -210,6 +210,9 @@ TEST(MessageFormat, OverlongResultFails) {
     const std::vector<std::string> big = {std::string(40000, 'a')};
     EXPECT_EQ(ExpandMessageText("%1", 0, &big)->size(), 40000u);
     EXPECT_EQ(ExpandMessageText("%1%1", 0, &big), std::nullopt);
+    // The widest field a format may ask for.
+    const std::vector<std::string> number = {"7"};
+    EXPECT_EQ(ExpandMessageText("%1!9999d!", 0, &number), std::string(9998, ' ') + "7");
 }
 
 TEST(MessageFormat, LooksInTheModuleThenInTheSystemMessages) {

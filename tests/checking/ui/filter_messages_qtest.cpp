@@ -68,7 +68,13 @@ struct Fixture {
     // Runs Filter... with `action` working Filter Messages while it is open.
     template <typename Action>
     void Filter(Action action) {
-        WhenModalOpens([action](QWidget* d) { action(d); });
+        WhenModalOpens([action](QWidget* d) {
+            action(d);
+            // A failed check returns early: close the dialog all the same.
+            if (d->isVisible()) {
+                static_cast<QDialog*>(d)->reject();
+            }
+        });
         Control<QPushButton>(&window, "3401")->click();
     }
     QStringList Listed() const {

@@ -118,7 +118,13 @@ void Show(CSelectMsgDlg& window, std::unique_ptr<ReadMsgList> list) {
 // Runs Set... and, while Set Event Attributes is open, `action` on it.
 template <typename Action>
 void RunSet(CSelectMsgDlg& window, Action action) {
-    WhenModalOpens([action](QWidget* d) { action(d); });
+    WhenModalOpens([action](QWidget* d) {
+        action(d);
+        // A failed check returns early: close the dialog all the same.
+        if (d->isVisible()) {
+            static_cast<QDialog*>(d)->reject();
+        }
+    });
     Button(&window, "3405")->click();
 }
 
@@ -252,6 +258,26 @@ private slots:
         QCOMPARE(list.items[0]->m_host.Name(), std::string("newhost"));
         QCOMPARE(list.items[1]->m_host.Name(), std::string("newhost"));
         QCOMPARE(list.items[2]->m_host.Name(), std::string("h"));
+    }
+
+    void japaneseInterfaceNamesTheUnknownHost() {
+        Fixture f;
+        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        SetResourceLanguage(UiLanguage::Japanese);
+        CSelectMsgDlg window(f.steps, f.settings);
+        Show(window, List({{"one", {nullptr, 0}}}));
+        RunSet(window, [](QWidget* d) {
+            Control<QRadioButton>(d, "3601")->click();
+            Control<QComboBox>(d, "3602")->setEditText("newhost");
+            Control<QPushButton>(d, "1")->click();
+        });
+        QCOMPARE(f.sink.shown.size(), std::size_t{1});
+        const std::string unknown = LoadResString(32021);
+        QVERIFY(!unknown.empty());
+        QVERIFY(f.sink.shown[0].text.find("\"" + unknown + "\"") != std::string::npos);
+        QCOMPARE(window.windowTitle(), QString::fromUtf8("メッセージの選択 - messages"));
+        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetResourceLanguage(UiLanguage::English);
     }
 
     void setWithoutAHostChangeAsksNothing() {

@@ -13,7 +13,6 @@
 
 #include "platform/codepage.h"
 #include "platform/string_table.h"
-#include "sources/event_log_source.h"
 #include "sources/ui/read_messages_dialog.h"
 #include "tests/support/evt_builder.h"
 #include "tests/support/window_test_support.h"
@@ -116,8 +115,39 @@ private slots:
         QVERIFY(Enabled(&dialog, "3317"));
     }
 
-    void eventLogThatCannotBeOpenedIsSaidAndTheDialogStays() {
-        Fixture f(kRegistry);  // the log keys name no file
+    void eventLogChoiceReadsTheChosenLog() {
+        std::string registry = kRegistry;
+        registry +=
+            "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\"
+            "Application]\r\n\"File\"=\"C:\\\\app.evt\"\r\n";
+        Fixture f(registry.c_str());
+        testdata::EvtRecord record;
+        record.timeWritten = 1700000000;
+        record.eventId = 7;
+        record.eventType = 1;  // error
+        record.source = "Disk";
+        record.computer = "PC1";
+        f.Write("app.evt", QByteArray::fromStdString(
+                               testdata::BuildEvtFile({testdata::EncodeRecord(record)})));
+        ::setenv("VEXORIN_DRIVE_C", f.dir.path().toLocal8Bit().constData(), 1);
+        CReadMsgDlg dialog(f.settings, f.Services());
+        Open(dialog);
+        Choose(&dialog, 0);
+        Control<QComboBox>(&dialog, "3307")->setCurrentIndex(0);
+        ClickOk(&dialog);
+        ::unsetenv("VEXORIN_DRIVE_C");
+        QCOMPARE(f.sink.Ids(), std::vector<int>{});
+        std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->kind, MSGSOURCE_EVENTLOG);
+        QCOMPARE(list->name, std::string("Application log"));
+        QCOMPARE(list->size(), std::size_t{1});
+        QCOMPARE(list->items[0]->m_host.Name(), std::string("PC1"));
+        QCOMPARE(f.settings.numbers["QELT_BASESELECT/radio"], 0);
+    }
+
+    void eventLogThatCannotBeOpenedLeavesTheDialogOpen() {
+        Fixture f(kRegistry);  // the logs have no files
         CReadMsgDlg dialog(f.settings, f.Services());
         Open(dialog);
         Control<QComboBox>(&dialog, "3307")->setCurrentIndex(2);
@@ -127,8 +157,6 @@ private slots:
         QVERIFY(dialog.TakeResult() == nullptr);
         // The settings were saved before the read.
         QCOMPARE(f.settings.numbers["QELT_BASESELECT/logtype1"], 2);
-        QVERIFY(!LoadResString(IDS_EVENTLOG_UNAVAILABLE).empty());
-        QVERIFY(!ResStringUtf8(UiLanguage::Japanese, IDS_EVENTLOG_UNAVAILABLE).empty());
     }
 
     void eventLogIsReadNewestFirstIntoTheResult() {
@@ -171,7 +199,7 @@ private slots:
         Open(dialog);
         QCOMPARE(Control<QComboBox>(&dialog, "3307")->currentIndex(), -1);
         ClickOk(&dialog);
-        QCOMPARE(f.sink.shown.size(), std::size_t{1});
+        QCOMPARE(f.sink.Ids(), std::vector<int>{32000});
         QCOMPARE(f.sink.shown[0].focus, QString("3307"));
         QVERIFY(dialog.isVisible());
         QCOMPARE(f.settings.numbers.size(), std::size_t{1});  // nothing saved
