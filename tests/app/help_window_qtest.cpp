@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <set>
 
+#include "actions/act_def_sheet.h"
 #include "app/def_source_dialog.h"
 #include "app/help_window.h"
 #include "app/log_settings_dialog.h"
@@ -76,7 +78,7 @@ private slots:
             {8416, "Read Messages", "メッセージの読み込み"},
             {8417, "Select Message", "メッセージの選択"},
             {8418, "Filter Messages", "メッセージのフィルタ"},
-            {8419, "Action Schedule", "アクションスケジュール"},
+            {8419, "Action Schedule", "実行スケジュール"},
             {8420, "Action Definition: Message", "アクション定義: メッセージ"},
             {8421, "Action Definition: Pager", "アクション定義: ポケベル"},
             {8422, "Action Definition: Mail", "アクション定義: メール"},
@@ -188,6 +190,33 @@ private slots:
         QVERIFY(window->isVisible());
         QCOMPARE(window->CurrentFile(), QStringLiteral("definition_file.html"));
         definition.reject();
+    }
+
+    // The action sheet asks for the help of the page in front: each page
+    // opens the topic of its kind.
+    void actionSheetOpensTheTopicOfThePageInFront() {
+        DefinitionTable table;
+        EvntActDef line;
+        line.DEFNUM = 1;
+        line.EVNTTYPE = 1;
+        line.condition = LuMsg{};
+        for (int kind : {3, 6, 9}) {
+            line.actions.push_back(MakeAction(kind));
+        }
+        table.definitions.push_back(std::move(line));
+        ActionDisplayServices services;
+        services.showHelp = [this](int id) { service_.Show(id); };
+        CActDefPSheet sheet(&table, "1", 0, services);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const char* files[] = {"action_mail.html", "action_event_log.html",
+                               "action_snmp_trap.html"};
+        for (int page = 2; page >= 0; --page) {
+            sheet.Tabs()->setCurrentIndex(page);
+            QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("9")), Qt::LeftButton);
+            QCOMPARE(service_.Window()->CurrentFile(), QString::fromLatin1(files[page]));
+        }
+        sheet.accept();
     }
 
     // Opened from a modal dialog the help window belongs to it (and so takes

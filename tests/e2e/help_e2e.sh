@@ -57,6 +57,23 @@ wait_window() {
     return 1
 }
 
+# The same by the window names as the program set them (UTF-8), for titles
+# that xdotool's own name search does not match; $1 is a bash regex.
+wait_window_named() {
+    local name=$1 id=
+    for _ in $(seq 1 100); do
+        for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+            if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" =~ $name ]]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 dialog=$(wait_window '^Specify Definition File$') || fail "the start-up dialog did not open"
 xdotool windowfocus --sync "$dialog"
 sleep 0.3
@@ -104,4 +121,36 @@ wait "$pid"
 status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status"
+
+# A start-up dialog that is cancelled ends the program; with the given
+# locale and help directory, F1 must open a help window of that title.
+help_at_startup() {
+    local lang=$1 helpdir=$2 dialog_name=$3 help_name=$4 shot=$5
+    LANG=$lang LC_ALL=$lang VEXORIN_HELP_DIR=$helpdir "$vexorin" >"$work/out.txt" 2>&1 &
+    pid=$!
+    dialog=$(wait_window_named "$dialog_name") || fail "$lang: the start-up dialog did not open"
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    xdotool key F1
+    wait_window_named "$help_name" >/dev/null || fail "$lang: no help window '$help_name'"
+    import -window root "$artifacts/$shot" || fail "no screenshot"
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    xdotool key Escape
+    for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$lang: cancelling the start-up dialog did not end the program"
+    wait "$pid"
+    pid=
+}
+
+# The Japanese interface shows the Japanese topics.
+help_at_startup ja_JP.UTF-8 "$source_dir/resources/help" '^定義ファイルの指定$' \
+    '^簡易チェックツール ヘルプ - 定義ファイルの指定$' help_japanese.png
+# Without its help files the window itself says so (no topic title).
+help_at_startup C.UTF-8 "$work/no-help" '^Specify Definition File$' \
+    '^Simple Check Tool Help$' help_missing.png
+
 echo "help_e2e: ok"
