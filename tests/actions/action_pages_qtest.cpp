@@ -571,6 +571,12 @@ private slots:
         QCOMPARE(messageRows[2].second, QString::fromUtf8("監視"));
         QCOMPARE(messageRows[5].second, QString::fromUtf8("黄土色"));
         QCOMPARE(messageRows[6].second, QString::fromUtf8("(変更しない)"));
+        QStringList notes;
+        for (const QLabel* label : messagePage.findChildren<QLabel*>()) {
+            notes << label->text();
+        }
+        QVERIFY(notes.contains(
+            QString::fromUtf8("- その他のサーバ\n[監視サーバへ転送]に[はい]を指定してください。")));
         SetResourceLanguage(UiLanguage::English);
         SetActiveCodePage(CODEPAGE_UTF8);
     }
