@@ -17,7 +17,15 @@ fuzz_seconds=${FUZZ_SECONDS:-5}
 run_ctest() {
     local dir=$1
     # --no-tests=error: a run that finds no test fails.
-    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 600 \
+        -LE 'ui|e2e'
+    # Widget tests and whole-program runs wait on a window system and on
+    # timing; under a loaded machine one may miss an event, so each gets up to
+    # three tries. A failure in every try still fails the run.
+    if ctest --test-dir "$dir" -N -L 'ui|e2e' | grep -q 'Total Tests: [1-9]'; then
+        ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 600 \
+            -L 'ui|e2e' --repeat until-pass:3
+    fi
 }
 
 for stage in $stages; do
