@@ -6,50 +6,10 @@
 #   check_e2e.sh VEXORIN VEXORIN_CHECK ARTIFACTS_DIR
 set -euo pipefail
 
-mkdir -p "$3"
-vexorin=$(realpath "$1")
-artifacts=$(realpath "$3")
-
-# Run ourselves again inside a private X server.
-if [ -z "${VEXORIN_E2E_INSIDE_X:-}" ]; then
-    exec env VEXORIN_E2E_INSIDE_X=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "check_e2e: $*" >&2
-    import -window root "$artifacts/check_e2e_failure.png" 2>/dev/null || true
-    exit 1
-}
-
-# Waits until a window whose title starts with $1 is shown; prints its id.
-wait_window() {
-    local id=""
-    for _ in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-focus() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-    sleep 0.3
-}
+# Runs again inside a private X server; see lib/e2e_common.sh.
+# shellcheck source=lib/e2e_common.sh
+source "$(dirname "$0")/lib/e2e_common.sh"
+e2e_init check_e2e check_e2e_failure.png "$@"
 
 # A table of two monitor-message lines: the first wants another label, the
 # second catches every error and has an action schedule.
@@ -79,26 +39,15 @@ ACTRANGE 1
 TABLE
 log="$work/results.log"
 
-cd "$work"
-env -u VEXORIN_REGISTRY LANG=C.UTF-8 LC_ALL=C.UTF-8 VEXORIN_REGISTRY="$work/none.reg" \
-    "$vexorin" >"$artifacts/check_e2e_stdout.txt" 2>"$artifacts/check_e2e_stderr.txt" &
-pid=$!
+e2e_start_program
 
-# Specify Definition File: the directory choice is focused; the box is next.
-dialog=$(wait_window "Specify Definition File") || fail "no Specify Definition File dialog"
-focus "$dialog"
-xdotool key Tab
-xdotool type --delay 20 "$work/table"
-xdotool key Return
-
-main=$(wait_window "Simple Check Tool - Monitored Event Table") || fail "no main window"
-focus "$main"
+e2e_load_table "$work/table"
 
 # Setup > Log...: from the View menu one to the right, its first item.
 xdotool key alt+v
 sleep 0.3
 xdotool key Right Return
-logdialog=$(wait_window "Log Settings") || fail "no Log Settings dialog"
+logdialog=$(wait_window "^Log Settings") || fail "no Log Settings dialog"
 focus "$logdialog"
 xdotool key space Tab
 xdotool type --delay 20 "$log"
@@ -108,7 +57,7 @@ xdotool search --onlyvisible --name "^Log Settings" >/dev/null 2>&1 && fail "Log
 
 focus "$main"
 xdotool key ctrl+m
-monitor=$(wait_window "Message Settings - Monitor Message") || fail "no Monitor Message window"
+monitor=$(wait_window "^Message Settings - Monitor Message") || fail "no Monitor Message window"
 focus "$monitor"
 xdotool type --delay 20 "APL01: ERROR: disk full"
 xdotool key alt+c

@@ -4,32 +4,12 @@
 # menu the contents, all in the one help window; a screenshot is kept.
 # Arguments: vexorin, vexorin-check, artifacts directory.
 set -u
-mkdir -p "$3"
-vexorin=$(realpath "$1")
-check_tool=$(realpath "$2")
-artifacts=$(realpath "$3")
-
-if [ -z "${DISPLAY:-}" ] || [ -z "${HELP_E2E_INNER:-}" ]; then
-    HELP_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" \
-        bash "$0" "$vexorin" "$check_tool" "$artifacts"
-fi
+# Runs again inside a private X server; see lib/e2e_common.sh.
+# shellcheck source=lib/e2e_common.sh
+source "$(dirname "$0")/lib/e2e_common.sh"
+E2E_SCREEN=1024x768x24 e2e_init help_e2e help_failure.png "$@"
 
 source_dir=${VEXORIN_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "help_e2e: $*" >&2
-    import -window root "$artifacts/help_failure.png" 2>/dev/null
-    exit 1
-}
 
 mkdir -p "$work/defs"
 cp "$source_dir/tests/definitions/data/all_kinds.abevtact" "$work/defs/abevtact"
@@ -41,21 +21,6 @@ unset VEXORIN_CODEPAGE
 
 "$vexorin" >"$work/out.txt" 2>&1 &
 pid=$!
-
-# Waits for a visible window whose name matches; prints its id.
-wait_window() {
-    local name=$1 id=
-    for _ in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
 
 # The same by the window names as the program set them (UTF-8), for titles
 # that xdotool's own name search does not match; $1 is a bash regex.

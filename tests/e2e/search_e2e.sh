@@ -7,58 +7,10 @@
 #   search_e2e.sh VEXORIN VEXORIN_CHECK ARTIFACTS_DIR
 set -euo pipefail
 
-mkdir -p "$3"
-vexorin=$(realpath "$1")
-artifacts=$(realpath "$3")
-
-if [ -z "${VEXORIN_E2E_INSIDE_X:-}" ]; then
-    exec env VEXORIN_E2E_INSIDE_X=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "search_e2e: $*" >&2
-    import -window root "$artifacts/search_e2e_failure.png" 2>/dev/null || true
-    exit 1
-}
-
-# Waits until a visible window whose title matches $1 exists; prints its id.
-wait_window() {
-    local id=""
-    for _ in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits until no visible window's title matches $1.
-wait_gone() {
-    for _ in $(seq 1 50); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-focus() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-    sleep 0.3
-}
+# Runs again inside a private X server; see lib/e2e_common.sh.
+# shellcheck source=lib/e2e_common.sh
+source "$(dirname "$0")/lib/e2e_common.sh"
+e2e_init search_e2e search_e2e_failure.png "$@"
 
 # Two monitor-message lines: the first wants another label, the second
 # catches every error.
@@ -84,19 +36,9 @@ ERRKIND 3
 [DEFEND]
 TABLE
 
-cd "$work"
-env -u VEXORIN_REGISTRY LANG=C.UTF-8 LC_ALL=C.UTF-8 VEXORIN_REGISTRY="$work/none.reg" \
-    "$vexorin" >"$artifacts/search_e2e_stdout.txt" 2>"$artifacts/search_e2e_stderr.txt" &
-pid=$!
+e2e_start_program
 
-dialog=$(wait_window "^Specify Definition File") || fail "no Specify Definition File dialog"
-focus "$dialog"
-xdotool key Tab
-xdotool type --delay 20 "$work/table"
-xdotool key Return
-
-main=$(wait_window "^Simple Check Tool - Monitored Event Table") || fail "no main window"
-focus "$main"
+e2e_load_table "$work/table"
 xdotool key ctrl+m
 monitor=$(wait_window "^Message Settings - Monitor Message") || fail "no Monitor Message window"
 focus "$monitor"

@@ -4,32 +4,12 @@
 # title, and a screenshot of the screen is kept.
 # Arguments: vexorin, vexorin-check, artifacts directory.
 set -u
-mkdir -p "$3"
-vexorin=$(realpath "$1")
-check_tool=$(realpath "$2")
-artifacts=$(realpath "$3")
-
-if [ -z "${DISPLAY:-}" ] || [ -z "${STARTUP_E2E_INNER:-}" ]; then
-    STARTUP_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" \
-        bash "$0" "$vexorin" "$check_tool" "$artifacts"
-fi
+# Runs again inside a private X server; see lib/e2e_common.sh.
+# shellcheck source=lib/e2e_common.sh
+source "$(dirname "$0")/lib/e2e_common.sh"
+E2E_SCREEN=1024x768x24 e2e_init startup_e2e startup_failure.png "$@"
 
 source_dir=${VEXORIN_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "startup_e2e: $*" >&2
-    import -window root "$artifacts/startup_failure.png" 2>/dev/null
-    exit 1
-}
 
 # A machine without the product: no registry, the settings file in the
 # working directory, a definition directory of our own.
@@ -42,21 +22,6 @@ unset VEXORIN_CODEPAGE
 
 "$vexorin" ignored-argument --also-ignored >"$work/out.txt" 2>&1 &
 pid=$!
-
-# Waits for a visible window whose name matches; prints its id.
-wait_window() {
-    local name=$1 id=
-    for _ in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
 
 dialog=$(wait_window '^Specify Definition File$') || fail "the start-up dialog did not open"
 if xdotool search --onlyvisible --name '^Simple Check Tool - Monitored Event Table' >/dev/null; then
