@@ -4,6 +4,7 @@
 
 #include "platform/locale_time.h"
 #include "platform/string_table.h"
+#include "sources/date_time_text.h"
 #include "sources/file_source.h"
 #include "sources/read_line.h"
 #include "sources/record_gathering.h"
@@ -49,13 +50,6 @@ long EventIdOf(std::string_view field) {
         }
     }
     return value;
-}
-
-std::string JoinDateTime(std::string_view date, std::string_view time) {
-    std::string text;
-    text.reserve(date.size() + time.size() + 1);
-    text.append(date).append(" ").append(time);
-    return text;
 }
 
 }  // namespace
@@ -141,13 +135,7 @@ std::string_view EventCsvCategory(std::string_view field) {
 EventCsvReader::EventCsvReader(std::string path, int logKind, int languageMode, MessageSink& sink)
     : path_(std::move(path)), logKind_(logKind), languageMode_(languageMode), sink_(sink) {}
 
-std::unique_ptr<ReadMsgList> EventCsvReader::Read() {
-    FilePtr file = OpenSourceOrTell(path_, sink_);
-    if (!file) {
-        return nullptr;
-    }
-    return ReadFrom(file.get());
-}
+std::unique_ptr<ReadMsgList> EventCsvReader::Read() { return OpenAndReadFrom(*this, path_, sink_); }
 
 std::unique_ptr<ReadMsgList> EventCsvReader::ReadFrom(std::FILE* file) {
     std::unique_ptr<ReadMsgList> list =

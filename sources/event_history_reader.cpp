@@ -112,11 +112,7 @@ EventHistoryReader::EventHistoryReader(std::string path, MessageSink& sink)
     : path_(std::move(path)), sink_(sink) {}
 
 std::unique_ptr<ReadMsgList> EventHistoryReader::Read() {
-    FilePtr file = OpenSourceOrTell(path_, sink_);
-    if (!file) {
-        return nullptr;
-    }
-    return ReadFrom(file.get());
+    return OpenAndReadFrom(*this, path_, sink_);
 }
 
 std::unique_ptr<ReadMsgList> EventHistoryReader::ReadFrom(std::FILE* file) {

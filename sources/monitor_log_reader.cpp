@@ -46,11 +46,7 @@ MonitorLogReader::MonitorLogReader(std::string path, std::string label, std::str
       sink_(sink) {}
 
 std::unique_ptr<ReadMsgList> MonitorLogReader::Read() {
-    FilePtr file = OpenSourceOrTell(path_, sink_);
-    if (!file) {
-        return nullptr;
-    }
-    return ReadFrom(file.get());
+    return OpenAndReadFrom(*this, path_, sink_);
 }
 
 std::unique_ptr<ReadMsgList> MonitorLogReader::ReadFrom(std::FILE* file) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/locale_time.h"
+#include "sources/date_time_text.h"
 #include "sources/file_source.h"
 #include "sources/read_line.h"
 #include "sources/record_gathering.h"
@@ -53,13 +54,6 @@ void AppendContinuation(GatheredRecord& record, std::size_t firstLineSize,
     record.text.append(text);
 }
 
-std::string JoinDateTime(std::string_view date, std::string_view time) {
-    std::string text;
-    text.reserve(date.size() + time.size() + 1);
-    text.append(date).append(" ").append(time);
-    return text;
-}
-
 }  // namespace
 
 std::optional<MsgSearchFields> SplitMsgSearchRecord(std::string_view record) {
@@ -93,11 +87,7 @@ MsgSearchReader::MsgSearchReader(std::string path, MessageSink& sink)
     : path_(std::move(path)), sink_(sink) {}
 
 std::unique_ptr<ReadMsgList> MsgSearchReader::Read() {
-    FilePtr file = OpenSourceOrTell(path_, sink_);
-    if (!file) {
-        return nullptr;
-    }
-    return ReadFrom(file.get());
+    return OpenAndReadFrom(*this, path_, sink_);
 }
 
 std::unique_ptr<ReadMsgList> MsgSearchReader::ReadFrom(std::FILE* file) {

@@ -59,13 +59,7 @@ std::string SyslogDateText(const SyslogLineFields& fields, int languageMode) {
 SyslogReader::SyslogReader(std::string path, int languageMode, MessageSink& sink)
     : path_(std::move(path)), languageMode_(languageMode), sink_(sink) {}
 
-std::unique_ptr<ReadMsgList> SyslogReader::Read() {
-    FilePtr file = OpenSourceOrTell(path_, sink_);
-    if (!file) {
-        return nullptr;
-    }
-    return ReadFrom(file.get());
-}
+std::unique_ptr<ReadMsgList> SyslogReader::Read() { return OpenAndReadFrom(*this, path_, sink_); }
 
 std::unique_ptr<ReadMsgList> SyslogReader::ReadFrom(std::FILE* file) {
     std::unique_ptr<ReadMsgList> list =
