@@ -36,6 +36,28 @@ void StoreWindowSettings::WritePosition(const std::string& leftKey, int x,
     store_.SavePosition(leftKey, x, topKey, y);
 }
 
+CheckSteps ViewCheckSteps(CVexorinView& view, ViewHooks& hooks) {
+    ShellState& state = view.State();
+    CheckSteps steps;
+    SetCompareAndLogSteps(
+        steps, [&state] { return state.table.get(); }, state.results, state.log);
+    steps.redrawMainWindow = [&view] {
+        view.RepaintResults();
+        view.window()->repaint();
+    };
+    steps.resetSearch = [&hooks] {
+        if (hooks.resultsChanged) {
+            hooks.resultsChanged();
+        }
+    };
+    steps.showHelp = [&hooks](int context) {
+        if (hooks.help) {
+            hooks.help(context);
+        }
+    };
+    return steps;
+}
+
 namespace {
 
 // What one view owns of this: the settings adapter and the two windows.
@@ -45,23 +67,7 @@ public:
     MessageWindows(CVexorinView& view, ViewHooks& hooks)
         : QObject(&view), settings_(view.Store(), view.State()) {
         ShellState& state = view.State();
-        CheckSteps steps;
-        SetCompareAndLogSteps(
-            steps, [&state] { return state.table.get(); }, state.results, state.log);
-        steps.redrawMainWindow = [&view] {
-            view.RepaintResults();
-            view.window()->repaint();
-        };
-        steps.resetSearch = [&hooks] {
-            if (hooks.resultsChanged) {
-                hooks.resultsChanged();
-            }
-        };
-        steps.showHelp = [&hooks](int context) {
-            if (hooks.help) {
-                hooks.help(context);
-            }
-        };
+        CheckSteps steps = ViewCheckSteps(view, hooks);
         help_ = steps.showHelp;
         monitor_ = new CMonitorMessageDlg(steps, settings_);
         eventLog_ = new CEventLogMessageDlg(steps, settings_);

@@ -7,8 +7,11 @@
 
 #include "checking/ui/combo_history_settings.h"
 
+class CVexorinView;
 class SettingsStore;
+struct CheckSteps;
 struct ShellState;
+struct ViewHooks;
 
 // The window settings of the message windows and dialogs, kept by the
 // program's settings store with the configured history length.
@@ -33,6 +36,11 @@ private:
     SettingsStore& store_;
     const ShellState& state_;
 };
+
+// The check steps of the message windows of one view: compare against the
+// view's table and log the result, repaint the view, reset Search and show
+// help through the view's hooks.
+CheckSteps ViewCheckSteps(CVexorinView& view, ViewHooks& hooks);
 
 // Registers the view extension that creates the two message windows once
 // per view (hidden), gives them to the view's window rule, runs Log

@@ -19,23 +19,7 @@ public:
     ReadMessagesCommand(CVexorinView& view, ViewHooks& hooks)
         : QObject(&view), settings_(view.Store(), view.State()) {
         ShellState& state = view.State();
-        CheckSteps steps;
-        SetCompareAndLogSteps(
-            steps, [&state] { return state.table.get(); }, state.results, state.log);
-        steps.redrawMainWindow = [&view] {
-            view.RepaintResults();
-            view.window()->repaint();
-        };
-        steps.resetSearch = [&hooks] {
-            if (hooks.resultsChanged) {
-                hooks.resultsChanged();
-            }
-        };
-        steps.showHelp = [&hooks](int context) {
-            if (hooks.help) {
-                hooks.help(context);
-            }
-        };
+        CheckSteps steps = ViewCheckSteps(view, hooks);
         select_ = new CSelectMsgDlg(steps, settings_);
         hooks.messageWindows[SELECT_MESSAGE_WINDOW] = select_.data();
 
