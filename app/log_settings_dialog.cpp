@@ -15,6 +15,7 @@
 #include "app/file_chooser.h"
 #include "app/ui_text.h"
 #include "checking/ui/message_window_services.h"
+#include "checking/ui/ok_cancel_help_row.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 
@@ -74,20 +75,8 @@ CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& sett
     advanced_ = {advanced, fileGroup, fileLabel, file_, browse, outputGroup};
     advanced_ << radios;
 
-    auto* ok = new QPushButton(ResText(136010));
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(ResText(136011));
-    cancel->setObjectName("2");
-    cancel->setAutoDefault(false);
-    auto* help = new QPushButton(ResText(136012));
-    help->setObjectName("1200");
-    help->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    const auto [buttons, ok, cancel, help] =
+        MakeOkCancelHelpRow(ResText(136010), ResText(136011), ResText(136012));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(output_);

@@ -16,6 +16,7 @@
 
 #include "checking/check_message.h"
 #include "checking/ui/message_window_services.h"
+#include "checking/ui/ok_cancel_help_row.h"
 #include "checking/ui/ui_text.h"
 #include "checking/ui/wait_cursor.h"
 #include "platform/message_box.h"
@@ -150,20 +151,8 @@ CFilterMsgDlg::CFilterMsgDlg(WindowSettings& settings, std::function<void(int)> 
     auto* textGroup = group("3510", 154008);
     (new QHBoxLayout(textGroup))->addWidget(text_);
 
-    auto* ok = new QPushButton(ResQString(154010));
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(ResQString(154011));
-    cancel->setObjectName("2");
-    cancel->setAutoDefault(false);
-    auto* help = new QPushButton(ResQString(154012));
-    help->setObjectName("1200");
-    help->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    const auto [buttons, ok, cancel, help] =
+        MakeOkCancelHelpRow(ResQString(154010), ResQString(154011), ResQString(154012));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(byTime_);

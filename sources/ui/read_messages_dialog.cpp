@@ -20,6 +20,7 @@
 #include <new>
 
 #include "checking/ui/message_window_services.h"
+#include "checking/ui/ok_cancel_help_row.h"
 #include "checking/ui/ui_text.h"
 #include "checking/ui/wait_cursor.h"
 #include "platform/codepage.h"
@@ -197,20 +198,8 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
     fileRow->addWidget(file_, 1);
     fileRow->addWidget(browse);
 
-    auto* ok = new QPushButton(ResQString(138016));
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(ResQString(138017));
-    cancel->setObjectName("2");
-    cancel->setAutoDefault(false);
-    auto* help = new QPushButton(ResQString(138018));
-    help->setObjectName("1200");
-    help->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    const auto [buttons, ok, cancel, help] =
+        MakeOkCancelHelpRow(ResQString(138016), ResQString(138017), ResQString(138018));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(kindGroup);
