@@ -42,7 +42,7 @@ TEST_F(AppState, AMachineWithoutTheProductUsesEveryFallback) {
     CVexorinAppState app(platform, English());
     std::string base;
     EXPECT_EQ(app.ProductBaseDirectory(base), -1);
-    EXPECT_EQ(app.iniPath, "/work/current/vexorin.ini");
+    EXPECT_EQ(app.iniPath, "/srv/operator/current/vexorin.ini");
     EXPECT_EQ(app.helpPath, "LUMORADM.HLP");
     EXPECT_FALSE(app.InstallationDirectory());
     EXPECT_EQ(app.ProductDefinitionAvailability(), 0);
@@ -90,7 +90,7 @@ TEST_F(AppState, ProductDirectoriesComeFromTheRegistry) {
         const int length = app.ProductBaseDirectory(base);
         if (c.base.empty()) {
             EXPECT_EQ(length, -1) << (c.component ? c.component : "-");
-            EXPECT_EQ(app.iniPath, "/work/current/vexorin.ini");
+            EXPECT_EQ(app.iniPath, "/srv/operator/current/vexorin.ini");
         } else {
             EXPECT_EQ(length, static_cast<int>(c.base.size()));
             EXPECT_EQ(base, c.base);

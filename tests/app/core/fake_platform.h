@@ -13,7 +13,7 @@ public:
     std::map<std::string, std::string> strings;  // "key|value" -> text
     std::map<std::string, std::uint32_t> dwords;
     std::string driveC;  // where "C:\" lives
-    std::string currentDirectory = "/work/current";
+    std::string currentDirectory = "/srv/operator/current";
     bool japaneseLocale = false;
     SystemKind system = SystemKind::NtFamily;
     std::optional<int> userRights = 1;  // nothing: the library or function is missing
