@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "definitions/csv_layout_current.h"
+#include "definitions/csv_mail_link.h"
 
 namespace csv_current {
 namespace {
@@ -225,13 +226,7 @@ int read_mail(CsvRowReader& r, EvntActDef& def, bool continuation) {
         CSV_TRY(r.Read(40));
     }
     CSV_TRY(r.Read(41));
-    if (mail.SENDMESG == 1) {
-        // Mail-link data replaces subject, body, attachment and details.
-        mail.TITLE.clear();
-        mail.COMMENT.clear();
-        mail.SENDFILE.clear();
-        mail.SENDEVNT = 0;
-    }
+    ApplyMailLink(mail);
     AppendAddress(mail, std::move(addr));
     AppendAction(def, std::move(action));
     return 0;

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "definitions/csv_layout_earlier.h"
+#include "definitions/csv_mail_link.h"
 
 namespace csv_earlier {
 namespace {
@@ -195,12 +196,7 @@ int read_mail(CsvRowReader& r, EvntActDef& def, bool continuation) {
     } else {
         CSV_TRY(r.Read(40));
     }
-    if (mail.SENDMESG == 1) {
-        mail.TITLE.clear();
-        mail.COMMENT.clear();
-        mail.SENDFILE.clear();
-        mail.SENDEVNT = 0;
-    }
+    ApplyMailLink(mail);
     AppendAddress(mail, std::move(addr));
     AppendAction(def, std::move(action));
     return 0;

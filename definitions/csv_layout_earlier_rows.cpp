@@ -2,6 +2,7 @@
 #include <new>
 
 #include "definitions/csv_layout_earlier.h"
+#include "definitions/csv_no_memory.h"
 #include "definitions/csv_tokenizer.h"
 
 namespace csv_earlier {
@@ -119,14 +120,7 @@ TableLoad ReadEarlierCsvDefinitionFile(const std::string& path) {
             load.table = std::move(table);
         }
     } catch (const std::bad_alloc&) {
-        load.table.reset();
-        load.details.clear();
-        load.details.shrink_to_fit();
-        load.code = LOAD_NO_MEMORY;
-        try {
-            load.details.push_back(kCsvNoMemoryText);
-        } catch (const std::bad_alloc&) {
-        }
+        ReportCsvNoMemory(load);
     }
     return load;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "definitions/csv_layout_current.h"
+#include "definitions/csv_no_memory.h"
 #include "definitions/csv_row_reader.h"
 #include "definitions/csv_tokenizer.h"
 
@@ -116,14 +117,7 @@ TableLoad read_csv_v60l10(const std::string& path) {
             load.table = std::move(table);
         }
     } catch (const std::bad_alloc&) {
-        load.table.reset();
-        load.details.clear();
-        load.details.shrink_to_fit();
-        load.code = LOAD_NO_MEMORY;
-        try {
-            load.details.push_back(kCsvNoMemoryText);
-        } catch (const std::bad_alloc&) {
-        }
+        ReportCsvNoMemory(load);
     }
     return load;
 }
