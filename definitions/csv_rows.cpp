@@ -5,6 +5,7 @@
 
 #include "definitions/csv_layout_current.h"
 #include "definitions/csv_no_memory.h"
+#include "definitions/csv_row_ends.h"
 #include "definitions/csv_row_reader.h"
 #include "definitions/csv_tokenizer.h"
 
@@ -46,13 +47,7 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
         }
         bool continuation = number == previous;
         if (!continuation) {
-            EvntActDef def;
-            def.DEFNUM = static_cast<uint32_t>(number);
-            def.DEFFROM = 240;
-            def.DEFFLAG = switchedOff ? 1 : 0;
-            def.actions.reserve(kMaxActionsPerDefinition);
-            table.definitions.push_back(std::move(def));
-            ++count;
+            StartCsvDefinition(table, number, switchedOff ? 1 : 0, count);
             previous = number;
         }
         EvntActDef& def = table.definitions.back();
@@ -62,11 +57,7 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
         }
         CSV_TRY(item_skip(r, kUnusedFirst, kUnusedLast));
         // The number again, as written: neither unquoted nor without ";".
-        CSV_TRY(r.Read(kNumberAgain));
-        long again = 0;
-        if (!ReadLenientNumber(r.text(), again) || again != number) {
-            return r.Invalid(kNumberAgain);
-        }
+        CSV_TRY(ReadNumberAgain(r, kNumberAgain, number));
     }
 }
 
