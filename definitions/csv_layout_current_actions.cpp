@@ -1,7 +1,9 @@
 // Current layout: the actions after the message action, columns 24 to 71.
 #include <utility>
 
+#include "definitions/csv_choice_items.h"
 #include "definitions/csv_layout_current.h"
+#include "definitions/csv_mail_link.h"
 
 namespace csv_current {
 namespace {
@@ -17,21 +19,6 @@ int ReadText(CsvRowReader& r, int col, std::size_t min, std::size_t max, std::st
     return 0;
 }
 
-// The processing-method column: 0 when empty (no action), 1 or 2, or -1
-// when the value is wrong. Columns taken as read keep their quotes.
-int ReadMethod(CsvRowReader& r, int col, bool asRead, int& method) {
-    CSV_TRY(asRead ? r.Read(col) : r.ReadUnquoted(col));
-    if (r.empty()) {
-        method = 0;
-        return 0;
-    }
-    method = r.OneDigit();
-    if (method != 1 && method != 2) {
-        return r.Invalid(col);
-    }
-    return 0;
-}
-
 // "1" sets a flag, empty clears it.
 int ReadFlag(CsvRowReader& r, int col, uint8_t& flag) {
     CSV_TRY(r.ReadUnquoted(col));
@@ -40,20 +27,6 @@ int ReadFlag(CsvRowReader& r, int col, uint8_t& flag) {
     } else if (r.text() == "1") {
         flag = 1;
     } else {
-        return r.Invalid(col);
-    }
-    return 0;
-}
-
-// Reads a recipient kind column (kinds 1..maxKind): 0 when empty.
-int ReadKind(CsvRowReader& r, int col, bool asRead, int maxKind, int& kind) {
-    CSV_TRY(asRead ? r.Read(col) : r.ReadUnquoted(col));
-    if (r.empty()) {
-        kind = 0;
-        return 0;
-    }
-    kind = r.OneDigit();
-    if (kind < 1 || kind > maxKind) {
         return r.Invalid(col);
     }
     return 0;
@@ -225,13 +198,7 @@ int read_mail(CsvRowReader& r, EvntActDef& def, bool continuation) {
         CSV_TRY(r.Read(40));
     }
     CSV_TRY(r.Read(41));
-    if (mail.SENDMESG == 1) {
-        // Mail-link data replaces subject, body, attachment and details.
-        mail.TITLE.clear();
-        mail.COMMENT.clear();
-        mail.SENDFILE.clear();
-        mail.SENDEVNT = 0;
-    }
+    ApplyMailLink(mail);
     AppendAddress(mail, std::move(addr));
     AppendAction(def, std::move(action));
     return 0;

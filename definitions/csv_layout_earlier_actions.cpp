@@ -1,24 +1,12 @@
 // Earlier layout: the actions after the message action, columns 24 to 69.
 #include <utility>
 
+#include "definitions/csv_choice_items.h"
 #include "definitions/csv_layout_earlier.h"
+#include "definitions/csv_mail_link.h"
 
 namespace csv_earlier {
 namespace {
-
-// A processing-method column: empty (0, no action) or the digit 1 or 2.
-int ReadMethod(CsvRowReader& r, int col, int& method) {
-    CSV_TRY(r.Read(col));
-    if (r.empty()) {
-        method = 0;
-        return 0;
-    }
-    method = r.OneDigit();
-    if (method != 1 && method != 2) {
-        return r.Invalid(col);
-    }
-    return 0;
-}
 
 // An optional quoted text: empty leaves the field empty.
 int ReadOptionalQuoted(CsvRowReader& r, int col, std::size_t max, std::string& field) {
@@ -38,20 +26,6 @@ int ReadOptionalDigit(CsvRowReader& r, int col, int lo, int hi, int fallback, ui
         return r.Invalid(col);
     }
     field = static_cast<uint8_t>(value);
-    return 0;
-}
-
-// A recipient kind column: 0 when empty, else a digit 1..maxKind.
-int ReadKind(CsvRowReader& r, int col, int maxKind, int& kind) {
-    CSV_TRY(r.Read(col));
-    if (r.empty()) {
-        kind = 0;
-        return 0;
-    }
-    kind = r.OneDigit();
-    if (kind < 1 || kind > maxKind) {
-        return r.Invalid(col);
-    }
     return 0;
 }
 
@@ -113,7 +87,7 @@ int read_pkbell(CsvRowReader& r, EvntActDef& def, bool continuation) {
         }
         CSV_TRY(r.Read(24));
         int kind = 0;
-        CSV_TRY(ReadKind(r, 25, 2, kind));
+        CSV_TRY(ReadKind(r, 25, true, 2, kind));
         if (kind == 0) {
             return item_skip(r, 26, 30);
         }
@@ -124,7 +98,7 @@ int read_pkbell(CsvRowReader& r, EvntActDef& def, bool continuation) {
         return 0;
     }
     int method = 0;
-    CSV_TRY(ReadMethod(r, 24, method));
+    CSV_TRY(ReadMethod(r, 24, true, method));
     if (method == 0) {
         return item_skip(r, 25, 30);
     }
@@ -132,7 +106,7 @@ int read_pkbell(CsvRowReader& r, EvntActDef& def, bool continuation) {
     action.PRACMETH = static_cast<uint8_t>(method);
     ActPkbell& pager = std::get<ActPkbell>(action.body);
     int kind = 0;
-    CSV_TRY(ReadKind(r, 25, 2, kind));
+    CSV_TRY(ReadKind(r, 25, true, 2, kind));
     if (kind == 0) {
         return r.Invalid(25);
     }
@@ -153,7 +127,7 @@ int read_mail(CsvRowReader& r, EvntActDef& def, bool continuation) {
         }
         CSV_TRY(r.Read(31));
         int kind = 0;
-        CSV_TRY(ReadKind(r, 32, 2, kind));
+        CSV_TRY(ReadKind(r, 32, true, 2, kind));
         if (kind == 0) {
             return item_skip(r, 33, 40);
         }
@@ -164,7 +138,7 @@ int read_mail(CsvRowReader& r, EvntActDef& def, bool continuation) {
         return 0;
     }
     int method = 0;
-    CSV_TRY(ReadMethod(r, 31, method));
+    CSV_TRY(ReadMethod(r, 31, true, method));
     if (method == 0) {
         return item_skip(r, 32, 40);
     }
@@ -172,7 +146,7 @@ int read_mail(CsvRowReader& r, EvntActDef& def, bool continuation) {
     action.PRACMETH = static_cast<uint8_t>(method);
     ActMail& mail = std::get<ActMail>(action.body);
     int kind = 0;
-    CSV_TRY(ReadKind(r, 32, 2, kind));
+    CSV_TRY(ReadKind(r, 32, true, 2, kind));
     if (kind == 0) {
         return r.Invalid(32);
     }
@@ -195,12 +169,7 @@ int read_mail(CsvRowReader& r, EvntActDef& def, bool continuation) {
     } else {
         CSV_TRY(r.Read(40));
     }
-    if (mail.SENDMESG == 1) {
-        mail.TITLE.clear();
-        mail.COMMENT.clear();
-        mail.SENDFILE.clear();
-        mail.SENDEVNT = 0;
-    }
+    ApplyMailLink(mail);
     AppendAddress(mail, std::move(addr));
     AppendAction(def, std::move(action));
     return 0;
@@ -214,7 +183,7 @@ int read_popup(CsvRowReader& r, EvntActDef& def, bool continuation) {
         }
         CSV_TRY(r.Read(41));
         int kind = 0;
-        CSV_TRY(ReadKind(r, 42, 3, kind));
+        CSV_TRY(ReadKind(r, 42, true, 3, kind));
         if (kind == 0) {
             return item_skip(r, 43, 45);
         }
@@ -225,7 +194,7 @@ int read_popup(CsvRowReader& r, EvntActDef& def, bool continuation) {
         return 0;
     }
     int method = 0;
-    CSV_TRY(ReadMethod(r, 41, method));
+    CSV_TRY(ReadMethod(r, 41, true, method));
     if (method == 0) {
         return item_skip(r, 42, 45);
     }
@@ -233,7 +202,7 @@ int read_popup(CsvRowReader& r, EvntActDef& def, bool continuation) {
     action.PRACMETH = static_cast<uint8_t>(method);
     ActPpmsg& popup = std::get<ActPpmsg>(action.body);
     int kind = 0;
-    CSV_TRY(ReadKind(r, 42, 3, kind));
+    CSV_TRY(ReadKind(r, 42, true, 3, kind));
     if (kind == 0) {
         return r.Invalid(42);
     }
@@ -250,7 +219,7 @@ int read_sound(CsvRowReader& r, EvntActDef& def, bool continuation) {
         return item_skip(r, 46, 52);  // this layout has no destinations
     }
     int method = 0;
-    CSV_TRY(ReadMethod(r, 46, method));
+    CSV_TRY(ReadMethod(r, 46, true, method));
     if (method == 0) {
         return item_skip(r, 47, 52);
     }
@@ -294,7 +263,7 @@ int read_evtout(CsvRowReader& r, EvntActDef& def, bool continuation) {
         return item_skip(r, 53, 55);
     }
     int method = 0;
-    CSV_TRY(ReadMethod(r, 53, method));
+    CSV_TRY(ReadMethod(r, 53, true, method));
     if (method == 0) {
         return item_skip(r, 54, 55);
     }
@@ -317,7 +286,7 @@ int read_apl(CsvRowReader& r, EvntActDef& def, bool continuation) {
         return item_skip(r, 56, 60);
     }
     int method = 0;
-    CSV_TRY(ReadMethod(r, 56, method));
+    CSV_TRY(ReadMethod(r, 56, true, method));
     if (method == 0) {
         return item_skip(r, 57, 60);
     }
@@ -336,7 +305,7 @@ int read_fcmd(CsvRowReader& r, EvntActDef& def, bool continuation) {
         return item_skip(r, 61, 64);
     }
     int method = 0;
-    CSV_TRY(ReadMethod(r, 61, method));
+    CSV_TRY(ReadMethod(r, 61, true, method));
     if (method == 0) {
         return item_skip(r, 62, 64);
     }
@@ -362,7 +331,7 @@ int read_snmp(CsvRowReader& r, EvntActDef& def, bool continuation) {
         return item_skip(r, 65, 69);
     }
     int method = 0;
-    CSV_TRY(ReadMethod(r, 65, method));
+    CSV_TRY(ReadMethod(r, 65, true, method));
     if (method == 0) {
         return item_skip(r, 66, 69);
     }

@@ -2,6 +2,8 @@
 #include <new>
 
 #include "definitions/csv_layout_earlier.h"
+#include "definitions/csv_no_memory.h"
+#include "definitions/csv_row_ends.h"
 #include "definitions/csv_tokenizer.h"
 
 namespace csv_earlier {
@@ -68,23 +70,15 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
         }
         bool continuation = number == previous;
         if (!continuation) {
-            EvntActDef def;
-            def.DEFNUM = static_cast<uint32_t>(number);
-            def.DEFFROM = 240;
-            def.actions.reserve(kMaxActionsPerDefinition);
-            table.definitions.push_back(std::move(def));
-            ++count;
+            // This layout has no way to write a switched-off definition.
+            StartCsvDefinition(table, number, 0, count);
             previous = number;
         }
         CSV_TRY(ReadRowColumns(r, table.definitions.back(), continuation));
         if (!continuation) {
             FitActions(table.definitions.back());
         }
-        CSV_TRY(r.Read(kNumberAgain));
-        long again = 0;
-        if (!ReadLenientNumber(r.text(), again) || again != number) {
-            return r.Invalid(kNumberAgain);
-        }
+        CSV_TRY(ReadNumberAgain(r, kNumberAgain, number));
     }
 }
 
@@ -119,14 +113,7 @@ TableLoad ReadEarlierCsvDefinitionFile(const std::string& path) {
             load.table = std::move(table);
         }
     } catch (const std::bad_alloc&) {
-        load.table.reset();
-        load.details.clear();
-        load.details.shrink_to_fit();
-        load.code = LOAD_NO_MEMORY;
-        try {
-            load.details.push_back(kCsvNoMemoryText);
-        } catch (const std::bad_alloc&) {
-        }
+        ReportCsvNoMemory(load);
     }
     return load;
 }

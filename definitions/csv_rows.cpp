@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "definitions/csv_layout_current.h"
+#include "definitions/csv_no_memory.h"
+#include "definitions/csv_row_ends.h"
 #include "definitions/csv_row_reader.h"
 #include "definitions/csv_tokenizer.h"
 
@@ -45,13 +47,7 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
         }
         bool continuation = number == previous;
         if (!continuation) {
-            EvntActDef def;
-            def.DEFNUM = static_cast<uint32_t>(number);
-            def.DEFFROM = 240;
-            def.DEFFLAG = switchedOff ? 1 : 0;
-            def.actions.reserve(kMaxActionsPerDefinition);
-            table.definitions.push_back(std::move(def));
-            ++count;
+            StartCsvDefinition(table, number, switchedOff ? 1 : 0, count);
             previous = number;
         }
         EvntActDef& def = table.definitions.back();
@@ -61,11 +57,7 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
         }
         CSV_TRY(item_skip(r, kUnusedFirst, kUnusedLast));
         // The number again, as written: neither unquoted nor without ";".
-        CSV_TRY(r.Read(kNumberAgain));
-        long again = 0;
-        if (!ReadLenientNumber(r.text(), again) || again != number) {
-            return r.Invalid(kNumberAgain);
-        }
+        CSV_TRY(ReadNumberAgain(r, kNumberAgain, number));
     }
 }
 
@@ -116,14 +108,7 @@ TableLoad read_csv_v60l10(const std::string& path) {
             load.table = std::move(table);
         }
     } catch (const std::bad_alloc&) {
-        load.table.reset();
-        load.details.clear();
-        load.details.shrink_to_fit();
-        load.code = LOAD_NO_MEMORY;
-        try {
-            load.details.push_back(kCsvNoMemoryText);
-        } catch (const std::bad_alloc&) {
-        }
+        ReportCsvNoMemory(load);
     }
     return load;
 }
