@@ -85,11 +85,11 @@ focus() {
 }
 
 # Starts the program in $work on a machine without the product (no
-# registry, C.UTF-8), its output kept as NAME_stdout.txt and NAME_stderr.txt
+# registry, C.UTF-8, the code page chosen by the locale), its output kept as NAME_stdout.txt and NAME_stderr.txt
 # in the artifacts directory; sets $pid.
 e2e_start_program() {
     cd "$work" || exit 1
-    env -u VEXORIN_REGISTRY LANG=C.UTF-8 LC_ALL=C.UTF-8 VEXORIN_REGISTRY="$work/none.reg" \
+    env -u VEXORIN_REGISTRY -u VEXORIN_CODEPAGE LANG=C.UTF-8 LC_ALL=C.UTF-8 VEXORIN_REGISTRY="$work/none.reg" \
         "$vexorin" >"$artifacts/${e2e_name}_stdout.txt" 2>"$artifacts/${e2e_name}_stderr.txt" &
     pid=$!
 }
