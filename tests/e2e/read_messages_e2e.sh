@@ -15,29 +15,7 @@ e2e_init read_messages_e2e read_messages_e2e_failure.png "$@"
 # A table of two monitor-message lines: the first wants another label, the
 # second catches every error and has an action schedule.
 mkdir -p "$work/table"
-cat >"$work/table/abevtact" <<'TABLE'
-@@@ EVNTACTDEF @@@ V3.00
-[DEFSTART]
-DEFNUM 1
-DEFFLAG 0
-EVNTTYPE 1
-[EVNTSTART]
-LBLSPC 1
-LABEL OTHER
-[EVNTEND]
-[DEFEND]
-[DEFSTART]
-DEFNUM 2
-DEFFLAG 0
-EVNTTYPE 1
-[EVNTSTART]
-ERRKIND 3
-[EVNTEND]
-[ACTCONDSTART]
-ACTRANGE 1
-[ACTCONDEND]
-[DEFEND]
-TABLE
+cp "$(dirname "$0")/data/two_lines.abevtact" "$work/table/abevtact"
 log="$work/results.log"
 syslog="$work/messages"
 printf '%s\n' "Dec 21 10:15:30 web1 APL01: ERROR: disk full" \
