@@ -10,6 +10,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk
     binutils-mingw-w64-x86-64
+    libyaml-cpp-dev libsystemd-dev systemd-journal-remote
+    libevtx-utils
+    scdoc dpkg-dev lintian fakeroot bash-completion
 )
 
 missing=()
