@@ -51,7 +51,7 @@ if grep -v ' root/root ' <<<"$contents" | grep -q .; then
 fi
 
 echo "== lintian"
-lintian_out=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
 printf '%s\n' "${lintian_out:-(no tags)}"
 if grep -q '^E: ' <<<"$lintian_out"; then
     fail "lintian reports errors"
