@@ -2,7 +2,6 @@
 #include <QApplication>
 
 #include "gui/main/action_displays.h"
-#include "session/app_state.h"
 #include "gui/main/help_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/message_windows.h"
@@ -13,6 +12,9 @@
 #include "gui/main/vexorin_app.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/message_box.h"
+#include "session/about_text.h"
+#include "session/app_state.h"
+#include "session/resource_places.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -40,12 +42,13 @@ int main(int argc, char** argv) {
                 // The product's version dialog, else our own box.
                 void* owner = reinterpret_cast<void*>(view.window()->winId());
                 if (!appState.ShowAbout(owner)) {
-                    ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
+                    ShowOwnAbout(DefaultMessageSink());
                 }
             };
         });
         CVexorinApp app(store);
         app.help = [&help](int context) { help.Show(context); };
+        app.examplesDirectory = FindExamplesDirectory();
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             // Closing the main window ends the program, also while a

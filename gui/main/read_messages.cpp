@@ -1,5 +1,6 @@
 #include "gui/main/read_messages.h"
 
+#include <QFile>
 #include <QPointer>
 
 #include "gui/main/file_chooser.h"
@@ -7,8 +8,9 @@
 #include "gui/main/shell_state.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/check_steps.h"
-#include "gui/messages/select_message_dialog.h"
 #include "gui/messages/read_messages_dialog.h"
+#include "gui/messages/select_message_dialog.h"
+#include "session/resource_places.h"
 
 namespace {
 
@@ -28,6 +30,12 @@ public:
         services.showHelp = steps.showHelp;
         services.chooseFile = [](QWidget* parent, const QString& start, const QString& filter) {
             return DefaultFileChooser().ChooseFile(parent, start, filter, true);
+        };
+        // While the examples' table is loaded, Browse opens among the examples.
+        services.browseFallback = [&state] {
+            std::optional<std::string> start =
+                ExamplesBrowseStart(FileSystemPath(state.definitionPath), FindExamplesDirectory());
+            return start ? QFile::decodeName(QByteArray::fromStdString(*start)) : QString();
         };
         hooks.readMessages = [this, services, &state](QWidget* parent) {
             ReadMsgServices now = services;

@@ -14,6 +14,7 @@
 #include "gui/main/table_texts.h"
 #include "gui/main/ui_text.h"
 #include "platform/message_box.h"
+#include "session/about_text.h"
 
 namespace {
 
@@ -532,7 +533,7 @@ void CVexorinView::OnCommand(int command) {
             if (hooks_.about) {
                 hooks_.about();
             } else {
-                ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
+                ShowOwnAbout(DefaultMessageSink());
             }
             break;
         default:

@@ -102,7 +102,7 @@ QString QtFilter(const QString& text) {
 
 }  // namespace
 
-QString ReadMsgBrowseStart(const QString& text) {
+QString ReadMsgBrowseStart(const QString& text, const QString& fallback) {
     QString rest = text;
     while (!rest.isEmpty()) {
         const QFileInfo info(rest);
@@ -118,7 +118,7 @@ QString ReadMsgBrowseStart(const QString& text) {
             rest = rest.left(slash);
         }
     }
-    return QDir::currentPath();
+    return fallback.isEmpty() ? QDir::currentPath() : fallback;
 }
 
 CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWidget* parent)
@@ -302,7 +302,8 @@ void CReadMsgDlg::Browse() {
     if (!services_.chooseFile) {
         return;
     }
-    const QString start = ReadMsgBrowseStart(file_->currentText());
+    const QString start = ReadMsgBrowseStart(
+        file_->currentText(), services_.browseFallback ? services_.browseFallback() : QString());
     const QString chosen = services_.chooseFile(this, start, QtFilter(ResQString(kFileFilter)));
     if (!chosen.isEmpty()) {
         file_->setEditText(chosen);
