@@ -62,14 +62,15 @@ ResourcePlaces RunningProgramPlaces() {
 }
 
 std::optional<std::string> FindShippedDirectory(const ResourcePlaces& places,
-                                                const std::string& name,
+                                                const std::string& installedName,
+                                                const std::string& sourcePath,
                                                 const std::string& environmentOverride) {
     if (!environmentOverride.empty()) {
         return environmentOverride;
     }
     if (!places.programDirectory.empty()) {
         const fs::path installed =
-            (fs::path(places.programDirectory) / ".." / "share" / "vexorin" / name)
+            (fs::path(places.programDirectory) / ".." / "share" / "vexorin" / installedName)
                 .lexically_normal();
         if (IsDirectory(installed)) {
             return installed.string();
@@ -78,7 +79,7 @@ std::optional<std::string> FindShippedDirectory(const ResourcePlaces& places,
     if (!places.buildDirectory.empty() && !places.sourceDirectory.empty() &&
         !places.programDirectory.empty() &&
         Inside(places.programDirectory, places.buildDirectory)) {
-        const fs::path sources = fs::path(places.sourceDirectory) / name;
+        const fs::path sources = fs::path(places.sourceDirectory) / sourcePath;
         if (IsDirectory(sources)) {
             return sources.lexically_normal().string();
         }
@@ -87,8 +88,13 @@ std::optional<std::string> FindShippedDirectory(const ResourcePlaces& places,
 }
 
 std::optional<std::string> FindExamplesDirectory() {
-    return FindShippedDirectory(RunningProgramPlaces(), "examples",
+    return FindShippedDirectory(RunningProgramPlaces(), "examples", "examples",
                                 Environment("VEXORIN_EXAMPLES_DIR"));
+}
+
+std::optional<std::string> FindHelpFolder() {
+    return FindShippedDirectory(RunningProgramPlaces(), "help", "resources/help",
+                                Environment("VEXORIN_HELP_DIR"));
 }
 
 std::optional<std::string> FirstStartDirectory(bool productDefinitionAvailable,

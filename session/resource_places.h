@@ -20,17 +20,20 @@ struct ResourcePlaces {
 // the build and source trees compiled in.
 ResourcePlaces RunningProgramPlaces();
 
-// The directory of the shipped folder `name` ("help", "examples"): the
-// setting `environmentOverride` when it is not empty; else
-// <program>/../share/vexorin/<name> when it is a directory; else, only when
-// the program lies inside its build tree, <source>/<name> when that is a
-// directory. Nothing when none of them exists.
+// The directory of a shipped folder: the setting `environmentOverride` when
+// it is not empty; else <program>/../share/vexorin/<installedName> when it is
+// a directory; else, only when the program lies inside its build tree,
+// <source>/<sourcePath> when that is a directory. Nothing when none exists.
 std::optional<std::string> FindShippedDirectory(const ResourcePlaces& places,
-                                                const std::string& name,
+                                                const std::string& installedName,
+                                                const std::string& sourcePath,
                                                 const std::string& environmentOverride = {});
 
 // The examples' folder of the running program (VEXORIN_EXAMPLES_DIR overrides).
 std::optional<std::string> FindExamplesDirectory();
+// The help folder (holding en/ and ja/) of the running program
+// (VEXORIN_HELP_DIR overrides).
+std::optional<std::string> FindHelpFolder();
 
 // The directory the definition dialog offers at start-up when the user has
 // never chosen a table: the examples' folder, when the product's definition

@@ -31,7 +31,7 @@ protected:
 TEST_F(Layout, InstalledFolderBesideTheProgram) {
     Install("examples");
     ResourcePlaces places{root + "/prefix/bin", root + "/src/build", root + "/src"};
-    EXPECT_EQ(FindShippedDirectory(places, "examples"), root + "/prefix/share/vexorin/examples");
+    EXPECT_EQ(FindShippedDirectory(places, "examples", "examples"), root + "/prefix/share/vexorin/examples");
 }
 
 TEST_F(Layout, SourceTreeOnlyFromTheBuildTree) {
@@ -47,7 +47,7 @@ TEST_F(Layout, SourceTreeOnlyFromTheBuildTree) {
     for (const Case& c : cases) {
         fs::create_directories(root + c.program);
         ResourcePlaces places{root + c.program, root + "/src/build", root + "/src"};
-        std::optional<std::string> found = FindShippedDirectory(places, "examples");
+        std::optional<std::string> found = FindShippedDirectory(places, "examples", "examples");
         EXPECT_EQ(found.has_value(), c.found) << c.program;
         if (c.found) {
             EXPECT_EQ(*found, root + "/src/examples") << c.program;
@@ -62,14 +62,27 @@ TEST_F(Layout, InstalledCopyWinsOverTheSources) {
     // staged install inside the build tree) takes the copy.
     ResourcePlaces places{root + "/src/build/bin", root + "/src/build", root + "/src"};
     fs::create_directories(root + "/src/build/bin");
-    EXPECT_EQ(FindShippedDirectory(places, "examples"), root + "/src/build/share/vexorin/examples");
+    EXPECT_EQ(FindShippedDirectory(places, "examples", "examples"), root + "/src/build/share/vexorin/examples");
+}
+
+// The installed name and the place in the sources may differ (help is
+// share/vexorin/help installed, resources/help in the sources).
+TEST_F(Layout, SourcePathDiffersFromTheInstalledName) {
+    fs::create_directories(root + "/src/resources/help");
+    ResourcePlaces places{root + "/src/build/app", root + "/src/build", root + "/src"};
+    EXPECT_EQ(FindShippedDirectory(places, "help", "resources/help"),
+              root + "/src/resources/help");
+    Install("help");
+    ResourcePlaces installed{root + "/prefix/bin", root + "/src/build", root + "/src"};
+    EXPECT_EQ(FindShippedDirectory(installed, "help", "resources/help"),
+              root + "/prefix/share/vexorin/help");
 }
 
 TEST_F(Layout, OverrideAndNothingFound) {
     ResourcePlaces places{root + "/prefix/bin", "", ""};
-    EXPECT_EQ(FindShippedDirectory(places, "examples", "/chosen"), "/chosen");
-    EXPECT_EQ(FindShippedDirectory(places, "examples"), std::nullopt);
-    EXPECT_EQ(FindShippedDirectory(ResourcePlaces{}, "examples"), std::nullopt);
+    EXPECT_EQ(FindShippedDirectory(places, "examples", "examples", "/chosen"), "/chosen");
+    EXPECT_EQ(FindShippedDirectory(places, "examples", "examples"), std::nullopt);
+    EXPECT_EQ(FindShippedDirectory(ResourcePlaces{}, "examples", "examples"), std::nullopt);
 }
 
 TEST_F(Layout, FirstStartOffersTheExamplesOnlyToANewUser) {
@@ -114,7 +127,7 @@ TEST_F(Layout, BrowseStartsInTheExamplesWhileTheirTableIsLoaded) {
 // The test program runs from the build tree: the real lookup finds the
 // examples of this source tree.
 TEST(ResourcePlaces, RunningProgramFindsTheSourceExamples) {
-    std::optional<std::string> found = FindShippedDirectory(RunningProgramPlaces(), "examples");
+    std::optional<std::string> found = FindShippedDirectory(RunningProgramPlaces(), "examples", "examples");
     ASSERT_TRUE(found.has_value());
     EXPECT_TRUE(fs::exists(*found + "/abevtact"));
     EXPECT_TRUE(fs::equivalent(*found, fs::path(VEXORIN_SOURCE_DIR) / "examples"));
