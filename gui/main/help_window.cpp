@@ -61,7 +61,6 @@ QString CanonicalOrClean(const QString& path) {
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
-
 }  // namespace
 
 std::span<const HelpTopic> HelpTopics() { return kTopics; }
