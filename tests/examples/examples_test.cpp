@@ -200,6 +200,42 @@ bool ToolKnows(const std::vector<std::string>& args) {
            r.err.find("--source takes") == std::string::npos;
 }
 
+// The Windows XML event-log samples, counted by evtxexport (libevtx-utils),
+// a reader of the format that is not ours.
+struct EvtxSample {
+    const char* file;
+    int records;
+};
+const EvtxSample kEvtxSamples[] = {
+    {"Application_no_crc32.evtx", 17},
+    {"Security_short_selected.evtx", 7},
+    {"new-user-security.evtx", 4},
+};
+
+int EvtxexportRecords(const std::string& path) {
+    ProcessResult r = RunProcess("/usr/bin/evtxexport", {path});
+    if (r.status != 0) {
+        return -1;
+    }
+    int records = 0;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        records += line.rfind("Event number", 0) == 0 ? 1 : 0;
+    }
+    return records;
+}
+
+TEST(Examples, EvtxSamplesAreIntactWithTheirLicence) {
+    EXPECT_FALSE(ReadWholeFile(Example("evtx/LICENSE-MIT")).empty());
+    if (ReadWholeFile("/usr/bin/evtxexport").empty()) {
+        GTEST_SKIP() << "evtxexport (libevtx-utils) is not installed";
+    }
+    for (const EvtxSample& sample : kEvtxSamples) {
+        EXPECT_EQ(EvtxexportRecords(Example(std::string("evtx/") + sample.file)), sample.records)
+            << sample.file;
+    }
+}
+
 TEST(Examples, CaseFilePasses) {
     if (!ToolKnows({"test", "--help"})) {
         GTEST_SKIP() << "vexorin-check has no `test` command yet";
@@ -207,6 +243,28 @@ TEST(Examples, CaseFilePasses) {
     ProcessResult r = Tool({"test", Example("cases.yaml")});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("10 cases, 0 failed"), std::string::npos) << r.out;
+}
+
+TEST(Examples, EvtxSamplesReadLikeEvtxexportReadsThem) {
+    if (!ToolKnows({"read", "--source", "evtx", Example("evtx/new-user-security.evtx")})) {
+        GTEST_SKIP() << "vexorin-check has no `--source evtx` reader yet";
+    }
+    for (const EvtxSample& sample : kEvtxSamples) {
+        ProcessResult r =
+            Tool({"read", "--source", "evtx", Example(std::string("evtx/") + sample.file)});
+        ASSERT_EQ(r.status, 0) << sample.file << ": " << r.err;
+        std::istringstream lines(r.out);
+        int messages = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++messages;
+        }
+        EXPECT_EQ(messages, sample.records) << sample.file;
+    }
+    // The whole folder through the table: every event is checked.
+    ProcessResult r = Tool({"check", "--dir", Example(""), "--source", "evtx", Example("evtx"),
+                            "--mode", "matched", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Catches(r.out).size(), 17u + 7u + 4u);
 }
 
 }  // namespace
