@@ -3,7 +3,7 @@
 # machine without the product offers the examples' folder and Enter loads
 # it; a typed message and the first message of the syslog example are
 # checked with the result log on, and the log must hold exactly the blocks
-# that vexorin-check prints for the same messages.
+# that vexorin-check prints for the same messages; line 10's actions open.
 # Arguments: vexorin, vexorin-check, artifacts directory.
 set -u
 # shellcheck source=lib/e2e_common.sh
@@ -92,5 +92,19 @@ if ! cmp -s "$work/expected.log" "$log"; then
     fail "the result log differs from what vexorin-check prints for the same messages"
 fi
 grep -q '^1,?,o,o,o,?,' "$log" || fail "line 10 is not undecided on the unknown host"
+
+# 4. Look at line 10's actions: View > Action... on the first line.
+focus "$main"
+xdotool key Down
+sleep 0.3
+xdotool key alt+v
+sleep 0.3
+xdotool key a
+sheet=$(wait_window "^Action Definition$") || fail "View > Action... opened no sheet for line 10"
+sleep 0.3
+import -window "$sheet" "$artifacts/tour_e2e_actions.png" 2>/dev/null || true
+focus "$sheet"
+xdotool key Return
+wait_gone "^Action Definition$" || fail "the action sheet stayed open after Enter"
 kill -0 "$pid" 2>/dev/null || fail "the program ended early"
 echo "tour_e2e: ok"
