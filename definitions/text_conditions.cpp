@@ -49,6 +49,12 @@ int ReadEventSection(TextLineReader& lines, EvntActDef& def) {
     }
 }
 
+void SettleEventCondition(EvntActDef& def) {
+    if (def.condition.index() != def.EVNTTYPE) {
+        def.condition.emplace<std::monostate>();
+    }
+}
+
 int ReadActionConditionSection(TextLineReader& lines, ActCond& cond) {
     return ReadRecordSection(lines, cond, "[ACTCONDEND]", line_limit::kDefinition, ActCondRules());
 }

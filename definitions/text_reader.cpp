@@ -69,11 +69,15 @@ int Parse(TextLineReader& lines, DefinitionTable& table) {
             return rc;
         }
         if (rc == 1) {
+            SettleEventCondition(*open);
             ++closed;
             open = nullptr;
         }
     }
     // A definition still open here stays in the table, uncounted.
+    if (open != nullptr) {
+        SettleEventCondition(*open);
+    }
     return closed;
 }
 
