@@ -63,6 +63,13 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
 
 }  // namespace
 
+int CmdVersionOf(std::string_view firstLine) {
+    if (firstLine.substr(0, 4) != "cvl=") {
+        return CMDVERSION_NONE;
+    }
+    return firstLine == "cvl=6.0" ? CMDVERSION_60 : CMDVERSION_OTHER;
+}
+
 int check_cmdversion(const std::string& path) {
     try {
         CsvInput in;
@@ -73,25 +80,17 @@ int check_cmdversion(const std::string& path) {
         if (!ReadHeader(in, line)) {
             return LOAD_READ_ERROR;
         }
-        if (line.rfind("cvl=", 0) != 0) {
-            return CMDVERSION_NONE;
-        }
-        return line == "cvl=6.0" ? CMDVERSION_60 : CMDVERSION_OTHER;
+        return CmdVersionOf(line);
     } catch (const std::bad_alloc&) {
         return LOAD_NO_MEMORY;
     }
 }
 
-TableLoad read_csv_v60l10(const std::string& path) {
+TableLoad ReadCurrentCsvLayout(CsvInput& in) {
     TableLoad load;
     try {
-        CsvInput in;
-        if (!in.Open(path)) {
-            load.code = LOAD_CANNOT_OPEN;
-            return load;
-        }
         std::string line;
-        if (!ReadHeader(in, line) || !ReadHeader(in, line)) {
+        if (!ReadHeader(in, line)) {
             load.code = LOAD_READ_ERROR;
             return load;
         }
@@ -107,6 +106,26 @@ TableLoad read_csv_v60l10(const std::string& path) {
         if (load.code == 0) {
             load.table = std::move(table);
         }
+    } catch (const std::bad_alloc&) {
+        ReportCsvNoMemory(load);
+    }
+    return load;
+}
+
+TableLoad read_csv_v60l10(const std::string& path) {
+    TableLoad load;
+    try {
+        CsvInput in;
+        if (!in.Open(path)) {
+            load.code = LOAD_CANNOT_OPEN;
+            return load;
+        }
+        std::string line;  // the command-version line, not looked at again
+        if (!ReadHeader(in, line)) {
+            load.code = LOAD_READ_ERROR;
+            return load;
+        }
+        return ReadCurrentCsvLayout(in);
     } catch (const std::bad_alloc&) {
         ReportCsvNoMemory(load);
     }

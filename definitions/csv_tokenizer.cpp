@@ -1,12 +1,16 @@
 #include "definitions/csv_tokenizer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 16;
+constexpr std::size_t kReadBlock = 1 << 18;
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
@@ -16,15 +20,47 @@ bool IsSpace(char c) {
 
 }  // namespace
 
+namespace {
+
+CsvOpenObserver g_openObserver = nullptr;
+
+}  // namespace
+
+void SetCsvOpenObserver(CsvOpenObserver observer) { g_openObserver = observer; }
+
+CsvInput::~CsvInput() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
 bool CsvInput::Open(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    // O_NONBLOCK: a FIFO must not hold the open; it is refused by the
+    // regular-file test, and blocking reads are switched back on after it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
         return false;
     }
-    file_.reset(f);
-    buffer_ = std::make_unique<char[]>(kReadBlock);
+    struct stat st {};
+    int flags = 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (flags = ::fcntl(fd, F_GETFL)) < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    if (!buffer_) {
+        buffer_ = std::make_unique<char[]>(kReadBlock);
+    }
     pos_ = end_ = 0;
     failed_ = eof_ = false;
+    if (g_openObserver != nullptr) {
+        g_openObserver(path);
+    }
     return true;
 }
 
@@ -32,20 +68,23 @@ int CsvInput::Refill() {
     if (failed_) {
         return -2;
     }
-    if (eof_ || !file_) {
+    if (eof_ || fd_ < 0) {
         return -1;
     }
-    std::size_t n = std::fread(buffer_.get(), 1, kReadBlock, file_.get());
+    ssize_t n = 0;
+    do {
+        n = ::read(fd_, buffer_.get(), kReadBlock);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        failed_ = true;
+        return -2;
+    }
     if (n == 0) {
-        if (std::ferror(file_.get()) != 0) {
-            failed_ = true;
-            return -2;
-        }
         eof_ = true;
         return -1;
     }
     pos_ = 1;
-    end_ = n;
+    end_ = static_cast<std::size_t>(n);
     return static_cast<unsigned char>(buffer_[0]);
 }
 

@@ -11,9 +11,7 @@ using V = std::string_view;
 // record: a later section then builds a record of the new kind in its place,
 // and a record left without its kind is dropped when the definition closes
 // (SettleEventCondition), so a record is never read as another kind.
-bool StoreEventType(EvntActDef& d, V v) {
-    return StoreRange(d.EVNTTYPE, v, 1, 3);
-}
+bool StoreEventType(EvntActDef& d, V v) { return StoreRange(d.EVNTTYPE, v, 1, 3); }
 
 const FieldRule<EvntActDef> kDefinitionRules[] = {
     {"DEFNUM", [](EvntActDef& d, V v) { return StoreAtLeast(d.DEFNUM, v, 1); }},

@@ -333,8 +333,8 @@ TEST(TextReader, LaterEventSectionReplacesTheRecord) {
 TEST(TextReader, RestatedKindWithALaterSectionReplacesTheRecord) {
     // A host condition, then the kind restated and a log-file section: the
     // later section wins with a record of the new kind.
-    TableLoad load = Load(OneDefinition(Concat({Event(1, {"HOSTSPC 1", "HOST a"}),
-                                                Event(3, {"LBLSPC 1", "LABEL app"})})));
+    TableLoad load = Load(OneDefinition(
+        Concat({Event(1, {"HOSTSPC 1", "HOST a"}), Event(3, {"LBLSPC 1", "LABEL app"})})));
     ASSERT_EQ(load.code, 1);
     const EvntActDef& def = load.table->definitions[0];
     EXPECT_EQ(def.EVNTTYPE, 3);
@@ -365,12 +365,15 @@ TEST(TextReader, RecordNeverOutlivesItsKind) {
         {"restated to another kind", Concat({Event(1, {"HOSTSPC 2"}), {"EVNTTYPE 2"}}), true, 2, 0},
         {"restated to the same kind", Concat({Event(1, {"HOSTSPC 2"}), {"EVNTTYPE 1"}}), true, 1,
          1},
-        {"changed and changed back", Concat({Event(1, {"HOSTSPC 2"}), {"EVNTTYPE 3", "EVNTTYPE 1"}}),
-         true, 1, 1},
+        {"changed and changed back",
+         Concat({Event(1, {"HOSTSPC 2"}), {"EVNTTYPE 3", "EVNTTYPE 1"}}), true, 1, 1},
         {"data ends after the change", Concat({Event(2, {"LOGKIND 1"}), {"EVNTTYPE 3"}}), false, 3,
          0},
-        {"kind changed before any section", {"EVNTTYPE 1", "EVNTTYPE 3", "[EVNTSTART]", "[EVNTEND]"},
-         true, 3, 3},
+        {"kind changed before any section",
+         {"EVNTTYPE 1", "EVNTTYPE 3", "[EVNTSTART]", "[EVNTEND]"},
+         true,
+         3,
+         3},
     };
     for (const Case& c : cases) {
         Lines all = Concat({{kHeader, "[DEFSTART]", "DEFNUM 1"}, c.body});
