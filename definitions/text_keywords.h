@@ -18,8 +18,14 @@ struct FieldRule {
 
 template <class R>
 const FieldRule<R>* FindRule(std::span<const FieldRule<R>> rules, std::string_view keyword) {
+    if (keyword.empty()) {
+        return nullptr;  // no rule has an empty keyword
+    }
+    // Lengths and first bytes rule out almost every candidate before a
+    // comparison of the whole keyword is made.
     for (const FieldRule<R>& rule : rules) {
-        if (rule.keyword == keyword) {
+        if (rule.keyword.size() == keyword.size() && rule.keyword[0] == keyword[0] &&
+            rule.keyword == keyword) {
             return &rule;
         }
     }

@@ -2,36 +2,88 @@
 
 #include <cstring>
 
+namespace {
+
+// Bytes that end a line (CR, LF) or the data (NUL, 0xFF).
+struct StopBytes {
+    bool table[256] = {};
+    constexpr StopBytes() { table['\r'] = table['\n'] = table[0] = table[0xFF] = true; }
+};
+constexpr StopBytes kStop;
+
+bool EndsData(char c) { return c == '\0' || static_cast<unsigned char>(c) == 0xFF; }
+
+}  // namespace
+
+// The first byte is always part of line 1; the data ends at the first NUL or
+// 0xFF after it. That end is found by the line scan itself, so the data is
+// passed over once.
 TextLineReader::TextLineReader(const char* data, std::size_t size)
-    : data_(data), end_(size), ended_(size == 0) {
-    // The first byte is always part of line 1; the data ends at the first
-    // NUL or 0xFF after it.
-    if (size > 1) {
-        if (const void* nul = std::memchr(data + 1, '\0', size - 1)) {
-            end_ = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
+    : data_(data), end_(size), ended_(size == 0) {}
+
+namespace {
+
+// Streaming: blocks of this size, plus room for a line carried over from the
+// block before (longer than every line limit, its line break and one byte).
+constexpr std::size_t kBlock = 1 << 18;
+constexpr std::size_t kCarry = 4096;
+
+}  // namespace
+
+TextLineReader::TextLineReader(ReadBlock read, void* context)
+    : data_(nullptr),
+      end_(0),
+      ended_(false),
+      read_(read),
+      context_(context),
+      buffer_(new char[kBlock + kCarry]),
+      atEof_(false) {
+    data_ = buffer_.get();
+    Fill();
+    ended_ = end_ == 0;
+}
+
+void TextLineReader::Fill() {
+    if (atEof_ || end_ - pos_ >= kCarry) {
+        return;
+    }
+    char* buffer = buffer_.get();
+    std::size_t kept = end_ - pos_;
+    std::memmove(buffer, buffer + pos_, kept);
+    pos_ = 0;
+    end_ = kept;
+    // Fill the whole buffer, so that reads stay large whatever the files'
+    // own read sizes.
+    while (end_ < kBlock + kCarry) {
+        long long n = read_(context_, buffer + end_, kBlock + kCarry - end_);
+        if (n <= 0) {
+            failed_ = n < 0;
+            atEof_ = true;
+            break;
         }
-        if (const void* ff = std::memchr(data + 1, 0xFF, end_ - 1)) {
-            end_ = static_cast<std::size_t>(static_cast<const char*>(ff) - data);
-        }
+        end_ += static_cast<std::size_t>(n);
     }
 }
 
 std::string_view TextLineReader::ReadLine(std::size_t limit) {
+    if (read_ != nullptr) {
+        Fill();
+    }
     const std::size_t start = pos_;
     ++lineNumber_;
     // The byte at the position is always copied, whatever it is.
     ++pos_;
     // The bytes after it, up to a line break, the end of the data or the limit.
     const std::size_t stop = limit < end_ - start ? start + limit : end_;
-    // Lines are short: a plain scan beats library searches here.
     std::size_t brk = pos_;
-    while (brk < stop && data_[brk] != '\n' && data_[brk] != '\r') {
+    while (brk < stop && !kStop.table[static_cast<unsigned char>(data_[brk])]) {
         ++brk;
     }
     std::string_view line(data_ + start, brk - start);
     pos_ = brk;
     // The byte after the line (a break, or the first one past a full buffer)
-    // is examined: a line break is skipped, CR LF as one.
+    // is examined: a line break is skipped, CR LF as one; NUL or 0xFF ends
+    // the data.
     if (pos_ < end_) {
         char c = data_[pos_];
         if (c == '\r') {
@@ -43,7 +95,10 @@ std::string_view TextLineReader::ReadLine(std::size_t limit) {
             ++pos_;
         }
     }
-    if (pos_ == end_) {
+    // Streaming: Fill() left at least kCarry bytes after start unless the
+    // file ends before, and a line with its break is shorter than that, so
+    // reaching end_ here is the end of the file.
+    if (pos_ == end_ || EndsData(data_[pos_])) {
         ended_ = true;
     }
     return line;

@@ -9,28 +9,52 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 class TextLineReader {
 public:
+    // Fills up to `size` bytes of `buffer` with the next bytes of the file;
+    // returns the number given (0 at the end) or -1 on a read failure.
+    using ReadBlock = long long (*)(void* context, char* buffer, std::size_t size);
+
+    // Lines of data held in memory.
     TextLineReader(const char* data, std::size_t size);
+    // Lines of a file read block by block as the lines are taken: only one
+    // block and the line that crosses into the next are held at a time.
+    // Throws std::bad_alloc when the block buffer cannot be allocated.
+    TextLineReader(ReadBlock read, void* context);
 
     // Whether another line can be read.
     bool HasLine() const { return !ended_; }
 
-    // Reads the next line of at most `limit` bytes (limit >= 1). Only when
-    // HasLine().
+    // Reads the next line of at most `limit` bytes (1 <= limit <= 4000).
+    // Only when HasLine(). The line stays valid until the next call.
     std::string_view ReadLine(std::size_t limit);
 
     // Number of lines read so far (the number of the line read last).
     int LineNumber() const { return lineNumber_; }
 
+    // Whether reading the file failed; the lines then ended early.
+    bool ReadFailed() const { return failed_; }
+
 private:
+    // Streaming: makes sure that the bytes a line can take from pos_ on (the
+    // longest line, its line break and the byte after it) are in the buffer,
+    // unless the file ends before.
+    void Fill();
+
     const char* data_;
-    std::size_t end_;  // first byte after the data
+    std::size_t end_;  // first byte after the bytes held; the data may end before it
     std::size_t pos_ = 0;
     bool ended_;
     int lineNumber_ = 0;
+    // Streaming only.
+    ReadBlock read_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    bool atEof_ = true;  // no more bytes to come after end_
+    bool failed_ = false;
 };
 
 // A line split into its keyword (up to the first blank) and its value

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,85 @@ TEST(TextLines, KeywordAndValue) {
     }
     EXPECT_TRUE(SplitKeyword("[DEFEND]").Is("[DEFEND]"));
     EXPECT_FALSE(SplitKeyword("[DEFEND] ").Is("[DEFEND]"));
+}
+
+// A file handed over in pieces of 1 to 4096 bytes, as short reads would.
+struct PieceSource {
+    const std::string* data;
+    std::size_t pos = 0;
+    std::mt19937 random{7};
+    bool failAtEnd = false;
+
+    static long long Read(void* self, char* buffer, std::size_t size) {
+        auto* s = static_cast<PieceSource*>(self);
+        if (s->pos == s->data->size()) {
+            return s->failAtEnd ? -1 : 0;
+        }
+        std::size_t n = std::min(
+            {size, s->data->size() - s->pos, static_cast<std::size_t>(s->random() % 4096 + 1)});
+        std::memcpy(buffer, s->data->data() + s->pos, n);
+        s->pos += n;
+        return static_cast<long long>(n);
+    }
+};
+
+struct Taken {
+    std::vector<std::string> lines;
+    int lineNumber = 0;
+};
+
+// Reads every line, cycling through the line limits of the file's places.
+Taken TakeAll(TextLineReader& reader) {
+    static constexpr std::size_t kLimits[] = {511, 2084, 1060, 1057, 292, 140};
+    Taken t;
+    for (std::size_t i = 0; reader.HasLine(); ++i) {
+        t.lines.emplace_back(reader.ReadLine(kLimits[i % std::size(kLimits)]));
+    }
+    t.lineNumber = reader.LineNumber();
+    return t;
+}
+
+TEST(TextLines, FileReadInBlocksGivesTheLinesOfTheWholeData) {
+    // About 1.5 MB of lines of every length up to 3000 bytes with every line
+    // end, so that lines, cut lines and CR LF pairs straddle the block ends.
+    std::mt19937 random(1);
+    std::string base;
+    static const char* kEnds[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\n"};
+    while (base.size() < 1500000) {
+        base.append(random() % 3000, static_cast<char>('a' + random() % 26));
+        base += kEnds[random() % std::size(kEnds)];
+    }
+    struct Case {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"whole data", base},
+        {"no final line break", base + "tail"},
+        {"NUL after the first block", base.substr(0, 300000) + '\0' + base.substr(300000)},
+        {"0xFF late in the file", base.substr(0, 1400000) + '\xff' + base.substr(1400000)},
+        {"one byte", "x"},
+        {"a line break alone", "\n"},
+    };
+    for (const Case& c : cases) {
+        TextLineReader memory(c.data.data(), c.data.size());
+        Taken expected = TakeAll(memory);
+        PieceSource source{&c.data};
+        TextLineReader blocks(PieceSource::Read, &source);
+        Taken got = TakeAll(blocks);
+        EXPECT_EQ(got.lineNumber, expected.lineNumber) << c.name;
+        EXPECT_TRUE(got.lines == expected.lines) << c.name;
+        EXPECT_FALSE(blocks.ReadFailed()) << c.name;
+    }
+}
+
+TEST(TextLines, ReadFailureEndsTheLinesAndIsReported) {
+    std::string data = "line one\r\nline two\r\n";
+    PieceSource source{&data};
+    source.failAtEnd = true;
+    TextLineReader reader(PieceSource::Read, &source);
+    Taken got = TakeAll(reader);
+    EXPECT_TRUE(reader.ReadFailed());
+    EXPECT_EQ(got.lines, (std::vector<std::string>{"line one", "line two"}));
 }
 
 }  // namespace
