@@ -74,9 +74,13 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
             StartCsvDefinition(table, number, 0, count);
             previous = number;
         }
-        CSV_TRY(ReadRowColumns(r, table.definitions.back(), continuation));
+        EvntActDef& def = table.definitions.back();
         if (!continuation) {
-            FitActions(table.definitions.back());
+            r.LendActionRoom(def);
+        }
+        CSV_TRY(ReadRowColumns(r, def, continuation));
+        if (!continuation) {
+            r.FitActions(def);
         }
         CSV_TRY(ReadNumberAgain(r, kNumberAgain, number));
     }

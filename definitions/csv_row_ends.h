@@ -10,14 +10,12 @@
 #include "definitions/csv_tokenizer.h"
 #include "definitions/definition_table.h"
 
-// Appends the record of a new definition read from a CSV file, with room for
-// one action of every kind, and counts it.
+// Appends the record of a new definition read from a CSV file and counts it.
 inline void StartCsvDefinition(DefinitionTable& table, long number, uint8_t flag, int& count) {
     EvntActDef def;
     def.DEFNUM = static_cast<uint32_t>(number);
     def.DEFFROM = 240;
     def.DEFFLAG = flag;
-    def.actions.reserve(kMaxActionsPerDefinition);
     table.definitions.push_back(std::move(def));
     ++count;
 }

@@ -51,9 +51,12 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
             previous = number;
         }
         EvntActDef& def = table.definitions.back();
+        if (!continuation) {
+            r.LendActionRoom(def);
+        }
         CSV_TRY(csv_current::ReadRowColumns(r, def, continuation));
         if (!continuation) {
-            FitActions(def);
+            r.FitActions(def);
         }
         CSV_TRY(item_skip(r, kUnusedFirst, kUnusedLast));
         // The number again, as written: neither unquoted nor without ";".
