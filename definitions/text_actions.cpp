@@ -209,7 +209,7 @@ int ReadActionSection(TextLineReader& lines, ActDef& action, std::string_view en
     Body& body = std::get<Body>(action.body);
     SectionState state;
     while (lines.HasLine()) {
-        KeywordLine line = SplitKeyword(lines.ReadLine(limit));
+        KeywordLine line = lines.ReadKeywordLine(limit);
         if (line.keyword == endLine) {
             return line.Is(endLine) && AddressesComplete(body) ? 0 : LOAD_CORRUPTED;
         }
@@ -283,7 +283,7 @@ int ReadActionBlock(TextLineReader& lines, EvntActDef& def) {
     // ACTNUM is only a hint for the list's size: sections are not counted.
     def.actions.reserve(def.actions.size() + static_cast<std::size_t>(def.ACTNUM));
     while (lines.HasLine()) {
-        KeywordLine line = SplitKeyword(lines.ReadLine(line_limit::kDefinition));
+        KeywordLine line = lines.ReadKeywordLine(line_limit::kDefinition);
         if (line.Is("[ACTEND]")) {
             return 0;
         }

@@ -10,7 +10,7 @@ template <class R>
 int ReadRecordSection(TextLineReader& lines, R& record, std::string_view endLine, std::size_t limit,
                       std::span<const FieldRule<R>> rules) {
     while (lines.HasLine()) {
-        KeywordLine line = SplitKeyword(lines.ReadLine(limit));
+        KeywordLine line = lines.ReadKeywordLine(limit);
         if (line.keyword == endLine) {
             return line.Is(endLine) ? 0 : LOAD_CORRUPTED;
         }

@@ -11,6 +11,11 @@ struct StopBytes {
 };
 constexpr StopBytes kStop;
 
+struct StopOrBlankBytes : StopBytes {
+    constexpr StopOrBlankBytes() { table[' '] = true; }
+};
+constexpr StopOrBlankBytes kStopOrBlank;
+
 bool EndsData(char c) { return c == '\0' || static_cast<unsigned char>(c) == 0xFF; }
 
 }  // namespace
@@ -65,7 +70,23 @@ void TextLineReader::Fill() {
     }
 }
 
-std::string_view TextLineReader::ReadLine(std::size_t limit) {
+std::string_view TextLineReader::ReadLine(std::size_t limit) { return Take(limit, nullptr); }
+
+KeywordLine TextLineReader::ReadKeywordLine(std::size_t limit) {
+    std::size_t blank = std::string_view::npos;
+    std::string_view line = Take(limit, &blank);
+    KeywordLine k;
+    if (blank == std::string_view::npos) {
+        k.keyword = line;
+    } else {
+        k.keyword = line.substr(0, blank);
+        k.value = line.substr(blank + 1);
+        k.hasBlank = true;
+    }
+    return k;
+}
+
+std::string_view TextLineReader::Take(std::size_t limit, std::size_t* blank) {
     if (read_ != nullptr) {
         Fill();
     }
@@ -76,6 +97,21 @@ std::string_view TextLineReader::ReadLine(std::size_t limit) {
     // The bytes after it, up to a line break, the end of the data or the limit.
     const std::size_t stop = limit < end_ - start ? start + limit : end_;
     std::size_t brk = pos_;
+    if (blank != nullptr) {
+        // The first blank splits the keyword off; it is looked for in the
+        // same pass.
+        if (data_[start] == ' ') {
+            *blank = 0;
+        } else {
+            while (brk < stop && !kStopOrBlank.table[static_cast<unsigned char>(data_[brk])]) {
+                ++brk;
+            }
+            if (brk < stop && data_[brk] == ' ') {
+                *blank = brk - start;
+                ++brk;
+            }
+        }
+    }
     while (brk < stop && !kStop.table[static_cast<unsigned char>(data_[brk])]) {
         ++brk;
     }

@@ -12,6 +12,17 @@
 #include <memory>
 #include <string_view>
 
+// A line split into its keyword (up to the first blank) and its value
+// (everything after that blank, possibly empty).
+struct KeywordLine {
+    std::string_view keyword;
+    std::string_view value;
+    bool hasBlank = false;  // false: the line is the keyword alone
+
+    // The line is exactly `word`, with nothing after it.
+    bool Is(std::string_view word) const { return !hasBlank && keyword == word; }
+};
+
 class TextLineReader {
 public:
     // Fills up to `size` bytes of `buffer` with the next bytes of the file;
@@ -32,6 +43,9 @@ public:
     // Only when HasLine(). The line stays valid until the next call.
     std::string_view ReadLine(std::size_t limit);
 
+    // The same line split as SplitKeyword() does, in the same pass.
+    KeywordLine ReadKeywordLine(std::size_t limit);
+
     // Number of lines read so far (the number of the line read last).
     int LineNumber() const { return lineNumber_; }
 
@@ -39,6 +53,10 @@ public:
     bool ReadFailed() const { return failed_; }
 
 private:
+    // Reads the next line; with blank, also the offset of its first blank
+    // (left alone when there is none).
+    std::string_view Take(std::size_t limit, std::size_t* blank);
+
     // Streaming: makes sure that the bytes a line can take from pos_ on (the
     // longest line, its line break and the byte after it) are in the buffer,
     // unless the file ends before.
@@ -55,17 +73,6 @@ private:
     std::unique_ptr<char[]> buffer_;
     bool atEof_ = true;  // no more bytes to come after end_
     bool failed_ = false;
-};
-
-// A line split into its keyword (up to the first blank) and its value
-// (everything after that blank, possibly empty).
-struct KeywordLine {
-    std::string_view keyword;
-    std::string_view value;
-    bool hasBlank = false;  // false: the line is the keyword alone
-
-    // The line is exactly `word`, with nothing after it.
-    bool Is(std::string_view word) const { return !hasBlank && keyword == word; }
 };
 
 KeywordLine SplitKeyword(std::string_view line);

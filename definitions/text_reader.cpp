@@ -56,7 +56,7 @@ int Parse(TextLineReader& lines, DefinitionTable& table) {
     int closed = 0;
     EvntActDef* open = nullptr;
     while (lines.HasLine()) {
-        KeywordLine line = SplitKeyword(lines.ReadLine(line_limit::kDefinition));
+        KeywordLine line = lines.ReadKeywordLine(line_limit::kDefinition);
         if (open == nullptr) {
             if (!line.Is("[DEFSTART]")) {
                 return LOAD_CORRUPTED;

@@ -137,15 +137,34 @@ struct Taken {
     int lineNumber = 0;
 };
 
-// Reads every line, cycling through the line limits of the file's places.
-Taken TakeAll(TextLineReader& reader) {
+// Reads every line, cycling through the line limits of the file's places;
+// split: as keyword lines, each kept as "keyword|value|blank".
+Taken TakeAll(TextLineReader& reader, bool split = false) {
     static constexpr std::size_t kLimits[] = {511, 2084, 1060, 1057, 292, 140};
     Taken t;
     for (std::size_t i = 0; reader.HasLine(); ++i) {
-        t.lines.emplace_back(reader.ReadLine(kLimits[i % std::size(kLimits)]));
+        std::size_t limit = kLimits[i % std::size(kLimits)];
+        if (split) {
+            KeywordLine k = reader.ReadKeywordLine(limit);
+            t.lines.push_back(std::string(k.keyword) + "|" + std::string(k.value) +
+                              (k.hasBlank ? "|1" : "|0"));
+        } else {
+            t.lines.emplace_back(reader.ReadLine(limit));
+        }
     }
     t.lineNumber = reader.LineNumber();
     return t;
+}
+
+// The memory reader's lines, split by SplitKeyword().
+Taken SplitAll(const std::string& data) {
+    TextLineReader memory(data.data(), data.size());
+    Taken lines = TakeAll(memory);
+    for (std::string& line : lines.lines) {
+        KeywordLine k = SplitKeyword(line);
+        line = std::string(k.keyword) + "|" + std::string(k.value) + (k.hasBlank ? "|1" : "|0");
+    }
+    return lines;
 }
 
 TEST(TextLines, FileReadInBlocksGivesTheLinesOfTheWholeData) {
@@ -155,6 +174,15 @@ TEST(TextLines, FileReadInBlocksGivesTheLinesOfTheWholeData) {
     std::string base;
     static const char* kEnds[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\n"};
     while (base.size() < 1500000) {
+        // Some lines start with a blank, some have none, some one past the
+        // limit that cuts them.
+        if (random() % 4 == 0) {
+            base += ' ';
+        }
+        base.append(random() % 40, static_cast<char>('A' + random() % 26));
+        if (random() % 3 != 0) {
+            base += ' ';
+        }
         base.append(random() % 3000, static_cast<char>('a' + random() % 26));
         base += kEnds[random() % std::size(kEnds)];
     }
@@ -178,6 +206,11 @@ TEST(TextLines, FileReadInBlocksGivesTheLinesOfTheWholeData) {
         EXPECT_EQ(got.lineNumber, expected.lineNumber) << c.name;
         EXPECT_TRUE(got.lines == expected.lines) << c.name;
         EXPECT_FALSE(blocks.ReadFailed()) << c.name;
+        // Keyword lines split in the same pass as SplitKeyword() splits them.
+        PieceSource again{&c.data};
+        TextLineReader split(PieceSource::Read, &again);
+        Taken splitLines = TakeAll(split, true);
+        EXPECT_TRUE(splitLines.lines == SplitAll(c.data).lines) << c.name;
     }
 }
 
