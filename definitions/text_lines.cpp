@@ -7,12 +7,15 @@ namespace {
 // Bytes that end a line (CR, LF) or the data (NUL, 0xFF).
 struct StopBytes {
     bool table[256] = {};
-    constexpr StopBytes() { table['\r'] = table['\n'] = table[0] = table[0xFF] = true; }
+    constexpr StopBytes() {
+        table[static_cast<unsigned char>('\r')] = table[static_cast<unsigned char>('\n')] = true;
+        table[0] = table[0xFF] = true;
+    }
 };
 constexpr StopBytes kStop;
 
 struct StopOrBlankBytes : StopBytes {
-    constexpr StopOrBlankBytes() { table[' '] = true; }
+    constexpr StopOrBlankBytes() { table[static_cast<unsigned char>(' ')] = true; }
 };
 constexpr StopOrBlankBytes kStopOrBlank;
 
