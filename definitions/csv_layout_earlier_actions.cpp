@@ -93,28 +93,28 @@ constexpr CsvActionLayout kLayout = {
 }  // namespace
 
 int read_pkbell(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    return csv_actions::ReadPkbell(kLayout, r, def, continuation);
+    return csv_actions::ReadPkbell<kLayout>(r, def, continuation);
 }
 int read_mail(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    return csv_actions::ReadMail(kLayout, r, def, continuation);
+    return csv_actions::ReadMail<kLayout>(r, def, continuation);
 }
 int read_popup(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    return csv_actions::ReadPopup(kLayout, r, def, continuation);
+    return csv_actions::ReadPopup<kLayout>(r, def, continuation);
 }
 int read_sound(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    return csv_actions::ReadSound(kLayout, r, def, continuation);
+    return csv_actions::ReadSound<kLayout>(r, def, continuation);
 }
 int read_evtout(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    return csv_actions::ReadEvtout(kLayout, r, def, continuation);
+    return csv_actions::ReadEvtout<kLayout>(r, def, continuation);
 }
 int read_apl(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    return csv_actions::ReadApl(kLayout, r, def, continuation);
+    return csv_actions::ReadApl<kLayout>(r, def, continuation);
 }
 int read_fcmd(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    return csv_actions::ReadFcmd(kLayout, r, def, continuation);
+    return csv_actions::ReadFcmd<kLayout>(r, def, continuation);
 }
 int read_snmp(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    return csv_actions::ReadSnmp(kLayout, r, def, continuation);
+    return csv_actions::ReadSnmp<kLayout>(r, def, continuation);
 }
 
 }  // namespace csv_earlier
