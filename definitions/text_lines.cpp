@@ -38,14 +38,15 @@ constexpr std::size_t kCarry = 4096;
 
 }  // namespace
 
-TextLineReader::TextLineReader(ReadBlock read, void* context)
+TextLineReader::TextLineReader(ReadBlock read, void* context, std::size_t sizeHint)
     : data_(nullptr),
       end_(0),
       ended_(false),
       read_(read),
       context_(context),
-      buffer_(new char[kBlock + kCarry]),
+      capacity_((sizeHint < kBlock ? sizeHint : kBlock) + kCarry),
       atEof_(false) {
+    buffer_.reset(new char[capacity_]);
     data_ = buffer_.get();
     Fill();
     ended_ = end_ == 0;
@@ -62,8 +63,8 @@ void TextLineReader::Fill() {
     end_ = kept;
     // Fill the whole buffer, so that reads stay large whatever the files'
     // own read sizes.
-    while (end_ < kBlock + kCarry) {
-        long long n = read_(context_, buffer + end_, kBlock + kCarry - end_);
+    while (end_ < capacity_) {
+        long long n = read_(context_, buffer + end_, capacity_ - end_);
         if (n <= 0) {
             failed_ = n < 0;
             atEof_ = true;

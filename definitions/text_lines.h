@@ -33,8 +33,9 @@ public:
     TextLineReader(const char* data, std::size_t size);
     // Lines of a file read block by block as the lines are taken: only one
     // block and the line that crosses into the next are held at a time.
+    // sizeHint (the file's size) keeps the buffer of a small file small.
     // Throws std::bad_alloc when the block buffer cannot be allocated.
-    TextLineReader(ReadBlock read, void* context);
+    TextLineReader(ReadBlock read, void* context, std::size_t sizeHint);
 
     // Whether another line can be read.
     bool HasLine() const { return !ended_; }
@@ -71,6 +72,7 @@ private:
     ReadBlock read_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     bool atEof_ = true;  // no more bytes to come after end_
     bool failed_ = false;
 };

@@ -117,7 +117,7 @@ TableLoad ReadTextDefinitionFile(const std::string& path) {
             return load;
         }
         auto table = std::make_unique<DefinitionTable>();
-        TextLineReader lines(ReadFileBlock, &file);
+        TextLineReader lines(ReadFileBlock, &file, file.size());
         if (lines.ReadFailed() || !lines.HasLine()) {
             // Not a byte could be read (the file may have been cut to 0).
             load.code = CodeForFileStatus(SharedReadStatus::ReadFailed);

@@ -201,14 +201,14 @@ TEST(TextLines, FileReadInBlocksGivesTheLinesOfTheWholeData) {
         TextLineReader memory(c.data.data(), c.data.size());
         Taken expected = TakeAll(memory);
         PieceSource source{&c.data};
-        TextLineReader blocks(PieceSource::Read, &source);
+        TextLineReader blocks(PieceSource::Read, &source, c.data.size());
         Taken got = TakeAll(blocks);
         EXPECT_EQ(got.lineNumber, expected.lineNumber) << c.name;
         EXPECT_TRUE(got.lines == expected.lines) << c.name;
         EXPECT_FALSE(blocks.ReadFailed()) << c.name;
         // Keyword lines split in the same pass as SplitKeyword() splits them.
         PieceSource again{&c.data};
-        TextLineReader split(PieceSource::Read, &again);
+        TextLineReader split(PieceSource::Read, &again, 0);  // the smallest buffer
         Taken splitLines = TakeAll(split, true);
         EXPECT_TRUE(splitLines.lines == SplitAll(c.data).lines) << c.name;
     }
@@ -218,7 +218,7 @@ TEST(TextLines, ReadFailureEndsTheLinesAndIsReported) {
     std::string data = "line one\r\nline two\r\n";
     PieceSource source{&data};
     source.failAtEnd = true;
-    TextLineReader reader(PieceSource::Read, &source);
+    TextLineReader reader(PieceSource::Read, &source, 0);
     Taken got = TakeAll(reader);
     EXPECT_TRUE(reader.ReadFailed());
     EXPECT_EQ(got.lines, (std::vector<std::string>{"line one", "line two"}));
