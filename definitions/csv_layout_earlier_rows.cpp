@@ -100,6 +100,8 @@ TableLoad ReadEarlierCsvLayout(CsvInput& in, std::string_view versionLine) {
         }
         load.versionCode = version;
         auto table = std::make_unique<DefinitionTable>();
+        // A row: 69 commas, the number and the number again.
+        ReserveCsvDefinitions(*table, in.size(), 71);
         CsvRowReader reader(in, version, load.details);
         load.code = csv_earlier::ReadRows(reader, *table, load.definitionCount);
         if (load.code == 0) {

@@ -3,6 +3,7 @@
 // repeats the definition number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -18,6 +19,17 @@ inline void StartCsvDefinition(DefinitionTable& table, long number, uint8_t flag
     def.DEFFLAG = flag;
     table.definitions.push_back(std::move(def));
     ++count;
+}
+
+// Reserves the table's list for as many definitions as a file of this size
+// can hold at most (each starts a row of at least minRowBytes), up to about a
+// million: the list then never moves while it is filled, and the part never
+// used is never touched.
+inline void ReserveCsvDefinitions(DefinitionTable& table, std::size_t fileSize,
+                                  std::size_t minRowBytes) {
+    constexpr std::size_t kMost = std::size_t{1} << 20;
+    std::size_t most = fileSize / minRowBytes + 1;
+    table.definitions.reserve(most < kMost ? most : kMost);
 }
 
 // Reads the item at col, which must give the row's definition number again.

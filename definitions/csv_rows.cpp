@@ -104,6 +104,8 @@ TableLoad ReadCurrentCsvLayout(CsvInput& in) {
             return load;
         }
         auto table = std::make_unique<DefinitionTable>();
+        // A row: 80 commas, the number and the number again.
+        ReserveCsvDefinitions(*table, in.size(), 82);
         CsvRowReader reader(in, load.versionCode, load.details);
         load.code = ReadRows(reader, *table, load.definitionCount);
         if (load.code == 0) {

@@ -53,6 +53,7 @@ bool CsvInput::Open(const std::string& path) {
         return false;
     }
     fd_ = fd;
+    size_ = static_cast<std::size_t>(st.st_size);
     if (!buffer_) {
         buffer_ = std::make_unique<char[]>(kReadBlock);
     }

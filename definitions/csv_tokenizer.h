@@ -31,6 +31,9 @@ public:
     // a regular file. A FIFO or a device never blocks the open.
     bool Open(const std::string& path);
 
+    // The size of the file when it was opened.
+    std::size_t size() const { return size_; }
+
     // The next byte (0..255), or -1 at end of file, or -2 on a read failure.
     int Get() {
         if (pos_ < end_) {
@@ -62,6 +65,7 @@ private:
 
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool failed_ = false;
