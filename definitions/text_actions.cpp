@@ -210,12 +210,12 @@ int ReadActionSection(TextLineReader& lines, ActDef& action, std::string_view en
     SectionState state;
     while (lines.HasLine()) {
         KeywordLine line = lines.ReadKeywordLine(limit);
-        if (line.keyword == endLine) {
+        if (KeywordIs(line.keyword, endLine)) {
             return line.Is(endLine) && AddressesComplete(body) ? 0 : LOAD_CORRUPTED;
         }
         const ActionRule<Body>* found = nullptr;
         for (const ActionRule<Body>& rule : rules) {
-            if (rule.keyword == line.keyword) {
+            if (KeywordIs(line.keyword, rule.keyword)) {
                 found = &rule;
                 break;
             }
@@ -290,7 +290,7 @@ int ReadActionBlock(TextLineReader& lines, EvntActDef& def) {
         // Text after a start line is ignored.
         const SectionKind* section = nullptr;
         for (const SectionKind& s : kSections) {
-            if (line.keyword == s.start) {
+            if (KeywordIs(line.keyword, s.start)) {
                 section = &s;
                 break;
             }

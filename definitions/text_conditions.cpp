@@ -11,7 +11,7 @@ int ReadRecordSection(TextLineReader& lines, R& record, std::string_view endLine
                       std::span<const FieldRule<R>> rules) {
     while (lines.HasLine()) {
         KeywordLine line = lines.ReadKeywordLine(limit);
-        if (line.keyword == endLine) {
+        if (KeywordIs(line.keyword, endLine)) {
             return line.Is(endLine) ? 0 : LOAD_CORRUPTED;
         }
         const FieldRule<R>* rule = FindRule(rules, line.keyword);

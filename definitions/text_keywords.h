@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "definitions/definition_table.h"
+#include "definitions/text_lines.h"
 
 // One accepted keyword. `store` checks the value, together with the "only
 // when" conditions on the record's flags, and stores it; false makes the
@@ -18,14 +19,8 @@ struct FieldRule {
 
 template <class R>
 const FieldRule<R>* FindRule(std::span<const FieldRule<R>> rules, std::string_view keyword) {
-    if (keyword.empty()) {
-        return nullptr;  // no rule has an empty keyword
-    }
-    // Lengths and first bytes rule out almost every candidate before a
-    // comparison of the whole keyword is made.
     for (const FieldRule<R>& rule : rules) {
-        if (rule.keyword.size() == keyword.size() && rule.keyword[0] == keyword[0] &&
-            rule.keyword == keyword) {
+        if (KeywordIs(keyword, rule.keyword)) {
             return &rule;
         }
     }

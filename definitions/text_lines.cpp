@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Bytes that end a line (CR, LF) or the data (NUL, 0xFF).
@@ -18,6 +22,37 @@ struct StopOrBlankBytes : StopBytes {
     constexpr StopOrBlankBytes() { table[static_cast<unsigned char>(' ')] = true; }
 };
 constexpr StopOrBlankBytes kStopOrBlank;
+
+// The first position in [from, stop) that holds a byte ending a line or the
+// data (or a blank, with blankToo), or stop. Sixteen bytes at a time where
+// the processor offers it; never reads at or after stop.
+template <bool blankToo>
+std::size_t Scan(const char* data, std::size_t from, std::size_t stop) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i ff = _mm_set1_epi8(static_cast<char>(0xFF));
+    const __m128i blank = _mm_set1_epi8(' ');
+    while (stop - from >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, ff)));
+        if constexpr (blankToo) {
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, blank));
+        }
+        if (int bits = _mm_movemask_epi8(hit); bits != 0) {
+            return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)));
+        }
+        from += 16;
+    }
+#endif
+    const bool* table = blankToo ? kStopOrBlank.table : kStop.table;
+    while (from < stop && !table[static_cast<unsigned char>(data[from])]) {
+        ++from;
+    }
+    return from;
+}
 
 bool EndsData(char c) { return c == '\0' || static_cast<unsigned char>(c) == 0xFF; }
 
@@ -91,7 +126,7 @@ KeywordLine TextLineReader::ReadKeywordLine(std::size_t limit) {
 }
 
 std::string_view TextLineReader::Take(std::size_t limit, std::size_t* blank) {
-    if (read_ != nullptr) {
+    if (read_ != nullptr && !atEof_ && end_ - pos_ < kCarry) {
         Fill();
     }
     const std::size_t start = pos_;
@@ -107,18 +142,14 @@ std::string_view TextLineReader::Take(std::size_t limit, std::size_t* blank) {
         if (data_[start] == ' ') {
             *blank = 0;
         } else {
-            while (brk < stop && !kStopOrBlank.table[static_cast<unsigned char>(data_[brk])]) {
-                ++brk;
-            }
+            brk = Scan<true>(data_, brk, stop);
             if (brk < stop && data_[brk] == ' ') {
                 *blank = brk - start;
                 ++brk;
             }
         }
     }
-    while (brk < stop && !kStop.table[static_cast<unsigned char>(data_[brk])]) {
-        ++brk;
-    }
+    brk = Scan<false>(data_, brk, stop);
     std::string_view line(data_ + start, brk - start);
     pos_ = brk;
     // The byte after the line (a break, or the first one past a full buffer)

@@ -12,6 +12,13 @@
 #include <memory>
 #include <string_view>
 
+// Whether a keyword is `word`. Lengths and first bytes rule out almost every
+// candidate before the whole keywords are compared.
+inline bool KeywordIs(std::string_view keyword, std::string_view word) {
+    return keyword.size() == word.size() && (word.empty() || keyword[0] == word[0]) &&
+           keyword == word;
+}
+
 // A line split into its keyword (up to the first blank) and its value
 // (everything after that blank, possibly empty).
 struct KeywordLine {
@@ -20,7 +27,7 @@ struct KeywordLine {
     bool hasBlank = false;  // false: the line is the keyword alone
 
     // The line is exactly `word`, with nothing after it.
-    bool Is(std::string_view word) const { return !hasBlank && keyword == word; }
+    bool Is(std::string_view word) const { return !hasBlank && KeywordIs(keyword, word); }
 };
 
 class TextLineReader {

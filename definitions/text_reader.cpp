@@ -28,7 +28,7 @@ bool IsHeader(std::string_view line) {
 // One line inside a definition; returns 0 to go on, 1 when "[DEFEND]" closed
 // the definition, or a negative code.
 int DefinitionLine(TextLineReader& lines, const KeywordLine& line, EvntActDef& def) {
-    if (line.keyword == "[DEFEND]") {
+    if (KeywordIs(line.keyword, "[DEFEND]")) {
         return 1;  // text after it is ignored
     }
     if (line.Is("[EVNTSTART]")) {
