@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -142,6 +146,27 @@ int CsvInput::ReadItem(char* buffer, int capacity) {
             const char* stop =
                 static_cast<std::size_t>(end - p) > limit - length ? p + (limit - length) : end;
             char* out = buffer + length;
+#if defined(__SSE2__)
+            // Sixteen bytes at a time: they are stored whole (the item has
+            // room for them, as stop - p is at most the room left) and the
+            // item grows by the ordinary bytes before the first special one.
+            while (stop - p >= 16) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))),
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+                if (int bits = _mm_movemask_epi8(hit); bits != 0) {
+                    int n = __builtin_ctz(static_cast<unsigned>(bits));
+                    p += n;
+                    out += n;
+                    break;
+                }
+                p += 16;
+                out += 16;
+            }
+#endif
             while (p < stop && !kSpecial.table[static_cast<unsigned char>(*p)]) {
                 *out++ = *p++;  // items are short: a loop beats a call to memcpy
             }
