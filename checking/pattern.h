@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace pattern {
 
@@ -40,6 +41,11 @@ struct Captures {
 // leftmost, and of the ways to match there the one the classic algorithm
 // tries first); without, the run stops at the first sign of a match.
 int Run(const Program* program, const char* text, Captures* captures = nullptr);
+
+// A run of bytes every match holds (the longest literal that each match of
+// a pattern with one alternative passes through), or an empty view. A text
+// without it cannot match; the view points into the program.
+std::string_view RequiredLiteral(const Program* program);
 
 // Releases a program from Compile; a null program is ignored.
 void Free(Program* program);
