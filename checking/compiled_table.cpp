@@ -45,9 +45,11 @@ CompiledTable::CompiledTable(const DefinitionTable* table, Options options)
             programs_.push_back(p);
         }
         Program& p = programs_[static_cast<std::size_t>(it->second)];
-        if (p.program != nullptr && p.literal[attribute] < 0) {
-            const std::string_view literal = pattern::RequiredLiteral(p.program);
-            if (!literal.empty()) p.literal[attribute] = scans_[attribute].Add(literal);
+        if (p.program != nullptr && !p.literalsAdded[attribute]) {
+            p.literalsAdded[attribute] = true;
+            for (std::string_view literal : pattern::RequiredLiterals(p.program)) {
+                p.literals[attribute].push_back(scans_[attribute].Add(literal));
+            }
         }
         return it->second;
     };
@@ -130,8 +132,7 @@ public:
         const bool reuse = table_.options_.reuseRuns;
         if (reuse && scratch_.runStamp_[slot] == stamp_) return scratch_.runResult_[slot];
         int result = 0;
-        if (table_.options_.prefilter && p.literal[attribute] >= 0 &&
-            !HasLiteral(attribute, p.literal[attribute])) {
+        if (table_.options_.prefilter && !HasLiterals(attribute, p.literals[attribute])) {
             result = 0;
         } else {
             result = pattern::Run(p.program, texts_[attribute]->c_str());
@@ -145,14 +146,20 @@ public:
     }
 
 private:
-    bool HasLiteral(PatternAttribute attribute, int literal) {
+    bool HasLiterals(PatternAttribute attribute, const std::vector<int>& literals) {
+        if (literals.empty()) return true;
         if (scratch_.scanned_[attribute] != stamp_) {
             scratch_.scanned_[attribute] = stamp_;
             table_.scans_[attribute].Scan(*texts_[attribute],
                                           scratch_.literalSeen_[attribute].data(),
                                           scratch_.stateVisited_[attribute].data(), stamp_);
         }
-        return scratch_.literalSeen_[attribute][static_cast<std::size_t>(literal)] == stamp_;
+        for (int literal : literals) {
+            if (scratch_.literalSeen_[attribute][static_cast<std::size_t>(literal)] != stamp_) {
+                return false;
+            }
+        }
+        return true;
     }
 
     const CompiledTable& table_;

@@ -88,8 +88,11 @@ public:
 
 private:
     struct Program {
-        pattern::Program* program = nullptr;         // null: the pattern does not compile
-        int literal[ATTR_COUNT] = {-1, -1, -1, -1};  // its literal in each attribute's scan
+        pattern::Program* program = nullptr;  // null: the pattern does not compile
+        // Its required literals in each attribute's scan (numbers of that
+        // scan); the program runs only over a text that holds them all.
+        std::vector<int> literals[ATTR_COUNT];
+        bool literalsAdded[ATTR_COUNT] = {};
     };
     struct Line {
         const EvntActDef* def = nullptr;

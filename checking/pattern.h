@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace pattern {
 
@@ -46,6 +47,9 @@ int Run(const Program* program, const char* text, Captures* captures = nullptr);
 // a pattern with one alternative passes through), or an empty view. A text
 // without it cannot match; the view points into the program.
 std::string_view RequiredLiteral(const Program* program);
+// Every such run of the program, in pattern order: a text that lacks any of
+// them cannot match.
+std::vector<std::string_view> RequiredLiterals(const Program* program);
 
 // Releases a program from Compile; a null program is ignored.
 void Free(Program* program);

@@ -36,10 +36,29 @@ CCheckMessage Typed(const std::string& text, const char* host = nullptr) {
 // Patterns with and without required literals, some shared, one that does
 // not compile.
 const char* const kPatterns[] = {
-    "disk",     "disk full",  "^APL",  "APL0[1-3]", "(disk|memory) full",
-    ".*",       "full$",      "x*y",   "vol[0-9]+", "^web0[12]$",
-    "web",      "(abc",       "ERROR", "a|b",       "on volume 7",
-    "\x82\xa0", "[^ ]+ full", "ull",   "ll",        "l",
+    "disk",
+    "disk full",
+    "^APL",
+    "APL0[1-3]",
+    "(disk|memory) full",
+    ".*",
+    "full$",
+    "x*y",
+    "vol[0-9]+",
+    "^web0[12]$",
+    "web",
+    "(abc",
+    "ERROR",
+    "a|b",
+    "on volume 7",
+    "\x82\xa0",
+    "[^ ]+ full",
+    "ull",
+    "ll",
+    "l",
+    "disk.*full",
+    "on.*volume.*7",
+    "^APL.*ERROR.*disk",
 };
 const char* const kWords[] = {"disk", "full",  "APL01:", "ERROR:", "memory", "on",       "volume",
                               "7",    "vol12", "x",      "y",      "ull",    "\x82\xa0", "web01"};
