@@ -24,22 +24,49 @@ std::size_t ChunkSize(const CompiledTable& table, const BatchOptions& options) {
     return std::clamp<std::size_t>(kChunkResultBytes / perMessage, 1, 256);
 }
 
+// The state of one worker: its check scratch and, when the consumer does
+// not keep the results, the one results table it checks every message into.
+struct Worker {
+    CheckScratch scratch;
+    std::vector<LineResult> results;
+};
+
+// A results table used before for the same table holds zeros wherever a
+// check writes nothing (lines without a condition, the schedule cell of a
+// switched-off line), just as a fresh one: only its size needs setting.
+void Size(std::vector<LineResult>& results, std::size_t lines) {
+    if (results.size() != lines) results.assign(lines, LineResult{});
+}
+
 void CheckChunk(const CompiledTable& table, const BatchOptions& options, Chunk& chunk,
-                CheckScratch& scratch) {
+                Worker& worker) {
     for (BatchItem& item : chunk.items) {
         if (options.prepare) options.prepare(*item.message);
-        item.results.assign(table.lineCount(), LineResult{});
-        table.Check(*item.message, item.results, item.notices, scratch);
+        if (!options.keepResults) {
+            Size(worker.results, table.lineCount());
+            item.results.swap(worker.results);
+        }
+        Size(item.results, table.lineCount());
+        table.Check(*item.message, item.results, item.notices, worker.scratch);
         if (options.render) options.render(item);
+        if (!options.keepResults) item.results.swap(worker.results);
     }
 }
 
-// Takes the next chunk from the feed; false at the end.
+// Takes the next chunk from the feed; false at the end. The items of a
+// chunk used before keep their buffers, so that a long batch does not
+// allocate and free the results of every message again.
 bool Fill(const MessageFeed& feed, std::size_t size, Chunk& chunk,
           std::vector<std::unique_ptr<CCheckMessage>>& batch) {
+    chunk.done = false;
     if (!feed(batch, size) || batch.empty()) return false;
     chunk.items.resize(batch.size());
-    for (std::size_t i = 0; i < batch.size(); ++i) chunk.items[i].message = std::move(batch[i]);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        BatchItem& item = chunk.items[i];
+        item.message = std::move(batch[i]);
+        item.notices.clear();
+        item.output.clear();
+    }
     batch.clear();
     return true;
 }
@@ -61,13 +88,12 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
     std::size_t count = 0;
 
     if (workers == 1) {
-        CheckScratch scratch;
+        Worker worker;
         Chunk chunk;
         while (Fill(feed, size, chunk, batch)) {
-            CheckChunk(table, options, chunk, scratch);
+            CheckChunk(table, options, chunk, worker);
             for (BatchItem& item : chunk.items) consume(item);
             count += chunk.items.size();
-            chunk.items.clear();
         }
         return count;
     }
@@ -80,7 +106,7 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
     std::exception_ptr failure;
 
     auto work = [&] {
-        CheckScratch scratch;
+        Worker worker;
         for (;;) {
             Chunk* chunk = nullptr;
             {
@@ -92,7 +118,7 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
             }
             std::exception_ptr error;
             try {
-                CheckChunk(table, options, *chunk, scratch);
+                CheckChunk(table, options, *chunk, worker);
             } catch (...) {
                 error = std::current_exception();
             }
@@ -121,13 +147,20 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
     // while the caller consumes the oldest.
     const std::size_t inFlightLimit = 2 * static_cast<std::size_t>(workers) + 2;
     std::deque<std::unique_ptr<Chunk>> inFlight;
+    std::vector<std::unique_ptr<Chunk>> spare;  // consumed chunks, for reuse
     try {
         pool.reserve(workers);
         for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
         bool more = true;
         for (;;) {
             while (more && inFlight.size() < inFlightLimit) {
-                auto chunk = std::make_unique<Chunk>();
+                std::unique_ptr<Chunk> chunk;
+                if (spare.empty()) {
+                    chunk = std::make_unique<Chunk>();
+                } else {
+                    chunk = std::move(spare.back());
+                    spare.pop_back();
+                }
                 if (!Fill(feed, size, *chunk, batch)) {
                     more = false;
                     break;
@@ -146,8 +179,12 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
                 chunkDone.wait(lock, [&] { return oldest.done; });
                 if (failure) std::rethrow_exception(failure);
             }
-            for (BatchItem& item : oldest.items) consume(item);
+            for (BatchItem& item : oldest.items) {
+                consume(item);
+                item.message.reset();
+            }
             count += oldest.items.size();
+            spare.push_back(std::move(inFlight.front()));
             inFlight.pop_front();
         }
     } catch (...) {

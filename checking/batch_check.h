@@ -51,6 +51,10 @@ struct BatchOptions {
     // Run on a worker after the check; may fill item.output. Must not touch
     // shared state.
     std::function<void(BatchItem&)> render;
+    // Whether the consumer gets the line results; without, they live only
+    // until `render` has run (item.results is empty for the consumer), which
+    // saves moving them through memory.
+    bool keepResults = true;
 };
 
 // The number of workers `workers` stands for (0: the cores of the machine).

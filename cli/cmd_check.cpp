@@ -373,12 +373,14 @@ int RunCheck(const Args& args) {
 
     const DefinitionTable* definitions = table.table.get();
     const CompiledTable compiled(definitions);
+
     std::vector<uint32_t> defnums;
     for (std::size_t k = 0; k < compiled.lineCount(); ++k)
         defnums.push_back(compiled.lineNumber(k));
 
     BatchOptions batch;
     batch.workers = messages.size() > 1 ? jobs : 1;
+    batch.keepResults = options.logFile.has_value();
     batch.prepare = [&options](CCheckMessage& message) {
         ApplyAttributeOptions(options.attributes, message);
     };
@@ -409,6 +411,7 @@ int RunCheck(const Args& args) {
         progress.Done();
     });
     progress.Finish();
+
     std::fflush(stdout);
     if (logFailed) {
         std::fprintf(stderr, "vexorin-check: check: cannot write the log file %s\n",

@@ -61,11 +61,13 @@ struct Seen {
     std::vector<std::string> output;
 };
 
-Seen RunWith(const CompiledTable& table, int total, unsigned workers, std::size_t chunk) {
+Seen RunWith(const CompiledTable& table, int total, unsigned workers, std::size_t chunk,
+             bool keepResults = true) {
     CountingFeed feed(total);
     BatchOptions options;
     options.workers = workers;
     options.chunk = chunk;
+    options.keepResults = keepResults;
     options.render = [](BatchItem& item) {
         item.output = std::to_string(item.message->m_index) + ":" +
                       (item.results.empty() ? "-" : std::to_string(item.results[0][CELL_LINE]));
@@ -115,6 +117,20 @@ TEST_F(BatchCheckTest, SameItemsInFeedOrderForAnyNumberOfWorkers) {
         EXPECT_EQ(many.results, one.results) << c.workers << "/" << c.chunk;
         EXPECT_EQ(many.notices, one.notices) << c.workers << "/" << c.chunk;
         EXPECT_EQ(many.output, one.output) << c.workers << "/" << c.chunk;
+    }
+}
+
+// Results that only the render step sees give the same output; the
+// consumer gets none.
+TEST_F(BatchCheckTest, ResultsKeptOnlyForRendering) {
+    const DefinitionTable definitions = Table();
+    const CompiledTable table(&definitions);
+    const Seen kept = RunWith(table, 500, 1, 0);
+    for (unsigned workers : {1u, 3u}) {
+        const Seen seen = RunWith(table, 500, workers, 9, false);
+        EXPECT_EQ(seen.output, kept.output) << workers;
+        EXPECT_EQ(seen.notices, kept.notices) << workers;
+        for (const auto& results : seen.results) ASSERT_TRUE(results.empty());
     }
 }
 
