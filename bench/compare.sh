@@ -10,8 +10,8 @@
 # BUILD_DIR holds a Release build (default build/release; configured and
 # built here when it has no vexorin-check). Environment:
 #   SIZES="100000 1000000"  batch corpus sizes
-#   PEER_LIMIT=100000       messages the POSIX peer runs (it is slow; its
-#                           rate is compared); 0 runs it over every message
+#   PEER_LIMIT=100000       messages the POSIX peer and grep run (both are
+#                           slow; rates are compared); 0: every message
 #   JOBS=6                  build parallelism
 # Other sections (table load, read vs wc -l) hook in as bench/compare.d/*.sh,
 # sourced with the helpers below and $work, $tool at hand.
@@ -133,9 +133,10 @@ for n in $sizes; do
     fi
     printf "%-10s %-22s %10s %12.0f %10s %s\n" "$n" "POSIX peer" "$secs" "$peer_rate" "$mib" "$note"
     ours_rate=$(ratio "$n" "$ours1")
-    measure "$work/out" grep -c -E -f "$work/p1k.txt" "$work/s$n.log" || true
-    printf "%-10s %-22s %10s %12.0f %10s %s\n" "$n" "grep -E -f" "$secs" "$(ratio "$n" "$secs")" \
-        "$mib" "any pattern, $(cat "$work/out") lines"
+    head -n "$limit" "$work/s$n.log" >"$work/grep.log"
+    measure "$work/out" grep -c -E -f "$work/p1k.txt" "$work/grep.log" || true
+    printf "%-10s %-22s %10s %12.0f %10s %s\n" "$n" "grep -E -f" "$secs" \
+        "$(ratio "$limit" "$secs")" "$mib" "any pattern, $(cat "$work/out") of $limit lines"
     echo "   one core: $(ratio "$ours_rate" "$peer_rate")x the POSIX peer's rate (goal: 20x)"
 done
 echo

@@ -1,5 +1,6 @@
 #include "checking/compiled_table.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -53,23 +54,41 @@ CompiledTable::CompiledTable(const DefinitionTable* table, Options options)
         }
         return it->second;
     };
+    // Gives the line the pattern of one attribute, with its literals kept in
+    // line order, beside the line, for a check that walks the lines in turn.
+    auto use = [&](Line& line, const std::string& text, PatternAttribute attribute) {
+        const int index = add(text, attribute);
+        line.pattern[attribute] = index;
+        const Program& p = programs_[static_cast<std::size_t>(index)];
+        if (p.program == nullptr) line.badMask |= static_cast<uint8_t>(1u << attribute);
+        const std::vector<int>& literals = p.literals[attribute];
+        line.literalBegin[attribute] = static_cast<uint32_t>(lineLiterals_.size());
+        line.literalCount[attribute] =
+            static_cast<uint16_t>(std::min<std::size_t>(literals.size(), 0xFFFF));
+        lineLiterals_.insert(lineLiterals_.end(), literals.begin(),
+                             literals.begin() + line.literalCount[attribute]);
+    };
     try {
         for (const EvntActDef& def : table->definitions) {
             if (def.EVNTTYPE != 1) continue;
             Line line;
             line.def = &def;
-            line.condition = def.luMsg();
-            const LuMsg* c = line.condition;
+            const LuMsg* c = def.luMsg();
+            line.hasCondition = c != nullptr;
+            line.off = def.DEFFLAG == 1;
+            line.schedule = def.actCond.ACTRANGE != 0;
+            if (c != nullptr) {
+                line.spec = {c->LBLSPC,   c->ERRKIND, c->MSGTXTSPC, c->HOSTSPC, c->EVNTSPC,
+                             c->ATTRKIND, c->MSGTYPE, c->REPNUMSPC, c->REPNUM};
+            }
             if (c != nullptr && def.DEFFLAG != 1) {
-                if (c->LBLSPC != 0 && c->LBLSPC != kSpecNone) {
-                    line.pattern[ATTR_LABEL] = add(c->LABEL, ATTR_LABEL);
-                }
-                if (c->MSGTXTSPC != 0) line.pattern[ATTR_TEXT] = add(c->MSGTXT, ATTR_TEXT);
+                if (c->LBLSPC != 0 && c->LBLSPC != kSpecNone) use(line, c->LABEL, ATTR_LABEL);
+                if (c->MSGTXTSPC != 0) use(line, c->MSGTXT, ATTR_TEXT);
                 if (c->HOSTSPC != 0 && c->HOSTSPC != 2 && c->HOSTSPC != 3) {
-                    line.pattern[ATTR_HOST] = add(c->HOST, ATTR_HOST);
+                    use(line, c->HOST, ATTR_HOST);
                 }
                 if (c->EVNTSPC != 0 && c->EVNTSPC != kSpecNone) {
-                    line.pattern[ATTR_EVENTTYPE] = add(c->EVNTTYPE, ATTR_EVENTTYPE);
+                    use(line, c->EVNTTYPE, ATTR_EVENTTYPE);
                 }
             }
             lines_.push_back(line);
@@ -124,19 +143,16 @@ public:
         stamp_ = scratch.message_;
     }
 
-    // The cell of pattern `index` run over the attribute's text.
-    int32_t Run(int32_t index, PatternAttribute attribute) {
-        const Program& p = table_.programs_[static_cast<std::size_t>(index)];
-        if (p.program == nullptr) throw BadPattern{};
-        const std::size_t slot = static_cast<std::size_t>(index) * ATTR_COUNT + attribute;
+    // The cell of the line's pattern run over the attribute's text.
+    int32_t Run(const Line& line, PatternAttribute attribute) {
+        if ((line.badMask >> attribute & 1) != 0) throw BadPattern{};
+        if (table_.options_.prefilter && !HasLiterals(line, attribute)) return RESULT_NO_MATCH;
+        const auto index = static_cast<std::size_t>(line.pattern[attribute]);
+        const std::size_t slot = index * ATTR_COUNT + attribute;
         const bool reuse = table_.options_.reuseRuns;
         if (reuse && scratch_.runStamp_[slot] == stamp_) return scratch_.runResult_[slot];
-        int result = 0;
-        if (table_.options_.prefilter && !HasLiterals(attribute, p.literals[attribute])) {
-            result = 0;
-        } else {
-            result = pattern::Run(p.program, texts_[attribute]->c_str());
-        }
+        const int result =
+            pattern::Run(table_.programs_[index].program, texts_[attribute]->c_str());
         const int32_t cell = result != 0 ? RESULT_MATCH : RESULT_NO_MATCH;
         if (reuse) {
             scratch_.runStamp_[slot] = stamp_;
@@ -146,20 +162,25 @@ public:
     }
 
 private:
-    bool HasLiterals(PatternAttribute attribute, const std::vector<int>& literals) {
-        if (literals.empty()) return true;
+    bool HasLiterals(const Line& line, PatternAttribute attribute) {
+        const uint16_t count = line.literalCount[attribute];
+        if (count == 0) return true;
         if (scratch_.scanned_[attribute] != stamp_) {
             scratch_.scanned_[attribute] = stamp_;
             table_.scans_[attribute].Scan(*texts_[attribute],
                                           scratch_.literalSeen_[attribute].data(),
                                           scratch_.stateVisited_[attribute].data(), stamp_);
         }
-        for (int literal : literals) {
-            if (scratch_.literalSeen_[attribute][static_cast<std::size_t>(literal)] != stamp_) {
-                return false;
-            }
+        const int* literal = table_.lineLiterals_.data() + line.literalBegin[attribute];
+        const std::uint32_t* seen = scratch_.literalSeen_[attribute].data();
+        // Without a branch per literal: which of them a text holds varies
+        // from line to line, and a mispredicted branch costs more than the
+        // few extra loads.
+        bool all = true;
+        for (const int* end = literal + count; literal != end; ++literal) {
+            all &= seen[*literal] == stamp_;
         }
-        return true;
+        return all;
     }
 
     const CompiledTable& table_;
@@ -172,8 +193,8 @@ namespace {
 
 // Cells 1 to 8 of a line that is switched on, in the order they are
 // computed; a bad pattern stops at its cell.
-template <typename RunPattern>
-void CompareAttributes(const CCheckMessage& message, const LuMsg& condition, LineResult& r,
+template <typename Spec, typename RunPattern>
+void CompareAttributes(const CCheckMessage& message, const Spec& condition, LineResult& r,
                        RunPattern run) {
     // Label.
     if (condition.LBLSPC == kSpecNone) {
@@ -267,21 +288,21 @@ void CompiledTable::Check(const CCheckMessage& message, std::vector<LineResult>&
         const Line& line = lines_[k];
         LineResult& r = results[k];
         r[CELL_LINE] = LINE_NOT_MATCHED;
-        if (line.condition == nullptr) continue;
-        if (line.def->DEFFLAG == 1) {
+        if (!line.hasCondition) continue;
+        if (line.off) {
             for (int cell = CELL_LINE; cell <= CELL_NUMBER; ++cell) r[cell] = RESULT_NOT_COMPARED;
             continue;
         }
         try {
-            CompareAttributes(message, *line.condition, r, [&](PatternAttribute attribute) {
-                return checker.Run(line.pattern[attribute], attribute);
+            CompareAttributes(message, line.spec, r, [&](PatternAttribute attribute) {
+                return checker.Run(line, attribute);
             });
         } catch (const BadPattern&) {
             notices.push_back(IDS_FATAL_TESTING_CONDITIONS);
             r.fill(0);
             continue;
         }
-        r[CELL_SCHEDULE] = line.def->actCond.ACTRANGE != 0 ? 1 : 0;
+        r[CELL_SCHEDULE] = line.schedule ? 1 : 0;
         r[CELL_LINE] = Verdict(r);
     }
 }

@@ -94,10 +94,24 @@ private:
         std::vector<int> literals[ATTR_COUNT];
         bool literalsAdded[ATTR_COUNT] = {};
     };
+    // What a check reads of a condition, copied beside the line so that a
+    // check walks one compact array.
+    struct Spec {
+        uint8_t LBLSPC = 0, ERRKIND = 0, MSGTXTSPC = 0, HOSTSPC = 0, EVNTSPC = 0, ATTRKIND = 0,
+                MSGTYPE = 0, REPNUMSPC = 0;
+        uint16_t REPNUM = 0;
+    };
     struct Line {
         const EvntActDef* def = nullptr;
-        const LuMsg* condition = nullptr;
+        bool hasCondition = false;
+        bool off = false;       // DEFFLAG 1
+        bool schedule = false;  // ACTRANGE not 0
+        Spec spec;
         int32_t pattern[ATTR_COUNT] = {-1, -1, -1, -1};  // index into programs_
+        // The pattern's required literals: lineLiterals_[begin, begin + count).
+        uint32_t literalBegin[ATTR_COUNT] = {};
+        uint16_t literalCount[ATTR_COUNT] = {};
+        uint8_t badMask = 0;  // bit a: the pattern of attribute a does not compile
     };
     class Checker;
 
@@ -105,6 +119,7 @@ private:
     Options options_;
     std::vector<Line> lines_;
     std::vector<Program> programs_;
+    std::vector<int> lineLiterals_;  // the literals of every line, in line order
     LiteralScan scans_[ATTR_COUNT];
     std::size_t badPatterns_ = 0;
 };
