@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/result_log.h"
 #include "checking/batch_check.h"
 #include "checking/check_message.h"
 #include "checking/compiled_table.h"
@@ -20,6 +19,7 @@
 #include "cli/message_option.h"
 #include "cli/source_option.h"
 #include "cli/table_option.h"
+#include "session/result_log.h"
 #include "sources/read_msg_list.h"
 
 namespace {
