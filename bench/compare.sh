@@ -3,7 +3,8 @@
 # side: one Check against tables of 10k and 100k lines; a batch of syslog
 # messages against a 1k-line table, beside a POSIX regcomp/regexec peer
 # (bench/posix_peer.c, patterns compiled once) and `grep -E -f`; peak memory
-# of each; and the batch's speed-up on 1, 2, 4 and all cores.
+# of each; and the batch's speed-up on 1, 2, 4 and all cores. The check runs
+# write the result-log blocks of matched lines (--mode matched).
 #
 #   bench/compare.sh [BUILD_DIR]
 #
@@ -98,7 +99,7 @@ printf "%-12s %10s %10s\n" "table lines" "seconds" "peak MiB"
 for lines in 10000 100000; do
     gen_patterns "$lines" | gen_table >"$work/t$lines.abevtact"
     measure "$work/out" "$tool" check --text "$work/t$lines.abevtact" \
-        --message "disk full on volume 7" --json --mode matched
+        --message "disk full on volume 7" --mode matched
     printf "%-12s %10s %10s\n" "$lines" "$secs" "$mib"
 done
 echo
@@ -110,13 +111,14 @@ printf "%-10s %-22s %10s %12s %10s %s\n" "messages" "run" "seconds" "messages/s"
 for n in $sizes; do
     gen_syslog "$n" >"$work/s$n.log"
     measure "$work/out" "$tool" check --text "$work/t1k.abevtact" --source syslog "$work/s$n.log" \
-        --json --mode matched -j 1
+        --mode matched -j 1
     ours1=$secs
-    ours_matches=$(grep -o '"verdict":"matched"' "$work/out" | wc -l)
+    # The result-log blocks: a header, the message, then one row per matched line.
+    ours_matches=$(grep -vc '^LINE,\|^MSG,\|^$' "$work/out" || true)
     printf "%-10s %-22s %10s %12.0f %10s %s\n" "$n" "vexorin-check -j 1" "$secs" \
         "$(ratio "$n" "$secs")" "$mib" "$ours_matches matched rows"
     measure "$work/out" "$tool" check --text "$work/t1k.abevtact" --source syslog "$work/s$n.log" \
-        --json --mode matched -j "$cores"
+        --mode matched -j "$cores"
     printf "%-10s %-22s %10s %12.0f %10s\n" "$n" "vexorin-check -j $cores" "$secs" \
         "$(ratio "$n" "$secs")" "$mib"
     limit=$n
@@ -147,7 +149,7 @@ printf "%-8s %10s %10s %10s\n" "workers" "seconds" "speed-up" "peak MiB"
 base=
 for j in 1 2 4 "$cores"; do
     measure "$work/out" "$tool" check --text "$work/t1k.abevtact" --source syslog "$work/s$n.log" \
-        --json --mode matched -j "$j"
+        --mode matched -j "$j"
     [ -z "$base" ] && base=$secs
     printf "%-8s %10s %10s %10s\n" "$j" "$secs" "$(ratio "$base" "$secs")" "$mib"
 done
