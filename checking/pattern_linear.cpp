@@ -446,6 +446,28 @@ bool HasRequiredRun(const Program& prog, const char* text) {
     return false;
 }
 
+// Whether the text holds every literal on the one path of a program with a
+// single alternative (true when there is no such path); a text without one
+// of them cannot match.
+bool HoldsPathLiterals(const Program& prog, const char* text) {
+    const unsigned char* code = prog.code;
+    const std::size_t first = 1;
+    if (prog.size < 1 + 2 * kNodeSize || code[first] != OP_BRANCH) return true;
+    const std::size_t after = NextOf(code, first);
+    if (after == kNone || code[after] != OP_END) return true;
+    const std::size_t length = std::strlen(text);
+    std::size_t steps = 0;
+    for (std::size_t scan = first + kNodeSize; scan != kNone && scan + kNodeSize <= prog.size;
+         scan = NextOf(code, scan)) {
+        if (++steps > prog.size || code[scan] == OP_END) break;
+        if (code[scan] != OP_EXACTLY) continue;
+        const char* operand = reinterpret_cast<const char*>(code + scan + kNodeSize);
+        const std::size_t n = std::strlen(operand);
+        if (n > 0 && memmem(text, length, operand, n) == nullptr) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int Run(const Program* program, const char* text, Captures* captures) {
@@ -454,7 +476,7 @@ int Run(const Program* program, const char* text, Captures* captures) {
         std::fill(std::begin(captures->end), std::end(captures->end), nullptr);
     }
     if (program == nullptr || text == nullptr || program->code[0] != kMagic) return 0;
-    if (!HasRequiredRun(*program, text)) return 0;
+    if (!HasRequiredRun(*program, text) || !HoldsPathLiterals(*program, text)) return 0;
     const std::size_t caps =
         captures != nullptr ? 2 * static_cast<std::size_t>(program->groupCount) : 0;
     const std::size_t bytes = Linear::ScratchBytes(*program, caps);
