@@ -115,7 +115,7 @@ void BM_SyslogRead(benchmark::State& state) {
     std::size_t messages = 0, heap = 0;
     for (auto _ : state) {
         std::size_t before = HeapInUse();
-        std::unique_ptr<ReadMsgList> list = SyslogReader(path, 0).Read();
+        std::unique_ptr<ReadMsgList> list = SyslogReader(path, 0).Read().list;
         heap = HeapInUse() - before;
         messages = list ? list->size() : 0;
         state.PauseTiming();
@@ -132,7 +132,7 @@ void BM_EventCsvRead(benchmark::State& state) {
     std::size_t messages = 0, heap = 0;
     for (auto _ : state) {
         std::size_t before = HeapInUse();
-        std::unique_ptr<ReadMsgList> list = EventCsvReader(path, 0, 0).Read();
+        std::unique_ptr<ReadMsgList> list = EventCsvReader(path, 0, 0).Read().list;
         heap = HeapInUse() - before;
         messages = list ? list->size() : 0;
         state.PauseTiming();

@@ -10,6 +10,7 @@
 #include "checking/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "sources/msg_reader.h"
 #include "sources/read_msg_list.h"
 
 struct FuzzSource {
@@ -38,8 +39,13 @@ inline FuzzSource OpenFuzzSource(const uint8_t* data, size_t size) {
     return source;
 }
 
-// Every record the reader returns is whole and numbered in order.
-inline void CheckFuzzList(const std::unique_ptr<ReadMsgList>& list) {
+// Every record the reader returns is whole and numbered in order, and it has
+// no more to say than a read that stops at its first fault can.
+inline void CheckFuzzList(const SourceRead& read) {
+    if (read.notices.size() > 3) {
+        __builtin_trap();
+    }
+    const std::unique_ptr<ReadMsgList>& list = read.list;
     if (!list) {
         return;
     }

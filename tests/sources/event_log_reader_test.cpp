@@ -56,8 +56,15 @@ protected:
         SourcesTest::TearDown();
     }
 
+    // An event-log reader whose reads show their notices on the fixture's sink.
+    struct ShownReader {
+        EventLogReader reader;
+        RecordingSink& sink;
+        std::unique_ptr<ReadMsgList> Read() { return Shown(reader.Read(), sink); }
+    };
+
     // A reader of log APPLICATION holding `records` (oldest first).
-    std::unique_ptr<EventLogReader> Reader(const std::vector<EvtRecord>& records,
+    std::unique_ptr<ShownReader> Reader(const std::vector<EvtRecord>& records,
                                            const std::string& registry = "",
                                            std::string logKey = "APPLICATION") {
         std::vector<std::string> encoded;
@@ -90,8 +97,9 @@ protected:
             return MessageModule::FromTexts(systemTexts);
         };
         env.computerName = "MYPC";
-        return std::make_unique<EventLogReader>(std::move(logKey), "Application log", sink,
-                                                std::move(env));
+        return std::unique_ptr<ShownReader>(
+            new ShownReader{EventLogReader(std::move(logKey), "Application log", std::move(env)),
+                            sink});
     }
 
     struct Module {
