@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "checking/check_message.h"
 #include "platform/codepage.h"
@@ -63,27 +65,46 @@ std::string JsonLine(const nlohmann::ordered_json& value) {
 
 namespace {
 
-// Which bytes the active code page turns into themselves: those need no
-// conversion. Worked out once per code page.
-struct IdentityBytes {
-    int codePage = -1;
-    std::array<bool, 256> same{};
+// What a byte of a text needs on its way into a JSON string.
+enum ByteClass : unsigned char {
+    kCopy,     // stands for itself in UTF-8 and in JSON
+    kEscape,   // stands for itself in UTF-8 but is escaped in JSON
+    kConvert,  // the code page turns it into something else
 };
 
-const IdentityBytes& IdentityOfActiveCodePage() {
-    thread_local IdentityBytes identity;
+// The byte classes of the active code page, worked out once per code page.
+struct ByteClasses {
+    int codePage = -1;
+    std::array<ByteClass, 256> of{};
+    // Whether every printable ASCII byte but '"' and '\\' is kCopy, so that
+    // eight bytes at a time can be passed over.
+    bool asciiCopies = false;
+};
+
+bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+const ByteClasses& ClassesOfActiveCodePage() {
+    thread_local ByteClasses classes;
     const int codePage = ActiveCodePage();
-    if (identity.codePage != codePage) {
+    if (classes.codePage != codePage) {
         for (int b = 0; b < 256; ++b) {
+            const auto c = static_cast<unsigned char>(b);
             const char byte = static_cast<char>(b);
-            // A lead byte alone never stands for itself.
-            identity.same[static_cast<std::size_t>(b)] =
-                b < 0x80 && !IsDBCSLeadByteEx(codePage, static_cast<unsigned char>(b)) &&
+            // A lead byte never stands for itself: it joins the next byte.
+            const bool same =
+                b < 0x80 && !IsDBCSLeadByteEx(codePage, c) &&
                 ToUtf8(std::string_view(&byte, 1), codePage) == std::string_view(&byte, 1);
+            classes.of[c] = !same ? kConvert : NeedsEscape(c) ? kEscape : kCopy;
         }
-        identity.codePage = codePage;
+        classes.asciiCopies = true;
+        for (int b = 0x20; b < 0x80; ++b) {
+            if (b != '"' && b != '\\' && classes.of[static_cast<std::size_t>(b)] != kCopy) {
+                classes.asciiCopies = false;
+            }
+        }
+        classes.codePage = codePage;
     }
-    return identity;
+    return classes;
 }
 
 // Whether `text` is valid UTF-8 (what the document writer would take as it
@@ -128,72 +149,112 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-void AppendEscaped(std::string& out, std::string_view utf8) {
+void AppendEscape(std::string& out, unsigned char c) {
     static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\f':
+            out.append("\\f");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        default: {
+            const char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            out.append(u, sizeof u);
+        }
+    }
+}
+
+// Valid UTF-8 as the inside of a JSON string.
+void AppendEscaped(std::string& out, std::string_view utf8) {
     std::size_t run = 0;  // start of the bytes not yet copied
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') {
+        if (!NeedsEscape(c)) {
             continue;
         }
         out.append(utf8.data() + run, i - run);
         run = i + 1;
-        switch (c) {
-            case '"':
-                out.append("\\\"");
-                break;
-            case '\\':
-                out.append("\\\\");
-                break;
-            case '\b':
-                out.append("\\b");
-                break;
-            case '\f':
-                out.append("\\f");
-                break;
-            case '\n':
-                out.append("\\n");
-                break;
-            case '\r':
-                out.append("\\r");
-                break;
-            case '\t':
-                out.append("\\t");
-                break;
-            default: {
-                const char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-                out.append(u, sizeof u);
-            }
-        }
+        AppendEscape(out, c);
     }
     out.append(utf8.data() + run, utf8.size() - run);
 }
 
-// A text of the code page as a JSON string.
-void AppendText(std::string& out, std::string_view bytes) {
-    const IdentityBytes& identity = IdentityOfActiveCodePage();
-    bool plain = true;
-    for (char c : bytes) {
-        if (!identity.same[static_cast<unsigned char>(c)]) {
-            plain = false;
+// A text of the code page as a JSON string. Most texts need no conversion
+// at all and are escaped in the same pass that finds that out.
+// How many of the leading bytes are printable ASCII other than '"' and
+// '\\', looked at eight at a time.
+std::size_t PlainAsciiPrefix(std::string_view bytes, std::size_t from) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
+    std::size_t i = from;
+    while (i + 8 <= bytes.size()) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        const bool stop = (w & kHigh) != 0 || ((w - 0x20 * kOnes) & ~w & kHigh) != 0 ||
+                          hasZero(w ^ ('"' * kOnes)) || hasZero(w ^ ('\\' * kOnes));
+        if (stop) {
             break;
         }
+        i += 8;
     }
+    return i;
+}
+
+void AppendText(std::string& out, std::string_view bytes) {
+    const ByteClasses& classes = ClassesOfActiveCodePage();
+    const std::array<ByteClass, 256>& of = classes.of;
+    const std::size_t start = out.size();
     out.push_back('"');
-    if (plain) {
-        AppendEscaped(out, bytes);
-    } else {
-        const std::string utf8 = ToUtf8(bytes);
-        if (IsValidUtf8(utf8)) {
-            AppendEscaped(out, utf8);
-        } else {
-            // What the conversion left undecoded: the document writer's own
-            // replacement, byte for byte.
-            const std::string quoted = nlohmann::ordered_json(utf8).dump(
-                -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-            out.append(quoted, 1, quoted.size() - 2);
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (classes.asciiCopies) {
+            i = PlainAsciiPrefix(bytes, i);
+            if (i >= bytes.size()) {
+                break;
+            }
         }
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const ByteClass cls = of[c];
+        if (cls == kCopy) {
+            continue;
+        }
+        if (cls == kConvert) {
+            out.resize(start + 1);
+            const std::string utf8 = ToUtf8(bytes);
+            if (IsValidUtf8(utf8)) {
+                AppendEscaped(out, utf8);
+            } else {
+                // What the conversion left undecoded: the document writer's
+                // own replacement, byte for byte.
+                const std::string quoted = nlohmann::ordered_json(utf8).dump(
+                    -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+                out.append(quoted, 1, quoted.size() - 2);
+            }
+            out.push_back('"');
+            return;
+        }
+        out.append(bytes.data() + run, i - run);
+        run = i + 1;
+        AppendEscape(out, c);
     }
+    out.append(bytes.data() + run, bytes.size() - run);
     out.push_back('"');
 }
 

@@ -47,7 +47,8 @@ public:
         : FileRecordSource(file),
           label_(label),
           errorType_(errorType),
-          chunkLength_(MonitorLogChunkLength(label, errorType)) {}
+          chunkLength_(MonitorLogChunkLength(label, errorType)),
+          eventType_(LoadResString(IDS_EVENTTYPE_LOGFILE)) {}
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
         if (rest_.empty()) {
@@ -59,8 +60,7 @@ public:
         const std::string text = MonitorLogMessageText(label_, errorType_, rest_.substr(0, take));
         message = std::make_unique<CCheckMessage>();
         message->SetMonitorMessage(std::string_view(text), nullptr, std::string(), 0, MSGSET_ALL);
-        message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED,
-                                 LoadResString(IDS_EVENTTYPE_LOGFILE));
+        message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, eventType_);
         // What is left of the line stays in the line reader's buffer: the
         // next line is read only once it is used up.
         rest_.remove_prefix(take);
@@ -71,6 +71,7 @@ private:
     std::string label_;
     std::string errorType_;
     std::size_t chunkLength_;
+    std::string eventType_;  // "Logfile"
     std::string_view rest_;
 };
 

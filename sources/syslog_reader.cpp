@@ -59,7 +59,7 @@ namespace {
 
 // The message of one non-empty line, or null after saying why.
 std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int languageMode,
-                                               ReadNotices& notices) {
+                                               const std::string& eventType, ReadNotices& notices) {
     std::optional<SyslogLineFields> fields = SplitSyslogLine(line);
     COccurredTime occurred;
     if (!fields || occurred.Parse(SyslogDateText(*fields, languageMode), 0) == 0 ||
@@ -71,14 +71,16 @@ std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int langua
     auto message = std::make_unique<CCheckMessage>();
     message->SetMonitorMessage(body.substr(0, WholeCharsPrefix(body, kMessageTextLimit)), &occurred,
                                std::string(fields->host), 0, MSGSET_ALL);
-    message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, LoadResString(IDS_EVENTTYPE_SYSTEM));
+    message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, eventType);
     return message;
 }
 
 class SyslogSource final : public FileRecordSource {
 public:
     SyslogSource(std::FILE* file, int languageMode)
-        : FileRecordSource(file), languageMode_(languageMode) {}
+        : FileRecordSource(file),
+          languageMode_(languageMode),
+          eventType_(LoadResString(IDS_EVENTTYPE_SYSTEM)) {}
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
         std::string_view line;
@@ -88,12 +90,13 @@ public:
         if (line.empty()) {
             return RecordStep::Skip;
         }
-        message = ParseSyslogLine(line, languageMode_, notices);
+        message = ParseSyslogLine(line, languageMode_, eventType_, notices);
         return message ? RecordStep::Message : RecordStep::Stop;
     }
 
 private:
     int languageMode_;
+    std::string eventType_;  // "System"
 };
 
 }  // namespace
