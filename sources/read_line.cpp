@@ -17,8 +17,11 @@ constexpr std::size_t kBlockBytes = 128 * 1024;
 
 }  // namespace
 
-LineReader::LineReader(std::FILE* file, std::size_t limit)
-    : file_(file), limit_(limit), block_(new char[kBlockBytes]) {}
+LineReader::LineReader(std::FILE* file, std::size_t limit, CarriageReturn carriageReturn)
+    : file_(file),
+      limit_(limit),
+      dropCarriageReturn_(carriageReturn == CarriageReturn::Drop),
+      block_(new char[kBlockBytes]) {}
 
 bool LineReader::Fill() {
     begin_ = 0;
@@ -26,10 +29,27 @@ bool LineReader::Fill() {
     if (atEnd_) {
         return false;
     }
-    const std::size_t n = std::fread(block_.get(), 1, kBlockBytes, file_);
+    // Straight from the descriptor where there is one: a pipe then hands
+    // over what it holds at once instead of after a whole block, and the
+    // bytes are copied once.
+    const int fd = ::fileno(file_);
+    std::size_t n = 0;
+    if (fd >= 0) {
+        ssize_t got;
+        do {
+            got = ::read(fd, block_.get(), kBlockBytes);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            failed_ = true;
+        } else {
+            n = static_cast<std::size_t>(got);
+        }
+    } else {
+        n = std::fread(block_.get(), 1, kBlockBytes, file_);
+        failed_ = n == 0 && std::ferror(file_) != 0;
+    }
     if (n == 0) {
         atEnd_ = true;
-        failed_ = std::ferror(file_) != 0;
         return false;
     }
     end_ = n;
@@ -55,7 +75,7 @@ bool LineReader::SkipRest() {
 bool LineReader::Deliver(std::string_view text, std::string_view& line) {
     // A carriage return before the line feed, or at the very end of a last
     // line that has no line feed, belongs to the line break.
-    if (!text.empty() && text.back() == '\r') {
+    if (dropCarriageReturn_ && !text.empty() && text.back() == '\r') {
         text.remove_suffix(1);
     }
     if (text.size() > limit_) {

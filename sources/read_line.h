@@ -24,7 +24,11 @@ inline constexpr std::size_t kSourceLineLimit = 8 * 2048;
 // very end belongs to the line break).
 class LineReader {
 public:
-    explicit LineReader(std::FILE* file, std::size_t limit = kSourceLineLimit);
+    enum class CarriageReturn { Drop, Keep };
+
+    // With CarriageReturn::Keep a line is every byte before its line feed.
+    explicit LineReader(std::FILE* file, std::size_t limit = kSourceLineLimit,
+                        CarriageReturn carriageReturn = CarriageReturn::Drop);
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -35,6 +39,8 @@ public:
 
     bool Failed() const { return failed_; }
     // Whether the line delivered last was longer than the limit, and cut.
+    // The rest of it is passed over only by the next call, so a caller that
+    // refuses such a line reads no further.
     bool Cut() const { return cut_; }
     // The number of the line delivered last, counted from 1.
     std::uint64_t LineNumber() const { return number_; }
@@ -47,6 +53,7 @@ private:
 
     std::FILE* file_;
     std::size_t limit_;
+    bool dropCarriageReturn_;
     std::unique_ptr<char[]> block_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
