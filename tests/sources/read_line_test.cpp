@@ -16,13 +16,8 @@ struct ReadLines {
     std::vector<bool> cut;
 };
 
-ReadLines LinesOf(const std::string& bytes, std::size_t limit = kSourceLineLimit) {
+ReadLines LinesOfFile(std::FILE* file, std::size_t limit) {
     ReadLines read;
-    if (bytes.empty()) {
-        return read;  // fmemopen refuses an empty buffer on some C libraries
-    }
-    std::FILE* file = ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-    EXPECT_NE(file, nullptr);
     LineReader reader(file, limit);
     std::string_view line;
     while (reader.Next(line)) {
@@ -31,7 +26,24 @@ ReadLines LinesOf(const std::string& bytes, std::size_t limit = kSourceLineLimit
         EXPECT_EQ(reader.LineNumber(), read.lines.size());
     }
     EXPECT_FALSE(reader.Failed());
-    std::fclose(file);
+    return read;
+}
+
+// The lines of `bytes`, read from a real file (straight from its descriptor)
+// and from a memory stream (through the C library): both give the same.
+ReadLines LinesOf(const std::string& bytes, std::size_t limit = kSourceLineLimit) {
+    TempDir dir;
+    FilePtr file = OpenSourceFile(dir.Write("lines.txt", bytes));
+    EXPECT_NE(file, nullptr);
+    ReadLines read = LinesOfFile(file.get(), limit);
+    if (!bytes.empty()) {  // fmemopen refuses an empty buffer on some C libraries
+        std::FILE* memory = ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+        EXPECT_NE(memory, nullptr);
+        ReadLines again = LinesOfFile(memory, limit);
+        std::fclose(memory);
+        EXPECT_EQ(again.lines, read.lines);
+        EXPECT_EQ(again.cut, read.cut);
+    }
     return read;
 }
 
