@@ -87,11 +87,12 @@ TEST_F(MessageJson, LineWrittenDirectlyIsTheDocumentsLine) {
         AppendMessageJsonLine(direct, message);
         EXPECT_EQ(direct, JsonLine(MessageToJson(message)) + "\n") << what;
     };
+    static constexpr char kControls[] = "controls \x01\x08\t\n\x0b\x0c\r\x1f\x7f and NUL \0 inside";
     const std::vector<std::string> texts = {
         "",
         "plain text",
         "quote \" backslash \\ slash /",
-        std::string("controls \x01\x08\t\n\x0b\x0c\r\x1f\x7f and NUL \0 inside", 42),
+        std::string(kControls, sizeof kControls - 1),
         "Windows-1252 \x80\x81\x8d\x9f\xa0\xe9\xff",
         "Shift-JIS \x95\x5c\x8c\x78\x8d\x90 half-width \xb4\xd7 and a lone lead \x82",
         "UTF-8 caf\xc3\xa9 \xe8\xa1\xa8 and broken \xc3 \xed\xa0\x80 \xf4\x90\x80\x80",
