@@ -1,5 +1,6 @@
 // Inputs of unbounded length run in bounded memory: a sparse file of several
-// gigabytes without a line break, and a standard input that never ends.
+// gigabytes without a line break (for the source readers and the text
+// definition reader), and a standard input that never ends.
 // Each run finishes with a clear message; the memory the child process held
 // at its peak (getrusage) stays far below the size of its input.
 #include <fcntl.h>
@@ -131,6 +132,14 @@ TEST_F(BoundedMemory, SparseMultiGigabyteFileInTheLineReaders) {
          0,
          1 + 8 + 1,
          "Line 2 is longer than 16384 bytes: only its first 16384 bytes are read.\n"},
+        // The text definition reader decides from the first line.
+        {"text definition file",
+         {"stats", "--text"},
+         "",
+         "",
+         3,
+         0,
+         "The definition file for conditions is corrupted.\nreader code: -5\nline: 1\n"},
         {"message search",
          {"read", "--source", "msgfind"},
          "",
