@@ -217,8 +217,7 @@ std::size_t PlainAsciiPrefix(std::string_view bytes, std::size_t from) {
     return i;
 }
 
-void AppendText(std::string& out, std::string_view bytes) {
-    const ByteClasses& classes = ClassesOfActiveCodePage();
+void AppendText(std::string& out, std::string_view bytes, const ByteClasses& classes) {
     const std::array<ByteClass, 256>& of = classes.of;
     const std::size_t start = out.size();
     out.push_back('"');
@@ -265,54 +264,56 @@ void AppendInt(std::string& out, long long value) {
     out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-void AppendCode(std::string& out, const char* key, const CCodeValue& value) {
+void AppendCode(std::string& out, const char* key, const CCodeValue& value,
+                const ByteClasses& classes) {
     out.append(key);
     out.append("{\"code\":");
     AppendInt(out, value.Code());
     out.append(",\"text\":");
-    AppendText(out, value.Text());
+    AppendText(out, value.Text(), classes);
     out.push_back('}');
 }
 
 }  // namespace
 
 void AppendMessageJsonLine(std::string& out, const CCheckMessage& message) {
+    const ByteClasses& classes = ClassesOfActiveCodePage();
     out.append("{\"index\":");
     AppendInt(out, message.m_index);
     out.append(",\"message\":");
-    AppendText(out, message.m_message);
+    AppendText(out, message.m_message, classes);
     out.append(",\"label\":");
-    AppendText(out, message.m_label);
+    AppendText(out, message.m_label, classes);
     out.append(",\"errorType\":");
     AppendInt(out, message.m_errorType.Kind());
     out.append(",\"errorTypeName\":");
-    AppendText(out, message.m_errorType.Name());
+    AppendText(out, message.m_errorType.Name(), classes);
     out.append(",\"text\":");
-    AppendText(out, message.m_text);
+    AppendText(out, message.m_text, classes);
 
     out.append(",\"host\":{\"state\":");
     out.append(message.m_host.IsSpecified() ? "\"specified\"" : "\"unknown\"");
     out.append(",\"name\":");
-    AppendText(out, message.m_host.Name());
+    AppendText(out, message.m_host.Name(), classes);
     out.append(",\"local\":");
     AppendInt(out, message.m_host.local);
     out.append(",\"display\":");
-    AppendText(out, message.m_host.DisplayText());
+    AppendText(out, message.m_host.DisplayText(), classes);
     out.append("},\"eventType\":{\"state\":\"");
     out.append(EventTypeState(message.m_eventType));
     out.append("\",\"text\":");
-    AppendText(out, message.m_eventType.Text());
+    AppendText(out, message.m_eventType.Text(), classes);
     out.push_back('}');
 
-    AppendCode(out, ",\"displayMode\":", message.m_displayMode);
-    AppendCode(out, ",\"messageType\":", message.m_messageType);
-    AppendCode(out, ",\"messageNumber\":", message.m_messageNumber);
+    AppendCode(out, ",\"displayMode\":", message.m_displayMode, classes);
+    AppendCode(out, ",\"messageType\":", message.m_messageType, classes);
+    AppendCode(out, ",\"messageNumber\":", message.m_messageNumber, classes);
 
     out.append(",\"occurred\":{\"valid\":");
     out.append(message.m_occurred.IsValid() ? "true" : "false");
     out.append(",\"withYear\":");
     AppendInt(out, message.m_occurred.WithYear());
     out.append(",\"text\":");
-    AppendText(out, message.m_occurred.Text());
+    AppendText(out, message.m_occurred.Text(), classes);
     out.append("}}\n");
 }
