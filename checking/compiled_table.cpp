@@ -78,8 +78,8 @@ CompiledTable::CompiledTable(const DefinitionTable* table, Options options)
             line.off = def.DEFFLAG == 1;
             line.schedule = def.actCond.ACTRANGE != 0;
             if (c != nullptr) {
-                line.spec = {c->LBLSPC,   c->ERRKIND, c->MSGTXTSPC, c->HOSTSPC, c->EVNTSPC,
-                             c->ATTRKIND, c->MSGTYPE, c->REPNUMSPC, c->REPNUM};
+                line.fields = {c->LBLSPC,   c->ERRKIND, c->MSGTXTSPC, c->HOSTSPC, c->EVNTSPC,
+                               c->ATTRKIND, c->MSGTYPE, c->REPNUMSPC, c->REPNUM};
             }
             if (c != nullptr && def.DEFFLAG != 1) {
                 if (c->LBLSPC != 0 && c->LBLSPC != kSpecNone) use(line, c->LABEL, ATTR_LABEL);
@@ -193,8 +193,8 @@ namespace {
 
 // Cells 1 to 8 of a line that is switched on, in the order they are
 // computed; a bad pattern stops at its cell.
-template <typename Spec, typename RunPattern>
-void CompareAttributes(const CCheckMessage& message, const Spec& condition, LineResult& r,
+template <typename Condition, typename RunPattern>
+void CompareAttributes(const CCheckMessage& message, const Condition& condition, LineResult& r,
                        RunPattern run) {
     // Label.
     if (condition.LBLSPC == kSpecNone) {
@@ -294,7 +294,7 @@ void CompiledTable::Check(const CCheckMessage& message, std::vector<LineResult>&
             continue;
         }
         try {
-            CompareAttributes(message, line.spec, r, [&](PatternAttribute attribute) {
+            CompareAttributes(message, line.fields, r, [&](PatternAttribute attribute) {
                 return checker.Run(line, attribute);
             });
         } catch (const BadPattern&) {

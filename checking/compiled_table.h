@@ -96,7 +96,7 @@ private:
     };
     // What a check reads of a condition, copied beside the line so that a
     // check walks one compact array.
-    struct Spec {
+    struct Fields {
         uint8_t LBLSPC = 0, ERRKIND = 0, MSGTXTSPC = 0, HOSTSPC = 0, EVNTSPC = 0, ATTRKIND = 0,
                 MSGTYPE = 0, REPNUMSPC = 0;
         uint16_t REPNUM = 0;
@@ -106,7 +106,7 @@ private:
         bool hasCondition = false;
         bool off = false;       // DEFFLAG 1
         bool schedule = false;  // ACTRANGE not 0
-        Spec spec;
+        Fields fields;
         int32_t pattern[ATTR_COUNT] = {-1, -1, -1, -1};  // index into programs_
         // The pattern's required literals: lineLiterals_[begin, begin + count).
         uint32_t literalBegin[ATTR_COUNT] = {};
