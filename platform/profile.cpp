@@ -12,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <random>
 #include <thread>
@@ -202,21 +203,27 @@ std::string WriteTarget(const std::string& path) {
 // Holds an exclusive advisory lock on a directory while writers of its files
 // take turns. Waits a few seconds at most: a writer that cannot take the lock
 // does not write (it could undo the update of the writer holding it), and its
-// write fails rather than hang on a stuck process.
+// write fails rather than hang on a stuck process. After such a wait the
+// directory counts as stuck for a while: the program's next writes there try
+// once and do not wait again, so that saving many keys cannot take minutes.
 class DirectoryLock {
 public:
     explicit DirectoryLock(const std::string& directory) {
         fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto now = std::chrono::steady_clock::now();
+        const bool stuck = StuckUntil(directory, now);
+        const auto deadline = now + std::chrono::seconds(5);
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) ||
-                std::chrono::steady_clock::now() > deadline) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || stuck) return;
+            if (std::chrono::steady_clock::now() > deadline) {
+                MarkStuck(directory, std::chrono::steady_clock::now() + std::chrono::seconds(30));
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         held_ = true;
+        if (stuck) MarkStuck(directory, now);
     }
     ~DirectoryLock() {
         if (fd_ >= 0) ::close(fd_);  // releases the lock
@@ -226,6 +233,28 @@ public:
     bool Held() const { return held_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    struct Stuck {
+        std::mutex mutex;
+        std::string directory;
+        Clock::time_point until;
+    };
+    static Stuck& StuckState() {
+        static Stuck state;
+        return state;
+    }
+    static bool StuckUntil(const std::string& directory, Clock::time_point now) {
+        Stuck& state = StuckState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        return state.directory == directory && now < state.until;
+    }
+    static void MarkStuck(const std::string& directory, Clock::time_point until) {
+        Stuck& state = StuckState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.directory = directory;
+        state.until = until;
+    }
+
     int fd_ = -1;
     bool held_ = false;
 };

@@ -319,6 +319,9 @@ TEST(Profile, AWriterThatCannotTakeTheLockDoesNotWrite) {
     ASSERT_EQ(byte, 'y');
     EXPECT_FALSE(WriteProfileString("A", "k", "new", file));
     EXPECT_EQ(ReadWholeFile(file), "[A]\nk=old\n");
+    // The next writes while the lock is still held fail as well.
+    EXPECT_FALSE(WriteProfileString("A", "other", "1", file));
+    EXPECT_EQ(ReadWholeFile(file), "[A]\nk=old\n");
     (void)!::write(release[1], "x", 1);
     int status = 0;
     ASSERT_EQ(::waitpid(holder, &status, 0), holder);
