@@ -204,9 +204,8 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
     }
     // Without blocking, so that a FIFO or a device never stalls the caller;
     // only a regular file is written.
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-               0666);
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
         return false;
     }

@@ -238,7 +238,7 @@ int InChildWithFileLimit(rlim_t limit, Body body) {
     const pid_t child = fork();
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
-        const struct rlimit rl{limit, limit};
+        const struct rlimit rl { limit, limit };
         if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(99);
         _exit(body());
     }
