@@ -483,8 +483,9 @@ int GetProfileInt(std::string_view section, std::string_view key, int defaultVal
     }
 }
 
-bool UpdateProfileFile(const std::string& file,
-                       const std::function<std::optional<std::string>(const std::string&)>& update) {
+bool UpdateProfileFile(
+    const std::string& file,
+    const std::function<std::optional<std::string>(const std::string&)>& update) {
     if (file.empty()) return false;
     try {
         const std::string target = WriteTarget(file);

@@ -127,8 +127,8 @@ TEST(MessageModule, AModuleCutShortOrReplacedAfterLoadingStillAnswers) {
             } else if (truncate(path.c_str(), c.truncateTo) != 0) {
                 _exit(3);
             }
-            const bool same = Find(*m, 3) == "third\r\n" && Find(*m, 0x40000010) == "far away\r\n" &&
-                              Find(*m, 4) == std::nullopt;
+            const bool same = Find(*m, 3) == "third\r\n" &&
+                              Find(*m, 0x40000010) == "far away\r\n" && Find(*m, 4) == std::nullopt;
             _exit(same ? 0 : 1);
         }
         int status = 0;
