@@ -167,10 +167,12 @@ namespace {
 
 // Waits a moment at most for the lock that appenders of one file take turns
 // with; a file held locked longer is not written rather than hang the check.
+// On a file system without locks the block is appended unlocked, in one
+// write.
 bool LockForAppend(int fd) {
     for (int tries = 0; tries < 1000; ++tries) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (errno != EWOULDBLOCK && errno != EINTR) return true;
         ::usleep(2000);
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -347,6 +348,37 @@ TEST_F(ResultLog, AppenderThatRunsOutOfRoomNeverTearsAnothersBlocks) {
         << "torn block at byte " << tornAt;
     EXPECT_EQ(counts[0], status[0]);
     EXPECT_EQ(counts[1], kBlocks);
+}
+
+TEST_F(ResultLog, LogHeldLockedByAnotherAppenderIsNotWrittenOutOfTurn) {
+    TempDir dir;
+    const std::string path = dir.Write("held.log", "before\r\n");
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+        char byte = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &byte, 1);
+        (void)!read(release[0], &byte, 1);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    const LogSettings settings{1, path, 0};
+    const std::vector<LineResult> results = {kMatched};
+    EXPECT_EQ(WriteResultLog(settings, Typed("x"), results), 0);
+    EXPECT_EQ(ReadWholeFile(path), "before\r\n");
+    (void)!write(release[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_EQ(WriteResultLog(settings, Typed("x"), results), 1);
+    EXPECT_EQ(ReadWholeFile(path), "before\r\n" + RenderResultLogBlock(Typed("x"), results, 0));
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 TEST_F(ResultLog, BlocksOfTwoProcessesBothSurvive) {
