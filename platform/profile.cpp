@@ -210,12 +210,18 @@ class DirectoryLock {
 public:
     explicit DirectoryLock(const std::string& directory) {
         fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // Where the directory cannot be opened or locked at all (no read
+        // access, a file system without locks) writers cannot take turns
+        // there, and the write goes ahead as it always did.
+        held_ = true;
         if (fd_ < 0) return;
         const auto now = std::chrono::steady_clock::now();
         const bool stuck = StuckUntil(directory, now);
         const auto deadline = now + std::chrono::seconds(5);
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || stuck) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            held_ = false;
+            if (stuck) return;
             if (std::chrono::steady_clock::now() > deadline) {
                 MarkStuck(directory, std::chrono::steady_clock::now() + std::chrono::seconds(30));
                 return;
