@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings.h"
+#include "session/settings.h"
 #include "fuzz/fuzz_parts.h"
 #include "platform/codepage.h"
 #include "platform/profile.h"
