@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -212,6 +214,30 @@ TEST_F(ResultLog, FileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(ReadWholeFile(readOnly), "before\r\n");
     struct stat st;
     EXPECT_NE(stat((dir.path() + "/missing").c_str(), &st), 0);
+}
+
+TEST_F(ResultLog, ImmutableFileIsNotWritten) {
+    TempDir dir;
+    const std::string path = dir.Write("immutable.log", "before\r\n");
+    const int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (set) {
+        flags |= FS_IMMUTABLE_FL;
+        set = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (!set) {
+        close(fd);
+        GTEST_SKIP() << "the temporary directory's file system or this user cannot make a file "
+                        "immutable";
+    }
+    const LogSettings settings{1, path, 0};
+    EXPECT_EQ(WriteResultLog(settings, Typed("x"), std::vector<LineResult>{kMatched}), 0);
+    flags &= ~FS_IMMUTABLE_FL;
+    ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    close(fd);
+    EXPECT_EQ(ReadWholeFile(path), "before\r\n");
 }
 
 TEST_F(ResultLog, LackOfMemoryWritesNothingOrTheWholeBlock) {
