@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <list>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -245,33 +247,72 @@ MessageModule::~MessageModule() = default;
 
 namespace {
 
-// The whole of a regular file, read once; nothing when it cannot be read or
-// is larger than a module can be.
-std::optional<std::string> ReadModuleFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-        static_cast<std::uint64_t>(info.st_size) <= kMaxMessageModuleSize) {
-        try {
-            // The file may change while it is read: what is read is what counts.
-            std::string data(static_cast<std::size_t>(info.st_size), '\0');
-            std::size_t done = 0;
-            while (done < data.size()) {
-                const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                done += static_cast<std::size_t>(n);
-            }
-            data.resize(done);
-            bytes = std::move(data);
-        } catch (const std::bad_alloc&) {
-            bytes.reset();
-        }
+// Which file, in which state, a message table was read from, and for which
+// interface language (the language chooses the table).
+struct ModuleFileId {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+    UiLanguage language = UiLanguage::English;
+
+    bool operator==(const ModuleFileId& o) const {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec &&
+               language == o.language;
     }
-    ::close(fd);
-    return bytes;
+};
+
+// The message tables of the modules loaded last. A reader loads the module of
+// a source again for every record; the file is read whole only when it is
+// new or has changed since.
+class TableCache {
+public:
+    std::shared_ptr<const std::string> Find(const ModuleFileId& id) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->first == id) {
+                entries_.splice(entries_.begin(), entries_, it);
+                return entries_.front().second;
+            }
+        }
+        return nullptr;
+    }
+    void Put(const ModuleFileId& id, std::shared_ptr<const std::string> table) {
+        if (table->size() > kLargestCached) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.emplace_front(id, std::move(table));
+        if (entries_.size() > kEntries) entries_.pop_back();
+    }
+
+private:
+    static constexpr std::size_t kEntries = 8;
+    static constexpr std::size_t kLargestCached = 4u * 1024 * 1024;
+    std::mutex mutex_;
+    std::list<std::pair<ModuleFileId, std::shared_ptr<const std::string>>> entries_;
+};
+
+TableCache& Tables() {
+    static TableCache cache;
+    return cache;
+}
+
+// Reads the rest of an open file of `size` bytes; what is read is what
+// counts, should the file change meanwhile.
+std::string ReadWhole(int fd, std::size_t size) {
+    std::string data(size, '\0');
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    data.resize(done);
+    return data;
 }
 
 }  // namespace
@@ -279,9 +320,30 @@ std::optional<std::string> ReadModuleFile(const std::string& path) {
 std::unique_ptr<MessageModule> MessageModule::LoadAsDataFile(std::string_view windowsPath) {
     std::optional<std::string> path = MapWindowsPath(windowsPath);
     if (!path) return nullptr;
-    std::optional<std::string> bytes = ReadModuleFile(*path);
-    if (!bytes) return nullptr;
-    return FromBytes(std::move(*bytes));
+    const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        static_cast<std::uint64_t>(info.st_size) > kMaxMessageModuleSize) {
+        return nullptr;
+    }
+    try {
+        const ModuleFileId id{*path,        info.st_dev,  info.st_ino,       info.st_size,
+                              info.st_mtim, info.st_ctim, ResourceLanguage()};
+        if (std::shared_ptr<const std::string> table = Tables().Find(id)) {
+            return FromTable(std::move(table));
+        }
+        std::unique_ptr<MessageModule> module =
+            FromBytes(ReadWhole(fd, static_cast<std::size_t>(info.st_size)));
+        if (module) Tables().Put(id, module->table_);
+        return module;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 std::unique_ptr<MessageModule> MessageModule::FromBytes(std::string bytes) {
@@ -291,10 +353,18 @@ std::unique_ptr<MessageModule> MessageModule::FromBytes(std::string bytes) {
     module->size_ = module->owned_.size();
     if (!module->ReadResources()) return nullptr;
     // Only the message table is kept: the module holds no more than it reads.
-    module->owned_ = module->owned_.substr(module->tableOffset_, module->tableSize_);
-    module->bytes_ = reinterpret_cast<const unsigned char*>(module->owned_.data());
-    module->size_ = module->owned_.size();
+    auto table = std::make_shared<const std::string>(
+        module->owned_.substr(module->tableOffset_, module->tableSize_));
+    return FromTable(std::move(table));
+}
+
+std::unique_ptr<MessageModule> MessageModule::FromTable(std::shared_ptr<const std::string> table) {
+    std::unique_ptr<MessageModule> module(new MessageModule);
+    module->table_ = std::move(table);
+    module->bytes_ = reinterpret_cast<const unsigned char*>(module->table_->data());
+    module->size_ = module->table_->size();
     module->tableOffset_ = 0;
+    module->tableSize_ = module->table_->size();
     return module;
 }
 

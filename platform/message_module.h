@@ -46,7 +46,8 @@ public:
     MessageModule& operator=(const MessageModule&) = delete;
 
     // Loads the module at a Windows path (mapped to this machine) as a data
-    // file: its bytes are read into memory. Null when the file is missing, not
+    // file: its bytes are read into memory (a file loaded again unchanged is
+    // not read again). Null when the file is missing, not
     // a regular file or larger than kMaxMessageModuleSize, or is not a PE file
     // with a readable resource directory and message table.
     static std::unique_ptr<MessageModule> LoadAsDataFile(std::string_view windowsPath);
@@ -62,12 +63,16 @@ public:
 private:
     MessageModule() = default;
     bool ReadResources();
+    // A module over a message table already read.
+    static std::unique_ptr<MessageModule> FromTable(std::shared_ptr<const std::string> table);
 
     // The bytes read: the whole file while its resources are found, then
-    // only its message table. The file itself is read once and not kept
+    // only its message table (shared with the other loads of the same file
+    // while it stays unchanged). The file itself is read once and not kept
     // open, so a module that is replaced or cut short meanwhile changes
     // nothing here.
     std::string owned_;
+    std::shared_ptr<const std::string> table_;
     const unsigned char* bytes_ = nullptr;
     std::size_t size_ = 0;
     // The message table within the bytes.

@@ -139,6 +139,30 @@ TEST(MessageModule, AModuleCutShortOrReplacedAfterLoadingStillAnswers) {
     }
 }
 
+TEST(MessageModule, AFileLoadedAgainGivesWhatItHoldsNow) {
+    TempDir dir;
+    const std::string path = dir.path() + "/msgs.dll";
+    const std::map<std::uint16_t, MessageTable> both = {{0x409, {{1, {"english"}}}},
+                                                        {0x411, {{1, {"japanese"}}}}};
+    dir.Write("msgs.dll", BuildMessageModule(both));
+    // Loaded again unchanged, in either interface language.
+    for (UiLanguage ui : {UiLanguage::English, UiLanguage::Japanese, UiLanguage::English}) {
+        SetResourceLanguage(ui);
+        auto m = MessageModule::LoadAsDataFile(path);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(Find(*m, 1), ui == UiLanguage::English ? "english" : "japanese");
+    }
+    // Replaced in place by another module, and by a file that is none.
+    dir.Write("msgs.dll", BuildMessageModule({{1, {"replaced, and longer than before"}}}));
+    auto replaced = MessageModule::LoadAsDataFile(path);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(Find(*replaced, 1), "replaced, and longer than before");
+    dir.Write("msgs.dll", "MZ no longer a module");
+    EXPECT_EQ(MessageModule::LoadAsDataFile(path), nullptr);
+    // What was loaded before keeps its texts.
+    EXPECT_EQ(Find(*replaced, 1), "replaced, and longer than before");
+}
+
 TEST(MessageModule, MalformedModulesFailToLoadOrFindNothing) {
     const std::string good = BuildMessageModule(kTable);
     auto patched = [&](std::size_t at, std::uint32_t value, int bytes = 4) {
