@@ -9,7 +9,7 @@
 # built here first). Environment: FUZZ_JOBS (parallel targets, default
 # nproc), FUZZ_SEED (default 1), FUZZ_OUT (where corpora, logs and findings
 # are kept, default BUILD_FUZZ_DIR/fuzz-all), FUZZ_MERGE=1 (afterwards, add
-# to fuzz/corpus/NAME the inputs that reach new coverage, minimised).
+# to fuzz/corpus/NAME the fewest inputs that reach the new edges).
 #
 # Prints each target's executions and findings; exits 1 when any target
 # found a crash, leak, timeout or memory blow-up (its input is kept in
@@ -75,7 +75,9 @@ printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {
 if [ "${FUZZ_MERGE:-0}" = 1 ]; then
     for name in "${targets[@]}"; do
         mkdir -p "$root/fuzz/corpus/$name"
-        "$build/fuzz/$name" -merge=1 "$root/fuzz/corpus/$name" "$out/corpus/$name" \
+        # Edges only (no hit counts), the fewest inputs that reach them all.
+        "$build/fuzz/$name" -set_cover_merge=1 -use_counters=0 "$root/fuzz/corpus/$name" \
+            "$out/corpus/$name" \
             >"$out/logs/$name.merge.log" 2>&1 || failed=1
     done
 fi
