@@ -27,11 +27,6 @@
 
 namespace {
 
-class QuietSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest&) override { return MsgAnswer::Ok; }
-};
-
 std::map<std::string, std::string, std::less<>> EnvironmentOf(std::string_view lines) {
     std::map<std::string, std::string, std::less<>> names;
     while (!lines.empty()) {
@@ -87,10 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return MessageModule::FromBytes(modules.back());
     };
     env.computerName = "FUZZ";
-    QuietSink sink;
     const std::string logKey = (choices & 4) != 0 ? "System" : "Application";
-    EventLogReader reader(logKey, "log", sink, std::move(env));
-    std::unique_ptr<ReadMsgList> list = reader.Read();
+    EventLogReader reader(logKey, "log", std::move(env));
+    std::unique_ptr<ReadMsgList> list = reader.Read().list;
     if (list) {
         for (std::size_t i = 0; i < list->items.size(); ++i) {
             const CCheckMessage& m = *list->items[i];
