@@ -100,8 +100,7 @@ std::string Sid(std::string_view raw) {
 std::string FileTime(std::uint64_t ticks) {
     constexpr std::uint64_t kTicksPerSecond = 10000000;
     constexpr std::int64_t kEpochDifference = 11644473600;  // 1601-01-01 to 1970-01-01
-    const auto seconds =
-        static_cast<std::int64_t>(ticks / kTicksPerSecond) - kEpochDifference;
+    const auto seconds = static_cast<std::int64_t>(ticks / kTicksPerSecond) - kEpochDifference;
     const auto fraction = static_cast<unsigned>(ticks % kTicksPerSecond);
     const auto t = static_cast<std::time_t>(seconds);
     std::tm tm{};
@@ -548,7 +547,8 @@ bool BinXmlDecoder::Element(Cursor& c, BinXmlElement& parent, const std::vector<
                     c.pos += 1;
                     std::uint16_t ch = 0;
                     if (!U16(c, ch)) return false;
-                    const char units[2] = {static_cast<char>(ch & 0xff), static_cast<char>(ch >> 8)};
+                    const char units[2] = {static_cast<char>(ch & 0xff),
+                                           static_cast<char>(ch >> 8)};
                     attribute.text += Utf16LeToUtf8(std::string_view(units, 2));
                     present = true;
                     break;
@@ -617,7 +617,8 @@ bool BinXmlDecoder::Element(Cursor& c, BinXmlElement& parent, const std::vector<
                     c.pos += 1;
                     std::uint16_t ch = 0;
                     if (!U16(c, ch)) return false;
-                    const char units[2] = {static_cast<char>(ch & 0xff), static_cast<char>(ch >> 8)};
+                    const char units[2] = {static_cast<char>(ch & 0xff),
+                                           static_cast<char>(ch >> 8)};
                     element.text += Utf16LeToUtf8(std::string_view(units, 2));
                     break;
                 }

@@ -32,8 +32,8 @@ public:
     explicit EvtxEventLog(std::unique_ptr<EvtxFile> file) : file_(std::move(file)) {}
 
     bool NumberOfRecords(std::uint32_t& count) override {
-        count = static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(file_->FramedRecords(), std::numeric_limits<std::uint32_t>::max()));
+        count = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+            file_->FramedRecords(), std::numeric_limits<std::uint32_t>::max()));
         return true;
     }
 

@@ -187,7 +187,8 @@ bool EvtxEventFromXml(const BinXmlElement& root, EvtxEvent& event) {
     }
     if (const BinXmlElement* id = system->Child("EventID")) {
         std::uint64_t qualifiers = 0;
-        if (const BinXmlAttribute* q = id->Attribute("Qualifiers")) qualifiers = ParseNumber(q->text);
+        if (const BinXmlAttribute* q = id->Attribute("Qualifiers"))
+            qualifiers = ParseNumber(q->text);
         event.eventId = static_cast<std::uint32_t>(((qualifiers & 0xFFFF) << 16) |
                                                    (ParseNumber(id->text) & 0xFFFF));
     }
@@ -217,8 +218,7 @@ bool EvtxEventFromXml(const BinXmlElement& root, EvtxEvent& event) {
     if (const BinXmlElement* computer = system->Child("Computer")) event.computer = computer->text;
     if (const BinXmlElement* security = system->Child("Security")) {
         if (const BinXmlAttribute* user = security->Attribute("UserID")) {
-            event.userSid =
-                user->type == BinXmlType::kSid ? user->raw : SidFromText(user->text);
+            event.userSid = user->type == BinXmlType::kSid ? user->raw : SidFromText(user->text);
         }
     }
 
@@ -260,7 +260,8 @@ struct DescriptorSource final : EvtxFile::Source {
     bool Read(std::uint64_t offset, char* out, std::size_t n) override {
         std::size_t done = 0;
         while (done < n) {
-            const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(offset + done));
+            const ssize_t got =
+                ::pread(fd, out + done, n - done, static_cast<off_t>(offset + done));
             if (got <= 0) return false;
             done += static_cast<std::size_t>(got);
         }
@@ -353,6 +354,7 @@ std::vector<EvtxFile::Span> EvtxFile::Frame(const std::string& chunk,
         if (skipped) ++*skipped;
         std::size_t next = pos + 1;
         while (next + kRecordEvent <= end && !PlausibleRecord(chunk, next)) ++next;
+        if (next + kRecordEvent > end) return spans;
         pos = next;
     }
     if (pos < end && pos + kRecordEvent > end && !AllZero(chunk, pos, end) && skipped) {
@@ -373,7 +375,8 @@ void EvtxFile::Index() {
         const std::vector<Span> spans = Frame(chunk, &skipped_);
         if (spans.empty()) continue;
         std::uint64_t newest = 0;
-        for (const Span& s : spans) newest = std::max(newest, Le64(chunk.data() + s.at + kRecordId));
+        for (const Span& s : spans)
+            newest = std::max(newest, Le64(chunk.data() + s.at + kRecordId));
         framed_ += spans.size();
         chunks_.push_back(ChunkInfo{offset, newest});
     }
