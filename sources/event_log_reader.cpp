@@ -197,8 +197,15 @@ std::unique_ptr<ReadMsgList> EventLogReader::Read() {
     return list;
 }
 
+std::unique_ptr<CCheckMessage> EventLogReader::MessageOf(const EventLogRecordFields& record,
+                                                         int logKind, bool joinWhenUnknown) {
+    bool outOfMemory = false;
+    return BuildMessage(record, logKind, outOfMemory, joinWhenUnknown);
+}
+
 std::unique_ptr<CCheckMessage> EventLogReader::BuildMessage(const EventLogRecordFields& record,
-                                                            int logKind, bool& outOfMemory) {
+                                                            int logKind, bool& outOfMemory,
+                                                            bool joinWhenUnknown) {
     outOfMemory = false;
     try {
         COccurredTime occurred;
@@ -216,6 +223,8 @@ std::unique_ptr<CCheckMessage> EventLogReader::BuildMessage(const EventLogRecord
             category = Category(source, record.eventCategory);
             description = Description(source, record);
             source.Close();
+        } else if (joinWhenUnknown && !record.strings.empty()) {
+            description = JoinStrings(record.strings, 1023);
         }
         if (record.hasData) {
             const std::string hex = HexText(record.data);

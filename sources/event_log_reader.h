@@ -55,9 +55,16 @@ public:
 
     const std::string& LocalComputerName() const { return computerName_; }
 
+    // The message of one record of this log, made as Read makes it; with
+    // `joinWhenUnknown`, a source the registry has no key for gets its
+    // insertion strings joined as the description (as when its message file
+    // cannot be loaded). Null when memory ran out, already said.
+    std::unique_ptr<CCheckMessage> MessageOf(const EventLogRecordFields& record, int logKind,
+                                             bool joinWhenUnknown);
+
 private:
     std::unique_ptr<CCheckMessage> BuildMessage(const EventLogRecordFields& record, int logKind,
-                                                bool& outOfMemory);
+                                                bool& outOfMemory, bool joinWhenUnknown = false);
     std::string Category(const RegKey& source, std::uint16_t category);
     std::string Description(const RegKey& source, const EventLogRecordFields& record);
     std::optional<std::string> TryMessageModule(const RegKey& source, const ModulePath& module,

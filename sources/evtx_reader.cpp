@@ -1,0 +1,123 @@
+#include "sources/evtx_reader.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <new>
+
+#include "platform/ascii_case.h"
+#include "platform/codepage.h"
+#include "platform/evtx_event_log.h"
+#include "platform/evtx_file.h"
+#include "platform/string_table.h"
+#include "sources/source_strings.h"
+
+namespace {
+
+constexpr int IDS_NOT_EVTX_FILE = 32400;
+constexpr int IDS_RECORDS_SKIPPED = 32401;
+constexpr std::size_t kMaxStrings = 200;
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool EndsWithEvtx(const std::string& name) {
+    return name.size() > 5 && EqualNoCase(std::string_view(name).substr(name.size() - 5), ".evtx",
+                                          CODEPAGE_WINDOWS_1252);
+}
+
+}  // namespace
+
+std::vector<std::string> EvtxFilesOf(const std::string& path) {
+    if (!IsFolder(path)) return {path};
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (EndsWithEvtx(name) && !IsFolder(path + "/" + name)) names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> files;
+    const std::string folder = !path.empty() && path.back() == '/' ? path : path + "/";
+    for (const std::string& name : names) files.push_back(folder + name);
+    return files;
+}
+
+EvtxFileReader::EvtxFileReader(std::string path, std::optional<int> logKind, MessageSink& sink,
+                               EventLogEnvironment environment)
+    : path_(std::move(path)), logKind_(logKind), sink_(sink), env_(std::move(environment)) {
+    if (!env_.registry) env_.registry = LocalMachineRegistry();
+}
+
+std::unique_ptr<ReadMsgList> EvtxFileReader::Read() {
+    skipped_ = 0;
+    std::unique_ptr<ReadMsgList> list;
+    try {
+        list = std::make_unique<ReadMsgList>(MSGSOURCE_EVENTLOG, FileNameOfPath(path_),
+                                             MSGTIME_WITH_YEAR);
+        // One event-log reader per channel: it finds the sources under the
+        // channel's key.
+        std::map<std::string, std::unique_ptr<EventLogReader>> readers;
+        bool anyFile = false;
+        bool stop = false;
+        const std::vector<std::string> files = EvtxFilesOf(path_);
+        if (files.empty()) {
+            ShowMessage(sink_, IDS_NO_MESSAGE);
+            return nullptr;
+        }
+        for (const std::string& file : files) {
+            std::unique_ptr<EvtxFile> evtx;
+            const EvtxOpenStatus status = EvtxFile::Open(file, evtx);
+            if (status != EvtxOpenStatus::Ok) {
+                ShowMessage(sink_, status == EvtxOpenStatus::NotEvtx ? IDS_NOT_EVTX_FILE
+                                                                     : IDS_CANNOT_OPEN_FILE);
+                continue;
+            }
+            anyFile = true;
+            EvtxEvent event;
+            while (!stop && evtx->Next(event)) {
+                const std::string record = ClassicEventLogRecord(event);
+                std::optional<EventLogRecordFields> fields =
+                    ParseEventLogRecord(record.data(), record.size());
+                if (!fields || fields->numStrings > kMaxStrings) continue;
+                std::unique_ptr<EventLogReader>& reader = readers[event.channel];
+                if (!reader) {
+                    reader =
+                        std::make_unique<EventLogReader>(event.channel, list->name, sink_, env_);
+                }
+                const int kind = logKind_ ? *logKind_ : EventLogKindOf(event.channel);
+                std::unique_ptr<CCheckMessage> message = reader->MessageOf(*fields, kind, true);
+                if (!message) {
+                    stop = true;  // out of memory, already said
+                    break;
+                }
+                list->Append(std::move(message));
+            }
+            skipped_ += evtx->Skipped();
+            if (stop) break;
+        }
+        if (!anyFile) return nullptr;
+    } catch (const std::bad_alloc&) {
+        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
+        return list;
+    }
+    if (skipped_ > 0) {
+        std::string text = LoadResString(IDS_RECORDS_SKIPPED);
+        if (const std::size_t at = text.find("%1"); at != std::string::npos) {
+            text.replace(at, 2, std::to_string(skipped_));
+        }
+        MessageRequest request;
+        request.text = text;
+        request.icon = MsgIcon::Warning;
+        request.stringId = IDS_RECORDS_SKIPPED;
+        sink_.Show(request);
+    }
+    return list;
+}
