@@ -1,0 +1,222 @@
+// .evtx logs as message sources: a log whose registry File names an .evtx
+// file, read by the event-log reader with descriptions from a message module;
+// and .evtx files or folders read directly, with the log kind from the
+// channel and descriptions where the registry knows the source.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sources/event_log_reader.h"
+#include "sources/evtx_reader.h"
+#include "tests/sources/source_test_support.h"
+#include "tests/support/evtx_builder.h"
+
+namespace {
+
+using testdata::BuildEvtx;
+using testdata::EvtxEventSpec;
+
+const std::string kKey = "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\";
+
+std::string SamplePath(const std::string& name) {
+    return std::string(VEXORIN_SOURCE_DIR) + "/tests/data/evtx/" + name;
+}
+
+// A registry string value of a path, with its backslashes doubled.
+std::string Value(const std::string& name, const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '\\' || c == '"') escaped += '\\';
+        escaped += c;
+    }
+    return "\"" + name + "\"=\"" + escaped + "\"\r\n";
+}
+
+class EvtxSourceTest : public SourcesTest {
+protected:
+    void SetUp() override {
+        SourcesTest::SetUp();
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        ::unsetenv("TZ");
+        ::tzset();
+        SourcesTest::TearDown();
+    }
+
+    EventLogEnvironment Environment(const std::string& registry) {
+        EventLogEnvironment env;
+        env.registry = Registry::Parse("REGEDIT4\r\n\r\n" + registry);
+        env.loadModule = [this](const std::string& path) -> std::unique_ptr<MessageModule> {
+            auto it = modules.find(path);
+            if (it == modules.end()) return nullptr;
+            return MessageModule::FromTexts(it->second);
+        };
+        env.loadSystem = []() -> std::unique_ptr<MessageModule> { return nullptr; };
+        env.computerName = "MYPC";
+        return env;
+    }
+
+    std::map<std::string, std::map<std::uint32_t, std::string>> modules;
+};
+
+EvtxEventSpec Spec(const std::string& provider, std::uint32_t id, std::vector<std::string> strings,
+                   const std::string& channel = "Application") {
+    EvtxEventSpec s;
+    s.provider = provider;
+    s.eventId = id;
+    s.strings = std::move(strings);
+    s.channel = channel;
+    return s;
+}
+
+TEST_F(EvtxSourceTest, ALogWhoseFileIsAnEvtxFileReadsLikeAClassicLog) {
+    std::vector<EvtxEventSpec> specs = {Spec("Svc", 5, {"alpha", "PC9"}), Spec("Svc", 6, {"beta"}),
+                                        Spec("Other", 7, {"x", "y"})};
+    specs[1].level = 2;
+    specs[1].task = 3;
+    specs[1].binaryHex = "0AFF";
+    const std::string file = Write(BuildEvtx(specs), "app.evtx");
+    modules["C:\\mods\\svc.dll"] = {{5, "Started %1 on %2.\r\n"}, {6, "Failed %1.\r\n"}};
+    modules["C:\\mods\\cat.dll"] = {{3, "Disk\r\n"}};
+    const std::string registry = kKey + "Application]\r\n" + Value("File", file) + "\r\n" + kKey +
+                                 "Application\\Svc]\r\n" +
+                                 Value("EventMessageFile", "C:\\mods\\svc.dll") +
+                                 Value("CategoryMessageFile", "C:\\mods\\cat.dll") + "\r\n";
+    EventLogReader reader("APPLICATION", "Application log", sink, Environment(registry));
+    auto list = reader.Read();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(sink.ids.empty());
+    ASSERT_EQ(list->size(), 3u);
+    // Newest first; a source the registry does not know has no description,
+    // as for a classic log.
+    EXPECT_EQ(MessageTexts(*list),
+              (std::vector<std::string>{
+                  "AP:Other: Information: 7:", "AP:Svc: Error: 6:Disk :Failed beta. \r\nData:0aff",
+                  "AP:Svc: Information: 5:Started alpha on PC9. "}));
+}
+
+TEST_F(EvtxSourceTest, ASampleFileNamedByTheRegistryWithAMessageModule) {
+    modules["C:\\mods\\audit.dll"] = {{4732, "%1 was added to %3 (%4).\r\n"},
+                                      {4720, "Account %1 of %2 was created.\r\n"}};
+    const std::string registry = kKey + "Security]\r\n" +
+                                 Value("File", SamplePath("new-user-security.evtx")) + "\r\n" +
+                                 kKey + "Security\\Microsoft-Windows-Security-Auditing]\r\n" +
+                                 Value("EventMessageFile", "C:\\mods\\audit.dll") + "\r\n";
+    EventLogReader reader("SECURITY", "Security log", sink, Environment(registry));
+    auto list = reader.Read();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), 4u);
+    const std::vector<std::string> texts = MessageTexts(*list);
+    EXPECT_EQ(texts[0],
+              "SE:Microsoft-Windows-Security-Auditing: Information: 4732:- was added to "
+              "Administrators (Builtin). ");
+    EXPECT_EQ(
+        texts[2],
+        "SE:Microsoft-Windows-Security-Auditing: Information: 4720:Account IEUser of IE8Win7 was "
+        "created. ");
+    EXPECT_EQ(list->items[0]->m_host.Name(), "IE8Win7");
+}
+
+TEST_F(EvtxSourceTest, FilesOfAFolderInNameOrderEachNewestFirst) {
+    Write(BuildEvtx({Spec("B", 1, {"b1"}), Spec("B", 2, {"b2"})}), "b.evtx");
+    Write(BuildEvtx({Spec("A", 1, {"a1"}), Spec("A", 2, {"a2"})}), "a.EVTX");
+    Write("not read", "c.txt");
+    EvtxFileReader reader(dir.path(), std::nullopt, sink, Environment(""));
+    auto list = reader.Read();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(sink.ids.empty());
+    // A source the registry does not know: its insertion strings joined.
+    EXPECT_EQ(MessageTexts(*list),
+              (std::vector<std::string>{"AP:A: Information: 2:a2 ", "AP:A: Information: 1:a1 ",
+                                        "AP:B: Information: 2:b2 ", "AP:B: Information: 1:b1 "}));
+}
+
+TEST_F(EvtxSourceTest, LogKindFromTheChannelUnlessGiven) {
+    const std::string file = Write(
+        BuildEvtx({Spec("S", 1, {}, "Application"), Spec("S", 2, {}, "Security"),
+                   Spec("S", 3, {}, "System"), Spec("S", 4, {}, "Microsoft-Windows-X/Operational"),
+                   Spec("S", 5, {}, "security")}),
+        "kinds.evtx");
+    struct Case {
+        std::optional<int> kind;
+        std::vector<std::string> prefixes;
+    } cases[] = {
+        {std::nullopt, {"SE", "SY", "SY", "SE", "AP"}},
+        {LOGKIND_SYSTEM, {"SY", "SY", "SY", "SY", "SY"}},
+        {LOGKIND_APPLICATION, {"AP", "AP", "AP", "AP", "AP"}},
+    };
+    for (const Case& c : cases) {
+        EvtxFileReader reader(file, c.kind, sink, Environment(""));
+        auto list = reader.Read();
+        ASSERT_NE(list, nullptr);
+        std::vector<std::string> prefixes;
+        for (const std::string& text : MessageTexts(*list)) prefixes.push_back(text.substr(0, 2));
+        EXPECT_EQ(prefixes, c.prefixes);
+    }
+}
+
+TEST_F(EvtxSourceTest, DescriptionsFromTheRegistryWhereItKnowsTheSource) {
+    const std::string file =
+        Write(BuildEvtx({Spec("Known", 10, {"one", "two"}), Spec("Unknown", 11, {"three", "four"}),
+                         Spec("Known", 12, {"five"}, "System")}),
+              "mixed.evtx");
+    modules["C:\\mods\\known.dll"] = {{10, "Known %2 %1\r\n"}};
+    const std::string registry = kKey + "Application\\Known]\r\n" +
+                                 Value("EventMessageFile", "C:\\mods\\known.dll") + "\r\n";
+    EvtxFileReader reader(file, std::nullopt, sink, Environment(registry));
+    auto list = reader.Read();
+    ASSERT_NE(list, nullptr);
+    // The registry knows Known under Application only: under System it is
+    // a source it does not know.
+    EXPECT_EQ(MessageTexts(*list), (std::vector<std::string>{
+                                       "SY:Known: Information: 12:five ",
+                                       "AP:Unknown: Information: 11:three four ",
+                                       "AP:Known: Information: 10:Known two one ",
+                                   }));
+}
+
+TEST_F(EvtxSourceTest, FilesThatCannotBeReadAndDamagedRecords) {
+    std::vector<testdata::EvtxRecordPlace> places;
+    std::string bytes =
+        BuildEvtx({Spec("S", 1, {"a"}), Spec("S", 2, {"b"}), Spec("S", 3, {"c"})}, {}, &places);
+    bytes[places[1].offset + 28] = 0x77;
+    const std::string damaged = Write(bytes, "damaged.evtx");
+    {
+        EvtxFileReader reader(damaged, std::nullopt, sink, Environment(""));
+        auto list = reader.Read();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(MessageTexts(*list),
+                  (std::vector<std::string>{"AP:S: Information: 3:c ", "AP:S: Information: 1:a "}));
+        EXPECT_EQ(reader.Skipped(), 1u);
+        EXPECT_EQ(sink.ids, std::vector<int>{32401});
+    }
+    struct Case {
+        const char* name;
+        std::string path;
+        std::vector<int> ids;
+    } cases[] = {
+        {"not an evtx file", Write("LfLe not an evtx file", "other.evtx"), {32400}},
+        {"missing", dir.path() + "/none.evtx", {32001}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.ids.clear();
+        EvtxFileReader reader(c.path, std::nullopt, sink, Environment(""));
+        EXPECT_EQ(reader.Read(), nullptr);
+        EXPECT_EQ(sink.ids, c.ids);
+    }
+    ::mkdir((dir.path() + "/empty").c_str(), 0700);
+    sink.ids.clear();
+    EvtxFileReader folder(dir.path() + "/empty", std::nullopt, sink, Environment(""));
+    EXPECT_EQ(folder.Read(), nullptr);
+    EXPECT_EQ(sink.ids, std::vector<int>{32004});
+}
+
+}  // namespace
