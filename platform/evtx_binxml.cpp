@@ -48,6 +48,18 @@ std::uint64_t Le64(const char* p) {
     return static_cast<std::uint64_t>(Le32(p)) | (static_cast<std::uint64_t>(Le32(p + 4)) << 32);
 }
 
+// UTF-16LE to UTF-8; most texts of a log are ASCII and are copied as they are.
+std::string Utf16(std::string_view raw) {
+    std::string text;
+    text.resize(raw.size() / 2);
+    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+        const auto lo = static_cast<unsigned char>(raw[i]);
+        if (lo >= 0x80 || raw[i + 1] != 0) return Utf16LeToUtf8(raw);
+        text[i / 2] = static_cast<char>(lo);
+    }
+    return text;
+}
+
 // UTF-16LE up to the first NUL unit.
 std::string Utf16Text(std::string_view raw) {
     std::size_t n = raw.size() & ~std::size_t{1};
@@ -57,7 +69,7 @@ std::string Utf16Text(std::string_view raw) {
             break;
         }
     }
-    return Utf16LeToUtf8(raw.substr(0, n));
+    return Utf16(raw.substr(0, n));
 }
 
 std::string HexUpper(std::string_view raw) {
@@ -72,12 +84,27 @@ std::string HexUpper(std::string_view raw) {
     return text;
 }
 
+// Appends `digits` hex digits of v, upper or lower case.
+void AppendHex(std::string& text, std::uint64_t v, int digits, bool upper) {
+    const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    for (int i = digits - 1; i >= 0; --i) text += set[(v >> (4 * i)) & 0xf];
+}
+
 std::string Guid(std::string_view raw) {
     const char* p = raw.data();
-    char text[40];
-    std::snprintf(text, sizeof text, "{%08" PRIX32 "-%04X-%04X-%s-%s}", Le32(p), Le16(p + 4),
-                  Le16(p + 6), HexUpper(raw.substr(8, 2)).c_str(),
-                  HexUpper(raw.substr(10, 6)).c_str());
+    std::string text;
+    text.reserve(38);
+    text += '{';
+    AppendHex(text, Le32(p), 8, true);
+    text += '-';
+    AppendHex(text, Le16(p + 4), 4, true);
+    text += '-';
+    AppendHex(text, Le16(p + 6), 4, true);
+    text += '-';
+    text += HexUpper(raw.substr(8, 2));
+    text += '-';
+    text += HexUpper(raw.substr(10, 6));
+    text += '}';
     return text;
 }
 
@@ -97,6 +124,15 @@ std::string Sid(std::string_view raw) {
     return text;
 }
 
+void AppendDecimal(std::string& text, unsigned v, int digits) {
+    char buf[12];
+    for (int i = digits - 1; i >= 0; --i) {
+        buf[i] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    text.append(buf, static_cast<std::size_t>(digits));
+}
+
 std::string FileTime(std::uint64_t ticks) {
     constexpr std::uint64_t kTicksPerSecond = 10000000;
     constexpr std::int64_t kEpochDifference = 11644473600;  // 1601-01-01 to 1970-01-01
@@ -104,10 +140,25 @@ std::string FileTime(std::uint64_t ticks) {
     const auto fraction = static_cast<unsigned>(ticks % kTicksPerSecond);
     const auto t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    if (gmtime_r(&t, &tm) == nullptr) return std::to_string(ticks);
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07u00Z", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, fraction);
+    if (gmtime_r(&t, &tm) == nullptr || tm.tm_year + 1900 < 0 || tm.tm_year + 1900 > 9999) {
+        return std::to_string(ticks);
+    }
+    std::string text;
+    text.reserve(30);
+    AppendDecimal(text, static_cast<unsigned>(tm.tm_year + 1900), 4);
+    text += '-';
+    AppendDecimal(text, static_cast<unsigned>(tm.tm_mon + 1), 2);
+    text += '-';
+    AppendDecimal(text, static_cast<unsigned>(tm.tm_mday), 2);
+    text += 'T';
+    AppendDecimal(text, static_cast<unsigned>(tm.tm_hour), 2);
+    text += ':';
+    AppendDecimal(text, static_cast<unsigned>(tm.tm_min), 2);
+    text += ':';
+    AppendDecimal(text, static_cast<unsigned>(tm.tm_sec), 2);
+    text += '.';
+    AppendDecimal(text, fraction, 7);
+    text += "00Z";
     return text;
 }
 
@@ -120,8 +171,10 @@ std::string SysTime(std::string_view raw) {
 }
 
 std::string Hex64(std::uint64_t v) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%" PRIx64, v);
+    int digits = 1;
+    while (digits < 16 && (v >> (4 * digits)) != 0) ++digits;
+    std::string text = "0x";
+    AppendHex(text, v, digits, false);
     return text;
 }
 
@@ -268,11 +321,11 @@ std::string RenderBinXmlValue(std::uint8_t type, std::string_view raw,
         std::size_t start = 0;
         for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
             if (raw[i] == 0 && raw[i + 1] == 0) {
-                parts.push_back(Utf16LeToUtf8(raw.substr(start, i - start)));
+                parts.push_back(Utf16(raw.substr(start, i - start)));
                 start = i + 2;
             }
         }
-        if (start + 1 < raw.size()) parts.push_back(Utf16LeToUtf8(raw.substr(start)));
+        if (start + 1 < raw.size()) parts.push_back(Utf16(raw.substr(start)));
     } else if (item == BinXmlType::kAnsiString) {
         std::size_t start = 0;
         while (start < raw.size()) {
@@ -346,7 +399,7 @@ bool BinXmlDecoder::NameAt(std::size_t offset, std::string& name) {
     if (offset + 8 > chunk_.size()) return false;
     const std::size_t count = Le16(chunk_.data() + offset + 6);
     if (offset + 8 + 2 * count > chunk_.size()) return false;
-    name = Utf16LeToUtf8(chunk_.substr(offset + 8, 2 * count));
+    name = Utf16(chunk_.substr(offset + 8, 2 * count));
     names_.emplace(key, name);
     return true;
 }
@@ -372,7 +425,7 @@ bool BinXmlDecoder::LengthPrefixed(Cursor& c, std::string& text) {
     if (!U16(c, count)) return false;
     const std::size_t size = 2 * static_cast<std::size_t>(count);
     if (c.pos + size > c.end) return false;
-    text = Utf16LeToUtf8(chunk_.substr(c.pos, size));
+    text = Utf16(chunk_.substr(c.pos, size));
     c.pos += size;
     return true;
 }
@@ -511,7 +564,9 @@ bool BinXmlDecoder::Element(Cursor& c, BinXmlElement& parent, const std::vector<
     std::uint32_t size = 0;
     if (inTemplate && !U16(c, dependency)) return false;
     if (!U32(c, size)) return false;
-    BinXmlElement element;
+    // Built in its place among the parent's children (nothing else is added
+    // to them meanwhile), and taken out again when it is left out.
+    BinXmlElement& element = parent.children.emplace_back();
     if (!Name(c, element.name)) return false;
     if ((token & kMoreBit) != 0) {
         std::uint32_t attributesSize = 0;
@@ -549,7 +604,7 @@ bool BinXmlDecoder::Element(Cursor& c, BinXmlElement& parent, const std::vector<
                     if (!U16(c, ch)) return false;
                     const char units[2] = {static_cast<char>(ch & 0xff),
                                            static_cast<char>(ch >> 8)};
-                    attribute.text += Utf16LeToUtf8(std::string_view(units, 2));
+                    attribute.text += Utf16(std::string_view(units, 2));
                     present = true;
                     break;
                 }
@@ -619,7 +674,7 @@ bool BinXmlDecoder::Element(Cursor& c, BinXmlElement& parent, const std::vector<
                     if (!U16(c, ch)) return false;
                     const char units[2] = {static_cast<char>(ch & 0xff),
                                            static_cast<char>(ch >> 8)};
-                    element.text += Utf16LeToUtf8(std::string_view(units, 2));
+                    element.text += Utf16(std::string_view(units, 2));
                     break;
                 }
                 case kEntityRef: {
@@ -660,8 +715,7 @@ bool BinXmlDecoder::Element(Cursor& c, BinXmlElement& parent, const std::vector<
     // An element that depends on a value the instance left empty is left out.
     if (dependency != kNoDependency && values != nullptr && dependency < values->size() &&
         (*values)[dependency].type == BinXmlType::kNull) {
-        return true;
+        parent.children.pop_back();
     }
-    parent.children.push_back(std::move(element));
     return true;
 }

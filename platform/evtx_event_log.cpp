@@ -24,7 +24,11 @@ void Pad4(std::string& b) { b.resize((b.size() + 3) & ~std::size_t{3}, '\0'); }
 
 // The classic form has NUL-terminated texts: a text stops at its first NUL.
 std::string Ansi(const std::string& utf8) {
-    return FromUtf8(std::string_view(utf8).substr(0, utf8.find('\0')));
+    const std::string_view text = std::string_view(utf8).substr(0, utf8.find('\0'));
+    // ASCII is the same in every code page the program supports.
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    return ascii ? std::string(text) : FromUtf8(text);
 }
 
 class EvtxEventLog final : public EventLog {

@@ -19,6 +19,7 @@ constexpr char kChunkSignature[8] = {'E', 'l', 'f', 'C', 'h', 'n', 'k', '\0'};
 constexpr std::uint32_t kRecordSignature = 0x00002a2a;
 
 // Chunk header fields.
+constexpr std::size_t kChunkLastRecordId = 32;
 constexpr std::size_t kChunkFreeSpace = 48;
 constexpr std::size_t kChunkHeaderCrc = 124;
 
@@ -364,20 +365,22 @@ std::vector<EvtxFile::Span> EvtxFile::Frame(const std::string& chunk,
 }
 
 void EvtxFile::Index() {
+    // Only the order of the chunks: a chunk whose header holds is placed by
+    // its last record identifier; any other by the records it frames.
     indexed_ = true;
     const std::uint64_t size = source_->Size();
     std::string chunk;
     for (std::uint64_t offset = kEvtxFileHeaderSize; offset < size; offset += kEvtxChunkSize) {
-        if (!ReadChunk(offset, chunk)) {
-            ++skipped_;
-            break;
-        }
-        const std::vector<Span> spans = Frame(chunk, &skipped_);
-        if (spans.empty()) continue;
+        chunk.resize(
+            static_cast<std::size_t>(std::min<std::uint64_t>(kEvtxChunkHeaderSize, size - offset)));
         std::uint64_t newest = 0;
-        for (const Span& s : spans)
-            newest = std::max(newest, Le64(chunk.data() + s.at + kRecordId));
-        framed_ += spans.size();
+        if (source_->Read(offset, chunk.data(), chunk.size()) && ChunkHeaderValid(chunk)) {
+            newest = Le64(chunk.data() + kChunkLastRecordId);
+        } else if (ReadChunk(offset, chunk)) {
+            for (const Span& s : Frame(chunk, nullptr)) {
+                newest = std::max(newest, Le64(chunk.data() + s.at + kRecordId));
+            }
+        }
         chunks_.push_back(ChunkInfo{offset, newest});
     }
     std::stable_sort(chunks_.begin(), chunks_.end(), [](const ChunkInfo& a, const ChunkInfo& b) {
@@ -386,7 +389,15 @@ void EvtxFile::Index() {
 }
 
 std::uint64_t EvtxFile::FramedRecords() {
-    if (!indexed_) Index();
+    if (!counted_) {
+        counted_ = true;
+        const std::uint64_t size = source_->Size();
+        std::string chunk;
+        for (std::uint64_t offset = kEvtxFileHeaderSize; offset < size; offset += kEvtxChunkSize) {
+            if (!ReadChunk(offset, chunk)) break;
+            framed_ += Frame(chunk, nullptr).size();
+        }
+    }
     return framed_;
 }
 
@@ -400,8 +411,11 @@ bool EvtxFile::Next(EvtxEvent& event) {
                 std::string().swap(chunk_);
                 return false;
             }
-            if (!ReadChunk(chunks_[nextChunk_++].offset, chunk_)) continue;
-            spans_ = Frame(chunk_, nullptr);
+            if (!ReadChunk(chunks_[nextChunk_++].offset, chunk_)) {
+                ++skipped_;
+                continue;
+            }
+            spans_ = Frame(chunk_, &skipped_);
             nextSpan_ = spans_.size();
             decoder_ = std::make_unique<BinXmlDecoder>(chunk_);
             continue;

@@ -71,7 +71,7 @@ public:
     static EvtxOpenStatus FromBytes(std::string bytes, std::unique_ptr<EvtxFile>& file);
 
     // The records the file's chunks frame (a record that then fails to
-    // decode is among them). Walks the file once, on the first call.
+    // decode is among them). Walks the file once more, on the first call.
     std::uint64_t FramedRecords();
 
     // The next event, newest first; false after the oldest. Records that
@@ -96,12 +96,13 @@ private:
 
     explicit EvtxFile(std::unique_ptr<Source> source);
     bool ReadChunk(std::uint64_t offset, std::string& chunk);
-    // Frames the records of a chunk; counts what cannot be framed when `count`.
+    // Frames the records of a chunk; counts what cannot be framed in `skipped`.
     std::vector<Span> Frame(const std::string& chunk, std::uint64_t* skipped) const;
     void Index();
 
     std::unique_ptr<Source> source_;
     bool indexed_ = false;
+    bool counted_ = false;
     std::uint64_t framed_ = 0;
     std::vector<ChunkInfo> chunks_;  // newest first
     std::size_t nextChunk_ = 0;
