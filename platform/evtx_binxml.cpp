@@ -30,10 +30,11 @@ constexpr std::uint8_t kMoreBit = 0x40;
 
 constexpr std::uint16_t kNoDependency = 0xffff;
 // Nesting of elements, templates and BinXml values; and the tokens one
-// record may cost, so that a template that refers to itself or repeats a
-// nested value cannot make a small record take without bound.
+// record may cost (real records cost a few hundred), so that a template that
+// refers to itself or repeats a nested value cannot make a small record take
+// time or memory without bound.
 constexpr int kMaxDepth = 64;
-constexpr std::size_t kTokenBudget = 1 << 20;
+constexpr std::size_t kTokenBudget = 1 << 17;
 // A template definition: next-template offset, GUID, data size.
 constexpr std::size_t kTemplateHeader = 24;
 

@@ -10,6 +10,7 @@
 #include "platform/computer_name.h"
 #include "platform/environment.h"
 #include "platform/string_table.h"
+#include "sources/evtx_reader.h"
 #include "sources/source_strings.h"
 
 namespace {
@@ -193,6 +194,10 @@ std::unique_ptr<ReadMsgList> EventLogReader::Read() {
             break;
         }
         ++appended;
+    }
+    // An .evtx log goes on past a record it cannot read: say how many.
+    if (const std::uint64_t skipped = log->SkippedRecords(); skipped > 0) {
+        ShowSkippedRecords(sink_, skipped);
     }
     return list;
 }

@@ -50,6 +50,18 @@ std::vector<std::string> EvtxFilesOf(const std::string& path) {
     return files;
 }
 
+void ShowSkippedRecords(MessageSink& sink, std::uint64_t count) {
+    std::string text = LoadResString(IDS_RECORDS_SKIPPED);
+    if (const std::size_t at = text.find("%1"); at != std::string::npos) {
+        text.replace(at, 2, std::to_string(count));
+    }
+    MessageRequest request;
+    request.text = text;
+    request.icon = MsgIcon::Warning;
+    request.stringId = IDS_RECORDS_SKIPPED;
+    sink.Show(request);
+}
+
 EvtxFileReader::EvtxFileReader(std::string path, std::optional<int> logKind, MessageSink& sink,
                                EventLogEnvironment environment)
     : path_(std::move(path)), logKind_(logKind), sink_(sink), env_(std::move(environment)) {
@@ -108,16 +120,6 @@ std::unique_ptr<ReadMsgList> EvtxFileReader::Read() {
         ShowMessage(sink_, IDS_OUT_OF_MEMORY);
         return list;
     }
-    if (skipped_ > 0) {
-        std::string text = LoadResString(IDS_RECORDS_SKIPPED);
-        if (const std::size_t at = text.find("%1"); at != std::string::npos) {
-            text.replace(at, 2, std::to_string(skipped_));
-        }
-        MessageRequest request;
-        request.text = text;
-        request.icon = MsgIcon::Warning;
-        request.stringId = IDS_RECORDS_SKIPPED;
-        sink_.Show(request);
-    }
+    if (skipped_ > 0) ShowSkippedRecords(sink_, skipped_);
     return list;
 }

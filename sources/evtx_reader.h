@@ -21,6 +21,9 @@
 // order.
 std::vector<std::string> EvtxFilesOf(const std::string& path);
 
+// Tells the user that `count` unreadable records were skipped.
+void ShowSkippedRecords(MessageSink& sink, std::uint64_t count);
+
 class EvtxFileReader final : public MsgReader {
 public:
     // `logKind` (LOGKIND_*) overrides the kind each event's channel gives.

@@ -1,5 +1,6 @@
 // Read Messages: the modal dialog in which the user chooses a source of
-// messages (the event log of this machine or one of five kinds of file) and
+// messages (the event log of this machine, one of six kinds of file, or the
+// systemd journal) and
 // its options. OK reads the whole source into a read-message list, which the
 // caller takes over.
 #pragma once
@@ -32,7 +33,8 @@ struct ReadMsgServices {
 class CReadMsgDlg : public QDialog {
     Q_OBJECT
 public:
-    // The source choices: positions of the radio buttons 3300 to 3305.
+    // The source choices: positions of the radio buttons 3300 to 3305, then
+    // the .evtx file (3340) and the systemd journal (3341).
     enum Choice {
         kEventLog,
         kEventCsv,
@@ -40,6 +42,8 @@ public:
         kMonitorLog,
         kMsgSearch,
         kEventHistory,
+        kEvtxFile,
+        kJournal,
         kChoiceCount
     };
 

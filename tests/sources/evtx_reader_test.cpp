@@ -102,6 +102,21 @@ TEST_F(EvtxSourceTest, ALogWhoseFileIsAnEvtxFileReadsLikeAClassicLog) {
                   "AP:Svc: Information: 5:Started alpha on PC9. "}));
 }
 
+TEST_F(EvtxSourceTest, ADamagedLogOfTheRegistryKeepsWhatItCanReadAndSaysSo) {
+    std::vector<testdata::EvtxRecordPlace> places;
+    std::string bytes =
+        BuildEvtx({Spec("S", 1, {"a"}), Spec("S", 2, {"b"}), Spec("S", 3, {"c"})}, {}, &places);
+    bytes[places[2].offset + 28] = 0x77;
+    const std::string file = Write(bytes, "damaged.evtx");
+    EventLogReader reader("APPLICATION", "Application log", sink,
+                          Environment(kKey + "Application]\r\n" + Value("File", file)));
+    auto list = reader.Read();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(MessageTexts(*list),
+              (std::vector<std::string>{"AP:S: Information: 2:", "AP:S: Information: 1:"}));
+    EXPECT_EQ(sink.ids, std::vector<int>{32401});
+}
+
 TEST_F(EvtxSourceTest, ASampleFileNamedByTheRegistryWithAMessageModule) {
     modules["C:\\mods\\audit.dll"] = {{4732, "%1 was added to %3 (%4).\r\n"},
                                       {4720, "Account %1 of %2 was created.\r\n"}};
