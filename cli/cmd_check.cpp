@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "session/result_log.h"
 #include "checking/check_message.h"
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"
@@ -15,6 +14,7 @@
 #include "cli/message_option.h"
 #include "cli/source_option.h"
 #include "cli/table_option.h"
+#include "session/result_log.h"
 #include "sources/read_msg_list.h"
 
 namespace {
@@ -105,6 +105,11 @@ bool ParseCheckOptions(const Args& args, CheckOptions& options, std::string& err
         if (a == "--source") {
             values = options.eventLog ? 1 : 2;
             own = options.eventLog;
+            // --source journal may stand without a path (this machine's).
+            if (!own && i + 1 < args.size() && args[i + 1] == "journal" &&
+                (i + 2 >= args.size() || args[i + 2].rfind("--", 0) == 0)) {
+                values = 1;
+            }
         } else if (a == "--log-kind") {
             values = 1;
             own = options.eventLog;

@@ -57,17 +57,25 @@ TEST(JournalCli, ReadsAJournalFileWithinItsTimes) {
     EXPECT_EQ(lines[0]["occurred"]["text"], "12/21 10:16:30");
     EXPECT_EQ(lines[1]["message"], "app[9]: ERROR: step 2");
 
+    const std::string table = std::string(VEXORIN_SOURCE_DIR) + "/tests/cli/data/check.abevtact";
+    r = RunProcess(CheckToolPath(),
+                   {"check", "--text", table, "--source", "journal", journal, "--json"}, "", env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(JsonLines(r.out).size(), 3u);
+
     const struct {
         std::vector<std::string> args;
         int status;
     } cases[] = {
+        // This machine's journal, from a time still to come: nothing to read.
+        {{"check", "--text", table, "--source", "journal", "--since", "@4000000000"}, 3},
         {{"read", "--source", "journal", journal, "--since", "soon"}, 2},
         {{"read", "--source", "journal", dir.path() + "/none"}, 2},
         {{"read", "--source", "journal", dir.path() + "/e.export"}, 3},
         {{"read", "--source", "evtx", journal, "--since", "2026-12-21"}, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RunProcess(CheckToolPath(), c.args, "", env).status, c.status) << c.args[3];
+        EXPECT_EQ(RunProcess(CheckToolPath(), c.args, "", env).status, c.status) << c.args[4];
     }
 }
 
