@@ -492,6 +492,78 @@ TEST(BinXmlDecoder, TemplatesWithSubstitutionsAndNestedValues) {
     }
 }
 
+// Array values in EventData: each item is an insertion string of its own.
+TEST(BinXmlDecoder, ArrayItemsBecomeInsertionStrings) {
+    testdata::EvtxChunkWriter w;
+    auto open = [&](const std::string& name) {
+        w.U8(0x01);
+        w.U16(0xffff);
+        w.U32(0);
+        w.Name(name);
+        w.U8(0x02);
+    };
+    auto substitution = [&](std::uint16_t index, std::uint8_t type) {
+        w.U8(0x0d);
+        w.U16(index);
+        w.U8(type);
+    };
+    const std::size_t begin = w.Size();
+    w.U8(0x0c);
+    w.U8(0x01);
+    w.U32(1);
+    w.U32(static_cast<std::uint32_t>(w.Size() + 4));
+    w.U32(0);
+    for (int i = 0; i < 16; ++i) w.U8(0);
+    const std::size_t sizeAt = w.Size();
+    w.U32(0);
+    // <Event><System><Computer>%2</Computer></System>
+    // <EventData><Data>%0</Data><Data>%1</Data><Data>x</Data></EventData></Event>
+    open("Event");
+    open("System");
+    open("Computer");
+    substitution(2, BinXmlType::kString);
+    w.U8(0x04);
+    w.U8(0x04);
+    open("EventData");
+    open("Data");
+    substitution(0, BinXmlType::kArray | BinXmlType::kString);
+    w.U8(0x04);
+    open("Data");
+    substitution(1, BinXmlType::kArray | BinXmlType::kUInt32);
+    w.U8(0x04);
+    open("Data");
+    w.Text("x");
+    w.U8(0x04);
+    w.U8(0x04);
+    w.U8(0x04);
+    w.U8(0x00);
+    testdata::Put32(w.Bytes(), sizeAt, static_cast<std::uint32_t>(w.Size() - sizeAt - 4));
+    const std::string strings =
+        testdata::Utf16("a") + std::string(2, '\0') + testdata::Utf16("b c") + std::string(2, '\0');
+    const std::string numbers("\x01\x00\x00\x00\x02\x00\x00\x00", 8);
+    const std::string host = testdata::Utf16("H");
+    w.U32(3);
+    w.U16(static_cast<std::uint16_t>(strings.size()));
+    w.U8(BinXmlType::kArray | BinXmlType::kString);
+    w.U8(0);
+    w.U16(static_cast<std::uint16_t>(numbers.size()));
+    w.U8(BinXmlType::kArray | BinXmlType::kUInt32);
+    w.U8(0);
+    w.U16(static_cast<std::uint16_t>(host.size()));
+    w.U8(BinXmlType::kString);
+    w.U8(0);
+    w.Bytes() += strings + numbers + host;
+    w.U8(0x00);
+    BinXmlDecoder decoder(w.Bytes());
+    BinXmlElement root;
+    ASSERT_TRUE(decoder.Decode(begin, w.Size(), root));
+    EvtxEvent e;
+    ASSERT_TRUE(EvtxEventFromXml(root, e));
+    EXPECT_EQ(e.computer, "H");
+    EXPECT_EQ(e.strings, (std::vector<std::string>{"a", "b c", "1", "2", "x"}));
+    EXPECT_EQ(root.Child("Event")->Child("EventData")->children[0].text, "a, b c");
+}
+
 TEST(BinXmlDecoder, ATemplateThatRefersToItselfEnds) {
     testdata::EvtxChunkWriter w;
     const std::size_t begin = w.Size();
