@@ -361,6 +361,20 @@ std::vector<EvtxFile::Span> EvtxFile::Frame(const std::string& chunk,
     if (pos < end && pos + kRecordEvent > end && !AllZero(chunk, pos, end) && skipped) {
         ++*skipped;  // a record cut too short to hold its header
     }
+    // A writer that stopped before it updated the chunk header leaves newer
+    // records past the free-space offset: whole records there whose
+    // identifiers go on rising are taken too (older, stale ones are not).
+    if (pos == end && end < avail && !spans.empty()) {
+        std::uint64_t last = Le64(chunk.data() + spans.back().at + kRecordId);
+        while (PlausibleRecord(chunk, pos)) {
+            const std::size_t size = Le32(chunk.data() + pos + kRecordSize);
+            const std::uint64_t id = Le64(chunk.data() + pos + kRecordId);
+            if (pos + size > avail || id <= last) break;
+            spans.push_back(Span{pos, size});
+            last = id;
+            pos += size;
+        }
+    }
     return spans;
 }
 

@@ -275,6 +275,27 @@ TEST(EvtxFile, DamagedFilesGiveEveryReadableRecord) {
     }
 }
 
+TEST(EvtxFile, RecordsPastAChunkHeaderThatLagsBehind) {
+    std::vector<EvtxRecordPlace> places;
+    const std::string clean = BuildEvtx(Specs(4), {}, &places);
+    // The header of the chunk says it ends after record 2 (its checksum
+    // written anew, so the header holds).
+    auto lagging = [&](std::string b) {
+        testdata::Put32(b, 4096 + 48, static_cast<std::uint32_t>(places[2].offset - 4096));
+        std::uint32_t crc = testdata::EvtxCrc32(b, 4096, 4096 + 120);
+        crc = testdata::EvtxCrc32(b, 4096 + 128, 4096 + 512, crc);
+        testdata::Put32(b, 4096 + 124, crc);
+        return b;
+    };
+    EXPECT_EQ(Ids(ReadBytesFile(lagging(clean))), Countdown(4, 1));
+    // A stale record there (an identifier older than the last) ends them.
+    std::string stale = clean;
+    testdata::Put64(stale, places[3].offset + 8, 1);
+    const ReadResult r = ReadBytesFile(lagging(stale));
+    EXPECT_EQ(Ids(r), Countdown(3, 1));
+    EXPECT_EQ(r.skipped, 0u);
+}
+
 TEST(EvtxFile, NotAnEvtxFile) {
     std::unique_ptr<EvtxFile> file;
     EXPECT_EQ(EvtxFile::FromBytes("LfLe and more", file), EvtxOpenStatus::NotEvtx);
