@@ -103,6 +103,25 @@ QString QtFilter(const QString& text) {
     return filters.join(";;");
 }
 
+// Passes every message on, but keeps the count of skipped records for the
+// status bar instead of showing a box for it.
+class SkippedRecordsSink final : public MessageSink {
+public:
+    explicit SkippedRecordsSink(MessageSink& next) : next_(next) {}
+    MsgAnswer Show(const MessageRequest& request) override {
+        if (request.stringId == kRecordsSkipped) {
+            skipped = QString::fromStdString(ToUtf8(request.text));
+            return MsgAnswer::Ok;
+        }
+        return next_.Show(request);
+    }
+    QString skipped;
+
+private:
+    static constexpr int kRecordsSkipped = 32401;
+    MessageSink& next_;
+};
+
 }  // namespace
 
 QString ReadMsgBrowseStart(const QString& text) {
@@ -332,11 +351,11 @@ void CReadMsgDlg::SaveSettings() {
     settings_.SaveHistory(kFileHistory, *file_);
 }
 
-std::unique_ptr<MsgReader> CReadMsgDlg::MakeReader(const std::string& path) {
+std::unique_ptr<MsgReader> CReadMsgDlg::MakeReader(const std::string& path, MessageSink& sink) {
     switch (choices_->checkedId()) {
         case kEventLog: {
             auto entry = logMap_.find(logs_->currentIndex());
-            return MakeEventLogReader(entry->second, ToCodePage(logs_->currentText()));
+            return MakeEventLogReader(entry->second, ToCodePage(logs_->currentText()), sink);
         }
         case kEventCsv: {
             const int position = csvLog_->currentIndex();
@@ -359,7 +378,7 @@ std::unique_ptr<MsgReader> CReadMsgDlg::MakeReader(const std::string& path) {
         case kEventHistory:
             return std::make_unique<EventHistoryReader>(path);
         case kEvtxFile:
-            return std::make_unique<EvtxFileReader>(path, std::nullopt);
+            return std::make_unique<EvtxFileReader>(path, std::nullopt, sink);
         case kJournal:
             return std::make_unique<JournalReader>(path, std::nullopt, std::nullopt,
                                                    services_.languageMode);
@@ -404,8 +423,10 @@ void CReadMsgDlg::accept() {
     SaveSettings();
     const WaitCursor wait;
     std::unique_ptr<ReadMsgList> list;
+    SkippedRecordsSink readSink(sink);
     try {
-        std::unique_ptr<MsgReader> reader = MakeReader(QFile::encodeName(fileName).toStdString());
+        std::unique_ptr<MsgReader> reader =
+            MakeReader(QFile::encodeName(fileName).toStdString(), readSink);
         if (!reader) {
             throw std::bad_alloc();
         }
@@ -430,5 +451,6 @@ void CReadMsgDlg::accept() {
         }
     }
     result_ = std::move(list);
+    skippedText_ = readSink.skipped;
     QDialog::accept();
 }

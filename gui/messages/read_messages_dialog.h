@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/message_box.h"
 #include "sources/read_msg_list.h"
 
 class QButtonGroup;
@@ -53,6 +54,10 @@ public:
     // The list read by the last successful OK; the caller owns it.
     std::unique_ptr<ReadMsgList> TakeResult() { return std::move(result_); }
 
+    // What the last successful OK says of records it skipped as unreadable
+    // (an .evtx file or log): for the status bar; empty when none were.
+    const QString& SkippedText() const { return skippedText_; }
+
     // The key names of the listed event logs, by position in list 3307.
     const std::map<int, std::string>& LogMap() const { return logMap_; }
 
@@ -66,13 +71,15 @@ private:
     void ApplyEnabling();
     void Browse();
     void ShowHelp();
-    // Builds the reader of the current choice for the file `path`.
-    std::unique_ptr<MsgReader> MakeReader(const std::string& path);
+    // Builds the reader of the current choice for the file `path`; its
+    // messages go to `sink`.
+    std::unique_ptr<MsgReader> MakeReader(const std::string& path, MessageSink& sink);
 
     WindowSettings& settings_;
     ReadMsgServices services_;
     std::map<int, std::string> logMap_;
     std::unique_ptr<ReadMsgList> result_;
+    QString skippedText_;
 
     QButtonGroup* choices_;
     QComboBox* logs_;       // 3307

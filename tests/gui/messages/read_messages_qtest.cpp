@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/evt_builder.h"
+#include "tests/support/evtx_builder.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -513,6 +514,27 @@ private slots:
         // The choice is kept for the next time.
         CReadMsgDlg again(f.settings, f.Services());
         QVERIFY(Control<QRadioButton>(&again, "3340")->isChecked());
+    }
+
+    void skippedRecordsAreForTheStatusBarNotABox() {
+        Fixture f;
+        std::vector<testdata::EvtxRecordPlace> places;
+        testdata::EvtxEventSpec spec;
+        spec.strings = {"kept"};
+        std::string bytes = testdata::BuildEvtx({spec, spec, spec}, {}, &places);
+        bytes[places[1].offset + 28] = 0x77;
+        const QString path =
+            f.Write("damaged.evtx", QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+        CReadMsgDlg dialog(f.settings, f.Services());
+        Open(dialog);
+        Choose(&dialog, CReadMsgDlg::kEvtxFile);
+        SetText(&dialog, "3317", path);
+        ClickOk(&dialog);
+        QVERIFY(f.sink.shown.empty());
+        QCOMPARE(dialog.SkippedText(), QString("1 records that could not be read were skipped."));
+        std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->size(), std::size_t{2});
     }
 
     void filesOfTheWrongKindLeaveTheDialogOpen() {
