@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <new>
 
@@ -62,60 +61,86 @@ void ShowSkippedRecords(MessageSink& sink, std::uint64_t count) {
     sink.Show(request);
 }
 
-EvtxFileReader::EvtxFileReader(std::string path, std::optional<int> logKind, MessageSink& sink,
-                               EventLogEnvironment environment)
-    : path_(std::move(path)), logKind_(logKind), sink_(sink), env_(std::move(environment)) {
+EvtxMessageStream::EvtxMessageStream(std::string path, std::optional<int> logKind,
+                                     MessageSink& sink, EventLogEnvironment environment)
+    : files_(EvtxFilesOf(path)),
+      listName_(FileNameOfPath(path)),
+      logKind_(logKind),
+      sink_(sink),
+      env_(std::move(environment)) {
     if (!env_.registry) env_.registry = LocalMachineRegistry();
 }
+
+EvtxMessageStream::~EvtxMessageStream() = default;
+
+bool EvtxMessageStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) {
+    batch.clear();
+    try {
+        EvtxEvent event;
+        while (!stopped_ && batch.size() < max) {
+            if (!file_) {
+                if (nextFile_ >= files_.size()) break;
+                const EvtxOpenStatus status = EvtxFile::Open(files_[nextFile_++], file_);
+                if (status != EvtxOpenStatus::Ok) {
+                    ShowMessage(sink_, status == EvtxOpenStatus::NotEvtx ? IDS_NOT_EVTX_FILE
+                                                                         : IDS_CANNOT_OPEN_FILE);
+                    continue;
+                }
+                anyFile_ = true;
+            }
+            if (!file_->Next(event)) {
+                skipped_ += file_->Skipped();
+                file_.reset();
+                continue;
+            }
+            const std::string record = ClassicEventLogRecord(event);
+            std::optional<EventLogRecordFields> fields =
+                ParseEventLogRecord(record.data(), record.size());
+            if (!fields || fields->numStrings > kMaxStrings) continue;
+            // One event-log reader per channel: it finds the sources under
+            // the channel's key.
+            std::unique_ptr<EventLogReader>& reader = readers_[event.channel];
+            if (!reader) {
+                reader = std::make_unique<EventLogReader>(event.channel, listName_, sink_, env_);
+            }
+            const int kind = logKind_ ? *logKind_ : EventLogKindOf(event.channel);
+            std::unique_ptr<CCheckMessage> message = reader->MessageOf(*fields, kind, true);
+            if (!message) {
+                stopped_ = true;  // out of memory, already said
+                break;
+            }
+            message->m_index = static_cast<int>(handedOut_++);
+            batch.push_back(std::move(message));
+        }
+    } catch (const std::bad_alloc&) {
+        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
+        stopped_ = true;
+    }
+    return !batch.empty();
+}
+
+EvtxFileReader::EvtxFileReader(std::string path, std::optional<int> logKind, MessageSink& sink,
+                               EventLogEnvironment environment)
+    : path_(std::move(path)), logKind_(logKind), sink_(sink), env_(std::move(environment)) {}
 
 std::unique_ptr<ReadMsgList> EvtxFileReader::Read() {
     skipped_ = 0;
     std::unique_ptr<ReadMsgList> list;
     try {
-        list = std::make_unique<ReadMsgList>(MSGSOURCE_EVENTLOG, FileNameOfPath(path_),
-                                             MSGTIME_WITH_YEAR);
-        // One event-log reader per channel: it finds the sources under the
-        // channel's key.
-        std::map<std::string, std::unique_ptr<EventLogReader>> readers;
-        bool anyFile = false;
-        bool stop = false;
-        const std::vector<std::string> files = EvtxFilesOf(path_);
-        if (files.empty()) {
+        EvtxMessageStream stream(path_, logKind_, sink_, env_);
+        if (stream.FileCount() == 0) {
             ShowMessage(sink_, IDS_NO_MESSAGE);
             return nullptr;
         }
-        for (const std::string& file : files) {
-            std::unique_ptr<EvtxFile> evtx;
-            const EvtxOpenStatus status = EvtxFile::Open(file, evtx);
-            if (status != EvtxOpenStatus::Ok) {
-                ShowMessage(sink_, status == EvtxOpenStatus::NotEvtx ? IDS_NOT_EVTX_FILE
-                                                                     : IDS_CANNOT_OPEN_FILE);
-                continue;
-            }
-            anyFile = true;
-            EvtxEvent event;
-            while (!stop && evtx->Next(event)) {
-                const std::string record = ClassicEventLogRecord(event);
-                std::optional<EventLogRecordFields> fields =
-                    ParseEventLogRecord(record.data(), record.size());
-                if (!fields || fields->numStrings > kMaxStrings) continue;
-                std::unique_ptr<EventLogReader>& reader = readers[event.channel];
-                if (!reader) {
-                    reader =
-                        std::make_unique<EventLogReader>(event.channel, list->name, sink_, env_);
-                }
-                const int kind = logKind_ ? *logKind_ : EventLogKindOf(event.channel);
-                std::unique_ptr<CCheckMessage> message = reader->MessageOf(*fields, kind, true);
-                if (!message) {
-                    stop = true;  // out of memory, already said
-                    break;
-                }
-                list->Append(std::move(message));
-            }
-            skipped_ += evtx->Skipped();
-            if (stop) break;
+        list = std::make_unique<ReadMsgList>(MSGSOURCE_EVENTLOG, FileNameOfPath(path_),
+                                             MSGTIME_WITH_YEAR);
+        std::vector<std::unique_ptr<CCheckMessage>> batch;
+        while (stream.Next(batch, 256)) {
+            for (std::unique_ptr<CCheckMessage>& message : batch) list->Append(std::move(message));
         }
-        if (!anyFile) return nullptr;
+        skipped_ = stream.Skipped();
+        if (!stream.AnyFileOpened()) return nullptr;
+        if (stream.Stopped()) return list;
     } catch (const std::bad_alloc&) {
         ShowMessage(sink_, IDS_OUT_OF_MEMORY);
         return list;

@@ -153,6 +153,30 @@ TEST_F(EvtxSourceTest, FilesOfAFolderInNameOrderEachNewestFirst) {
                                         "AP:B: Information: 2:b2 ", "AP:B: Information: 1:b1 "}));
 }
 
+TEST_F(EvtxSourceTest, AStreamHandsOverTheSameMessagesInBatches) {
+    const std::string samples = std::string(VEXORIN_SOURCE_DIR) + "/tests/data/evtx";
+    EvtxFileReader reader(samples, std::nullopt, sink, Environment(""));
+    auto list = reader.Read();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), 28u);
+    EvtxMessageStream stream(samples, std::nullopt, sink, Environment(""));
+    std::vector<std::unique_ptr<CCheckMessage>> batch;
+    std::vector<std::string> texts;
+    std::size_t batches = 0;
+    while (stream.Next(batch, 5)) {
+        ++batches;
+        EXPECT_LE(batch.size(), 5u);
+        for (const auto& m : batch) {
+            EXPECT_EQ(m->m_index, static_cast<int>(texts.size()));
+            texts.push_back(m->m_message);
+        }
+    }
+    EXPECT_TRUE(batch.empty());
+    EXPECT_EQ(batches, 6u);
+    EXPECT_EQ(texts, MessageTexts(*list));
+    EXPECT_FALSE(stream.Next(batch, 5));
+}
+
 TEST_F(EvtxSourceTest, LogKindFromTheChannelUnlessGiven) {
     const std::string file = Write(
         BuildEvtx({Spec("S", 1, {}, "Application"), Spec("S", 2, {}, "Security"),
