@@ -9,7 +9,8 @@
 #include "platform/event_log.h"
 #include "platform/evtx_file.h"
 
-// The classic record (8-bit form) of an event; `recordNumber` is its number.
+// The classic record (8-bit form) of an event: its record number is the low
+// 32 bits of the record identifier, its texts are in the active code page.
 std::string ClassicEventLogRecord(const EvtxEvent& event);
 
 std::unique_ptr<EventLog> OpenEvtxEventLog(std::unique_ptr<EvtxFile> file);
