@@ -493,6 +493,22 @@ private slots:
         QVERIFY(f.browseFilter.startsWith("All files"));
     }
 
+    void theNewChoicesInJapanese() {
+        Fixture f;
+        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        SetResourceLanguage(UiLanguage::Japanese);
+        {
+            CReadMsgDlg dialog(f.settings, f.Services());
+            QCOMPARE(Control<QRadioButton>(&dialog, "3340")->text(),
+                     QString::fromUtf8("イベントログファイル (*.evtx)"));
+            QVERIFY(Control<QRadioButton>(&dialog, "3341")
+                        ->text()
+                        .startsWith(QString::fromUtf8("systemd ジャーナル")));
+        }
+        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetResourceLanguage(UiLanguage::English);
+    }
+
     void readsAnEvtxFileNewestFirst() {
         Fixture f;
         const QString sample =
