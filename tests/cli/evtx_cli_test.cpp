@@ -98,9 +98,9 @@ TEST_F(EvtxCli, ALogOfTheRegistryThatIsAnEvtxFile) {
 
 TEST_F(EvtxCli, DamagedAndWrongFiles) {
     std::vector<testdata::EvtxRecordPlace> places;
-    testdata::EvtxEventSpec spec;
-    spec.strings = {"kept"};
-    std::string bytes = testdata::BuildEvtx({spec, spec, spec}, {}, &places);
+    testdata::EvtxTestEvent event;
+    event.strings = {"kept"};
+    std::string bytes = testdata::BuildEvtx({event, event, event}, {}, &places);
     bytes[places[0].offset + 28] = 0x77;
     const std::string damaged = dir.Write("damaged.evtx", bytes.substr(0, places[2].offset + 40));
     const struct {

@@ -16,8 +16,8 @@ namespace {
 
 using testdata::BuildEvtx;
 using testdata::EvtxBuildOptions;
-using testdata::EvtxEventSpec;
 using testdata::EvtxRecordPlace;
+using testdata::EvtxTestEvent;
 
 std::string SamplePath(const std::string& name) {
     return std::string(VEXORIN_SOURCE_DIR) + "/tests/data/evtx/" + name;
@@ -58,16 +58,16 @@ std::vector<std::uint64_t> Ids(const ReadResult& r) {
     return ids;
 }
 
-std::vector<EvtxEventSpec> Specs(int count) {
-    std::vector<EvtxEventSpec> specs;
+std::vector<EvtxTestEvent> Events(int count) {
+    std::vector<EvtxTestEvent> input;
     for (int i = 1; i <= count; ++i) {
-        EvtxEventSpec s;
+        EvtxTestEvent s;
         s.provider = "Src" + std::to_string(i);
         s.eventId = static_cast<std::uint32_t>(100 + i);
         s.strings = {"first " + std::to_string(i), "second"};
-        specs.push_back(s);
+        input.push_back(s);
     }
-    return specs;
+    return input;
 }
 
 // Identifiers count down from `newest` to `oldest`, leaving out `missing`.
@@ -172,12 +172,12 @@ TEST(EvtxSamples, NewUserRecordsHoldTheirInsertionStringsInOrder) {
 TEST(EvtxFile, BuiltFileGivesItsEventsAcrossChunks) {
     EvtxBuildOptions options;
     options.eventsPerChunk = 4;
-    std::vector<EvtxEventSpec> specs = Specs(10);
-    specs[2].qualifiers = 0x8000;
-    specs[2].level = 2;
-    specs[3].level = 3;
-    specs[4].binaryHex = "00FF10";
-    const ReadResult r = ReadBytesFile(BuildEvtx(specs, options));
+    std::vector<EvtxTestEvent> input = Events(10);
+    input[2].qualifiers = 0x8000;
+    input[2].level = 2;
+    input[3].level = 3;
+    input[4].binaryHex = "00FF10";
+    const ReadResult r = ReadBytesFile(BuildEvtx(input, options));
     ASSERT_EQ(Ids(r), Countdown(10, 1));
     EXPECT_EQ(r.skipped, 0u);
     const EvtxEvent& third = r.events[7];
@@ -197,7 +197,7 @@ TEST(EvtxFile, ChunksAreReadNewestFirstWhateverTheirPlaceInTheFile) {
     // A log that has wrapped: its newest chunk comes first in the file.
     EvtxBuildOptions options;
     options.eventsPerChunk = 3;
-    std::string bytes = BuildEvtx(Specs(6), options);
+    std::string bytes = BuildEvtx(Events(6), options);
     const std::string first = bytes.substr(4096, 65536);
     const std::string second = bytes.substr(4096 + 65536, 65536);
     bytes = bytes.substr(0, 4096) + second + first;
@@ -210,7 +210,7 @@ TEST(EvtxFile, DamagedFilesGiveEveryReadableRecord) {
     EvtxBuildOptions three;
     three.eventsPerChunk = 3;
     std::vector<EvtxRecordPlace> places;
-    const std::string clean = BuildEvtx(Specs(9), three, &places);
+    const std::string clean = BuildEvtx(Events(9), three, &places);
     ASSERT_EQ(places.size(), 9u);
     auto put32 = [](std::string b, std::size_t at, std::uint32_t v) {
         testdata::Put32(b, at, v);
@@ -244,8 +244,8 @@ TEST(EvtxFile, DamagedFilesGiveEveryReadableRecord) {
         std::uint64_t skipped;
     } cases[] = {
         {"clean", clean, Countdown(9, 1), 0},
-        {"zero checksums", BuildEvtx(Specs(9), zeroed), Countdown(9, 1), 0},
-        {"dirty header that lags behind its chunks", BuildEvtx(Specs(9), dirty), Countdown(9, 1),
+        {"zero checksums", BuildEvtx(Events(9), zeroed), Countdown(9, 1), 0},
+        {"dirty header that lags behind its chunks", BuildEvtx(Events(9), dirty), Countdown(9, 1),
          0},
         {"bad chunk signature: the records carry their own", chunkSignature, Countdown(9, 1), 0},
         {"bad chunk checksum", chunkCrc, Countdown(9, 1), 0},
@@ -277,7 +277,7 @@ TEST(EvtxFile, DamagedFilesGiveEveryReadableRecord) {
 
 TEST(EvtxFile, RecordsPastAChunkHeaderThatLagsBehind) {
     std::vector<EvtxRecordPlace> places;
-    const std::string clean = BuildEvtx(Specs(4), {}, &places);
+    const std::string clean = BuildEvtx(Events(4), {}, &places);
     // The header of the chunk says it ends after record 2 (its checksum
     // written anew, so the header holds).
     auto lagging = [&](std::string b) {
@@ -460,25 +460,26 @@ TEST(BinXmlDecoder, TemplatesWithSubstitutionsAndNestedValues) {
         // directly (no dependency identifiers).
         const std::string computer = testdata::Utf16(record == 0 ? "HOST" : "");
         w.U32(5);
-        const std::size_t specAt = w.Size();
+        const std::size_t descriptorsAt = w.Size();
         for (int i = 0; i < 5; ++i) w.U32(0);
-        auto spec = [&](int i, std::size_t size, std::uint8_t type) {
-            testdata::Put16(w.Bytes(), specAt + 4 * static_cast<std::size_t>(i),
+        auto describe = [&](int i, std::size_t size, std::uint8_t type) {
+            testdata::Put16(w.Bytes(), descriptorsAt + 4 * static_cast<std::size_t>(i),
                             static_cast<std::uint32_t>(size));
-            w.Bytes()[specAt + 4 * static_cast<std::size_t>(i) + 2] = static_cast<char>(type);
+            w.Bytes()[descriptorsAt + 4 * static_cast<std::size_t>(i) + 2] =
+                static_cast<char>(type);
         };
         std::size_t at = w.Size();
         w.U16(static_cast<std::uint16_t>(4000 + record));
-        spec(0, w.Size() - at, BinXmlType::kUInt16);
+        describe(0, w.Size() - at, BinXmlType::kUInt16);
         at = w.Size();
         if (record == 0) w.U16(0x8000);
-        spec(1, w.Size() - at, record == 0 ? BinXmlType::kUInt16 : BinXmlType::kNull);
+        describe(1, w.Size() - at, record == 0 ? BinXmlType::kUInt16 : BinXmlType::kNull);
         at = w.Size();
         w.Bytes() += computer;
-        spec(2, w.Size() - at, record == 0 ? BinXmlType::kString : BinXmlType::kNull);
+        describe(2, w.Size() - at, record == 0 ? BinXmlType::kString : BinXmlType::kNull);
         at = w.Size();
         w.Bytes() += sid;
-        spec(3, w.Size() - at, BinXmlType::kSid);
+        describe(3, w.Size() - at, BinXmlType::kSid);
         at = w.Size();
         fragmentHeader();
         w.Open("EventData", false);
@@ -490,7 +491,7 @@ TEST(BinXmlDecoder, TemplatesWithSubstitutionsAndNestedValues) {
         w.End();
         w.U8(0x00);
         const std::size_t nestedEnd = w.Size();
-        spec(4, nestedEnd - at, BinXmlType::kBinXml);
+        describe(4, nestedEnd - at, BinXmlType::kBinXml);
         w.U8(0x00);
         fragments.emplace_back(begin, w.Size());
     }
@@ -610,9 +611,9 @@ TEST(BinXmlDecoder, ATemplateThatRefersToItselfEnds) {
 }
 
 TEST(EvtxEventLog, HandsOverClassicRecordsNewestFirst) {
-    std::vector<EvtxEventSpec> specs = Specs(3);
-    specs[1].binaryHex = "0102";
-    std::unique_ptr<EventLog> log = OpenEventLogBytes(BuildEvtx(specs));
+    std::vector<EvtxTestEvent> input = Events(3);
+    input[1].binaryHex = "0102";
+    std::unique_ptr<EventLog> log = OpenEventLogBytes(BuildEvtx(input));
     ASSERT_NE(log, nullptr);
     std::uint32_t count = 0;
     ASSERT_TRUE(log->NumberOfRecords(count));

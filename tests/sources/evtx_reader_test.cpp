@@ -19,7 +19,7 @@
 namespace {
 
 using testdata::BuildEvtx;
-using testdata::EvtxEventSpec;
+using testdata::EvtxTestEvent;
 
 const std::string kKey = "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\";
 
@@ -66,9 +66,9 @@ protected:
     std::map<std::string, std::map<std::uint32_t, std::string>> modules;
 };
 
-EvtxEventSpec Spec(const std::string& provider, std::uint32_t id, std::vector<std::string> strings,
-                   const std::string& channel = "Application") {
-    EvtxEventSpec s;
+EvtxTestEvent Event(const std::string& provider, std::uint32_t id, std::vector<std::string> strings,
+                    const std::string& channel = "Application") {
+    EvtxTestEvent s;
     s.provider = provider;
     s.eventId = id;
     s.strings = std::move(strings);
@@ -77,12 +77,12 @@ EvtxEventSpec Spec(const std::string& provider, std::uint32_t id, std::vector<st
 }
 
 TEST_F(EvtxSourceTest, ALogWhoseFileIsAnEvtxFileReadsLikeAClassicLog) {
-    std::vector<EvtxEventSpec> specs = {Spec("Svc", 5, {"alpha", "PC9"}), Spec("Svc", 6, {"beta"}),
-                                        Spec("Other", 7, {"x", "y"})};
-    specs[1].level = 2;
-    specs[1].task = 3;
-    specs[1].binaryHex = "0AFF";
-    const std::string file = Write(BuildEvtx(specs), "app.evtx");
+    std::vector<EvtxTestEvent> input = {Event("Svc", 5, {"alpha", "PC9"}),
+                                        Event("Svc", 6, {"beta"}), Event("Other", 7, {"x", "y"})};
+    input[1].level = 2;
+    input[1].task = 3;
+    input[1].binaryHex = "0AFF";
+    const std::string file = Write(BuildEvtx(input), "app.evtx");
     modules["C:\\mods\\svc.dll"] = {{5, "Started %1 on %2.\r\n"}, {6, "Failed %1.\r\n"}};
     modules["C:\\mods\\cat.dll"] = {{3, "Disk\r\n"}};
     const std::string registry = kKey + "Application]\r\n" + Value("File", file) + "\r\n" + kKey +
@@ -105,7 +105,7 @@ TEST_F(EvtxSourceTest, ALogWhoseFileIsAnEvtxFileReadsLikeAClassicLog) {
 TEST_F(EvtxSourceTest, ADamagedLogOfTheRegistryKeepsWhatItCanReadAndSaysSo) {
     std::vector<testdata::EvtxRecordPlace> places;
     std::string bytes =
-        BuildEvtx({Spec("S", 1, {"a"}), Spec("S", 2, {"b"}), Spec("S", 3, {"c"})}, {}, &places);
+        BuildEvtx({Event("S", 1, {"a"}), Event("S", 2, {"b"}), Event("S", 3, {"c"})}, {}, &places);
     bytes[places[2].offset + 28] = 0x77;
     const std::string file = Write(bytes, "damaged.evtx");
     EventLogReader reader("APPLICATION", "Application log", sink,
@@ -140,8 +140,8 @@ TEST_F(EvtxSourceTest, ASampleFileNamedByTheRegistryWithAMessageModule) {
 }
 
 TEST_F(EvtxSourceTest, FilesOfAFolderInNameOrderEachNewestFirst) {
-    Write(BuildEvtx({Spec("B", 1, {"b1"}), Spec("B", 2, {"b2"})}), "b.evtx");
-    Write(BuildEvtx({Spec("A", 1, {"a1"}), Spec("A", 2, {"a2"})}), "a.EVTX");
+    Write(BuildEvtx({Event("B", 1, {"b1"}), Event("B", 2, {"b2"})}), "b.evtx");
+    Write(BuildEvtx({Event("A", 1, {"a1"}), Event("A", 2, {"a2"})}), "a.EVTX");
     Write("not read", "c.txt");
     EvtxFileReader reader(dir.path(), std::nullopt, sink, Environment(""));
     auto list = reader.Read();
@@ -178,11 +178,12 @@ TEST_F(EvtxSourceTest, AStreamHandsOverTheSameMessagesInBatches) {
 }
 
 TEST_F(EvtxSourceTest, LogKindFromTheChannelUnlessGiven) {
-    const std::string file = Write(
-        BuildEvtx({Spec("S", 1, {}, "Application"), Spec("S", 2, {}, "Security"),
-                   Spec("S", 3, {}, "System"), Spec("S", 4, {}, "Microsoft-Windows-X/Operational"),
-                   Spec("S", 5, {}, "security")}),
-        "kinds.evtx");
+    const std::string file =
+        Write(BuildEvtx({Event("S", 1, {}, "Application"), Event("S", 2, {}, "Security"),
+                         Event("S", 3, {}, "System"),
+                         Event("S", 4, {}, "Microsoft-Windows-X/Operational"),
+                         Event("S", 5, {}, "security")}),
+              "kinds.evtx");
     struct Case {
         std::optional<int> kind;
         std::vector<std::string> prefixes;
@@ -202,10 +203,10 @@ TEST_F(EvtxSourceTest, LogKindFromTheChannelUnlessGiven) {
 }
 
 TEST_F(EvtxSourceTest, DescriptionsFromTheRegistryWhereItKnowsTheSource) {
-    const std::string file =
-        Write(BuildEvtx({Spec("Known", 10, {"one", "two"}), Spec("Unknown", 11, {"three", "four"}),
-                         Spec("Known", 12, {"five"}, "System")}),
-              "mixed.evtx");
+    const std::string file = Write(
+        BuildEvtx({Event("Known", 10, {"one", "two"}), Event("Unknown", 11, {"three", "four"}),
+                   Event("Known", 12, {"five"}, "System")}),
+        "mixed.evtx");
     modules["C:\\mods\\known.dll"] = {{10, "Known %2 %1\r\n"}};
     const std::string registry = kKey + "Application\\Known]\r\n" +
                                  Value("EventMessageFile", "C:\\mods\\known.dll") + "\r\n";
@@ -224,7 +225,7 @@ TEST_F(EvtxSourceTest, DescriptionsFromTheRegistryWhereItKnowsTheSource) {
 TEST_F(EvtxSourceTest, FilesThatCannotBeReadAndDamagedRecords) {
     std::vector<testdata::EvtxRecordPlace> places;
     std::string bytes =
-        BuildEvtx({Spec("S", 1, {"a"}), Spec("S", 2, {"b"}), Spec("S", 3, {"c"})}, {}, &places);
+        BuildEvtx({Event("S", 1, {"a"}), Event("S", 2, {"b"}), Event("S", 3, {"c"})}, {}, &places);
     bytes[places[1].offset + 28] = 0x77;
     const std::string damaged = Write(bytes, "damaged.evtx");
     {

@@ -16,7 +16,7 @@
 
 namespace testdata {
 
-struct EvtxEventSpec {
+struct EvtxTestEvent {
     std::string provider = "Provider";
     std::uint32_t eventId = 1;
     std::optional<std::uint32_t> qualifiers;
@@ -150,7 +150,7 @@ public:
 
     // Writes the event as one record; false (and nothing written) when it
     // does not fit the chunk.
-    bool Record(const EvtxEventSpec& e, std::uint64_t recordId, std::uint64_t fileTime) {
+    bool Record(const EvtxTestEvent& e, std::uint64_t recordId, std::uint64_t fileTime) {
         const std::string before = chunk_;
         const auto names = names_;
         const std::size_t start = chunk_.size();
@@ -257,7 +257,7 @@ private:
 
 // An .evtx file of the events, record identifiers from 1, in the order given
 // (oldest first). `places` receives where each record went.
-inline std::string BuildEvtx(const std::vector<EvtxEventSpec>& events,
+inline std::string BuildEvtx(const std::vector<EvtxTestEvent>& events,
                              const EvtxBuildOptions& options = {},
                              std::vector<EvtxRecordPlace>* places = nullptr) {
     std::vector<std::string> chunks;
@@ -265,7 +265,7 @@ inline std::string BuildEvtx(const std::vector<EvtxEventSpec>& events,
     std::vector<std::pair<std::size_t, std::size_t>> inChunk;  // chunk index, offset in chunk
     std::vector<std::size_t> sizes;
     std::uint64_t id = 1;
-    for (const EvtxEventSpec& e : events) {
+    for (const EvtxTestEvent& e : events) {
         const std::uint64_t time = e.fileTime != 0 ? e.fileTime : EvtxTime(id);
         std::size_t before = writer.Size();
         if (writer.Count() >= options.eventsPerChunk || !writer.Record(e, id, time)) {

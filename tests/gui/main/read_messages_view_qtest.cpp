@@ -162,9 +162,9 @@ private slots:
     void skippedRecordsOfAnEvtxFileAreSaidInTheStatusBar() {
         Fixture f;
         std::vector<testdata::EvtxRecordPlace> places;
-        testdata::EvtxEventSpec spec;
-        spec.strings = {"kept"};
-        std::string bytes = testdata::BuildEvtx({spec, spec, spec}, {}, &places);
+        testdata::EvtxTestEvent event;
+        event.strings = {"kept"};
+        std::string bytes = testdata::BuildEvtx({event, event, event}, {}, &places);
         bytes[places[0].offset + 28] = 0x77;
         QFile file(f.dir.path() + "/damaged.evtx");
         QVERIFY(file.open(QIODevice::WriteOnly));

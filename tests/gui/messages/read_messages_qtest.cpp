@@ -535,9 +535,9 @@ private slots:
     void skippedRecordsAreForTheStatusBarNotABox() {
         Fixture f;
         std::vector<testdata::EvtxRecordPlace> places;
-        testdata::EvtxEventSpec spec;
-        spec.strings = {"kept"};
-        std::string bytes = testdata::BuildEvtx({spec, spec, spec}, {}, &places);
+        testdata::EvtxTestEvent event;
+        event.strings = {"kept"};
+        std::string bytes = testdata::BuildEvtx({event, event, event}, {}, &places);
         bytes[places[1].offset + 28] = 0x77;
         const QString path =
             f.Write("damaged.evtx", QByteArray(bytes.data(), static_cast<int>(bytes.size())));
