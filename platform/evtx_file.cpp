@@ -235,7 +235,11 @@ bool EvtxEventFromXml(const BinXmlElement& root, EvtxEvent& event) {
             }
         }
     } else if (const BinXmlElement* user = ev->Child("UserData")) {
-        for (const BinXmlElement& c : user->children) Leaves(c, event.strings);
+        // UserData holds one element of the event's own, whose leaves are
+        // the strings.
+        for (const BinXmlElement& own : user->children) {
+            for (const BinXmlElement& c : own.children) Leaves(c, event.strings);
+        }
     }
     return true;
 }

@@ -193,6 +193,19 @@ TEST(EvtxFile, BuiltFileGivesItsEventsAcrossChunks) {
     EXPECT_EQ(r.events[5].data, std::string("\x00\xFF\x10", 3));
 }
 
+TEST(EvtxFile, UserDataLeavesAreTheInsertionStrings) {
+    std::vector<EvtxTestEvent> input = Events(2);
+    input[0].userData = true;
+    input[0].strings = {"admin", "two", ""};
+    input[1].userData = true;
+    input[1].strings = {};
+    const ReadResult r = ReadBytesFile(BuildEvtx(input));
+    ASSERT_EQ(r.events.size(), 2u);
+    EXPECT_EQ(r.events[1].strings, (std::vector<std::string>{"admin", "two", ""}));
+    // The event's own element is no leaf of its own.
+    EXPECT_TRUE(r.events[0].strings.empty());
+}
+
 TEST(EvtxFile, ChunksAreReadNewestFirstWhateverTheirPlaceInTheFile) {
     // A log that has wrapped: its newest chunk comes first in the file.
     EvtxBuildOptions options;

@@ -28,6 +28,7 @@ struct EvtxTestEvent {
     std::string computer = "PC1";
     std::vector<std::string> strings;
     std::optional<std::string> binaryHex;
+    bool userData = false;  // the strings as leaves of UserData instead of EventData
 };
 
 struct EvtxBuildOptions {
@@ -192,11 +193,33 @@ public:
         Leaf("Channel", e.channel);
         Leaf("Computer", e.computer);
         End();  // System
-        Open("EventData", false);
-        CloseStart();
-        for (const std::string& s : e.strings) Leaf("Data", s);
-        if (e.binaryHex) Leaf("Binary", *e.binaryHex);
-        End();  // EventData
+        if (e.userData) {
+            // <UserData><Cleared><Who><Name>s0</Name></Who><Rest>s1</Rest>...
+            Open("UserData", false);
+            CloseStart();
+            Open("Cleared", true);
+            Attribute("xmlns", "http://manifests.example/cleared");
+            EndAttributes();
+            CloseStart();
+            for (std::size_t i = 0; i < e.strings.size(); ++i) {
+                if (i == 0) {
+                    Open("Who", false);
+                    CloseStart();
+                    Leaf("Name", e.strings[i]);
+                    End();
+                } else {
+                    Leaf("Rest", e.strings[i]);
+                }
+            }
+            End();  // Cleared
+            End();  // UserData
+        } else {
+            Open("EventData", false);
+            CloseStart();
+            for (const std::string& s : e.strings) Leaf("Data", s);
+            if (e.binaryHex) Leaf("Binary", *e.binaryHex);
+            End();  // EventData
+        }
         End();  // Event
         U8(0x00);
         const std::size_t size = chunk_.size() + 4 - start;
