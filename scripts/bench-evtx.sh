@@ -40,9 +40,12 @@ best_time() {
 
 cat "$file" >/dev/null
 theirs=$(best_time evtxexport -f xml "$file")
-# Our reader alone (every record decoded into its classic fields), in-process.
+# Our reader alone (every record decoded into its classic fields), in-process:
+# the best of RUNS repetitions, as for the whole runs.
 ours=$("$build/bench/bench_evtx" --benchmark_filter='BM_EvtxEvents' \
-    --benchmark_format=csv 2>/dev/null | awk -F, '/BM_EvtxEvents/ {print $3 / 1000}')
+    --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null |
+    awk -F, '$1 ~ /^"BM_EvtxEvents\/[0-9]+"$/ { t = $3 / 1000; if (best == "" || t < best) best = t }
+             END { print best }')
 # The whole program: read, messages made, one JSON line each.
 whole=$(best_time "$build/cli/vexorin-check" read --source evtx "$file")
 
