@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "session/result_log.h"
 #include "checking/check_message.h"
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"
@@ -14,7 +15,6 @@
 #include "cli/message_option.h"
 #include "cli/source_option.h"
 #include "cli/table_option.h"
-#include "session/result_log.h"
 #include "sources/read_msg_list.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "gui/main/shell_state.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/check_steps.h"
-#include "gui/messages/read_messages_dialog.h"
 #include "gui/messages/select_message_dialog.h"
+#include "gui/messages/read_messages_dialog.h"
 
 namespace {
 
