@@ -11,9 +11,9 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "gui/messages/read_messages_dialog.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "gui/messages/read_messages_dialog.h"
 #include "tests/support/evt_builder.h"
 #include "tests/support/evtx_builder.h"
 #include "tests/support/window_test_support.h"
