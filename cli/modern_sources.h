@@ -1,4 +1,4 @@
-// Reading the sources of newer machines from the command line: .evtx files
+// The sources of newer machines on the command line: .evtx files
 // (--source evtx FILE|FOLDER [--log-kind KIND]) and the systemd journal
 // (--source journal [PATH] [--since T] [--until T]).
 #pragma once
@@ -8,8 +8,9 @@
 #include "cli/source_reading.h"
 #include "platform/message_box.h"
 
-struct ReadMsgList;
+class MsgReader;
 
-// As ReadSourceRequest, for the kinds evtx and journal.
-int ReadModernSource(const SourceRequest& request, std::unique_ptr<ReadMsgList>& list,
+// The reader of a request of kind evtx or journal, checked as the other
+// kinds are: EXIT_OK with the reader, else the status after the message.
+int MakeModernReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
                      MessageSink& sink);

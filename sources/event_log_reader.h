@@ -13,10 +13,9 @@
 
 #include "platform/environment.h"
 #include "platform/event_log.h"
-#include "platform/message_box.h"
 #include "platform/message_module.h"
 #include "platform/registry.h"
-#include "sources/read_msg_list.h"
+#include "sources/msg_reader.h"
 
 // The services the reader uses. Each has the machine's own as its default;
 // tests put their own in.
@@ -46,37 +45,41 @@ struct ModulePath {
 };
 std::vector<ModulePath> SplitModuleList(std::string_view list);
 
+class RecordSource;
+
+// Makes messages of records that come from elsewhere (an .evtx file read
+// directly) as the reader makes those of the log `logKey`.
+class EventLogMessageMaker {
+public:
+    explicit EventLogMessageMaker(std::string logKey, EventLogEnvironment environment = {});
+    ~EventLogMessageMaker();
+    EventLogMessageMaker(const EventLogMessageMaker&) = delete;
+    EventLogMessageMaker& operator=(const EventLogMessageMaker&) = delete;
+
+    // The message of a record, of kind `logKind` (LOGKIND_*); with
+    // `joinWhenUnknown`, a source the registry has no key for gets its
+    // insertion strings joined as the description. May throw std::bad_alloc.
+    std::unique_ptr<CCheckMessage> Make(const EventLogRecordFields& record, int logKind,
+                                        bool joinWhenUnknown);
+
+private:
+    std::unique_ptr<RecordSource> source_;
+};
+
 class EventLogReader final : public MsgReader {
 public:
     EventLogReader(std::string logKey, std::string displayName,
-                   MessageSink& sink = DefaultMessageSink(), EventLogEnvironment environment = {});
+                   EventLogEnvironment environment = {});
 
-    std::unique_ptr<ReadMsgList> Read() override;
+    // The stream keeps what it needs of the reader: it may outlive it.
+    SourceOpen Open() override;
+    MsgSourceInfo Info() const override;
 
     const std::string& LocalComputerName() const { return computerName_; }
 
-    // The message of one record of this log, made as Read makes it; with
-    // `joinWhenUnknown`, a source the registry has no key for gets its
-    // insertion strings joined as the description (as when its message file
-    // cannot be loaded). Null when memory ran out, already said.
-    std::unique_ptr<CCheckMessage> MessageOf(const EventLogRecordFields& record, int logKind,
-                                             bool joinWhenUnknown);
-
 private:
-    std::unique_ptr<CCheckMessage> BuildMessage(const EventLogRecordFields& record, int logKind,
-                                                bool& outOfMemory, bool joinWhenUnknown = false);
-    std::string Category(const RegKey& source, std::uint16_t category);
-    std::string Description(const RegKey& source, const EventLogRecordFields& record);
-    std::optional<std::string> TryMessageModule(const RegKey& source, const ModulePath& module,
-                                                const EventLogRecordFields& record);
-    std::optional<std::string> ParameterText(const RegKey& source, std::uint32_t number);
-    // The expanded module list of a value; nothing when the value is missing.
-    std::optional<std::string> ModuleList(const RegKey& source, std::string_view valueName);
-    std::unique_ptr<MessageModule> LoadModule(const std::string& path);
-
     std::string logKey_;
     std::string displayName_;
-    MessageSink& sink_;
     EventLogEnvironment env_;
     std::string computerName_;
 };

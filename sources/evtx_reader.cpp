@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <new>
 
@@ -11,13 +12,11 @@
 #include "platform/codepage.h"
 #include "platform/evtx_event_log.h"
 #include "platform/evtx_file.h"
-#include "platform/string_table.h"
+#include "sources/record_stream.h"
 #include "sources/source_strings.h"
 
 namespace {
 
-constexpr int IDS_NOT_EVTX_FILE = 32400;
-constexpr int IDS_RECORDS_SKIPPED = 32401;
 constexpr std::size_t kMaxStrings = 200;
 
 bool IsFolder(const std::string& path) {
@@ -29,6 +28,62 @@ bool EndsWithEvtx(const std::string& name) {
     return name.size() > 5 && EqualNoCase(std::string_view(name).substr(name.size() - 5), ".evtx",
                                           CODEPAGE_WINDOWS_1252);
 }
+
+int OpenNotice(EvtxOpenStatus status) {
+    return status == EvtxOpenStatus::NotEvtx ? IDS_NOT_EVTX_FILE : IDS_CANNOT_OPEN_FILE;
+}
+
+// The events of the files, one file after the other.
+class EvtxRecordSource final : public RecordSource {
+public:
+    EvtxRecordSource(std::vector<std::string> files, std::unique_ptr<EvtxFile> first,
+                     std::optional<int> logKind, EventLogEnvironment env)
+        : files_(std::move(files)),
+          file_(std::move(first)),
+          nextFile_(file_ ? 1 : 0),
+          logKind_(logKind),
+          env_(std::move(env)) {}
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
+        EvtxEvent event;
+        for (;;) {
+            if (!file_) {
+                if (nextFile_ >= files_.size()) {
+                    if (skipped_ > 0) notices.Add(IDS_RECORDS_SKIPPED, std::to_string(skipped_));
+                    return RecordStep::End;
+                }
+                const EvtxOpenStatus status = EvtxFile::Open(files_[nextFile_++], file_);
+                if (status != EvtxOpenStatus::Ok) {
+                    notices.Add(OpenNotice(status));
+                    continue;
+                }
+            }
+            if (file_->Next(event)) break;
+            skipped_ += file_->Skipped();
+            file_.reset();
+        }
+        const std::string record = ClassicEventLogRecord(event);
+        std::optional<EventLogRecordFields> fields =
+            ParseEventLogRecord(record.data(), record.size());
+        if (!fields || fields->numStrings > kMaxStrings) return RecordStep::Skip;
+        // One message maker per channel: it finds the sources under the
+        // channel's key.
+        std::unique_ptr<EventLogMessageMaker>& maker = makers_[event.channel];
+        if (!maker) maker = std::make_unique<EventLogMessageMaker>(event.channel, env_);
+        const int kind = logKind_ ? *logKind_ : EventLogKindOf(event.channel);
+        message = maker->Make(*fields, kind, true);
+        return RecordStep::Message;
+    }
+
+private:
+    std::vector<std::string> files_;
+    std::unique_ptr<EvtxFile> file_;
+    std::size_t nextFile_;
+    std::optional<int> logKind_;
+    EventLogEnvironment env_;
+    std::map<std::string, std::unique_ptr<EventLogMessageMaker>> makers_;
+    std::uint64_t skipped_ = 0;
+};
 
 }  // namespace
 
@@ -49,102 +104,32 @@ std::vector<std::string> EvtxFilesOf(const std::string& path) {
     return files;
 }
 
-void ShowSkippedRecords(MessageSink& sink, std::uint64_t count) {
-    std::string text = LoadResString(IDS_RECORDS_SKIPPED);
-    if (const std::size_t at = text.find("%1"); at != std::string::npos) {
-        text.replace(at, 2, std::to_string(count));
-    }
-    MessageRequest request;
-    request.text = text;
-    request.icon = MsgIcon::Warning;
-    request.stringId = IDS_RECORDS_SKIPPED;
-    sink.Show(request);
-}
-
-EvtxMessageStream::EvtxMessageStream(std::string path, std::optional<int> logKind,
-                                     MessageSink& sink, EventLogEnvironment environment)
-    : files_(EvtxFilesOf(path)),
-      listName_(FileNameOfPath(path)),
-      logKind_(logKind),
-      sink_(sink),
-      env_(std::move(environment)) {
-    if (!env_.registry) env_.registry = LocalMachineRegistry();
-}
-
-EvtxMessageStream::~EvtxMessageStream() = default;
-
-bool EvtxMessageStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) {
-    batch.clear();
-    try {
-        EvtxEvent event;
-        while (!stopped_ && batch.size() < max) {
-            if (!file_) {
-                if (nextFile_ >= files_.size()) break;
-                const EvtxOpenStatus status = EvtxFile::Open(files_[nextFile_++], file_);
-                if (status != EvtxOpenStatus::Ok) {
-                    ShowMessage(sink_, status == EvtxOpenStatus::NotEvtx ? IDS_NOT_EVTX_FILE
-                                                                         : IDS_CANNOT_OPEN_FILE);
-                    continue;
-                }
-                anyFile_ = true;
-            }
-            if (!file_->Next(event)) {
-                skipped_ += file_->Skipped();
-                file_.reset();
-                continue;
-            }
-            const std::string record = ClassicEventLogRecord(event);
-            std::optional<EventLogRecordFields> fields =
-                ParseEventLogRecord(record.data(), record.size());
-            if (!fields || fields->numStrings > kMaxStrings) continue;
-            // One event-log reader per channel: it finds the sources under
-            // the channel's key.
-            std::unique_ptr<EventLogReader>& reader = readers_[event.channel];
-            if (!reader) {
-                reader = std::make_unique<EventLogReader>(event.channel, listName_, sink_, env_);
-            }
-            const int kind = logKind_ ? *logKind_ : EventLogKindOf(event.channel);
-            std::unique_ptr<CCheckMessage> message = reader->MessageOf(*fields, kind, true);
-            if (!message) {
-                stopped_ = true;  // out of memory, already said
-                break;
-            }
-            message->m_index = static_cast<int>(handedOut_++);
-            batch.push_back(std::move(message));
-        }
-    } catch (const std::bad_alloc&) {
-        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-        stopped_ = true;
-    }
-    return !batch.empty();
-}
-
-EvtxFileReader::EvtxFileReader(std::string path, std::optional<int> logKind, MessageSink& sink,
+EvtxFileReader::EvtxFileReader(std::string path, std::optional<int> logKind,
                                EventLogEnvironment environment)
-    : path_(std::move(path)), logKind_(logKind), sink_(sink), env_(std::move(environment)) {}
+    : path_(std::move(path)), logKind_(logKind), env_(std::move(environment)) {}
 
-std::unique_ptr<ReadMsgList> EvtxFileReader::Read() {
-    skipped_ = 0;
-    std::unique_ptr<ReadMsgList> list;
+MsgSourceInfo EvtxFileReader::Info() const {
+    return MsgSourceInfo{MSGSOURCE_EVENTLOG, FileNameOfPath(path_), MSGTIME_WITH_YEAR};
+}
+
+SourceOpen EvtxFileReader::Open() {
+    SourceOpen open;
     try {
-        EvtxMessageStream stream(path_, logKind_, sink_, env_);
-        if (stream.FileCount() == 0) {
-            ShowMessage(sink_, IDS_NO_MESSAGE);
-            return nullptr;
+        std::vector<std::string> files = EvtxFilesOf(path_);
+        std::unique_ptr<EvtxFile> first;
+        if (!IsFolder(path_)) {
+            // A file named on its own must be one.
+            const EvtxOpenStatus status = EvtxFile::Open(path_, first);
+            if (status != EvtxOpenStatus::Ok) {
+                open.notices.Add(OpenNotice(status));
+                return open;
+            }
         }
-        list = std::make_unique<ReadMsgList>(MSGSOURCE_EVENTLOG, FileNameOfPath(path_),
-                                             MSGTIME_WITH_YEAR);
-        std::vector<std::unique_ptr<CCheckMessage>> batch;
-        while (stream.Next(batch, 256)) {
-            for (std::unique_ptr<CCheckMessage>& message : batch) list->Append(std::move(message));
-        }
-        skipped_ = stream.Skipped();
-        if (!stream.AnyFileOpened()) return nullptr;
-        if (stream.Stopped()) return list;
+        open.stream = std::make_unique<RecordStream>(
+            std::make_unique<EvtxRecordSource>(std::move(files), std::move(first), logKind_, env_));
     } catch (const std::bad_alloc&) {
-        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-        return list;
+        open.stream.reset();
+        open.notices.Add(IDS_OUT_OF_MEMORY);
     }
-    if (skipped_ > 0) ShowSkippedRecords(sink_, skipped_);
-    return list;
+    return open;
 }

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 #include <systemd/sd-journal.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <new>
@@ -19,7 +21,7 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 struct JournalCloser {
     void operator()(sd_journal* j) const { sd_journal_close(j); }
 };
-struct FileCloser {
+struct LinesCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
@@ -121,15 +123,16 @@ std::optional<std::uint64_t> ParseJournalTime(std::string_view text) {
 }
 
 JournalReader::JournalReader(std::string path, std::optional<std::uint64_t> sinceUsec,
-                             std::optional<std::uint64_t> untilUsec, int languageMode,
-                             MessageSink& sink)
-    : path_(std::move(path)),
-      since_(sinceUsec),
-      until_(untilUsec),
-      languageMode_(languageMode),
-      sink_(sink) {}
+                             std::optional<std::uint64_t> untilUsec, int languageMode)
+    : path_(std::move(path)), since_(sinceUsec), until_(untilUsec), languageMode_(languageMode) {}
 
-std::unique_ptr<ReadMsgList> JournalReader::Read() {
+MsgSourceInfo JournalReader::Info() const {
+    return MsgSourceInfo{MSGSOURCE_SYSLOG, path_.empty() ? "journal" : FileNameOfPath(path_),
+                         MSGTIME_MONTH_DAY};
+}
+
+SourceOpen JournalReader::Open() {
+    SourceOpen open;
     sd_journal* opened = nullptr;
     int status = 0;
     struct stat info {};
@@ -143,23 +146,28 @@ std::unique_ptr<ReadMsgList> JournalReader::Read() {
     }
     std::unique_ptr<sd_journal, JournalCloser> journal(opened);
     if (status < 0 || !journal) {
-        ShowMessage(sink_, IDS_CANNOT_OPEN_FILE);
-        return nullptr;
+        open.notices.Add(IDS_CANNOT_OPEN_FILE);
+        return open;
     }
-    // The lines go to a temporary file, so that memory does not grow with
-    // the journal, and the syslog reader reads them back.
-    std::unique_ptr<std::FILE, FileCloser> lines(std::tmpfile());
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vexorin-journal-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    std::unique_ptr<std::FILE, LinesCloser> lines(fd >= 0 ? ::fdopen(fd, "w") : nullptr);
     if (!lines) {
-        ShowMessage(sink_, IDS_READ_FAILED);
-        return nullptr;
+        if (fd >= 0) ::close(fd);
+        if (fd >= 0) ::unlink(name.c_str());
+        open.notices.Add(IDS_READ_FAILED);
+        return open;
     }
+    bool written = true;
     try {
         if (since_) {
             sd_journal_seek_realtime_usec(journal.get(), *since_);
         } else {
             sd_journal_seek_head(journal.get());
         }
-        while (sd_journal_next(journal.get()) > 0) {
+        while (written && sd_journal_next(journal.get()) > 0) {
             JournalEntryFields entry;
             if (sd_journal_get_realtime_usec(journal.get(), &entry.realtimeUsec) < 0) continue;
             if (since_ && entry.realtimeUsec < *since_) continue;
@@ -172,17 +180,25 @@ std::unique_ptr<ReadMsgList> JournalReader::Read() {
             entry.message = Field(journal.get(), "MESSAGE");
             std::string line = JournalSyslogLine(entry);
             line += '\n';
-            if (std::fwrite(line.data(), 1, line.size(), lines.get()) != line.size()) {
-                ShowMessage(sink_, IDS_READ_FAILED);
-                return nullptr;
-            }
+            written = std::fwrite(line.data(), 1, line.size(), lines.get()) == line.size();
         }
     } catch (const std::bad_alloc&) {
-        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-        return nullptr;
+        ::unlink(name.c_str());
+        open.notices.Add(IDS_OUT_OF_MEMORY);
+        return open;
     }
     journal.reset();
-    std::rewind(lines.get());
-    SyslogReader syslog(path_.empty() ? "journal" : path_, languageMode_, sink_);
-    return syslog.ReadFrom(lines.get());
+    written = std::fflush(lines.get()) == 0 && written;
+    lines.reset();
+    if (!written) {
+        ::unlink(name.c_str());
+        open.notices.Add(IDS_READ_FAILED);
+        return open;
+    }
+    // The syslog reader opens the file by its name; the name then goes, the
+    // open file stays until the reading ends.
+    SyslogReader syslog(name, languageMode_);
+    open = syslog.Open();
+    ::unlink(name.c_str());
+    return open;
 }

@@ -15,8 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/message_box.h"
-#include "sources/read_msg_list.h"
+#include "sources/msg_reader.h"
 
 struct JournalEntryFields {
     std::uint64_t realtimeUsec = 0;  // microseconds since 1970-01-01 UTC
@@ -40,16 +39,18 @@ public:
     // it; else one journal file. Entries before `sinceUsec` or after
     // `untilUsec` are left out.
     JournalReader(std::string path, std::optional<std::uint64_t> sinceUsec,
-                  std::optional<std::uint64_t> untilUsec, int languageMode,
-                  MessageSink& sink = DefaultMessageSink());
+                  std::optional<std::uint64_t> untilUsec, int languageMode);
 
-    // Nothing, after saying why, when the journal cannot be opened.
-    std::unique_ptr<ReadMsgList> Read() override;
+    // No stream, after "Cannot open the specified file.", when the journal
+    // cannot be opened. The lines are written to a temporary file, so that
+    // memory does not grow with the journal, and read back by the syslog
+    // reader.
+    SourceOpen Open() override;
+    MsgSourceInfo Info() const override;
 
 private:
     std::string path_;
     std::optional<std::uint64_t> since_;
     std::optional<std::uint64_t> until_;
     int languageMode_;
-    MessageSink& sink_;
 };

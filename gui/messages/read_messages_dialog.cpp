@@ -103,24 +103,9 @@ QString QtFilter(const QString& text) {
     return filters.join(";;");
 }
 
-// Passes every message on, but keeps the count of skipped records for the
-// status bar instead of showing a box for it.
-class SkippedRecordsSink final : public MessageSink {
-public:
-    explicit SkippedRecordsSink(MessageSink& next) : next_(next) {}
-    MsgAnswer Show(const MessageRequest& request) override {
-        if (request.stringId == kRecordsSkipped) {
-            skipped = QString::fromStdString(ToUtf8(request.text));
-            return MsgAnswer::Ok;
-        }
-        return next_.Show(request);
-    }
-    QString skipped;
-
-private:
-    static constexpr int kRecordsSkipped = 32401;
-    MessageSink& next_;
-};
+// The notice that says how many records of an .evtx file were skipped: it
+// goes to the status bar rather than into a box.
+constexpr int kRecordsSkipped = 32401;
 
 }  // namespace
 
@@ -351,11 +336,11 @@ void CReadMsgDlg::SaveSettings() {
     settings_.SaveHistory(kFileHistory, *file_);
 }
 
-std::unique_ptr<MsgReader> CReadMsgDlg::MakeReader(const std::string& path, MessageSink& sink) {
+std::unique_ptr<MsgReader> CReadMsgDlg::MakeReader(const std::string& path) {
     switch (choices_->checkedId()) {
         case kEventLog: {
             auto entry = logMap_.find(logs_->currentIndex());
-            return MakeEventLogReader(entry->second, ToCodePage(logs_->currentText()), sink);
+            return MakeEventLogReader(entry->second, ToCodePage(logs_->currentText()));
         }
         case kEventCsv: {
             const int position = csvLog_->currentIndex();
@@ -378,7 +363,7 @@ std::unique_ptr<MsgReader> CReadMsgDlg::MakeReader(const std::string& path, Mess
         case kEventHistory:
             return std::make_unique<EventHistoryReader>(path);
         case kEvtxFile:
-            return std::make_unique<EvtxFileReader>(path, std::nullopt, sink);
+            return std::make_unique<EvtxFileReader>(path, std::nullopt);
         case kJournal:
             return std::make_unique<JournalReader>(path, std::nullopt, std::nullopt,
                                                    services_.languageMode);
@@ -423,14 +408,23 @@ void CReadMsgDlg::accept() {
     SaveSettings();
     const WaitCursor wait;
     std::unique_ptr<ReadMsgList> list;
-    SkippedRecordsSink readSink(sink);
+    QString skipped;
     try {
-        std::unique_ptr<MsgReader> reader =
-            MakeReader(QFile::encodeName(fileName).toStdString(), readSink);
+        std::unique_ptr<MsgReader> reader = MakeReader(QFile::encodeName(fileName).toStdString());
         if (!reader) {
             throw std::bad_alloc();
         }
-        list = reader->Read();
+        SourceRead read = reader->Read();
+        ReadNotices shown;
+        for (const ReadNotice& notice : read.notices) {
+            if (notice.stringId == kRecordsSkipped) {
+                skipped = QString::fromStdString(ToUtf8(NoticeText(notice)));
+            } else {
+                shown.Add(notice.stringId, notice.Insert());
+            }
+        }
+        ShowNotices(sink, shown);
+        list = std::move(read.list);
     } catch (const std::bad_alloc&) {
         ShowMessage(sink, IDS_OUT_OF_MEMORY);
         return;
@@ -451,6 +445,6 @@ void CReadMsgDlg::accept() {
         }
     }
     result_ = std::move(list);
-    skippedText_ = readSink.skipped;
+    skippedText_ = skipped;
     QDialog::accept();
 }

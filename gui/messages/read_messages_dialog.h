@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/message_box.h"
 #include "sources/read_msg_list.h"
 
 class QButtonGroup;
@@ -71,9 +70,8 @@ private:
     void ApplyEnabling();
     void Browse();
     void ShowHelp();
-    // Builds the reader of the current choice for the file `path`; its
-    // messages go to `sink`.
-    std::unique_ptr<MsgReader> MakeReader(const std::string& path, MessageSink& sink);
+    // Builds the reader of the current choice for the file `path`.
+    std::unique_ptr<MsgReader> MakeReader(const std::string& path);
 
     WindowSettings& settings_;
     ReadMsgServices services_;

@@ -63,6 +63,13 @@ protected:
         return env;
     }
 
+    // Reads the whole source; the string ids of its notices go to the sink.
+    std::unique_ptr<ReadMsgList> ReadAll(MsgReader& reader) {
+        SourceRead read = reader.Read();
+        for (const ReadNotice& notice : read.notices) sink.ids.push_back(notice.stringId);
+        return std::move(read.list);
+    }
+
     std::map<std::string, std::map<std::uint32_t, std::string>> modules;
 };
 
@@ -89,8 +96,8 @@ TEST_F(EvtxSourceTest, ALogWhoseFileIsAnEvtxFileReadsLikeAClassicLog) {
                                  "Application\\Svc]\r\n" +
                                  Value("EventMessageFile", "C:\\mods\\svc.dll") +
                                  Value("CategoryMessageFile", "C:\\mods\\cat.dll") + "\r\n";
-    EventLogReader reader("APPLICATION", "Application log", sink, Environment(registry));
-    auto list = reader.Read();
+    EventLogReader reader("APPLICATION", "Application log", Environment(registry));
+    auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(sink.ids.empty());
     ASSERT_EQ(list->size(), 3u);
@@ -108,9 +115,9 @@ TEST_F(EvtxSourceTest, ADamagedLogOfTheRegistryKeepsWhatItCanReadAndSaysSo) {
         BuildEvtx({Event("S", 1, {"a"}), Event("S", 2, {"b"}), Event("S", 3, {"c"})}, {}, &places);
     bytes[places[2].offset + 28] = 0x77;
     const std::string file = Write(bytes, "damaged.evtx");
-    EventLogReader reader("APPLICATION", "Application log", sink,
+    EventLogReader reader("APPLICATION", "Application log",
                           Environment(kKey + "Application]\r\n" + Value("File", file)));
-    auto list = reader.Read();
+    auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(MessageTexts(*list),
               (std::vector<std::string>{"AP:S: Information: 2:", "AP:S: Information: 1:"}));
@@ -124,8 +131,8 @@ TEST_F(EvtxSourceTest, ASampleFileNamedByTheRegistryWithAMessageModule) {
                                  Value("File", SamplePath("new-user-security.evtx")) + "\r\n" +
                                  kKey + "Security\\Microsoft-Windows-Security-Auditing]\r\n" +
                                  Value("EventMessageFile", "C:\\mods\\audit.dll") + "\r\n";
-    EventLogReader reader("SECURITY", "Security log", sink, Environment(registry));
-    auto list = reader.Read();
+    EventLogReader reader("SECURITY", "Security log", Environment(registry));
+    auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->size(), 4u);
     const std::vector<std::string> texts = MessageTexts(*list);
@@ -143,8 +150,8 @@ TEST_F(EvtxSourceTest, FilesOfAFolderInNameOrderEachNewestFirst) {
     Write(BuildEvtx({Event("B", 1, {"b1"}), Event("B", 2, {"b2"})}), "b.evtx");
     Write(BuildEvtx({Event("A", 1, {"a1"}), Event("A", 2, {"a2"})}), "a.EVTX");
     Write("not read", "c.txt");
-    EvtxFileReader reader(dir.path(), std::nullopt, sink, Environment(""));
-    auto list = reader.Read();
+    EvtxFileReader reader(dir.path(), std::nullopt, Environment(""));
+    auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(sink.ids.empty());
     // A source the registry does not know: its insertion strings joined.
@@ -155,11 +162,14 @@ TEST_F(EvtxSourceTest, FilesOfAFolderInNameOrderEachNewestFirst) {
 
 TEST_F(EvtxSourceTest, AStreamHandsOverTheSameMessagesInBatches) {
     const std::string samples = std::string(VEXORIN_SOURCE_DIR) + "/tests/data/evtx";
-    EvtxFileReader reader(samples, std::nullopt, sink, Environment(""));
-    auto list = reader.Read();
+    EvtxFileReader reader(samples, std::nullopt, Environment(""));
+    auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->size(), 28u);
-    EvtxMessageStream stream(samples, std::nullopt, sink, Environment(""));
+    EvtxFileReader again(samples, std::nullopt, Environment(""));
+    SourceOpen open = again.Open();
+    ASSERT_NE(open.stream, nullptr);
+    MessageStream& stream = *open.stream;
     std::vector<std::unique_ptr<CCheckMessage>> batch;
     std::vector<std::string> texts;
     std::size_t batches = 0;
@@ -193,8 +203,8 @@ TEST_F(EvtxSourceTest, LogKindFromTheChannelUnlessGiven) {
         {LOGKIND_APPLICATION, {"AP", "AP", "AP", "AP", "AP"}},
     };
     for (const Case& c : cases) {
-        EvtxFileReader reader(file, c.kind, sink, Environment(""));
-        auto list = reader.Read();
+        EvtxFileReader reader(file, c.kind, Environment(""));
+        auto list = ReadAll(reader);
         ASSERT_NE(list, nullptr);
         std::vector<std::string> prefixes;
         for (const std::string& text : MessageTexts(*list)) prefixes.push_back(text.substr(0, 2));
@@ -210,8 +220,8 @@ TEST_F(EvtxSourceTest, DescriptionsFromTheRegistryWhereItKnowsTheSource) {
     modules["C:\\mods\\known.dll"] = {{10, "Known %2 %1\r\n"}};
     const std::string registry = kKey + "Application\\Known]\r\n" +
                                  Value("EventMessageFile", "C:\\mods\\known.dll") + "\r\n";
-    EvtxFileReader reader(file, std::nullopt, sink, Environment(registry));
-    auto list = reader.Read();
+    EvtxFileReader reader(file, std::nullopt, Environment(registry));
+    auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     // The registry knows Known under Application only: under System it is
     // a source it does not know.
@@ -229,13 +239,14 @@ TEST_F(EvtxSourceTest, FilesThatCannotBeReadAndDamagedRecords) {
     bytes[places[1].offset + 28] = 0x77;
     const std::string damaged = Write(bytes, "damaged.evtx");
     {
-        EvtxFileReader reader(damaged, std::nullopt, sink, Environment(""));
-        auto list = reader.Read();
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(MessageTexts(*list),
+        EvtxFileReader reader(damaged, std::nullopt, Environment(""));
+        SourceRead read = reader.Read();
+        ASSERT_NE(read.list, nullptr);
+        EXPECT_EQ(MessageTexts(*read.list),
                   (std::vector<std::string>{"AP:S: Information: 3:c ", "AP:S: Information: 1:a "}));
-        EXPECT_EQ(reader.Skipped(), 1u);
-        EXPECT_EQ(sink.ids, std::vector<int>{32401});
+        ASSERT_EQ(read.notices.size(), 1u);
+        EXPECT_EQ(read.notices[0].stringId, 32401);
+        EXPECT_EQ(NoticeText(read.notices[0]), "1 records that could not be read were skipped.");
     }
     struct Case {
         const char* name;
@@ -248,15 +259,25 @@ TEST_F(EvtxSourceTest, FilesThatCannotBeReadAndDamagedRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sink.ids.clear();
-        EvtxFileReader reader(c.path, std::nullopt, sink, Environment(""));
-        EXPECT_EQ(reader.Read(), nullptr);
+        EvtxFileReader reader(c.path, std::nullopt, Environment(""));
+        EXPECT_EQ(ReadAll(reader), nullptr);
         EXPECT_EQ(sink.ids, c.ids);
     }
     ::mkdir((dir.path() + "/empty").c_str(), 0700);
     sink.ids.clear();
-    EvtxFileReader folder(dir.path() + "/empty", std::nullopt, sink, Environment(""));
-    EXPECT_EQ(folder.Read(), nullptr);
-    EXPECT_EQ(sink.ids, std::vector<int>{32004});
+    // A folder without .evtx files reads as a source without messages (the
+    // caller says "No message to read."); in a folder, a file that is not
+    // one is said and passed over.
+    EvtxFileReader folder(dir.path() + "/empty", std::nullopt, Environment(""));
+    auto none = ReadAll(folder);
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->empty());
+    EXPECT_TRUE(sink.ids.empty());
+    EvtxFileReader mixed(dir.path(), std::nullopt, Environment(""));
+    auto read = ReadAll(mixed);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->size(), 2u);  // damaged.evtx; other.evtx is no .evtx file
+    EXPECT_EQ(sink.ids, (std::vector<int>{32400, 32401}));
 }
 
 }  // namespace

@@ -61,6 +61,13 @@ std::string Export(const std::vector<Entry>& entries) {
 
 class JournalReaderTest : public SourcesTest {
 protected:
+    // Reads the whole source; the string ids of its notices go to the sink.
+    std::unique_ptr<ReadMsgList> ReadAll(MsgReader& reader) {
+        SourceRead read = reader.Read();
+        for (const ReadNotice& notice : read.notices) sink.ids.push_back(notice.stringId);
+        return std::move(read.list);
+    }
+
     void SetUp() override {
         SourcesTest::SetUp();
         ::setenv("TZ", "UTC", 1);
@@ -113,8 +120,8 @@ TEST_F(JournalReaderTest, EntriesAreTheMessagesOfTheirSyslogLines) {
         {At(86400 * 12), {"SYSLOG_IDENTIFIER=app", "MESSAGE=first\nsecond"}},
     });
     if (journal.empty()) GTEST_SKIP() << "systemd-journal-remote is not installed";
-    JournalReader reader(journal, std::nullopt, std::nullopt, 0, sink);
-    auto list = reader.Read();
+    JournalReader reader(journal, std::nullopt, std::nullopt, 0);
+    auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(sink.ids.empty());
 
@@ -124,8 +131,8 @@ TEST_F(JournalReaderTest, EntriesAreTheMessagesOfTheirSyslogLines) {
         "Dec 21 10:16:31 db02 cron[7]: ERROR: job failed\n"
         "Dec 21 10:16:32 db02 no tag at all\n"
         "Jan  2 10:15:30 localhost app: first#012second\n";
-    SyslogReader syslog(Write(lines, "syslog"), 0, sink);
-    auto expected = syslog.Read();
+    SyslogReader syslog(Write(lines, "syslog"), 0);
+    auto expected = ReadAll(syslog);
     ASSERT_NE(expected, nullptr);
     ExpectSameMessages(*list, *expected);
     EXPECT_EQ(list->items[0]->m_message, "sshd[4242]: Accepted password for root");
@@ -154,21 +161,21 @@ TEST_F(JournalReaderTest, SinceAndUntilLimitTheEntries) {
         {At(1000), std::nullopt, {}},
     };
     for (const Case& c : cases) {
-        JournalReader reader(journal, c.since, c.until, 0, sink);
-        auto list = reader.Read();
+        JournalReader reader(journal, c.since, c.until, 0);
+        auto list = ReadAll(reader);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(MessageTexts(*list), c.texts);
     }
     // The folder that holds the file reads the same.
-    JournalReader folder(dir.path(), At(240), std::nullopt, 0, sink);
-    auto list = folder.Read();
+    JournalReader folder(dir.path(), At(240), std::nullopt, 0);
+    auto list = ReadAll(folder);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(MessageTexts(*list), std::vector<std::string>{"t: m4"});
 }
 
 TEST_F(JournalReaderTest, AFileThatIsNoJournal) {
-    JournalReader reader(Write("not a journal", "x.journal"), std::nullopt, std::nullopt, 0, sink);
-    EXPECT_EQ(reader.Read(), nullptr);
+    JournalReader reader(Write("not a journal", "x.journal"), std::nullopt, std::nullopt, 0);
+    EXPECT_EQ(ReadAll(reader), nullptr);
     EXPECT_EQ(sink.ids, std::vector<int>{32001});
 }
 
