@@ -22,11 +22,6 @@
 
 namespace {
 
-class QuietSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest&) override { return MsgAnswer::Ok; }
-};
-
 std::string FileOf(const std::uint8_t* data, std::size_t size) {
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] == 0) return rest;
@@ -83,9 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     env.loadModule = [](const std::string&) { return std::unique_ptr<MessageModule>(); };
     env.loadSystem = [] { return std::unique_ptr<MessageModule>(); };
     env.computerName = "FUZZ";
-    QuietSink sink;
-    EventLogReader reader("SECURITY", "Security log", sink, std::move(env));
-    if (std::unique_ptr<ReadMsgList> list = reader.Read()) {
+    EventLogReader reader("SECURITY", "Security log", std::move(env));
+    if (std::unique_ptr<ReadMsgList> list = reader.Read().list) {
         for (std::size_t i = 0; i < list->items.size(); ++i) {
             const CCheckMessage& m = *list->items[i];
             if (m.m_index != static_cast<int>(i) || m.m_message.size() > kMessageTextLimit) {

@@ -11,15 +11,6 @@
 #include "sources/journal_reader.h"
 #include "sources/syslog_reader.h"
 
-namespace {
-
-class QuietSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest&) override { return MsgAnswer::Ok; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 9) return 0;
     if (ActiveCodePage() != CODEPAGE_UTF8) SetActiveCodePage(CODEPAGE_UTF8);
@@ -53,9 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::FILE* file = ::fmemopen(const_cast<char*>(line.data()), line.size(), "rb");
     if (file == nullptr) return 0;
-    QuietSink sink;
-    SyslogReader reader("journal", 0, sink);
-    std::unique_ptr<ReadMsgList> list = reader.ReadFrom(file);
+    SyslogReader reader("journal", 0);
+    std::unique_ptr<ReadMsgList> list = reader.ReadFrom(file).list;
     std::fclose(file);
     if (!list || list->size() != 1) __builtin_trap();
     return 0;
