@@ -4,12 +4,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "platform/codepage.h"
-#include "platform/string_table.h"
-
-QString ActionText(std::string_view bytes) { return QString::fromStdString(ToUtf8(bytes)); }
-
-QString ActionResText(int id) { return ActionText(LoadResString(id)); }
 
 void RestoreWindowPosition(const ActionDisplayServices& services, const char* leftKey,
                            const char* topKey, QWidget& window) {

@@ -5,7 +5,6 @@
 #include <QString>
 #include <functional>
 #include <string>
-#include <string_view>
 
 class QWidget;
 
@@ -18,11 +17,6 @@ struct ActionDisplayServices {
     // Help for a context id.
     std::function<void(int context)> showHelp;
 };
-
-// Bytes in the active code page as widget text.
-QString ActionText(std::string_view bytes);
-// A string resource as widget text.
-QString ActionResText(int id);
 
 // Moves a top-level window to its saved position, when there is one and it
 // lies inside the work area of a screen; the size stays.

@@ -7,7 +7,7 @@
 
 #include "gui/main/artwork.h"
 #include "gui/main/status_bar.h"
-#include "gui/main/ui_text.h"
+#include "gui/common/ui_text.h"
 #include "gui/main/vexorin_view.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr int kMinimumWidth = 450;
 CMainFrame::CMainFrame(ShellState& state, CVexorinView* view, QWidget* parent)
     : QMainWindow(parent), state_(state), view_(view) {
     setObjectName(QStringLiteral("mainframe"));
-    setWindowTitle(ResText(62010).trimmed());
+    setWindowTitle(ResQString(62010).trimmed());
     setWindowIcon(AppIcon());
     setMinimumWidth(kMinimumWidth);
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "session/app_state.h"
-#include "gui/main/ui_text.h"
+#include "gui/common/ui_text.h"
 
 namespace {
 
@@ -31,26 +31,26 @@ CSelectColumnDlg::CSelectColumnDlg(ActionColumns& columns, std::function<void(in
                                    QWidget* parent)
     : QDialog(parent), columns_(columns), showHelp_(std::move(showHelp)) {
     setObjectName(QStringLiteral("137"));
-    setWindowTitle(ResText(TEXT_TITLE));
+    setWindowTitle(ResQString(TEXT_TITLE));
 
-    auto* prompt = new QLabel(ResText(TEXT_PROMPT));
+    auto* prompt = new QLabel(ResQString(TEXT_PROMPT));
     // The schedule, then the nine action kinds in kind order.
     auto* grid = new QVBoxLayout;
     for (int i = 0; i < kActionColumnCount; ++i) {
-        auto* box = new QCheckBox(ResText(TEXT_FIRST_BOX + i));
+        auto* box = new QCheckBox(ResQString(TEXT_FIRST_BOX + i));
         box->setObjectName(QString::number(kFirstBoxId + i));
         box->setChecked(columns_[static_cast<std::size_t>(i)].shown);
         grid->addWidget(box);
         boxes_[static_cast<std::size_t>(i)] = box;
     }
 
-    auto* ok = new QPushButton(ResText(TEXT_OK));
+    auto* ok = new QPushButton(ResQString(TEXT_OK));
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(ResText(TEXT_CANCEL));
+    auto* cancel = new QPushButton(ResQString(TEXT_CANCEL));
     cancel->setObjectName(QStringLiteral("2"));
     cancel->setAutoDefault(false);
-    auto* help = new QPushButton(ResText(TEXT_HELP));
+    auto* help = new QPushButton(ResQString(TEXT_HELP));
     help->setObjectName(QStringLiteral("1200"));
     help->setAutoDefault(false);
     auto* buttons = new QVBoxLayout;

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "gui/main/table_texts.h"
-#include "gui/main/ui_text.h"
+#include "gui/common/ui_text.h"
 
 CDefinitionTableModel::CDefinitionTableModel(ShellState& state, QObject* parent)
     : QAbstractTableModel(parent), state_(state) {}
@@ -22,7 +22,7 @@ QVariant CDefinitionTableModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     }
     if (role == Qt::DisplayRole) {
-        return CpToQ(CellText(index.row(), index.column()));
+        return ToQString(CellText(index.row(), index.column()));
     }
     if (role == Qt::TextAlignmentRole) {
         const bool centred = index.column() == 0 || index.column() >= kFixedColumnCount;
@@ -46,10 +46,10 @@ QVariant CDefinitionTableModel::headerData(int section, Qt::Orientation orientat
         return QVariant();
     }
     if (section < kFixedColumnCount) {
-        return ResText(61500 + section);
+        return ResQString(61500 + section);
     }
     const int entry = EntryOfColumn(section);
-    return entry < 0 ? QVariant() : QVariant(CpToQ(state_.actionColumns[entry].name));
+    return entry < 0 ? QVariant() : QVariant(ToQString(state_.actionColumns[entry].name));
 }
 
 const EvntActDef* CDefinitionTableModel::RowDefinition(int row) const {

@@ -5,15 +5,15 @@
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/file_chooser.h"
 #include "gui/main/main_frame.h"
-#include "gui/main/ui_text.h"
+#include "gui/common/ui_text.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 
 QString MainTitle(int source, const std::string& path) {
-    QString title = ResText(62010);
+    QString title = ResQString(62010);
     if (source == SOURCE_DIRECTORY || source == SOURCE_CSV) {
-        title += QLatin1Char('[') + CpToQ(path) + QLatin1Char(']');
+        title += QLatin1Char('[') + ToQString(path) + QLatin1Char(']');
     }
     return title;
 }

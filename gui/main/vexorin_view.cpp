@@ -12,7 +12,7 @@
 
 #include "gui/main/table_model.h"
 #include "gui/main/table_texts.h"
-#include "gui/main/ui_text.h"
+#include "gui/common/ui_text.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -219,7 +219,7 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     const QFontMetrics metrics(font);
     const std::string shown = ShortenCellText(
         text, rect.width(),
-        [&metrics](const std::string& part) { return metrics.horizontalAdvance(CpToQ(part)); });
+        [&metrics](const std::string& part) { return metrics.horizontalAdvance(ToQString(part)); });
     Qt::Alignment align = Qt::AlignLeft;
     if (shown.size() == text.size() &&
         (index.column() == 0 || index.column() >= kFixedColumnCount)) {
@@ -231,7 +231,7 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
                                                     : QPalette::Text));
     painter->drawText(rect.adjusted(4, 0, -4, 0),
                       static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
-                      CpToQ(shown));
+                      ToQString(shown));
     painter->restore();
 }
 

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "action_test_support.h"
+#include "tests/gui/actions/action_test_support.h"
 #include "gui/actions/act_def_sheet.h"
 #include "gui/actions/action_schedule_dialog.h"
 #include "gui/main/action_displays.h"
