@@ -1,9 +1,8 @@
 #include "gui/actions/action_display_services.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
+#include "gui/common/window_placement.h"
 
 void RestoreWindowPosition(const ActionDisplayServices& services, const char* leftKey,
                            const char* topKey, QWidget& window) {
@@ -12,12 +11,7 @@ void RestoreWindowPosition(const ActionDisplayServices& services, const char* le
     if (!services.restorePosition || !services.restorePosition(leftKey, topKey, x, y)) {
         return;
     }
-    const QPoint point(x, y);
-    const QScreen* screen = QGuiApplication::screenAt(point);
-    if (screen == nullptr || !screen->availableGeometry().contains(point)) {
-        return;
-    }
-    window.move(point);
+    (void)MoveToSavedCorner(window, QPoint(x, y));
 }
 
 void SaveWindowPosition(const ActionDisplayServices& services, const char* leftKey,
@@ -25,6 +19,6 @@ void SaveWindowPosition(const ActionDisplayServices& services, const char* leftK
     if (!services.savePosition) {
         return;
     }
-    const QPoint corner = window.frameGeometry().topLeft();
+    const QPoint corner = SavedCorner(window);
     services.savePosition(leftKey, corner.x(), topKey, corner.y());
 }

@@ -1,21 +1,7 @@
 #include "gui/main/profile_settings_store.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
+#include "gui/common/window_placement.h"
 #include "session/settings.h"
-
-std::optional<WorkArea> DesktopWorkArea() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return std::nullopt;
-    }
-    QRect area = screen->availableGeometry();
-    if (!area.isValid()) {
-        area = screen->geometry();
-    }
-    return WorkArea{area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
-}
 
 void ProfileSettingsStore::LoadSettings(ShellState& state) {
     app_.LoadSettings();

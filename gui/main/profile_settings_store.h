@@ -29,6 +29,3 @@ private:
 
     CVexorinAppState& app_;
 };
-
-// The desktop's work area, when there is a screen.
-std::optional<WorkArea> DesktopWorkArea();

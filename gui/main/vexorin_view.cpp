@@ -1,18 +1,17 @@
 #include "gui/main/vexorin_view.h"
 
 #include <QDialog>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "gui/common/ui_text.h"
+#include "gui/common/window_placement.h"
 #include "gui/main/table_model.h"
 #include "gui/main/table_texts.h"
-#include "gui/common/ui_text.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -96,29 +95,10 @@ CVexorinView::~CVexorinView() = default;
 void CVexorinView::InitialUpdate(QMainWindow* frame) {
     frame_ = frame;
     if (frame_ != nullptr) {
-        QRect work;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            work = screen->availableGeometry();
-            if (!work.isValid()) {
-                work = screen->geometry();
-            }
-        }
-        const int workLeft = work.x();
-        const int workTop = work.y();
-        const int workRight = work.x() + work.width();
-        const int workBottom = work.y() + work.height();
-        const int width =
-            state_.mainWidth > 0 && state_.mainWidth < work.width() ? state_.mainWidth : 705;
-        const int height =
-            state_.mainHeight > 0 && state_.mainHeight < work.height() ? state_.mainHeight : 480;
-        int left = state_.mainLeft;
-        int top = state_.mainTop;
-        if (left < workLeft || left > workRight || top < workTop || top > workBottom) {
-            left = (workRight - workLeft) / 2 - width / 2;
-            top = (workBottom - workTop) / 2 - height / 2;
-        }
-        frame_->resize(width, height);
-        frame_->move(left, top);
+        const QRect place = MainWindowRect(PrimaryWorkArea().value_or(QRect()), state_.mainLeft,
+                                           state_.mainTop, state_.mainWidth, state_.mainHeight);
+        frame_->resize(place.size());
+        frame_->move(place.topLeft());
     }
     model_->ClearRows();
     BuildActionColumns();
