@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "checking/check_message.h"
-#include "platform/codepage.h"
 #include "platform/dynamic_library.h"
-#include "platform/locale_choice.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/windows_path.h"
@@ -36,14 +33,6 @@ bool ReadNonEmpty(AppPlatform& platform, const char* key, const char* value, std
 
 }  // namespace
 
-int ChooseLanguageMode(AppPlatform& platform) {
-    std::string language;
-    if (platform.RegistryString(kComponentKey, kValueLanguage, kLanguageValueBytes, language)) {
-        return language == "JAPANESE" ? 1 : 0;
-    }
-    return platform.LocaleIsJapanese() ? 1 : 0;
-}
-
 std::array<ActionColumn, kActionColumns> CVexorinAppState::BuiltInActionColumns() {
     static const char* const kNames[kActionColumns] = {"Action Schedule",
                                                        "Message",
@@ -68,16 +57,11 @@ CVexorinAppState::CVexorinAppState(AppPlatform& platform, const AppStartOptions&
     : actionColumns(BuiltInActionColumns()), platform_(platform) {
     // The language first: it decides the code page in which every other
     // value is read.
-    languageMode = options.languageMode.value_or(ChooseLanguageMode(platform_)) == 1 ? 1 : 0;
+    const StartChoice choice = options.applyToProcess ? ApplyStartOptions(platform_, options)
+                                                      : ChooseStartOptions(platform_, options);
+    languageMode = choice.languageMode;
     threadLocale = languageMode == 1 ? kLocaleJapanese : kLocaleEnglish;
-    codePage = options.codePage.value_or(ChooseCodePage(languageMode == 1));
-    if (options.applyToProcess) {
-        SetActiveCodePage(codePage);
-        SetResourceLanguage(languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English);
-        // The message record's prefix tables and error-type words follow
-        // the interface language.
-        SetMessageLanguageMode(languageMode);
-    }
+    codePage = choice.codePage;
 
     // The product's directories.
     std::string component;

@@ -10,6 +10,7 @@
 
 #include "session/app_platform.h"
 #include "session/settings.h"
+#include "session/start_options.h"
 #include "definitions/definition_table.h"
 
 // The product's registry keys and values (under HKEY_LOCAL_MACHINE).
@@ -82,20 +83,6 @@ struct ActionColumn {
     int format = kColumnFormatCentred;
     int columnIndex = -1;  // the view column it occupies, -1 when not shown
 };
-
-// Choices the start-up may make in place of the rules (vexorin-check's
-// --language and --codepage).
-struct AppStartOptions {
-    std::optional<int> languageMode;  // 0 English, 1 Japanese
-    std::optional<int> codePage;
-    // Set the active code page and the resource language for the process.
-    bool applyToProcess = true;
-};
-
-// The language rule: "Language" reading "JAPANESE" (exactly) gives 1, any
-// other readable value 0; without the key or value, 1 when the user's locale
-// is Japanese.
-int ChooseLanguageMode(AppPlatform& platform);
 
 class CVexorinAppState {
 public:

@@ -20,9 +20,11 @@ int main(int argc, char** argv) {
     SetDefaultMessageSink(&sink);
     int status = 0;
     {
-        // The application state chooses the language and code page, finds the
-        // product and the settings file, and reads what is read at start.
-        CVexorinAppState appState;
+        // The language and code page first: every text read later depends on
+        // them. Then the application state finds the product and the settings
+        // file and reads what is read at start.
+        const StartChoice start = ApplyStartOptions(SystemAppPlatform(), AppStartOptions());
+        CVexorinAppState appState(SystemAppPlatform(), start.Settled());
         ProfileSettingsStore store(appState);
         // The help window, created at the first request, goes before the
         // application object's windows are gone.
