@@ -1,8 +1,8 @@
 #include "cli/global_options.h"
 
-#include "session/app_state.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "session/app_state.h"
 #include "session/start_options.h"
 
 bool ExtractGlobalOptions(Args& args, GlobalOptions& globals, std::string& error) {

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "definitions/definition_table.h"
 #include "session/app_platform.h"
 #include "session/settings.h"
 #include "session/start_options.h"
-#include "definitions/definition_table.h"
 
 // The product's registry keys and values (under HKEY_LOCAL_MACHINE).
 inline constexpr char kProductKey[] = "SOFTWARE\\nerovia\\Lumora\\CurrentVersion";

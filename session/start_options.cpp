@@ -26,9 +26,11 @@ int ChooseLanguageMode(AppPlatform& platform) {
 
 StartChoice ChooseStartOptions(AppPlatform& platform, const AppStartOptions& options) {
     StartChoice choice;
-    const int language = options.languageMode ? *options.languageMode : ChooseLanguageMode(platform);
+    const int language =
+        options.languageMode ? *options.languageMode : ChooseLanguageMode(platform);
     choice.languageMode = language == 1 ? 1 : 0;
-    choice.codePage = options.codePage ? *options.codePage : ChooseCodePage(choice.languageMode == 1);
+    choice.codePage =
+        options.codePage ? *options.codePage : ChooseCodePage(choice.languageMode == 1);
     return choice;
 }
 

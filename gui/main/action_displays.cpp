@@ -34,13 +34,8 @@ ActionDisplayServices ActionServicesOf(CVexorinView& view, ViewHooks& hooks) {
     return services;
 }
 
-void RegisterActionDisplays() {
-    static bool registered = false;
-    if (registered) {
-        return;
-    }
-    registered = true;
-    RegisterViewExtension([](CVexorinView& view, ViewHooks& hooks) {
+ViewExtension ActionDisplaysExtension() {
+    return [](CVexorinView& view, ViewHooks& hooks) {
         // Both are created for one showing, without a parent window, and
         // read the table as it is when they open.
         hooks.actionSchedule = [&view, &hooks](int row) {
@@ -59,5 +54,5 @@ void RegisterActionDisplays() {
                                 ActionServicesOf(view, hooks));
             sheet.exec();
         };
-    });
+    };
 }

@@ -14,10 +14,10 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "gui/main/artwork.h"
-#include "gui/main/file_chooser.h"
 #include "gui/common/file_dialog_filter.h"
 #include "gui/common/ui_text.h"
+#include "gui/main/artwork.h"
+#include "gui/main/file_chooser.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 
@@ -256,7 +256,8 @@ void CDefSourceDlg::accept() {
     }
     store_.SaveHistory("DEF_DIRPATH", ToCodePage(directory), HistoryItems(directoryBox_),
                        state_.historyLength);
-    store_.SaveHistory("DEF_CSVFILE", ToCodePage(csvFile), HistoryItems(csvBox_), state_.historyLength);
+    store_.SaveHistory("DEF_CSVFILE", ToCodePage(csvFile), HistoryItems(csvBox_),
+                       state_.historyLength);
     if (onUpdateTitle) {
         onUpdateTitle();
     }

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "gui/main/shell_state.h"
 #include "definitions/table_load.h"
+#include "gui/main/shell_state.h"
 
 // The readers used to load a table; tests put their own in.
 struct DefinitionReaders {

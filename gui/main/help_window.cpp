@@ -15,9 +15,9 @@
 #include <array>
 #include <cstdlib>
 
-#include "session/app_state.h"
 #include "gui/common/ui_text.h"
 #include "gui/main/view_hooks.h"
+#include "session/app_state.h"
 
 namespace {
 
@@ -320,10 +320,10 @@ void CHelpService::Show(int context) {
     window_->ShowTopic(context);
 }
 
-void RegisterHelp(CHelpService& service) {
-    RegisterViewExtension([&service](CVexorinView&, ViewHooks& hooks) {
+ViewExtension HelpExtension(CHelpService& service) {
+    return [&service](CVexorinView&, ViewHooks& hooks) {
         if (!hooks.help) {
             hooks.help = [&service](int context) { service.Show(context); };
         }
-    });
+    };
 }

@@ -12,11 +12,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "gui/main/file_chooser.h"
 #include "gui/common/file_dialog_filter.h"
-#include "gui/common/ui_text.h"
 #include "gui/common/message_window_services.h"
 #include "gui/common/ok_cancel_help_row.h"
+#include "gui/common/ui_text.h"
+#include "gui/main/file_chooser.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 

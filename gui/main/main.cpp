@@ -2,7 +2,6 @@
 #include <QApplication>
 
 #include "gui/main/action_displays.h"
-#include "session/app_state.h"
 #include "gui/main/help_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/message_windows.h"
@@ -13,6 +12,7 @@
 #include "gui/main/vexorin_app.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/message_box.h"
+#include "session/app_state.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -29,12 +29,7 @@ int main(int argc, char** argv) {
         // The help window, created at the first request, goes before the
         // application object's windows are gone.
         CHelpService help(appState.languageMode);
-        RegisterHelp(help);
-        RegisterMessageWindows();
-        RegisterReadMessages();
-        RegisterActionDisplays();
-        RegisterSearchCommands();
-        RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
+        const ViewExtension about = [&appState](CVexorinView& view, ViewHooks& hooks) {
             if (hooks.about) {
                 return;
             }
@@ -45,9 +40,12 @@ int main(int argc, char** argv) {
                     ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
                 }
             };
-        });
+        };
         CVexorinApp app(store);
         app.help = [&help](int context) { help.Show(context); };
+        app.viewExtensions = {HelpExtension(help),       MessageWindowsExtension(),
+                              ReadMessagesExtension(),   ActionDisplaysExtension(),
+                              SearchCommandsExtension(), about};
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             // Closing the main window ends the program, also while a

@@ -5,9 +5,9 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/artwork.h"
 #include "gui/main/status_bar.h"
-#include "gui/common/ui_text.h"
 #include "gui/main/vexorin_view.h"
 
 namespace {

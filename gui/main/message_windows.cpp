@@ -105,12 +105,6 @@ private:
 
 }  // namespace
 
-void RegisterMessageWindows() {
-    static bool registered = false;
-    if (registered) {
-        return;
-    }
-    registered = true;
-    RegisterViewExtension(
-        [](CVexorinView& view, ViewHooks& hooks) { new MessageWindows(view, hooks); });
+ViewExtension MessageWindowsExtension() {
+    return [](CVexorinView& view, ViewHooks& hooks) { new MessageWindows(view, hooks); };
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/common/combo_history_settings.h"
+#include "gui/main/view_hooks.h"
 
 class CVexorinView;
 class SettingsStore;
@@ -42,7 +43,7 @@ private:
 // help through the view's hooks.
 CheckSteps ViewCheckSteps(CVexorinView& view, ViewHooks& hooks);
 
-// Registers the view extension that creates the two message windows once
-// per view (hidden), gives them to the view's window rule, runs Log
-// Settings for its command and destroys the windows when the view goes.
-void RegisterMessageWindows();
+// The view extension that creates the two message windows once per view
+// (hidden), gives them to the view's window rule, runs Log Settings for its
+// command and destroys the windows when the view goes.
+ViewExtension MessageWindowsExtension();

@@ -2,8 +2,8 @@
 // file (vexorin.ini) and the product it finds on this machine.
 #pragma once
 
-#include "session/app_state.h"
 #include "gui/main/shell_state.h"
+#include "session/app_state.h"
 
 class ProfileSettingsStore final : public SettingsStore {
 public:

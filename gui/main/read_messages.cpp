@@ -7,8 +7,8 @@
 #include "gui/main/shell_state.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/check_steps.h"
-#include "gui/messages/select_message_dialog.h"
 #include "gui/messages/read_messages_dialog.h"
+#include "gui/messages/select_message_dialog.h"
 
 namespace {
 
@@ -63,12 +63,6 @@ private:
 
 }  // namespace
 
-void RegisterReadMessages() {
-    static bool registered = false;
-    if (registered) {
-        return;
-    }
-    registered = true;
-    RegisterViewExtension(
-        [](CVexorinView& view, ViewHooks& hooks) { new ReadMessagesCommand(view, hooks); });
+ViewExtension ReadMessagesExtension() {
+    return [](CVexorinView& view, ViewHooks& hooks) { new ReadMessagesCommand(view, hooks); };
 }

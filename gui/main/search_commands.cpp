@@ -72,14 +72,8 @@ private:
 
 }  // namespace
 
-void RegisterSearchCommands() {
-    static bool registered = false;
-    if (registered) {
-        return;
-    }
-    registered = true;
-    RegisterViewExtension(
-        [](CVexorinView& view, ViewHooks& hooks) { new SearchCommands(view, hooks); });
+ViewExtension SearchCommandsExtension() {
+    return [](CVexorinView& view, ViewHooks& hooks) { new SearchCommands(view, hooks); };
 }
 
 CSearchDlg* SearchWindowOf(const CVexorinView& view) {

@@ -8,9 +8,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "session/app_state.h"
 #include "gui/common/ui_text.h"
 #include "platform/message_box.h"
+#include "session/app_state.h"
 
 namespace {
 

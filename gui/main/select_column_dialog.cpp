@@ -7,8 +7,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "session/app_state.h"
 #include "gui/common/ui_text.h"
+#include "session/app_state.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "session/app_state.h"
-#include "session/result_log.h"
 #include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
+#include "session/app_state.h"
+#include "session/result_log.h"
 
 // An optional action column of the view: entry 0 the action schedule,
 // entries 1 to 9 the action kinds 1 to 9.

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "gui/main/artwork.h"
 #include "gui/common/ui_text.h"
+#include "gui/main/artwork.h"
 
 CLogoStatusBar::CLogoStatusBar(QWidget* parent) : QStatusBar(parent), logo_(LogoPixmap()) {
     setObjectName(QStringLiteral("59393"));  // 0xE801, the framework's status bar id

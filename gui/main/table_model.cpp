@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "gui/main/table_texts.h"
 #include "gui/common/ui_text.h"
+#include "gui/main/table_texts.h"
 
 CDefinitionTableModel::CDefinitionTableModel(ShellState& state, QObject* parent)
     : QAbstractTableModel(parent), state_(state) {}

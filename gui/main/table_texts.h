@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "gui/main/shell_state.h"
 #include "definitions/definition_table.h"
+#include "gui/main/shell_state.h"
 
 // Column 0 to 8 of a monitor-message line. Cells 1 to 8 stay empty for a
 // line without an event condition and for coded values without a text.

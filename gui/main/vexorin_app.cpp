@@ -2,10 +2,10 @@
 
 #include <QString>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/file_chooser.h"
 #include "gui/main/main_frame.h"
-#include "gui/common/ui_text.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
@@ -58,7 +58,7 @@ bool CVexorinApp::InitInstance() {
     if (DefinitionDialog().Run() != QDialog::Accepted) {
         return false;
     }
-    view_ = new CVexorinView(state_, store_);
+    view_ = new CVexorinView(state_, store_, viewExtensions);
     frame_ = std::make_unique<CMainFrame>(state_, view_);
     view_->onSpecifyDefinition = [this] {
         CDefSourceDlg& dialog = DefinitionDialog();

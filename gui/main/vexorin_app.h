@@ -9,6 +9,7 @@
 
 #include "gui/main/definition_loader.h"
 #include "gui/main/shell_state.h"
+#include "gui/main/view_hooks.h"
 
 class CDefSourceDlg;
 class CMainFrame;
@@ -42,6 +43,9 @@ public:
     // Help for the dialogs shown while there is no view (the start-up
     // Specify Definition File dialog); the view's own hook comes first.
     std::function<void(int context)> help;
+    // What the main view is made of: the windows and dialogs that fill in its
+    // hooks, in order.
+    ViewExtensions viewExtensions;
 
 private:
     void CloseView();

@@ -64,7 +64,8 @@ QColor ShadeColour(CellShade shade, const QPalette& palette) {
     return palette.color(QPalette::Active, QPalette::Base);
 }
 
-CVexorinView::CVexorinView(ShellState& state, SettingsStore& store, QWidget* parent)
+CVexorinView::CVexorinView(ShellState& state, SettingsStore& store,
+                           const ViewExtensions& extensions, QWidget* parent)
     : QTableView(parent), state_(state), store_(store) {
     setObjectName(QStringLiteral("59648"));  // the frame's first pane
     model_ = new CDefinitionTableModel(state_, this);
@@ -87,7 +88,9 @@ CVexorinView::CVexorinView(ShellState& state, SettingsStore& store, QWidget* par
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(0);
     setShowGrid(false);
-    RunViewExtensions(*this, hooks_);
+    for (const ViewExtension& extension : extensions) {
+        extension(*this, hooks_);
+    }
 }
 
 CVexorinView::~CVexorinView() = default;

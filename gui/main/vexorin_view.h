@@ -57,7 +57,9 @@ enum Command : int {
 class CVexorinView : public QTableView {
     Q_OBJECT
 public:
-    CVexorinView(ShellState& state, SettingsStore& store, QWidget* parent = nullptr);
+    // `extensions` plug the program's windows and dialogs into the view's hooks.
+    CVexorinView(ShellState& state, SettingsStore& store, const ViewExtensions& extensions = {},
+                 QWidget* parent = nullptr);
     ~CVexorinView() override;
 
     // Once, when the frame and view exist: places the frame, sets up the

@@ -38,19 +38,25 @@ private slots:
         QTest::newRow("log settings")
             << "Log file(*.log)|*.log|Text file(*.txt)|*.txt|All files(*.*)|*.*||"
             << "Log file(*.log);;Text file(*.txt);;All files(*)";
-        QTest::newRow("definition csv")
-            << "CSV file(*.csv)|*.csv|All files(*.*)|*.*||" << "CSV file(*.csv);;All files(*)";
+        QTest::newRow("definition csv") << "CSV file(*.csv)|*.csv|All files(*.*)|*.*||"
+                                        << "CSV file(*.csv);;All files(*)";
         // A name without brackets gets them.
-        QTest::newRow("plain name") << "Text|*.txt||" << "Text (*.txt)";
+        QTest::newRow("plain name") << "Text|*.txt||"
+                                    << "Text (*.txt)";
         // Several patterns of one entry, ';'-separated, become blank-separated.
         QTest::newRow("pattern list") << "Logs(*.log;*.txt)|*.log;*.txt||"
                                       << "Logs(*.log *.txt)";
-        QTest::newRow("all files among others") << "Some|*.a;*.*||" << "Some (*.a *)";
+        QTest::newRow("all files among others") << "Some|*.a;*.*||"
+                                                << "Some (*.a *)";
         // The list ends at the empty name, also without the closing "|".
-        QTest::newRow("stops at empty name") << "A|*.a||B|*.b" << "A (*.a)";
-        QTest::newRow("no final bars") << "A|*.a|B|*.b" << "A (*.a);;B (*.b)";
-        QTest::newRow("name without patterns") << "A|*.a|B" << "A (*.a)";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("stops at empty name") << "A|*.a||B|*.b"
+                                             << "A (*.a)";
+        QTest::newRow("no final bars") << "A|*.a|B|*.b"
+                                       << "A (*.a);;B (*.b)";
+        QTest::newRow("name without patterns") << "A|*.a|B"
+                                               << "A (*.a)";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void converts() {
         QFETCH(QString, resource);

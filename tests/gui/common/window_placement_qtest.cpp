@@ -17,23 +17,23 @@ private slots:
         const QRect work(0, 0, 1920, 1040);
         QTest::newRow("kept") << work << QRect(100, 50, 800, 600) << QRect(100, 50, 800, 600);
         // The corner may lie on the work area's far edges.
-        QTest::newRow("far edges") << work << QRect(1920, 1040, 800, 600)
-                                   << QRect(1920, 1040, 800, 600);
+        QTest::newRow("far edges")
+            << work << QRect(1920, 1040, 800, 600) << QRect(1920, 1040, 800, 600);
         QTest::newRow("left of work area centres")
             << work << QRect(-1, 50, 800, 600) << QRect(560, 220, 800, 600);
         QTest::newRow("below work area centres")
             << work << QRect(10, 1041, 800, 600) << QRect(560, 220, 800, 600);
-        QTest::newRow("never saved") << work << QRect(-1, -1, 705, 480)
-                                     << QRect(608, 280, 705, 480);
+        QTest::newRow("never saved")
+            << work << QRect(-1, -1, 705, 480) << QRect(608, 280, 705, 480);
         QTest::newRow("zero size gives the default")
             << work << QRect(10, 10, 0, -5) << QRect(10, 10, 705, 480);
         QTest::newRow("as wide as the work area gives the default")
             << work << QRect(10, 10, 1920, 1039) << QRect(10, 10, 705, 1039);
         // A work area off the origin: the centre is computed from its size.
-        QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QRect(0, 0, 400, 300)
-                                       << QRect(440, 362, 400, 300);
-        QTest::newRow("no screen") << QRect() << QRect(5, 5, 800, 600)
-                                   << QRect(-352, -240, 705, 480);
+        QTest::newRow("second screen")
+            << QRect(1920, 0, 1280, 1024) << QRect(0, 0, 400, 300) << QRect(440, 362, 400, 300);
+        QTest::newRow("no screen")
+            << QRect() << QRect(5, 5, 800, 600) << QRect(-352, -240, 705, 480);
     }
     void mainWindowRect() {
         QFETCH(QRect, work);

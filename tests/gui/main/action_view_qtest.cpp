@@ -6,7 +6,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "tests/gui/actions/action_test_support.h"
 #include "gui/actions/act_def_sheet.h"
 #include "gui/actions/action_schedule_dialog.h"
 #include "gui/main/action_displays.h"
@@ -15,6 +14,7 @@
 #include "gui/main/vexorin_view.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/gui/actions/action_test_support.h"
 
 namespace {
 
@@ -39,7 +39,6 @@ struct ViewWithActions {
     std::vector<int> helps;
 
     ViewWithActions() {
-        RegisterActionDisplays();
         for (int i = 0; i < kActionColumnCount; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
         }
@@ -57,7 +56,7 @@ struct ViewWithActions {
         auto table = std::make_unique<DefinitionTable>();
         table->definitions = {first, LineWith(9)};
         state.table = std::move(table);
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, {ActionDisplaysExtension()});
         view->Hooks().help = [this](int context) { helps.push_back(context); };
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());

@@ -324,8 +324,7 @@ private slots:
         chooser.answer = file;
         QTest::mouseClick(f.Control<QPushButton>("3206"), Qt::LeftButton);
         QCOMPARE(chooser.lastStart, sub);
-        QCOMPARE(chooser.lastFilter,
-                 QStringLiteral("CSV file(*.csv);;All files(*)"));
+        QCOMPARE(chooser.lastFilter, QStringLiteral("CSV file(*.csv);;All files(*)"));
         QVERIFY(chooser.lastMustExist);
         QCOMPARE(f.Control<QComboBox>("3205")->currentText(), file);
     }

@@ -55,10 +55,7 @@ class HelpWindowTest : public QObject {
     CHelpService service_{0, SourceHelp()};
 
 private slots:
-    void initTestCase() {
-        SetResourceLanguage(UiLanguage::English);
-        RegisterHelp(service_);
-    }
+    void initTestCase() { SetResourceLanguage(UiLanguage::English); }
 
     // Every context id of the program shows its own topic, in both languages;
     // the title names the window the topic is about.
@@ -253,7 +250,7 @@ private slots:
         MemorySettingsStore store;
         RecordingSink sink;
         state.table = TableOf({MonitorLine(1)});
-        auto* view = new CVexorinView(state, store);
+        auto* view = new CVexorinView(state, store, {HelpExtension(service_)});
         CMainFrame frame(state, view);
         view->InitialUpdate(&frame);
         frame.show();

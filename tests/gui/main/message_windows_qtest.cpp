@@ -38,14 +38,13 @@ struct Fixture {
 
     Fixture() {
         SetResourceLanguage(UiLanguage::English);
-        RegisterMessageWindows();
         LuMsg errors;
         errors.ERRKIND = 3;
         auto table = std::make_unique<DefinitionTable>();
         table->definitions = {Line(1, errors), Line(2, LuMsg{})};
         state.table = std::move(table);
         state.log = LogSettings{1, (dir.path() + "/view.log").toStdString(), LOGMODE_ALL_LINES};
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, {MessageWindowsExtension()});
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         view->Hooks().resultsChanged = [this] { ++searchResets; };

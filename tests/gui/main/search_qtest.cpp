@@ -45,13 +45,12 @@ struct Fixture {
     std::vector<int> helped;
 
     explicit Fixture(std::vector<EvntActDef> defs) {
-        RegisterMessageWindows();
-        RegisterSearchCommands();
         for (int i = 0; i < kActionColumnCount; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
         }
         state.table = TableOf(std::move(defs));
-        view = new CVexorinView(state, store);
+        view =
+            new CVexorinView(state, store, {MessageWindowsExtension(), SearchCommandsExtension()});
         view->Hooks().help = [this](int context) { helped.push_back(context); };
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());

@@ -78,7 +78,6 @@ struct Fixture {
     std::vector<int> helped;
 
     explicit Fixture(std::vector<int> shown) {
-        RegisterSearchCommands();
         for (int i = 0; i < kActionColumnCount; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
         }
@@ -89,7 +88,7 @@ struct Fixture {
         EvntActDef line = MonitorLine(5);
         line.actions = {Action(ACTKIND_SNMP, 1), Action(ACTKIND_MAIL, 2)};
         state.table = TableOf({line, MonitorLine(6)});
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, {SearchCommandsExtension()});
         view->Hooks().help = [this](int context) { helped.push_back(context); };
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
@@ -217,7 +216,6 @@ private slots:
     }
 
     void theChoiceIsSavedAtExitAndRestored() {
-        RegisterSearchCommands();
         QTemporaryDir dir;
         const QString defs = dir.filePath(QStringLiteral("defs"));
         QDir().mkpath(defs);
@@ -236,6 +234,7 @@ private slots:
             CVexorinAppState appState(platform, options);
             ProfileSettingsStore store(appState);
             CVexorinApp app(store, readers.Readers());
+            app.viewExtensions = {SearchCommandsExtension()};
             WhenModalOpens([&defs](QWidget& dialog) {
                 Find<QComboBox>(&dialog, "3203")->setEditText(defs);
                 Find<QPushButton>(&dialog, "1")->click();
