@@ -68,7 +68,7 @@ std::vector<std::string> HistoryItems(const QComboBox* box) {
     return items;
 }
 
-CDefSourceDlg::CDefSourceDlg(ShellState& state, SettingsStore& store, DefinitionReaders readers,
+CDefSourceDlg::CDefSourceDlg(SessionState& state, SettingsStore& store, DefinitionReaders readers,
                              QWidget* parent)
     : QDialog(parent), state_(state), store_(store), readers_(std::move(readers)) {
     setObjectName(QStringLiteral("130"));
@@ -148,7 +148,7 @@ int CDefSourceDlg::Run() {
 void CDefSourceDlg::Open() {
     choice_ = state_.definitionSource;
     if (choice_ < 0 || choice_ > 2) {
-        choice_ = SOURCE_DIRECTORY;
+        choice_ = defsource::kDirectory;
     }
     radios_[choice_]->setChecked(true);
     directoryBox_->setEditText(directory_);
@@ -176,10 +176,10 @@ int CDefSourceDlg::Choice() const {
 void CDefSourceDlg::UpdateEnabling() {
     radios_[0]->setEnabled(state_.productDefinitionAvailable);
     const int choice = Choice();
-    directoryBox_->setEnabled(choice == SOURCE_DIRECTORY);
-    directoryBrowse_->setEnabled(choice == SOURCE_DIRECTORY);
-    csvBox_->setEnabled(choice == SOURCE_CSV);
-    csvBrowse_->setEnabled(choice == SOURCE_CSV);
+    directoryBox_->setEnabled(choice == defsource::kDirectory);
+    directoryBrowse_->setEnabled(choice == defsource::kDirectory);
+    csvBox_->setEnabled(choice == defsource::kCsv);
+    csvBrowse_->setEnabled(choice == defsource::kCsv);
 }
 
 void CDefSourceDlg::BrowseDirectory() {
@@ -217,7 +217,7 @@ void CDefSourceDlg::accept() {
     if (choice < 0) {
         return;
     }
-    if (choice == SOURCE_DIRECTORY) {
+    if (choice == defsource::kDirectory) {
         if (directory.isEmpty()) {
             return Refuse(directoryBox_, 61447);
         }
@@ -227,7 +227,7 @@ void CDefSourceDlg::accept() {
         if (!QFileInfo::exists(QDir(directory).filePath(QStringLiteral("abevtact")))) {
             return Refuse(directoryBox_, 32009);
         }
-    } else if (choice == SOURCE_CSV) {
+    } else if (choice == defsource::kCsv) {
         if (csvFile.isEmpty()) {
             return Refuse(csvBox_, 61447);
         }
@@ -235,9 +235,9 @@ void CDefSourceDlg::accept() {
             return Refuse(csvBox_, 32007);
         }
     }
-    const QString path = choice == SOURCE_DIRECTORY ? directory
-                         : choice == SOURCE_CSV     ? csvFile
-                                                    : QString();
+    const QString path = choice == defsource::kDirectory ? directory
+                         : choice == defsource::kCsv     ? csvFile
+                                                         : QString();
     const LoadOutcome outcome =
         LoadDefinition(state_, store_, readers_, choice, FileSystemPath(ToCodePage(path)));
     if (!outcome.ok) {
@@ -251,7 +251,7 @@ void CDefSourceDlg::accept() {
     directory_ = directory;
     csvFile_ = csvFile;
     state_.definitionSource = choice;
-    if (choice != SOURCE_PRODUCT) {
+    if (choice != defsource::kProduct) {
         state_.definitionPath = ToCodePage(path);
     }
     store_.SaveHistory("DEF_DIRPATH", ToCodePage(directory), HistoryItems(directoryBox_),

@@ -1,11 +1,11 @@
 // vexorin: the desktop program. Its command line is ignored.
 #include <QApplication>
 
+#include "gui/common/window_placement.h"
 #include "gui/main/action_displays.h"
 #include "gui/main/help_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/message_windows.h"
-#include "gui/main/profile_settings_store.h"
 #include "gui/main/qt_message_sink.h"
 #include "gui/main/read_messages.h"
 #include "gui/main/search_commands.h"
@@ -13,6 +13,7 @@
 #include "gui/main/vexorin_view.h"
 #include "platform/message_box.h"
 #include "session/app_state.h"
+#include "session/profile_settings_store.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
         // file and reads what is read at start.
         const StartChoice start = ApplyStartOptions(SystemAppPlatform(), AppStartOptions());
         CVexorinAppState appState(SystemAppPlatform(), start.Settled());
-        ProfileSettingsStore store(appState);
+        ProfileSettingsStore store(appState, DesktopWorkArea);
         // The help window, created at the first request, goes before the
         // application object's windows are gone.
         CHelpService help(appState.languageMode);

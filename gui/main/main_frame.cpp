@@ -14,7 +14,7 @@ namespace {
 constexpr int kMinimumWidth = 450;
 }  // namespace
 
-CMainFrame::CMainFrame(ShellState& state, CVexorinView* view, QWidget* parent)
+CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
     : QMainWindow(parent), state_(state), view_(view) {
     setObjectName(QStringLiteral("mainframe"));
     setWindowTitle(ResQString(62010).trimmed());

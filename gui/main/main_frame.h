@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <map>
 
-#include "gui/main/shell_state.h"
+#include "session/session_state.h"
 
 class CLogoStatusBar;
 class CVexorinView;
@@ -15,7 +15,7 @@ class QToolBar;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CMainFrame(ShellState& state, CVexorinView* view, QWidget* parent = nullptr);
+    CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent = nullptr);
 
     // The action of a command (its objectName is the command number).
     QAction* Action(int command) const;
@@ -39,7 +39,7 @@ private:
     void BuildMenus();
     void BuildToolBar();
 
-    ShellState& state_;
+    SessionState& state_;
     CVexorinView* view_;
     QToolBar* toolBar_ = nullptr;
     CLogoStatusBar* statusBar_ = nullptr;

@@ -3,11 +3,11 @@
 #include <QPointer>
 
 #include "gui/main/log_settings_dialog.h"
-#include "gui/main/shell_state.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/check_steps.h"
 #include "gui/messages/event_log_message_dialog.h"
 #include "gui/messages/monitor_message_dialog.h"
+#include "session/session_state.h"
 
 int StoreWindowSettings::ReadInt(const char* section, const char* key, int defaultValue) {
     return store_.ReadInt(section, key, defaultValue);
@@ -37,7 +37,7 @@ void StoreWindowSettings::WritePosition(const std::string& leftKey, int x,
 }
 
 CheckSteps ViewCheckSteps(CVexorinView& view, ViewHooks& hooks) {
-    ShellState& state = view.State();
+    SessionState& state = view.State();
     CheckSteps steps;
     SetCompareAndLogSteps(
         steps, [&state] { return state.table.get(); }, state.results, state.log);
@@ -66,7 +66,7 @@ class MessageWindows : public QObject {
 public:
     MessageWindows(CVexorinView& view, ViewHooks& hooks)
         : QObject(&view), settings_(view.Store(), view.State()) {
-        ShellState& state = view.State();
+        SessionState& state = view.State();
         CheckSteps steps = ViewCheckSteps(view, hooks);
         help_ = steps.showHelp;
         monitor_ = new CMonitorMessageDlg(steps, settings_);

@@ -11,14 +11,14 @@
 class CVexorinView;
 class SettingsStore;
 struct CheckSteps;
-struct ShellState;
+struct SessionState;
 struct ViewHooks;
 
 // The window settings of the message windows and dialogs, kept by the
 // program's settings store with the configured history length.
 class StoreWindowSettings : public ComboHistorySettings {
 public:
-    StoreWindowSettings(SettingsStore& store, const ShellState& state)
+    StoreWindowSettings(SettingsStore& store, const SessionState& state)
         : store_(store), state_(state) {}
 
     int ReadInt(const char* section, const char* key, int defaultValue) override;
@@ -35,7 +35,7 @@ protected:
 
 private:
     SettingsStore& store_;
-    const ShellState& state_;
+    const SessionState& state_;
 };
 
 // The check steps of the message windows of one view: compare against the

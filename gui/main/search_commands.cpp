@@ -52,7 +52,7 @@ private:
             CVexorinView* view = &view_;
             CSearchDlg::Services services;
             services.results = [view]() -> const std::vector<LineResult>* {
-                const ShellState& state = view->State();
+                const SessionState& state = view->State();
                 return state.hasResults ? &state.results : nullptr;
             };
             services.selectionMark = [view] {

@@ -36,7 +36,7 @@ CSelectColumnDlg::CSelectColumnDlg(ActionColumns& columns, std::function<void(in
     auto* prompt = new QLabel(ResQString(TEXT_PROMPT));
     // The schedule, then the nine action kinds in kind order.
     auto* grid = new QVBoxLayout;
-    for (int i = 0; i < kActionColumnCount; ++i) {
+    for (int i = 0; i < kActionColumns; ++i) {
         auto* box = new QCheckBox(ResQString(TEXT_FIRST_BOX + i));
         box->setObjectName(QString::number(kFirstBoxId + i));
         box->setChecked(columns_[static_cast<std::size_t>(i)].shown);
@@ -80,9 +80,9 @@ CSelectColumnDlg::CSelectColumnDlg(ActionColumns& columns, std::function<void(in
 }
 
 void CSelectColumnDlg::accept() {
-    int next = kFixedColumnCount;
-    for (int i = 0; i < kActionColumnCount; ++i) {
-        ActionColumnEntry& entry = columns_[static_cast<std::size_t>(i)];
+    int next = kFixedColumns;
+    for (int i = 0; i < kActionColumns; ++i) {
+        ActionColumn& entry = columns_[static_cast<std::size_t>(i)];
         entry.shown = boxes_[static_cast<std::size_t>(i)]->isChecked();
         entry.columnIndex = entry.shown ? next++ : -1;
     }

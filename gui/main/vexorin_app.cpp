@@ -12,15 +12,15 @@
 
 QString MainTitle(int source, const std::string& path) {
     QString title = ResQString(62010);
-    if (source == SOURCE_DIRECTORY || source == SOURCE_CSV) {
+    if (source == defsource::kDirectory || source == defsource::kCsv) {
         title += QLatin1Char('[') + ToQString(path) + QLatin1Char(']');
     }
     return title;
 }
 
 CVexorinApp::CVexorinApp(SettingsStore& store, DefinitionReaders readers)
-    : store_(store), readers_(std::move(readers)) {
-    for (int i = 0; i < kActionColumnCount; ++i) {
+    : store_(store), readers_(std::move(readers)), state_(store.State()) {
+    for (int i = 0; i < kActionColumns; ++i) {
         state_.actionColumns[i].name = LoadResString(30101 + i);
     }
 }
@@ -52,8 +52,8 @@ CDefSourceDlg& CVexorinApp::DefinitionDialog() {
 bool CVexorinApp::InitInstance() {
     store_.LoadSettings(state_);
     state_.productDefinitionAvailable = store_.ProductDefinitionAvailability();
-    if (!state_.productDefinitionAvailable && state_.definitionSource == SOURCE_PRODUCT) {
-        state_.definitionSource = SOURCE_DIRECTORY;
+    if (!state_.productDefinitionAvailable && state_.definitionSource == defsource::kProduct) {
+        state_.definitionSource = defsource::kDirectory;
     }
     if (DefinitionDialog().Run() != QDialog::Accepted) {
         return false;

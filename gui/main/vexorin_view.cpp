@@ -64,7 +64,7 @@ QColor ShadeColour(CellShade shade, const QPalette& palette) {
     return palette.color(QPalette::Active, QPalette::Base);
 }
 
-CVexorinView::CVexorinView(ShellState& state, SettingsStore& store,
+CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
                            const ViewExtensions& extensions, QWidget* parent)
     : QTableView(parent), state_(state), store_(store) {
     setObjectName(QStringLiteral("59648"));  // the frame's first pane
@@ -114,8 +114,8 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
 }
 
 void CVexorinView::ApplyFixedColumnWidths() {
-    for (int c = 0; c < kFixedColumnCount; ++c) {
-        setColumnWidth(c, state_.fixedWidths[c]);
+    for (int c = 0; c < kFixedColumns; ++c) {
+        setColumnWidth(c, state_.fixedColumnWidths[c]);
     }
 }
 
@@ -133,7 +133,7 @@ void CVexorinView::Refill() {
 
 void CVexorinView::BuildActionColumns() {
     model_->BuildActionColumns();
-    for (int c = kFixedColumnCount; c < model_->columnCount(); ++c) {
+    for (int c = kFixedColumns; c < model_->columnCount(); ++c) {
         const int entry = model_->EntryOfColumn(c);
         if (entry >= 0) {
             setColumnWidth(c, state_.actionColumns[entry].width);
@@ -169,7 +169,7 @@ CellShade CVexorinView::ShadeOf(int row, int column) const {
     CellShade shade = CellShade::Window;
     if (column == 0) {
         shade = rowShade;
-    } else if (column < kFixedColumnCount) {
+    } else if (column < kFixedColumns) {
         shade = ResultShade(result != nullptr ? (*result)[static_cast<std::size_t>(column)] : 0);
     } else {
         const int entry = model_->EntryOfColumn(column);
@@ -204,8 +204,7 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
         text, rect.width(),
         [&metrics](const std::string& part) { return metrics.horizontalAdvance(ToQString(part)); });
     Qt::Alignment align = Qt::AlignLeft;
-    if (shown.size() == text.size() &&
-        (index.column() == 0 || index.column() >= kFixedColumnCount)) {
+    if (shown.size() == text.size() && (index.column() == 0 || index.column() >= kFixedColumns)) {
         align = Qt::AlignHCenter;
     }
     painter->setFont(font);
@@ -311,7 +310,7 @@ void CVexorinView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CVexorinView::OpenFocusedCell() {
-    if (!IsCellFocused() || state_.focusedColumn < kFixedColumnCount) {
+    if (!IsCellFocused() || state_.focusedColumn < kFixedColumns) {
         return;
     }
     const int entry = model_->EntryOfColumn(state_.focusedColumn);
@@ -482,7 +481,7 @@ void CVexorinView::OnCommand(int command) {
                 Placeholder();
             } else {
                 // Widths the user changed survive the new column set.
-                for (int c = kFixedColumnCount; c < model_->columnCount(); ++c) {
+                for (int c = kFixedColumns; c < model_->columnCount(); ++c) {
                     const int entry = model_->EntryOfColumn(c);
                     if (entry >= 0) {
                         state_.actionColumns[entry].width = columnWidth(c);
@@ -529,11 +528,11 @@ void CVexorinView::SaveColumnWidths() {
     }
     widthsSaved_ = true;
     const int columns = model_->columnCount();
-    if (columns < kFixedColumnCount) {
+    if (columns < kFixedColumns) {
         return;
     }
-    for (int c = 0; c < kFixedColumnCount; ++c) {
-        state_.fixedWidths[c] = columnWidth(c);
+    for (int c = 0; c < kFixedColumns; ++c) {
+        state_.fixedColumnWidths[c] = columnWidth(c);
     }
     for (auto& entry : state_.actionColumns) {
         if (!entry.shown) {

@@ -7,8 +7,8 @@
 #include <QTableView>
 #include <functional>
 
-#include "gui/main/shell_state.h"
 #include "gui/main/view_hooks.h"
+#include "session/settings_store.h"
 
 class CDefinitionTableModel;
 class QMainWindow;
@@ -58,7 +58,7 @@ class CVexorinView : public QTableView {
     Q_OBJECT
 public:
     // `extensions` plug the program's windows and dialogs into the view's hooks.
-    CVexorinView(ShellState& state, SettingsStore& store, const ViewExtensions& extensions = {},
+    CVexorinView(SessionState& state, SettingsStore& store, const ViewExtensions& extensions = {},
                  QWidget* parent = nullptr);
     ~CVexorinView() override;
 
@@ -92,7 +92,7 @@ public:
     bool IsCellFocused() const;
     CDefinitionTableModel* TableModel() const { return model_; }
     ViewHooks& Hooks() { return hooks_; }
-    ShellState& State() { return state_; }
+    SessionState& State() { return state_; }
     SettingsStore& Store() { return store_; }
 
     // Set by the application: the Specify Definition File dialog (true on
@@ -119,7 +119,7 @@ private:
     void Placeholder();
     void ApplyFixedColumnWidths();
 
-    ShellState& state_;
+    SessionState& state_;
     SettingsStore& store_;
     CDefinitionTableModel* model_ = nullptr;
     QMainWindow* frame_ = nullptr;

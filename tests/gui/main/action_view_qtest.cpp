@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/gui/actions/action_test_support.h"
+#include "tests/support/memory_settings_store.h"
 
 namespace {
 
@@ -32,14 +33,14 @@ struct Opened {
 };
 
 struct ViewWithActions {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     CVexorinView* view = nullptr;
     std::unique_ptr<CMainFrame> frame;
     std::vector<int> helps;
 
     ViewWithActions() {
-        for (int i = 0; i < kActionColumnCount; ++i) {
+        for (int i = 0; i < kActionColumns; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
         }
         for (int entry : {0, 1, 3, 9}) {

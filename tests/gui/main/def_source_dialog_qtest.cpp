@@ -10,13 +10,14 @@
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/vexorin_app.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 class DefSourceDialogTest : public QObject {
     Q_OBJECT
 
     struct Fixture {
-        ShellState state;
+        SessionState state;
         MemorySettingsStore store;
         FakeReaders readers;
         RecordingSink sink;

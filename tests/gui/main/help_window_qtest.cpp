@@ -21,6 +21,7 @@
 #include "gui/main/message_windows.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -157,7 +158,7 @@ private slots:
 
     // F1 and Help in real dialogs open their topics in the one help window.
     void helpInDialogsOpensTheirTopics() {
-        ShellState logState;
+        SessionState logState;
         MemorySettingsStore logStore;
         StoreWindowSettings settings(logStore, logState);
         CLogSettingsDlg log(LogSettings{}, settings, [this](int id) { service_.Show(id); });
@@ -170,7 +171,7 @@ private slots:
         QCOMPARE(window->CurrentFile(), QStringLiteral("log_settings.html"));
         log.close();
 
-        ShellState state;
+        SessionState state;
         MemorySettingsStore store;
         FakeReaders readers;
         CDefSourceDlg definition(state, store, readers.Readers());
@@ -219,7 +220,7 @@ private slots:
     // Opened from a modal dialog the help window belongs to it (and so takes
     // input beside it); once the dialog is answered it stands alone again.
     void helpFromAModalDialogBelongsToIt() {
-        ShellState state;
+        SessionState state;
         MemorySettingsStore store;
         StoreWindowSettings settings(store, state);
         CHelpWindow* window = nullptr;
@@ -246,7 +247,7 @@ private slots:
     // The main window's F1 and "Help Topic" reach the help through the view's
     // hook, which the help service fills in for every view.
     void mainWindowHelpGoesThroughTheView() {
-        ShellState state;
+        SessionState state;
         MemorySettingsStore store;
         RecordingSink sink;
         state.table = TableOf({MonitorLine(1)});

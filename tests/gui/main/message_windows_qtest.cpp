@@ -15,6 +15,7 @@
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/monitor_message_dialog.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -28,7 +29,7 @@ EvntActDef Line(uint32_t number, const LuMsg& condition) {
 }
 
 struct Fixture {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     RecordingSink sink;
     QTemporaryDir dir;

@@ -17,6 +17,7 @@
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/select_message_dialog.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -30,7 +31,7 @@ EvntActDef Line(uint32_t number, const LuMsg& condition) {
 }
 
 struct Fixture {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     RecordingSink sink;
     QTemporaryDir dir;

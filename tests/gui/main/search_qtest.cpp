@@ -15,6 +15,7 @@
 #include "gui/main/vexorin_view.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -37,7 +38,7 @@ T* Find(QWidget* root, const char* id) {
 // A main view over `rows` monitor-message lines, with the Search commands
 // and the message windows plugged in.
 struct Fixture {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     RecordingSink sink;
     CVexorinView* view = nullptr;
@@ -45,7 +46,7 @@ struct Fixture {
     std::vector<int> helped;
 
     explicit Fixture(std::vector<EvntActDef> defs) {
-        for (int i = 0; i < kActionColumnCount; ++i) {
+        for (int i = 0; i < kActionColumns; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
         }
         state.table = TableOf(std::move(defs));

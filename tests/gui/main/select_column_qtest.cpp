@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "gui/common/window_placement.h"
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/main_frame.h"
-#include "gui/main/profile_settings_store.h"
 #include "gui/main/search_commands.h"
 #include "gui/main/select_column_dialog.h"
 #include "gui/main/vexorin_app.h"
@@ -19,7 +19,9 @@
 #include "platform/codepage.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
+#include "session/profile_settings_store.h"
 #include "tests/session/fake_platform.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -55,7 +57,7 @@ QCheckBox* Box(QWidget& dialog, int entry) {
 // Sets the boxes to exactly `entries` and presses OK (or Cancel).
 void Answer(std::vector<int> entries, bool ok = true) {
     WhenModalOpens([entries, ok](QWidget& dialog) {
-        for (int i = 0; i < kActionColumnCount; ++i) {
+        for (int i = 0; i < kActionColumns; ++i) {
             Box(dialog, i)->setChecked(std::find(entries.begin(), entries.end(), i) !=
                                        entries.end());
         }
@@ -70,7 +72,7 @@ ActDef Action(int kind, uint8_t pracmeth) {
 }
 
 struct Fixture {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     RecordingSink sink;
     CVexorinView* view = nullptr;
@@ -78,7 +80,7 @@ struct Fixture {
     std::vector<int> helped;
 
     explicit Fixture(std::vector<int> shown) {
-        for (int i = 0; i < kActionColumnCount; ++i) {
+        for (int i = 0; i < kActionColumns; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
         }
         for (int entry : shown) {
@@ -99,7 +101,7 @@ struct Fixture {
     }
     QStringList Headers() const {
         QStringList headers;
-        for (int c = kFixedColumnCount; c < view->model()->columnCount(); ++c) {
+        for (int c = kFixedColumns; c < view->model()->columnCount(); ++c) {
             headers << view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         }
         return headers;
@@ -137,7 +139,7 @@ private slots:
         QString title;
         WhenModalOpens([&checked, &title](QWidget& dialog) {
             title = dialog.windowTitle();
-            for (int i = 0; i < kActionColumnCount; ++i) {
+            for (int i = 0; i < kActionColumns; ++i) {
                 checked.push_back(Box(dialog, i)->isChecked());
             }
             Find<QPushButton>(&dialog, "2")->click();
@@ -178,8 +180,7 @@ private slots:
             QCOMPARE(f.Headers(), c.headers);
             QCOMPARE(f.Indexes(), c.indexes);
             QStringList texts;
-            for (int column = kFixedColumnCount; column < f.view->model()->columnCount();
-                 ++column) {
+            for (int column = kFixedColumns; column < f.view->model()->columnCount(); ++column) {
                 texts << f.Text(0, column);
             }
             QCOMPARE(texts, c.firstRow);
@@ -232,7 +233,7 @@ private slots:
         FakeReaders readers;
         auto run = [&](const std::function<void(CVexorinApp&)>& use) {
             CVexorinAppState appState(platform, options);
-            ProfileSettingsStore store(appState);
+            ProfileSettingsStore store(appState, DesktopWorkArea);
             CVexorinApp app(store, readers.Readers());
             app.viewExtensions = {SearchCommandsExtension()};
             WhenModalOpens([&defs](QWidget& dialog) {
@@ -248,7 +249,7 @@ private slots:
         run([&first](CVexorinApp& app) {
             Answer({2, 7});
             app.View()->OnCommand(CMD_SELECT_COLUMN);
-            for (int c = kFixedColumnCount; c < app.View()->model()->columnCount(); ++c) {
+            for (int c = kFixedColumns; c < app.View()->model()->columnCount(); ++c) {
                 first << app.View()->model()->headerData(c, Qt::Horizontal).toString();
             }
             app.View()->setColumnWidth(10, 41);
@@ -267,12 +268,12 @@ private slots:
         std::vector<bool> checked;
         int width = 0;
         run([&](CVexorinApp& app) {
-            for (int c = kFixedColumnCount; c < app.View()->model()->columnCount(); ++c) {
+            for (int c = kFixedColumns; c < app.View()->model()->columnCount(); ++c) {
                 second << app.View()->model()->headerData(c, Qt::Horizontal).toString();
             }
             width = app.View()->columnWidth(10);
             WhenModalOpens([&checked](QWidget& dialog) {
-                for (int i = 0; i < kActionColumnCount; ++i) {
+                for (int i = 0; i < kActionColumns; ++i) {
                     checked.push_back(Box(dialog, i)->isChecked());
                 }
                 Find<QPushButton>(&dialog, "2")->click();
@@ -313,7 +314,7 @@ private slots:
         WhenModalOpens([&](QWidget& dialog) {
             title = dialog.windowTitle();
             prompt = dialog.findChild<QLabel*>()->text();
-            for (int i = 0; i < kActionColumnCount; ++i) {
+            for (int i = 0; i < kActionColumns; ++i) {
                 boxes << Box(dialog, i)->text();
             }
             boxes << Find<QPushButton>(&dialog, "2")->text();

@@ -6,12 +6,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "gui/common/window_placement.h"
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/main_frame.h"
-#include "gui/main/profile_settings_store.h"
 #include "gui/main/vexorin_app.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/profile.h"
+#include "session/profile_settings_store.h"
 #include "tests/session/fake_platform.h"
 #include "ui_test_support.h"
 
@@ -52,7 +53,7 @@ private slots:
         options.languageMode = 0;
         options.codePage = 65001;
         CVexorinAppState appState(platform, options);
-        ProfileSettingsStore store(appState);
+        ProfileSettingsStore store(appState, DesktopWorkArea);
         FakeReaders readers;
         RecordingSink sink;
         bool directoryChosen = false;
@@ -92,7 +93,7 @@ private slots:
         options.languageMode = 0;
         options.codePage = 65001;
         CVexorinAppState appState(platform, options);
-        ProfileSettingsStore store(appState);
+        ProfileSettingsStore store(appState, DesktopWorkArea);
         FakeReaders readers;
         RecordingSink sink;
         CVexorinApp app(store, readers.Readers());

@@ -15,6 +15,7 @@
 #include "gui/main/vexorin_app.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -64,7 +65,7 @@ private slots:
     void cancelEndsTheStartAndStillSavesTheSettings() {
         MemorySettingsStore store;
         store.saved.definitionSource = 0;  // saved, but the product is not there
-        store.saved.fixedWidths[3] = 123;
+        store.saved.fixedColumnWidths[3] = 123;
         FakeReaders readers;
         RecordingSink sink;
         Seen seen;
@@ -82,7 +83,7 @@ private slots:
         QCOMPARE(seen.checked, 1);
         QCOMPARE(store.settingsSaves, 1);
         QCOMPARE(store.windowStateSaves, 0);
-        QCOMPARE(store.saved.fixedWidths[3], 123);
+        QCOMPARE(store.saved.fixedColumnWidths[3], 123);
         QCOMPARE(store.saved.definitionSource, 1);
         QVERIFY(readers.textPaths.empty() && readers.csvPaths.empty());
         QVERIFY(sink.boxes.empty());
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(store.saved.mainWidth, 600);
         QCOMPARE(store.saved.mainHeight, 400);
         QCOMPARE(QPoint(store.saved.mainLeft, store.saved.mainTop), corner);
-        QCOMPARE(store.saved.fixedWidths[2], 111);
+        QCOMPARE(store.saved.fixedColumnWidths[2], 111);
         QCOMPARE(store.saved.widths[3], 44);
         QCOMPARE(store.saved.definitionSource, 1);
         QVERIFY(!app.State().table);
