@@ -28,19 +28,6 @@ private:
     CVexorinView* view_;
 };
 
-CellShade ResultShade(int32_t value) {
-    if (value == RESULT_MATCH) {
-        return CellShade::Matched;
-    }
-    if (value == LINE_UNKNOWN || value == RESULT_UNKNOWN) {
-        return CellShade::Undecided;
-    }
-    if (value == RESULT_NOT_COMPARED) {
-        return CellShade::Grey;
-    }
-    return CellShade::Window;
-}
-
 constexpr std::size_t kCellTextLimit = 2048;
 
 }  // namespace
@@ -151,39 +138,17 @@ bool CVexorinView::IsCellFocused() const {
 }
 
 CellShade CVexorinView::ShadeOf(int row, int column) const {
-    const EvntActDef* def = model_->ColourDefinition(row);
-    if (def == nullptr || column < 0 || column >= model_->columnCount()) {
-        return CellShade::Blank;
+    CellFacts cell;
+    cell.def = model_->ColourDefinition(row);
+    if (state_.hasResults && row >= 0 && row < static_cast<int>(state_.results.size())) {
+        cell.result = &state_.results[static_cast<std::size_t>(row)];
     }
-    const LineResult* result = nullptr;
-    if (state_.hasResults && row < static_cast<int>(state_.results.size())) {
-        result = &state_.results[static_cast<std::size_t>(row)];
-    }
-    const int32_t verdict = result != nullptr ? (*result)[0] : 0;
-    CellShade rowShade;
-    if (verdict == RESULT_MATCH) {
-        rowShade = def->actCond.ACTRANGE != 0 ? CellShade::MatchedSchedule : CellShade::Matched;
-    } else {
-        rowShade = ResultShade(verdict);
-    }
-    CellShade shade = CellShade::Window;
-    if (column == 0) {
-        shade = rowShade;
-    } else if (column < kFixedColumns) {
-        shade = ResultShade(result != nullptr ? (*result)[static_cast<std::size_t>(column)] : 0);
-    } else {
-        const int entry = model_->EntryOfColumn(column);
-        const bool has =
-            entry == 0 ? def->actCond.ACTRANGE != 0 : entry > 0 && HasActionOfKind(*def, entry);
-        shade = has ? rowShade : CellShade::Window;
-    }
-    if (row == state_.focusedRow && column == state_.focusedColumn) {
-        return CellShade::Highlight;
-    }
-    if (def->DEFFLAG == 1) {
-        return CellShade::Grey;
-    }
-    return shade;
+    cell.column = column;
+    cell.columnCount = model_->columnCount();
+    cell.actionEntry =
+        column >= kFixedColumns && column < cell.columnCount ? model_->EntryOfColumn(column) : -1;
+    cell.focused = row == state_.focusedRow && column == state_.focusedColumn;
+    return ShadeOfCell(cell);
 }
 
 void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelIndex& index,
@@ -219,44 +184,14 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
 
 void CVexorinView::MoveFocus(int how, int row, int column) {
     const int previousRow = state_.focusedRow;
-    const int rows = model_->rowCount();
-    if (how == CLICK || how == SELECT_ROW || how == ROW_UP || how == ROW_DOWN) {
-        state_.focusedRow = row >= 0 && row < rows ? row : -1;
-    } else if (state_.focusedRow < 0) {
+    const std::optional<FocusCell> moved =
+        MovedFocus({state_.focusedRow, state_.focusedColumn}, how, row, column, model_->rowCount(),
+                   model_->columnCount());
+    if (!moved) {
         return;
     }
-    const int current = state_.focusedColumn >= 0 ? state_.focusedColumn : ~state_.focusedColumn;
-    const int lastColumn = model_->columnCount() - 1;
-    switch (how) {
-        case CLICK:
-            if (row < 0 || column < 0) {
-                state_.focusedColumn = state_.focusedColumn > 0 ? ~state_.focusedColumn : column;
-            } else {
-                state_.focusedColumn = column;
-            }
-            break;
-        case SELECT_ROW:
-            state_.focusedColumn = 0;
-            break;
-        case ROW_UP:
-        case ROW_DOWN:
-            state_.focusedColumn = std::min(current, lastColumn);
-            break;
-        case COLUMN_LEFT:
-            if (current <= 0) {
-                return;
-            }
-            state_.focusedColumn = std::min(current, lastColumn + 1) - 1;
-            break;
-        case COLUMN_RIGHT:
-            if (current >= lastColumn) {
-                return;
-            }
-            state_.focusedColumn = current + 1;
-            break;
-        default:
-            return;
-    }
+    state_.focusedRow = moved->row;
+    state_.focusedColumn = moved->column;
     if (state_.focusedRow != previousRow && state_.focusedRow != -1) {
         const QModelIndex mark =
             model_->index(state_.focusedRow, std::max(state_.focusedColumn, 0));

@@ -8,31 +8,11 @@
 #include <functional>
 
 #include "gui/main/view_hooks.h"
+#include "gui/main/view_rules.h"
 #include "session/settings_store.h"
 
 class CDefinitionTableModel;
 class QMainWindow;
-
-// How MoveFocus moves the focused cell.
-enum FocusMove : int {
-    CLICK = 0,
-    SELECT_ROW = 1,
-    ROW_UP = 2,
-    ROW_DOWN = 3,
-    COLUMN_LEFT = 4,
-    COLUMN_RIGHT = 5,
-};
-
-// The background a cell is drawn with.
-enum class CellShade {
-    Blank,            // the row finds no definition: nothing is drawn
-    Window,           // system window colour
-    Matched,          // (0, 191, 255)
-    MatchedSchedule,  // (0, 255, 0)
-    Undecided,        // (255, 255, 0)
-    Grey,             // (128, 128, 128)
-    Highlight,        // the focused cell
-};
 
 // The commands of the menu, toolbar and accelerators, by number.
 enum Command : int {
