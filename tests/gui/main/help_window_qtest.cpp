@@ -263,7 +263,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         QTest::keyClick(&frame, Qt::Key_F1);
         QCOMPARE(service_.Window()->CurrentFile(), QStringLiteral("main_view.html"));
-        QVERIFY(sink.boxes.empty());  // no "not available" notice
+        QVERIFY(sink.shown.empty());  // no "not available" notice
     }
 
     // Without its help files the window says so itself, naming what it looked

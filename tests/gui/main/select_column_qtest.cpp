@@ -26,32 +26,8 @@
 
 namespace {
 
-template <typename T>
-T* Find(QWidget* root, const char* id) {
-    T* control = root->findChild<T*>(QString::fromLatin1(id));
-    if (control == nullptr) {
-        qFatal("control %s not found", id);
-    }
-    return control;
-}
-
-// Runs `act` on the modal dialog the next call opens.
-void WhenModalOpens(std::function<void(QWidget&)> act) {
-    QTimer::singleShot(0, [act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->activateWindow();
-            if (!QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; })) {
-                qWarning("the dialog did not become active");
-            }
-            act(*modal);
-        } else {
-            qFatal("no modal dialog opened");
-        }
-    });
-}
-
 QCheckBox* Box(QWidget& dialog, int entry) {
-    return Find<QCheckBox>(&dialog, QByteArray::number(3101 + entry).constData());
+    return Control<QCheckBox>(&dialog, QByteArray::number(3101 + entry).constData());
 }
 
 // Sets the boxes to exactly `entries` and presses OK (or Cancel).
@@ -61,7 +37,7 @@ void Answer(std::vector<int> entries, bool ok = true) {
             Box(dialog, i)->setChecked(std::find(entries.begin(), entries.end(), i) !=
                                        entries.end());
         }
-        Find<QPushButton>(&dialog, ok ? "1" : "2")->click();
+        Control<QPushButton>(&dialog, ok ? "1" : "2")->click();
     });
 }
 
@@ -142,13 +118,13 @@ private slots:
             for (int i = 0; i < kActionColumns; ++i) {
                 checked.push_back(Box(dialog, i)->isChecked());
             }
-            Find<QPushButton>(&dialog, "2")->click();
+            Control<QPushButton>(&dialog, "2")->click();
         });
         f.view->OnCommand(CMD_SELECT_COLUMN);
         QCOMPARE(title, QStringLiteral("Select Column"));
         QCOMPARE(checked, (std::vector<bool>{true, false, false, false, true, false, false, false,
                                              false, true}));
-        QVERIFY(f.sink.boxes.empty());
+        QVERIFY(f.sink.shown.empty());
     }
 
     void okRebuildsTheActionColumns() {
@@ -237,8 +213,8 @@ private slots:
             CVexorinApp app(store, readers.Readers());
             app.viewExtensions = {SearchCommandsExtension()};
             WhenModalOpens([&defs](QWidget& dialog) {
-                Find<QComboBox>(&dialog, "3203")->setEditText(defs);
-                Find<QPushButton>(&dialog, "1")->click();
+                Control<QComboBox>(&dialog, "3203")->setEditText(defs);
+                Control<QPushButton>(&dialog, "1")->click();
             });
             QVERIFY(app.InitInstance());
             use(app);
@@ -276,7 +252,7 @@ private slots:
                 for (int i = 0; i < kActionColumns; ++i) {
                     checked.push_back(Box(dialog, i)->isChecked());
                 }
-                Find<QPushButton>(&dialog, "2")->click();
+                Control<QPushButton>(&dialog, "2")->click();
             });
             app.View()->OnCommand(CMD_SELECT_COLUMN);
         });
@@ -289,7 +265,7 @@ private slots:
     void helpAndKeys() {
         Fixture f({});
         WhenModalOpens([](QWidget& dialog) {
-            Find<QPushButton>(&dialog, "1200")->click();
+            Control<QPushButton>(&dialog, "1200")->click();
             QTest::keyClick(&dialog, Qt::Key_F1);
             Box(dialog, 1)->setChecked(true);
             QTest::keyClick(&dialog, Qt::Key_Return);  // OK is the default button
@@ -317,10 +293,10 @@ private slots:
             for (int i = 0; i < kActionColumns; ++i) {
                 boxes << Box(dialog, i)->text();
             }
-            boxes << Find<QPushButton>(&dialog, "2")->text();
+            boxes << Control<QPushButton>(&dialog, "2")->text();
             Box(dialog, 9)->setChecked(true);
             Box(dialog, 0)->setChecked(true);
-            Find<QPushButton>(&dialog, "1")->click();
+            Control<QPushButton>(&dialog, "1")->click();
         });
         f.view->OnCommand(CMD_SELECT_COLUMN);
         QCOMPARE(title, QString::fromUtf8("列の選択"));

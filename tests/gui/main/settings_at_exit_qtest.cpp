@@ -18,19 +18,6 @@
 
 namespace {
 
-void WhenDialogOpens(std::function<void(CDefSourceDlg&)> act) {
-    QTimer::singleShot(0, [act] {
-        if (auto* dialog = qobject_cast<CDefSourceDlg*>(QApplication::activeModalWidget())) {
-            act(*dialog);
-        }
-    });
-}
-
-template <typename T>
-T* Control(QWidget& dialog, const char* id) {
-    return dialog.findChild<T*>(QString::fromLatin1(id));
-}
-
 std::string Value(const std::string& ini, const char* section, const std::string& key) {
     return GetProfileString(section, key, "<missing>", ini, 1100);
 }
@@ -59,7 +46,7 @@ private slots:
         bool directoryChosen = false;
         {
             CVexorinApp app(store, readers.Readers());
-            WhenDialogOpens([&directoryChosen](CDefSourceDlg& d) {
+            WhenDialogOpens<CDefSourceDlg>([&directoryChosen](CDefSourceDlg& d) {
                 directoryChosen = Control<QWidget>(d, "3201")->property("checked").toBool();
                 Control<QPushButton>(d, "2")->click();
             });
@@ -98,7 +85,7 @@ private slots:
         RecordingSink sink;
         CVexorinApp app(store, readers.Readers());
         QString offered;
-        WhenDialogOpens([&defs, &offered](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&defs, &offered](CDefSourceDlg& d) {
             offered = Control<QComboBox>(d, "3203")->currentText();
             Control<QComboBox>(d, "3203")->setEditText(defs);
             Control<QPushButton>(d, "1")->click();

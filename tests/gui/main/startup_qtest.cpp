@@ -20,23 +20,6 @@
 
 namespace {
 
-// Acts on the modal definition dialog as soon as it is up.
-void WhenDialogOpens(std::function<void(CDefSourceDlg&)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<CDefSourceDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            qWarning("no definition dialog");
-            return;
-        }
-        act(*dialog);
-    });
-}
-
-template <typename T>
-T* Control(QWidget& dialog, const char* id) {
-    return dialog.findChild<T*>(QString::fromLatin1(id));
-}
-
 struct Seen {
     bool productEnabled = false;
     int checked = -1;
@@ -71,7 +54,7 @@ private slots:
         Seen seen;
         {
             CVexorinApp app(store, readers.Readers());
-            WhenDialogOpens([&seen](CDefSourceDlg& d) {
+            WhenDialogOpens<CDefSourceDlg>([&seen](CDefSourceDlg& d) {
                 seen = Look(d);
                 Control<QPushButton>(d, "2")->click();
             });
@@ -86,7 +69,7 @@ private slots:
         QCOMPARE(store.saved.fixedColumnWidths[3], 123);
         QCOMPARE(store.saved.definitionSource, 1);
         QVERIFY(readers.textPaths.empty() && readers.csvPaths.empty());
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
     }
 
     void productDefinitionOpensTheMainWindow() {
@@ -99,7 +82,7 @@ private slots:
         RecordingSink sink;
         Seen seen;
         CVexorinApp app(store, readers.Readers());
-        WhenDialogOpens([&seen](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&seen](CDefSourceDlg& d) {
             seen = Look(d);
             Control<QPushButton>(d, "1")->click();
         });
@@ -112,7 +95,7 @@ private slots:
                  QStringLiteral("Simple Check Tool - Monitored Event Table "));
         QCOMPARE(app.View()->TableModel()->rowCount(), 3);
         QVERIFY(!app.Frame()->StatusBar()->isVisible());
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
     }
 
     void directoryTableNamedInTheTitleAndReloadKeepsItOnFailure() {
@@ -124,7 +107,7 @@ private slots:
         readers.numbers = {1, 2};
         RecordingSink sink;
         CVexorinApp app(store, readers.Readers());
-        WhenDialogOpens([&dir](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();
         });
@@ -146,11 +129,11 @@ private slots:
         QCOMPARE(app.Frame()->windowTitle(), title);
 
         // Reload succeeds: the new rows, no focused row, the same title.
-        sink.boxes.clear();
+        sink.shown.clear();
         readers.textCode = 0;
         readers.numbers = {1, 2, 3, 4};
         app.Frame()->Action(CMD_RELOAD_DEFINITION)->trigger();
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
         QCOMPARE(view->TableModel()->rowCount(), 4);
         QCOMPARE(app.State().focusedRow, -1);
         QCOMPARE(app.Frame()->windowTitle(), title);
@@ -166,7 +149,7 @@ private slots:
         FakeReaders readers;
         RecordingSink sink;
         CVexorinApp app(store, readers.Readers());
-        WhenDialogOpens([&csv](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&csv](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3205")->setEditText(csv);
             Control<QPushButton>(d, "1")->click();
         });
@@ -177,7 +160,7 @@ private slots:
         readers.csvDetails = {"cannot open the file"};
         app.Frame()->Action(CMD_RELOAD_DEFINITION)->trigger();
         QCOMPARE(sink.Ids(), std::vector<int>{61449});
-        QCOMPARE(sink.boxes[0].request.details, std::string("cannot open the file"));
+        QCOMPARE(sink.shown[0].request.details, std::string("cannot open the file"));
         QCOMPARE(app.View()->TableModel()->rowCount(), 2);
         QCOMPARE(readers.csvPaths.back(), csv.toStdString());
     }
@@ -191,21 +174,22 @@ private slots:
         FakeReaders readers;
         RecordingSink sink;
         CVexorinApp app(store, readers.Readers());
-        WhenDialogOpens([&dir](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();
         });
         QVERIFY(app.InitInstance());
         app.View()->MoveFocus(CLICK, 0, 1);
         // Cancel: nothing changes.
-        WhenDialogOpens([](CDefSourceDlg& d) { Control<QPushButton>(d, "2")->click(); });
+        WhenDialogOpens<CDefSourceDlg>(
+            [](CDefSourceDlg& d) { Control<QPushButton>(d, "2")->click(); });
         app.Frame()->Action(CMD_SPECIFY_DEFINITION)->trigger();
         QCOMPARE(app.State().focusedRow, 0);
         // OK with the CSV choice: new rows, new title, the directory kept in
         // its history.
         readers.numbers = {10, 11, 12};
         Seen seen;
-        WhenDialogOpens([&csv, &seen](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&csv, &seen](CDefSourceDlg& d) {
             seen = Look(d);
             Control<QRadioButton>(d, "3202")->click();
             Control<QComboBox>(d, "3205")->setEditText(csv);
@@ -220,7 +204,7 @@ private slots:
         QCOMPARE(store.LoadHistory("DEF_DIRPATH", 5),
                  std::vector<std::string>{dir.path().toStdString()});
         QCOMPARE(store.LoadHistory("DEF_CSVFILE", 5), std::vector<std::string>{csv.toStdString()});
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
     }
 
     void realReadersLoadAndKeepTheTableOnFailure() {
@@ -234,12 +218,12 @@ private slots:
         store.saved.definitionSource = 1;
         RecordingSink sink;
         CVexorinApp app(store);
-        WhenDialogOpens([&dir](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();
         });
         QVERIFY(app.InitInstance());
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
         const int rows = app.View()->TableModel()->rowCount();
         QVERIFY(rows > 0);
         QCOMPARE(app.View()->TableModel()->CellText(0, 4), std::string("host0[1-3]"));
@@ -250,19 +234,19 @@ private slots:
         damaged.write("@@@ EVNTACTDEF @@@ V3.00\n[DEFSTART]\nDEFNUM x\n");
         damaged.close();
         app.Frame()->Action(CMD_RELOAD_DEFINITION)->trigger();
-        QCOMPARE(sink.boxes.size(), std::size_t(1));
-        QVERIFY(sink.boxes[0].request.stringId == 61452 || sink.boxes[0].request.stringId == 61453);
+        QCOMPARE(sink.shown.size(), std::size_t(1));
+        QVERIFY(sink.shown[0].request.stringId == 61452 || sink.shown[0].request.stringId == 61453);
         QCOMPARE(app.View()->TableModel()->rowCount(), rows);
 
         // The CSV file loads; deleted, its reload fails with 61449.
-        sink.boxes.clear();
-        WhenDialogOpens([&csv](CDefSourceDlg& d) {
+        sink.shown.clear();
+        WhenDialogOpens<CDefSourceDlg>([&csv](CDefSourceDlg& d) {
             Control<QRadioButton>(d, "3202")->click();
             Control<QComboBox>(d, "3205")->setEditText(csv);
             Control<QPushButton>(d, "1")->click();
         });
         app.Frame()->Action(CMD_SPECIFY_DEFINITION)->trigger();
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
         const int csvRows = app.View()->TableModel()->rowCount();
         QVERIFY(csvRows > 0);
         QVERIFY(QFile::remove(csv));
@@ -280,7 +264,7 @@ private slots:
         FakeReaders readers;
         RecordingSink sink;
         CVexorinApp app(store, readers.Readers());
-        WhenDialogOpens([&dir](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();
         });

@@ -427,7 +427,7 @@ private slots:
         f.sheets.clear();
         f.frame->Action(CMD_ACTION)->trigger();
         QCOMPARE(f.sheets, (std::vector<std::pair<int, int>>{{0, 0}}));
-        QVERIFY(f.sink.boxes.empty());
+        QVERIFY(f.sink.shown.empty());
     }
 
     void shorteningKeepsDoubleByteCharactersWhole() {
@@ -573,14 +573,14 @@ private slots:
         sub.show();
         f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
         QVERIFY(monitor.isVisible() && sub.isVisible());
-        QVERIFY(f.sink.boxes.empty());
+        QVERIFY(f.sink.shown.empty());
     }
 
     void laterCommandsShowANotice() {
         ViewFixture f({MonitorLine(1)});
         for (int command : {CMD_SEARCH, CMD_SELECT_COLUMN, CMD_LOG, CMD_MONITOR_MESSAGE,
                             CMD_EVENT_LOG, CMD_READ_MESSAGES, CMD_HELP_TOPIC}) {
-            f.sink.boxes.clear();
+            f.sink.shown.clear();
             f.frame->Action(command)->trigger();
             QCOMPARE(f.sink.Ids(), std::vector<int>{128090});
         }
