@@ -2,6 +2,7 @@
 // MESSAGE-JSON per line.
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli/cli_support.h"

@@ -1,5 +1,7 @@
 #include "cli/message_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include "checking/check_message.h"
 #include "platform/codepage.h"
 
