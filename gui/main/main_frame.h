@@ -1,8 +1,11 @@
 // The main window of the program: menu, toolbar, status bar with the logo
-// pane, and the table view as its client.
+// pane, and the table view as its client. It owns the commands: each action
+// of the menu, toolbar and accelerators runs its own part of the view or one
+// of the view's hooks.
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 
 #include "session/session_state.h"
@@ -35,7 +38,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* MakeAction(int command, int menuTextId, const QKeySequence& key = QKeySequence());
+    // An action of the menu and toolbar that runs `run`.
+    QAction* MakeAction(int command, int menuTextId, std::function<void()> run,
+                        const QKeySequence& key = QKeySequence());
+    // Runs a hook of the view, or tells that the command is not available.
+    static void RunHook(const std::function<void()>& hook);
+    // The two commands on the focused action cell's line; nothing without one.
+    void ActionSchedule();
+    void ActionSheet();
     void BuildMenus();
     void BuildToolBar();
 

@@ -256,12 +256,12 @@ void CVexorinView::OpenFocusedCell() {
         if (hooks_.actionSchedule) {
             hooks_.actionSchedule(state_.focusedRow);
         } else {
-            Placeholder();
+            ShowNotAvailable();
         }
     } else if (hooks_.actionSheet) {
         hooks_.actionSheet(state_.focusedRow, entry);
     } else {
-        Placeholder();
+        ShowNotAvailable();
     }
 }
 
@@ -307,16 +307,7 @@ void CVexorinView::focusInEvent(QFocusEvent* event) {
     }
 }
 
-void CVexorinView::Placeholder() {
-    ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information);
-}
-
-bool CVexorinView::IsCommandEnabled(int command) const {
-    if (command == CMD_ACTION_SCHEDULE || command == CMD_ACTION) {
-        return IsCellFocused();
-    }
-    return true;
-}
+void ShowNotAvailable() { ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information); }
 
 void CVexorinView::ShowMessageWindow(int slot) {
     QWidget* wanted = slot >= 0 && slot < 3 ? hooks_.messageWindows[slot].data() : nullptr;
@@ -333,7 +324,7 @@ void CVexorinView::ShowMessageWindow(int slot) {
         return;
     }
     if (wanted == nullptr && slot != SELECT_MESSAGE_WINDOW) {
-        Placeholder();
+        ShowNotAvailable();
         return;
     }
     for (auto& window : hooks_.messageWindows) {
@@ -343,7 +334,7 @@ void CVexorinView::ShowMessageWindow(int slot) {
     }
     if (slot == SELECT_MESSAGE_WINDOW) {
         if (!hooks_.readMessages) {
-            Placeholder();
+            ShowNotAvailable();
             return;
         }
         if (!hooks_.readMessages(this)) {
@@ -359,101 +350,36 @@ void CVexorinView::ShowMessageWindow(int slot) {
     wanted->activateWindow();
 }
 
-void CVexorinView::OnCommand(int command) {
-    if (!IsCommandEnabled(command)) {
+void CVexorinView::SpecifyDefinition() {
+    if (onSpecifyDefinition && onSpecifyDefinition()) {
+        Refill();
+    }
+}
+
+void CVexorinView::ReloadDefinition() {
+    if (onReload && onReload()) {
+        Refill();
+        if (hooks_.resultsChanged) {
+            hooks_.resultsChanged();
+        }
+    }
+}
+
+void CVexorinView::SelectColumn() {
+    if (!hooks_.selectColumn) {
+        ShowNotAvailable();
         return;
     }
-    auto run = [this](const std::function<void()>& hook) {
-        if (hook) {
-            hook();
-        } else {
-            Placeholder();
+    // Widths the user changed survive the new column set.
+    for (int c = kFixedColumns; c < model_->columnCount(); ++c) {
+        const int entry = model_->EntryOfColumn(c);
+        if (entry >= 0) {
+            state_.actionColumns[entry].width = columnWidth(c);
         }
-    };
-    switch (command) {
-        case CMD_SPECIFY_DEFINITION:
-            if (onSpecifyDefinition && onSpecifyDefinition()) {
-                Refill();
-            }
-            break;
-        case CMD_RELOAD_DEFINITION:
-            if (onReload && onReload()) {
-                Refill();
-                if (hooks_.resultsChanged) {
-                    hooks_.resultsChanged();
-                }
-            }
-            break;
-        case CMD_EVENT_LOG:
-            ShowMessageWindow(EVENT_LOG_WINDOW);
-            break;
-        case CMD_MONITOR_MESSAGE:
-            ShowMessageWindow(MONITOR_MESSAGE_WINDOW);
-            break;
-        case CMD_READ_MESSAGES:
-            ShowMessageWindow(SELECT_MESSAGE_WINDOW);
-            break;
-        case CMD_SEARCH:
-            run(hooks_.search);
-            break;
-        case CMD_ACTION_SCHEDULE:
-            if (hooks_.actionSchedule) {
-                hooks_.actionSchedule(state_.focusedRow);
-            } else {
-                Placeholder();
-            }
-            break;
-        case CMD_ACTION:
-            if (hooks_.actionSheet) {
-                // Opened on its first page.
-                hooks_.actionSheet(state_.focusedRow, 0);
-            } else {
-                Placeholder();
-            }
-            break;
-        case CMD_SELECT_COLUMN:
-            if (!hooks_.selectColumn) {
-                Placeholder();
-            } else {
-                // Widths the user changed survive the new column set.
-                for (int c = kFixedColumns; c < model_->columnCount(); ++c) {
-                    const int entry = model_->EntryOfColumn(c);
-                    if (entry >= 0) {
-                        state_.actionColumns[entry].width = columnWidth(c);
-                    }
-                }
-                if (hooks_.selectColumn()) {
-                    BuildActionColumns();
-                    FillActionTexts();
-                }
-            }
-            break;
-        case CMD_LOG:
-            run(hooks_.logSettings);
-            break;
-        case CMD_HELP_TOPIC:
-            if (hooks_.help) {
-                hooks_.help(0);
-            } else {
-                Placeholder();
-            }
-            break;
-        case CMD_CONTEXT_HELP:
-            if (hooks_.help) {
-                hooks_.help(8409);
-            } else {
-                Placeholder();
-            }
-            break;
-        case CMD_ABOUT:
-            if (hooks_.about) {
-                hooks_.about();
-            } else {
-                ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
-            }
-            break;
-        default:
-            break;
+    }
+    if (hooks_.selectColumn()) {
+        BuildActionColumns();
+        FillActionTexts();
     }
 }
 

@@ -1,7 +1,7 @@
 // The main view: the monitor-message lines of the loaded table with their
 // condition and action columns, coloured by the results of the last check,
-// with a focused cell moved by mouse and keyboard. It also carries the
-// commands of the menu, toolbar and accelerators.
+// with a focused cell moved by mouse and keyboard. The commands of the menu,
+// toolbar and accelerators are the frame's actions; they call the view.
 #pragma once
 
 #include <QTableView>
@@ -14,7 +14,8 @@
 class CDefinitionTableModel;
 class QMainWindow;
 
-// The commands of the menu, toolbar and accelerators, by number.
+// The commands of the menu, toolbar and accelerators: the ids of the frame's
+// actions (their object names) and of their prompts.
 enum Command : int {
     CMD_SPECIFY_DEFINITION = 1201,
     CMD_RELOAD_DEFINITION = 32771,
@@ -55,11 +56,13 @@ public:
     // Repaints the cells after a check filled the result table.
     void RepaintResults();
 
-    // Runs a command of the menu, toolbar or accelerators.
-    void OnCommand(int command);
-    // Whether a command is enabled now.
-    bool IsCommandEnabled(int command) const;
-    // Shows a message window by the rule that at most one is visible.
+    // What the view does for the frame's commands: Specify Definition File
+    // and Reload (listing the table again after a load), Select Column
+    // (keeping the widths the user changed), and showing a message window by
+    // the rule that at most one is visible.
+    void SpecifyDefinition();
+    void ReloadDefinition();
+    void SelectColumn();
     void ShowMessageWindow(int slot);
 
     // What the program does when the view goes: column widths into the
@@ -96,7 +99,6 @@ protected:
 private:
     void OpenFocusedCell();
     void ScrollToFocus();
-    void Placeholder();
     void ApplyFixedColumnWidths();
 
     SessionState& state_;
@@ -106,6 +108,9 @@ private:
     ViewHooks hooks_;
     bool widthsSaved_ = false;
 };
+
+// The notice that a command is not available in this build.
+void ShowNotAvailable();
 
 // The colour of a shade (the system colours from the view's palette).
 QColor ShadeColour(CellShade shade, const QPalette& palette);

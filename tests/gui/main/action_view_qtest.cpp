@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(opened.kind, QStringLiteral("sheet"));
         QCOMPARE(opened.current, 1);
         // The Action command always opens on the first page.
-        opened = f.Open([&] { f.view->OnCommand(CMD_ACTION); });
+        opened = f.Open([&] { f.frame->Action(CMD_ACTION)->trigger(); });
         QCOMPARE(opened.kind, QStringLiteral("sheet"));
         QCOMPARE(opened.current, 0);
 
@@ -145,7 +145,7 @@ private slots:
                                     {"Days", "Holidays"},
                                     {"Calendar Name", "HOL"},
                                     {"Time Period", "24 hours"}});
-        opened = f.Open([&] { f.view->OnCommand(CMD_ACTION_SCHEDULE); });
+        opened = f.Open([&] { f.frame->Action(CMD_ACTION_SCHEDULE)->trigger(); });
         QCOMPARE(opened.kind, QStringLiteral("schedule"));
         QVERIFY(opened.rows == schedule);
         opened = f.Open([&] { f.DoubleClick(0, kScheduleColumn); });
@@ -173,11 +173,11 @@ private slots:
     void helpAndPositionGoThroughTheView() {
         ViewWithActions f;
         f.view->MoveFocus(CLICK, 0, kMailColumn);
-        f.Open([&] { f.view->OnCommand(CMD_ACTION); },
+        f.Open([&] { f.frame->Action(CMD_ACTION)->trigger(); },
                [](QWidget* modal) {
                    QTest::mouseClick(modal->findChild<QPushButton*>("9"), Qt::LeftButton);
                });
-        f.Open([&] { f.view->OnCommand(CMD_ACTION_SCHEDULE); },
+        f.Open([&] { f.frame->Action(CMD_ACTION_SCHEDULE)->trigger(); },
                [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_F1); });
         QVERIFY(f.helps == std::vector<int>({8422, 8419}));
         int x = -1;

@@ -77,7 +77,7 @@ struct Fixture {
             Control<QComboBox>(d, "3317")->setEditText(path);
             Control<QPushButton>(d, confirm ? "1" : "2")->click();
         });
-        view->OnCommand(CMD_READ_MESSAGES);
+        frame->Action(CMD_READ_MESSAGES)->trigger();
     }
     QByteArray Log() const {
         QFile file(QString::fromStdString(state.log.path));
@@ -94,7 +94,7 @@ private slots:
         Fixture f;
         QVERIFY(f.Select() != nullptr);
         QVERIFY(!f.Select()->isVisible());
-        f.view->OnCommand(CMD_MONITOR_MESSAGE);
+        f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
         QWidget* monitor = f.view->Hooks().messageWindows[MONITOR_MESSAGE_WINDOW];
         QVERIFY(monitor->isVisible());
         f.ReadSyslog();
@@ -128,7 +128,7 @@ private slots:
                 static_cast<QDialog*>(modal)->reject();
             }
         });
-        f.view->OnCommand(CMD_READ_MESSAGES);
+        f.frame->Action(CMD_READ_MESSAGES)->trigger();
         QTest::qWait(20);
         QVERIFY(!modalOpened);
         QVERIFY(f.Select()->isVisible());
@@ -145,7 +145,7 @@ private slots:
     void anotherMessageWindowHidesSelectMessageAndTheListStays() {
         Fixture f;
         f.ReadSyslog();
-        f.view->OnCommand(CMD_EVENT_LOG);
+        f.frame->Action(CMD_EVENT_LOG)->trigger();
         QVERIFY(!f.Select()->isVisible());
         QVERIFY(f.view->Hooks().messageWindows[EVENT_LOG_WINDOW]->isVisible());
         QVERIFY(f.Select()->List() != nullptr);

@@ -65,7 +65,7 @@ struct Fixture {
         }
     }
     CSearchDlg* Open() {
-        view->OnCommand(CMD_SEARCH);
+        frame->Action(CMD_SEARCH)->trigger();
         return SearchWindowOf(*view);
     }
     void Choose(const char* id) { Control<QRadioButton>(SearchWindowOf(*view), id)->click(); }
@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(f.sink.Ids(), std::vector<int>{32016});
         f.sink.shown.clear();
 
-        f.view->OnCommand(CMD_MONITOR_MESSAGE);
+        f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
         QWidget* monitor = f.view->Hooks().messageWindows[MONITOR_MESSAGE_WINDOW].data();
         QTest::keyClicks(Control<QComboBox>(monitor, "3001")->lineEdit(), "APL01: WARNING: x");
         Control<QPushButton>(monitor, "3004")->click();
@@ -295,7 +295,7 @@ private slots:
         // A reload refills the rows (all "not matched" again) and resets.
         f.view->onReload = [] { return true; };
         window->hide();
-        f.view->OnCommand(CMD_RELOAD_DEFINITION);
+        f.frame->Action(CMD_RELOAD_DEFINITION)->trigger();
         QVERIFY(!window->isVisible());
         QVERIFY(f.Checked("4001"));
         QCOMPARE(window->Choices().start, SEARCH_FROM_TOP);

@@ -120,7 +120,7 @@ private slots:
             }
             Control<QPushButton>(&dialog, "2")->click();
         });
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(title, QStringLiteral("Select Column"));
         QCOMPARE(checked, (std::vector<bool>{true, false, false, false, true, false, false, false,
                                              false, true}));
@@ -152,7 +152,7 @@ private slots:
         for (const Case& c : cases) {
             Fixture f(c.before);
             Answer(c.chosen);
-            f.view->OnCommand(CMD_SELECT_COLUMN);
+            f.frame->Action(CMD_SELECT_COLUMN)->trigger();
             QCOMPARE(f.Headers(), c.headers);
             QCOMPARE(f.Indexes(), c.indexes);
             QStringList texts;
@@ -170,7 +170,7 @@ private slots:
         Fixture f({2, 6});
         f.view->setColumnWidth(10, 45);
         Answer({0, 1, 3}, false);
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(f.Headers(), (QStringList{"Pager", "NT Event Log Output"}));
         QCOMPARE(f.Indexes(), (std::vector<int>{-1, -1, 9, -1, -1, -1, 10, -1, -1, -1}));
         QCOMPARE(f.view->columnWidth(10), 45);
@@ -181,12 +181,12 @@ private slots:
         f.view->setColumnWidth(9, 33);   // Mail
         f.view->setColumnWidth(10, 71);  // SNMP Trap
         Answer({2, 9});                  // Mail hidden, Pager shown
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(f.Headers(), (QStringList{"Pager", "SNMP Trap"}));
         QCOMPARE(f.view->columnWidth(9), 60);
         QCOMPARE(f.view->columnWidth(10), 71);
         Answer({2, 3, 9});
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(f.Headers(), (QStringList{"Pager", "Mail", "SNMP Trap"}));
         QCOMPARE(f.view->columnWidth(10), 33);
         QCOMPARE(f.view->columnWidth(11), 71);
@@ -224,7 +224,7 @@ private slots:
         QStringList first;
         run([&first](CVexorinApp& app) {
             Answer({2, 7});
-            app.View()->OnCommand(CMD_SELECT_COLUMN);
+            app.Frame()->Action(CMD_SELECT_COLUMN)->trigger();
             for (int c = kFixedColumns; c < app.View()->model()->columnCount(); ++c) {
                 first << app.View()->model()->headerData(c, Qt::Horizontal).toString();
             }
@@ -254,7 +254,7 @@ private slots:
                 }
                 Control<QPushButton>(&dialog, "2")->click();
             });
-            app.View()->OnCommand(CMD_SELECT_COLUMN);
+            app.Frame()->Action(CMD_SELECT_COLUMN)->trigger();
         });
         QCOMPARE(second, first);
         QCOMPARE(width, 41);
@@ -270,14 +270,14 @@ private slots:
             Box(dialog, 1)->setChecked(true);
             QTest::keyClick(&dialog, Qt::Key_Return);  // OK is the default button
         });
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(f.helped, (std::vector<int>{8429, 8429}));
         QCOMPARE(f.Headers(), QStringList{"Message"});
         WhenModalOpens([](QWidget& dialog) {
             Box(dialog, 1)->setChecked(false);
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(f.Headers(), QStringList{"Message"});
     }
 
@@ -298,7 +298,7 @@ private slots:
             Box(dialog, 0)->setChecked(true);
             Control<QPushButton>(&dialog, "1")->click();
         });
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(title, QString::fromUtf8("列の選択"));
         QCOMPARE(prompt, QString::fromUtf8("一覧に表示するアクションを選択してください。"));
         QCOMPARE(
