@@ -55,3 +55,30 @@ void ComboHistorySettings::SavePosition(const char* leftKey, const char* topKey,
     const QPoint corner = SavedCorner(window);
     WritePosition(leftKey, corner.x(), topKey, corner.y());
 }
+
+int StoreWindowSettings::ReadInt(const char* section, const char* key, int defaultValue) {
+    return store_.ReadInt(section, key, defaultValue);
+}
+
+void StoreWindowSettings::WriteInt(const char* section, const char* key, int value) {
+    store_.WriteInt(section, key, value);
+}
+
+std::vector<std::string> StoreWindowSettings::LoadEntries(const std::string& section) {
+    return store_.LoadHistory(section, state_.historyLength);
+}
+
+void StoreWindowSettings::SaveEntries(const std::string& section, const std::string& text,
+                                      const std::vector<std::string>& list) {
+    store_.SaveHistory(section, text, list, state_.historyLength);
+}
+
+bool StoreWindowSettings::ReadPosition(const std::string& leftKey, const std::string& topKey,
+                                       int& x, int& y) {
+    return store_.RestorePosition(leftKey, topKey, x, y);
+}
+
+void StoreWindowSettings::WritePosition(const std::string& leftKey, int x,
+                                        const std::string& topKey, int y) {
+    store_.SavePosition(leftKey, x, topKey, y);
+}
