@@ -1,6 +1,7 @@
-// The state of the application object that the windows share, and what it
-// finds out about the installed product: plain C++, so that the desktop
-// program wraps it and vexorin-check and the tests use it without widgets.
+// The application state: the one SessionState the windows share, and what
+// the application finds out about the installed product and the settings
+// file. Plain C++: the desktop program holds it through its settings store,
+// and vexorin-check and the tests use it without widgets.
 #pragma once
 
 #include <array>
