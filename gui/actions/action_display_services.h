@@ -1,19 +1,18 @@
 // What the action displays need from the program around them: the saved
-// window positions of the settings file and the help.
+// window positions (the program's window settings) and the help.
 #pragma once
 
 #include <QString>
 #include <functional>
-#include <string>
+
+#include "gui/common/message_window_services.h"
 
 class QWidget;
 
 struct ActionDisplayServices {
-    // A saved position; false when there is none usable.
-    std::function<bool(const std::string& leftKey, const std::string& topKey, int& x, int& y)>
-        restorePosition;
-    std::function<void(const std::string& leftKey, int x, const std::string& topKey, int y)>
-        savePosition;
+    // The saved window positions; none: the windows open where Qt puts them
+    // and nothing is saved.
+    WindowSettings* settings = nullptr;
     // Help for a context id.
     std::function<void(int context)> showHelp;
 };

@@ -6,10 +6,11 @@
 #include "gui/main/view_hooks.h"
 
 struct ActionDisplayServices;
+class WindowSettings;
 
-// The services the two displays use in a view: the view's settings store for
-// their positions and the view's help.
-ActionDisplayServices ActionServicesOf(CVexorinView& view, ViewHooks& hooks);
+// The services the two displays use in a view: `settings` (the view's
+// settings store) for their positions and the view's help.
+ActionDisplayServices ActionServicesOf(WindowSettings& settings, ViewHooks& hooks);
 
 // Fills the view's action hooks.
 ViewExtension ActionDisplaysExtension();
