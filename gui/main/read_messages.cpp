@@ -6,11 +6,11 @@
 
 #include "gui/main/file_chooser.h"
 #include "gui/main/message_windows.h"
-#include "gui/main/shell_state.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/check_steps.h"
-#include "gui/messages/select_message_dialog.h"
 #include "gui/messages/read_messages_dialog.h"
+#include "gui/messages/select_message_dialog.h"
+#include "session/session_state.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class ReadMessagesCommand : public QObject {
 public:
     ReadMessagesCommand(CVexorinView& view, ViewHooks& hooks)
         : QObject(&view), settings_(view.Store(), view.State()) {
-        ShellState& state = view.State();
+        SessionState& state = view.State();
         CheckSteps steps = ViewCheckSteps(view, hooks);
         select_ = new CSelectMsgDlg(steps, settings_);
         hooks.messageWindows[SELECT_MESSAGE_WINDOW] = select_.data();
@@ -72,12 +72,6 @@ private:
 
 }  // namespace
 
-void RegisterReadMessages() {
-    static bool registered = false;
-    if (registered) {
-        return;
-    }
-    registered = true;
-    RegisterViewExtension(
-        [](CVexorinView& view, ViewHooks& hooks) { new ReadMessagesCommand(view, hooks); });
+ViewExtension ReadMessagesExtension() {
+    return [](CVexorinView& view, ViewHooks& hooks) { new ReadMessagesCommand(view, hooks); };
 }

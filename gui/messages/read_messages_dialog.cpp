@@ -21,6 +21,7 @@
 
 #include "gui/common/message_window_services.h"
 #include "gui/common/ok_cancel_help_row.h"
+#include "gui/common/file_dialog_filter.h"
 #include "gui/common/ui_text.h"
 #include "gui/common/wait_cursor.h"
 #include "platform/codepage.h"
@@ -83,24 +84,6 @@ QString TrimmedBlanks(const QString& text) {
         --end;
     }
     return text.mid(begin, end - begin);
-}
-
-// The filter text of the file-open dialog ("Name|*.x|...||") as Qt spells it.
-QString QtFilter(const QString& text) {
-    const QStringList parts = text.split('|', Qt::SkipEmptyParts);
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts[i];
-        const QString pattern = parts[i + 1];
-        if (!name.contains('(')) {
-            name += " (" + pattern + ")";
-        } else {
-            // Qt takes the patterns from the brackets; give it the real ones.
-            name = name.left(name.indexOf('(')) + " (" + QString(pattern).replace(';', ' ') + ")";
-        }
-        filters << name;
-    }
-    return filters.join(";;");
 }
 
 // The notice that says how many records of an .evtx file were skipped: it
@@ -314,7 +297,7 @@ void CReadMsgDlg::Browse() {
     }
     const QString start = ReadMsgBrowseStart(file_->currentText());
     const int filter = choices_->checkedId() == kEvtxFile ? kEvtxFileFilter : kFileFilter;
-    const QString chosen = services_.chooseFile(this, start, QtFilter(ResQString(filter)));
+    const QString chosen = services_.chooseFile(this, start, FileDialogFilter(ResQString(filter)));
     if (!chosen.isEmpty()) {
         file_->setEditText(chosen);
     }

@@ -19,6 +19,7 @@
 #include "gui/messages/select_message_dialog.h"
 #include "platform/string_table.h"
 #include "tests/support/evtx_builder.h"
+#include "tests/support/memory_settings_store.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -32,7 +33,7 @@ EvntActDef Line(uint32_t number, const LuMsg& condition) {
 }
 
 struct Fixture {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     RecordingSink sink;
     QTemporaryDir dir;
@@ -44,15 +45,13 @@ struct Fixture {
     Fixture() {
         SetResourceLanguage(UiLanguage::English);
         ::setenv("VEXORIN_REGISTRY", (dir.path() + "/none.reg").toLocal8Bit().constData(), 1);
-        RegisterMessageWindows();
-        RegisterReadMessages();
         LuMsg errors;
         errors.ERRKIND = 3;
         auto table = std::make_unique<DefinitionTable>();
         table->definitions = {Line(1, errors), Line(2, LuMsg{})};
         state.table = std::move(table);
         state.log = LogSettings{1, (dir.path() + "/view.log").toStdString(), LOGMODE_ALL_LINES};
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, {MessageWindowsExtension(), ReadMessagesExtension()});
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         view->Hooks().resultsChanged = [this] { ++searchResets; };
@@ -80,7 +79,7 @@ struct Fixture {
             Control<QComboBox>(d, "3317")->setEditText(path);
             Control<QPushButton>(d, confirm ? "1" : "2")->click();
         });
-        view->OnCommand(CMD_READ_MESSAGES);
+        frame->Action(CMD_READ_MESSAGES)->trigger();
     }
     QByteArray Log() const {
         QFile file(QString::fromStdString(state.log.path));
@@ -97,7 +96,7 @@ private slots:
         Fixture f;
         QVERIFY(f.Select() != nullptr);
         QVERIFY(!f.Select()->isVisible());
-        f.view->OnCommand(CMD_MONITOR_MESSAGE);
+        f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
         QWidget* monitor = f.view->Hooks().messageWindows[MONITOR_MESSAGE_WINDOW];
         QVERIFY(monitor->isVisible());
         f.ReadSyslog();
@@ -131,7 +130,7 @@ private slots:
                 static_cast<QDialog*>(modal)->reject();
             }
         });
-        f.view->OnCommand(CMD_READ_MESSAGES);
+        f.frame->Action(CMD_READ_MESSAGES)->trigger();
         QTest::qWait(20);
         QVERIFY(!modalOpened);
         QVERIFY(f.Select()->isVisible());
@@ -148,7 +147,7 @@ private slots:
     void anotherMessageWindowHidesSelectMessageAndTheListStays() {
         Fixture f;
         f.ReadSyslog();
-        f.view->OnCommand(CMD_EVENT_LOG);
+        f.frame->Action(CMD_EVENT_LOG)->trigger();
         QVERIFY(!f.Select()->isVisible());
         QVERIFY(f.view->Hooks().messageWindows[EVENT_LOG_WINDOW]->isVisible());
         QVERIFY(f.Select()->List() != nullptr);
@@ -176,7 +175,7 @@ private slots:
             Control<QComboBox>(d, "3317")->setEditText(path);
             Control<QPushButton>(d, "1")->click();
         });
-        f.view->OnCommand(CMD_READ_MESSAGES);
+        f.frame->Action(CMD_READ_MESSAGES)->trigger();
         QVERIFY(f.Select()->isVisible());
         QCOMPARE(f.Select()->List()->size(), std::size_t{2});
         QCOMPARE(f.frame->statusBar()->currentMessage(),

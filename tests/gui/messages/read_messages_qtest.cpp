@@ -486,7 +486,7 @@ private slots:
         Choose(&dialog, CReadMsgDlg::kEvtxFile);
         f.chosenFile = f.dir.path() + "/picked.evtx";
         Control<QPushButton>(&dialog, "3318")->click();
-        QCOMPARE(f.browseFilter, QString("Event log file (*.evtx);;All files (*.*)"));
+        QCOMPARE(f.browseFilter, QString("Event log file(*.evtx);;All files(*)"));
         QCOMPARE(Control<QComboBox>(&dialog, "3317")->currentText(), f.chosenFile);
         Choose(&dialog, CReadMsgDlg::kSyslog);
         Control<QPushButton>(&dialog, "3318")->click();
