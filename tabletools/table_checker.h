@@ -1,0 +1,63 @@
+// The one place where the table tools check messages: a batch of messages in,
+// the line results of each message out, in message order. Coverage, diff and
+// the case runner all go through it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "checking/check_message.h"
+#include "checking/match_definitions.h"
+#include "platform/message_box.h"
+
+struct DefinitionTable;
+class MessageStream;
+
+// Passes each distinct message text on once: a bad pattern is reported for
+// every message it meets, which over a corpus would repeat one line a million
+// times.
+class OnceMessageSink final : public MessageSink {
+public:
+    explicit OnceMessageSink(MessageSink& next) : next_(next) {}
+    MsgAnswer Show(const MessageRequest& request) override;
+
+private:
+    MessageSink& next_;
+    std::set<std::string> shown_;
+};
+
+class TableChecker {
+public:
+    // The table must outlive the checker; null is a table without lines.
+    TableChecker(const DefinitionTable* table, MessageSink& sink);
+
+    const DefinitionTable* Table() const { return table_; }
+    // The DEFNUM of each result row.
+    const std::vector<uint32_t>& Defnums() const { return defnums_; }
+
+    // results[i] becomes the results of batch[i], one LineResult per
+    // monitor-message line.
+    void Check(const std::vector<std::unique_ptr<CCheckMessage>>& batch,
+               std::vector<std::vector<LineResult>>& results);
+    void Check(const CCheckMessage& message, std::vector<LineResult>& results);
+
+private:
+    const DefinitionTable* table_;
+    OnceMessageSink sink_;
+    std::vector<uint32_t> defnums_;
+};
+
+// Hands every message of the stream, with its results against each table, to
+// `visit` in message order, `batchSize` messages at a time.
+class CheckVisitor {
+public:
+    virtual ~CheckVisitor() = default;
+    // results[t] are the results against checkers[t].
+    virtual void Visit(const CCheckMessage& message,
+                       const std::vector<const std::vector<LineResult>*>& results) = 0;
+};
+void CheckStream(MessageStream& stream, const std::vector<TableChecker*>& checkers,
+                 CheckVisitor& visitor, std::size_t batchSize = 1024);
