@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/cli_support.h"
+#include "cli/jsonl_source.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "sources/event_csv_reader.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kKinds = {"evtcsv",  "syslog",    "monlog",
-                                                    "msgfind", "evhistcsv", "evtlog"};
+constexpr std::array<std::string_view, 7> kKinds = {"evtcsv",    "syslog", "monlog", "msgfind",
+                                                    "evhistcsv", "evtlog", "jsonl"};
 
 // The error types of the Read Messages dialog, in its order.
 constexpr std::array<std::string_view, 8> kErrorTypes = {"INFO",        "WARNING", "ERROR", "HALT",
@@ -120,7 +121,7 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
     bool known = false;
     for (std::string_view k : kKinds) known = known || *kind == k;
     if (!known) {
-        error = "--source takes evtcsv, syslog, monlog, msgfind, evhistcsv or evtlog";
+        error = "--source takes evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog or jsonl";
         return false;
     }
     request.kind = *kind;
@@ -177,6 +178,9 @@ int ReadWith(MsgReader& reader, std::unique_ptr<ReadMsgList>& list, MessageSink&
 int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>& list,
                       MessageSink& sink) {
     list.reset();
+    if (request.kind == "jsonl") {
+        return ReadJsonlSource(request, list, sink);
+    }
     std::unique_ptr<MsgReader> reader;
     if (request.kind == "evtlog") {
         std::string key;

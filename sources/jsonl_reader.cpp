@@ -41,7 +41,8 @@ bool Integer(const json& object, const char* key, long long low, long long high,
     const json* v = Member(object, key, json::value_t::number_integer, error);
     if (v == nullptr) return false;
     // Unsigned values above the signed range are out of range too.
-    if (v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(high)) {
+    if (v->is_number_unsigned() &&
+        v->get<unsigned long long>() > static_cast<unsigned long long>(high)) {
         error = std::string("\"") + key + "\" is out of range";
         return false;
     }
@@ -64,9 +65,9 @@ bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
     }
     long long index = 0;
     long long kind = 0;
-    if (!Integer(j, "index", 0, INT32_MAX, index, error) || !Text(j, "message", m.m_message, error) ||
-        !Text(j, "label", m.m_label, error) || !Integer(j, "errorType", 0, 4, kind, error) ||
-        !Text(j, "text", m.m_text, error)) {
+    if (!Integer(j, "index", 0, INT32_MAX, index, error) ||
+        !Text(j, "message", m.m_message, error) || !Text(j, "label", m.m_label, error) ||
+        !Integer(j, "errorType", 0, 4, kind, error) || !Text(j, "text", m.m_text, error)) {
         return false;
     }
     m.m_index = static_cast<int>(index);
@@ -91,7 +92,8 @@ bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
     const json* eventType = Object(j, "eventType", error);
     if (eventType == nullptr) return false;
     std::string text;
-    if (!Text(*eventType, "state", state, error) || !Text(*eventType, "text", text, error)) return false;
+    if (!Text(*eventType, "state", state, error) || !Text(*eventType, "text", text, error))
+        return false;
     if (state == "specified") {
         m.m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, text);
     } else if (state == "none") {
@@ -129,7 +131,11 @@ bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
         return false;
     }
     if (valid->get<bool>() && m.m_occurred.Parse(text, static_cast<int>(withYear)) == 0) {
-        m.m_occurred.SetText(text.c_str());
+        // A time without its year (syslog's) does not parse back; it stays
+        // valid with the text it was shown with.
+        m.m_occurred.status = COccurredTime::Status::Valid;
+        m.m_occurred.withYear = static_cast<int>(withYear);
+        m.m_occurred.text = text;
     }
     return true;
 }
@@ -164,8 +170,8 @@ std::unique_ptr<ReadMsgList> JsonlReader::Read() {
 
 std::unique_ptr<ReadMsgList> JsonlReader::ReadFrom(std::FILE* file) {
     error_.clear();
-    auto list = std::make_unique<ReadMsgList>(MSGSOURCE_JSONL, FileNameOfPath(path_),
-                                              MSGTIME_WITH_YEAR);
+    auto list =
+        std::make_unique<ReadMsgList>(MSGSOURCE_JSONL, FileNameOfPath(path_), MSGTIME_WITH_YEAR);
     std::string line;
     long long lineNumber = 0;
     int c = 0;

@@ -159,9 +159,11 @@ TestCase ParseCase(const YAML::Node& node) {
     }
     if (c.name.empty()) Fail(node, "the case has no \"name\"");
     if (c.message.has_value() == c.eventLog.has_value()) {
-        Fail(node, "the case \"" + c.name + "\" needs exactly one of \"message\" and \"event-log\"");
+        Fail(node,
+             "the case \"" + c.name + "\" needs exactly one of \"message\" and \"event-log\"");
     }
-    if (!sawCatches) Fail(node, "the case \"" + c.name + "\" has no \"catches\" (a DEFNUM or none)");
+    if (!sawCatches)
+        Fail(node, "the case \"" + c.name + "\" has no \"catches\" (a DEFNUM or none)");
     return c;
 }
 
@@ -198,7 +200,8 @@ bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& f
     } catch (const YAML::Exception& e) {
         error = path;
         if (!e.mark.is_null()) {
-            error += ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1);
+            error +=
+                ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1);
         }
         error += ": " + e.msg;
         return false;

@@ -32,7 +32,8 @@ void CompareSet(const char* what, const std::vector<uint32_t>& actual,
     const std::vector<uint32_t> extra = Missing(actual, expected);
     const std::vector<uint32_t> missing = Missing(expected, actual);
     if (extra.empty() && missing.empty()) return;
-    std::string text = std::string(what) + " " + Join(actual) + ", expected " + Join(expected) + " (";
+    std::string text =
+        std::string(what) + " " + Join(actual) + ", expected " + Join(expected) + " (";
     if (!extra.empty()) text += Join(extra) + " not expected";
     if (!extra.empty() && !missing.empty()) text += ", ";
     if (!missing.empty()) text += Join(missing) + " missing";

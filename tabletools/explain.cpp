@@ -99,6 +99,14 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
         if (compared && r[cell] == RESULT_MATCH && stored != nullptr && matchedValue != nullptr) {
             a.span = SpanOf(*stored, *matchedValue);
         }
+        if (compared && stored != nullptr && out.note.empty()) {
+            pattern::Program* program = pattern::Compile(stored->c_str());
+            if (program == nullptr) {
+                out.note =
+                    "the " + a.name + " pattern does not compile, so the line is not matched";
+            }
+            pattern::Free(program);
+        }
         out.attributes.push_back(std::move(a));
     };
     static const LuMsg kNoCondition{};
@@ -106,7 +114,10 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
 
     // Label.
     const bool labelPattern = cond.LBLSPC != 0 && cond.LBLSPC != kSpecNone;
-    add("label", cond.LBLSPC == 0 ? "any" : cond.LBLSPC == kSpecNone ? "no label" : cond.LABEL,
+    add("label",
+        cond.LBLSPC == 0           ? "any"
+        : cond.LBLSPC == kSpecNone ? "no label"
+                                   : cond.LABEL,
         message.m_label, CELL_LABEL, labelPattern ? &cond.LABEL : nullptr, &message.m_label);
 
     // Error type.
@@ -125,7 +136,7 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
 
     // Host.
     const CHostValue& host = message.m_host;
-    std::string hostValue = host.IsUnknown() ? "unknown"
+    std::string hostValue = host.IsUnknown()  ? "unknown"
                             : host.local == 1 ? host.Name() + " (local)"
                                               : host.Name();
     const bool hostPattern = cond.HOSTSPC != 0 && cond.HOSTSPC != 2 && cond.HOSTSPC != 3;
@@ -140,20 +151,22 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
     const CEventTypeValue& eventType = message.m_eventType;
     const bool eventPattern = cond.EVNTSPC != 0 && cond.EVNTSPC != kSpecNone;
     add("event-type",
-        cond.EVNTSPC == 0 ? "any" : cond.EVNTSPC == kSpecNone ? "none" : cond.EVNTTYPE,
-        eventType.IsUnknown() ? "unknown" : eventType.IsNone() ? "none" : eventType.Text(),
+        cond.EVNTSPC == 0           ? "any"
+        : cond.EVNTSPC == kSpecNone ? "none"
+                                    : cond.EVNTTYPE,
+        eventType.IsUnknown() ? "unknown"
+        : eventType.IsNone()  ? "none"
+                              : eventType.Text(),
         CELL_EVENTTYPE, eventPattern ? &cond.EVNTTYPE : nullptr, &eventType.Text());
 
     // Display mode, message type, message number.
     add("display-mode",
         cond.ATTRKIND >= 1 && cond.ATTRKIND <= 4 ? std::to_string(cond.ATTRKIND) : "any",
-        CodeText(message.m_displayMode,
-                 message.m_displayMode.Code() == CCodeValue::CODE_UNKNOWN),
+        CodeText(message.m_displayMode, message.m_displayMode.Code() == CCodeValue::CODE_UNKNOWN),
         CELL_DISPMODE, nullptr, nullptr);
     add("message-type",
         cond.MSGTYPE >= 2 && cond.MSGTYPE <= 4 ? std::to_string(cond.MSGTYPE) : "any",
-        CodeText(message.m_messageType,
-                 message.m_messageType.Code() == CCodeValue::CODE_UNKNOWN),
+        CodeText(message.m_messageType, message.m_messageType.Code() == CCodeValue::CODE_UNKNOWN),
         CELL_MSGTYPE, nullptr, nullptr);
     add("number", cond.REPNUMSPC != 0 ? std::to_string(cond.REPNUM) : "any",
         message.m_messageNumber.Code() == CCodeValue::NUMBER_UNKNOWN
@@ -179,6 +192,8 @@ nlohmann::ordered_json ExplanationJson(const LineExplanation& e) {
         list.push_back(std::move(j));
     }
     json["attributes"] = std::move(list);
+    json["note"] =
+        e.note.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(e.note);
     return json;
 }
 
@@ -220,5 +235,6 @@ std::string ExplanationText(const LineExplanation& e) {
             out += marks + "\n";
         }
     }
+    if (!e.note.empty()) out += "note: " + e.note + "\n";
     return out;
 }

@@ -30,6 +30,9 @@ struct LineExplanation {
     uint32_t defnum = 0;
     std::string verdict;  // matched, undecided, not-matched, off
     std::vector<AttributeExplanation> attributes;
+    // Set when a pattern of the line does not compile: the check then counts
+    // the whole line as not matched.
+    std::string note;
 };
 
 // Explains the first monitor-message line with that DEFNUM. False when the

@@ -12,7 +12,8 @@ std::vector<uint32_t> MonitorLineNumbers(const DefinitionTable* table) {
     return defnums;
 }
 
-LineOutcome OutcomeOf(const std::vector<LineResult>& results, const std::vector<uint32_t>& defnums) {
+LineOutcome OutcomeOf(const std::vector<LineResult>& results,
+                      const std::vector<uint32_t>& defnums) {
     LineOutcome outcome;
     const std::size_t n = std::min(results.size(), defnums.size());
     for (std::size_t k = 0; k < n; ++k) {

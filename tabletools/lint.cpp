@@ -76,8 +76,7 @@ bool Compiles(const std::string& stored) {
     return program != nullptr;
 }
 
-// The first pattern of the condition that does not compile, as an attribute
-// name; empty when all compile.
+// The patterns a condition compiles, with the attribute each belongs to.
 std::vector<std::pair<const char*, const std::string*>> Patterns(const ConditionKey& k) {
     std::vector<std::pair<const char*, const std::string*>> patterns;
     if (k.label == 1) patterns.emplace_back("label", &k.labelPattern);
@@ -123,7 +122,7 @@ std::vector<LintFinding> LintTable(const DefinitionTable& table) {
             f.code = "bad-pattern";
             f.severity = LintSeverity::Error;
             f.attribute = attribute;
-            f.text = std::string("the ") + attribute + " pattern \"" + ToUtf8(*stored) +
+            f.text = std::string("the ") + attribute + " pattern \"" + *stored +
                      "\" does not compile, so the line never matches and every check reports it";
             findings.push_back(std::move(f));
         }
@@ -160,7 +159,7 @@ nlohmann::ordered_json LintJson(const std::vector<LintFinding>& findings) {
         j["severity"] = f.severity == LintSeverity::Error ? "error" : "warning";
         j["attribute"] = f.attribute.empty() ? nlohmann::ordered_json(nullptr)
                                              : nlohmann::ordered_json(f.attribute);
-        j["text"] = f.text;
+        j["text"] = ToUtf8(f.text);
         j["by"] = f.by ? nlohmann::ordered_json(*f.by) : nlohmann::ordered_json(nullptr);
         list.push_back(std::move(j));
     }

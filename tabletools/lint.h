@@ -16,10 +16,10 @@ enum class LintSeverity { Warning, Error };
 
 struct LintFinding {
     uint32_t defnum = 0;
-    std::string code;       // bad-pattern, shadowed, duplicate-number
+    std::string code;  // bad-pattern, shadowed, duplicate-number
     LintSeverity severity = LintSeverity::Warning;
-    std::string attribute;  // label, text, host, event-type; empty where none applies
-    std::string text;       // one sentence
+    std::string attribute;       // label, text, host, event-type; empty where none applies
+    std::string text;            // one sentence, bytes in the active code page
     std::optional<uint32_t> by;  // the earlier line (shadowed, duplicate-number)
 };
 

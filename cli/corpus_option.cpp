@@ -1,0 +1,189 @@
+#include "cli/corpus_option.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "cli/cli_support.h"
+#include "sources/read_msg_list.h"
+
+bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::string& error) {
+    requests.clear();
+    Args rest;
+    Args kindOptions;
+    std::optional<std::string> kind;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--source") {
+            if (kind) {
+                error = "--source given more than once";
+                return false;
+            }
+            if (i + 1 >= args.size()) {
+                error = "--source needs a kind and a path";
+                return false;
+            }
+            kind = args[++i];
+            while (i + 1 < args.size() && (args[i + 1] == "-" || args[i + 1].rfind('-', 0) != 0)) {
+                paths.push_back(args[++i]);
+            }
+            if (paths.empty()) {
+                error = "--source needs a kind and a path";
+                return false;
+            }
+        } else if (a == "--log-kind" || a == "--label" || a == "--error-type") {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            kindOptions.push_back(a);
+            kindOptions.push_back(args[++i]);
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (!kind) {
+        error = "--source KIND PATH... is needed";
+        return false;
+    }
+    for (const std::string& path : paths) {
+        Args one = {"--source", *kind, path};
+        one.insert(one.end(), kindOptions.begin(), kindOptions.end());
+        SourceRequest request;
+        if (!TakeSourceOptions(one, request, error)) {
+            return false;
+        }
+        requests.push_back(std::move(request));
+    }
+    args.swap(rest);
+    return true;
+}
+
+CorpusStream::CorpusStream(std::vector<std::unique_ptr<ReadMsgList>> lists)
+    : lists_(std::move(lists)) {
+    for (const auto& list : lists_) keepIndex_.push_back(list->kind == MSGSOURCE_JSONL);
+}
+
+bool CorpusStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) {
+    batch.clear();
+    while (list_ < lists_.size() && batch.size() < max) {
+        ReadMsgList& list = *lists_[list_];
+        if (next_ >= list.items.size()) {
+            lists_[list_].reset();
+            ++list_;
+            next_ = 0;
+            continue;
+        }
+        std::unique_ptr<CCheckMessage> message = std::move(list.items[next_++]);
+        if (!keepIndex_[list_]) message->m_index = position_;
+        ++position_;
+        batch.push_back(std::move(message));
+    }
+    return !batch.empty();
+}
+
+int ReadCorpus(const std::vector<SourceRequest>& requests, std::unique_ptr<CorpusStream>& stream) {
+    std::vector<std::unique_ptr<ReadMsgList>> lists;
+    for (const SourceRequest& request : requests) {
+        std::unique_ptr<ReadMsgList> list;
+        if (int status = ReadSourceRequest(request, list, DefaultMessageSink());
+            status != EXIT_OK) {
+            return status;
+        }
+        lists.push_back(std::move(list));
+    }
+    stream = std::make_unique<CorpusStream>(std::move(lists));
+    return EXIT_OK;
+}
+
+bool ParseTableSpec(const std::string& spec, TableOption& option, std::string& error) {
+    const std::size_t colon = spec.find(':');
+    const std::string kind = colon == std::string::npos ? std::string() : spec.substr(0, colon);
+    option.path = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+    if (kind == "text") {
+        option.source = TableSource::Text;
+    } else if (kind == "csv") {
+        option.source = TableSource::Csv;
+    } else if (kind == "dir") {
+        option.source = TableSource::Dir;
+    } else {
+        error = "a table is text:FILE, csv:FILE or dir:DIR, not '" + spec + "'";
+        return false;
+    }
+    if (option.path.empty()) {
+        error = "the table '" + spec + "' has no path";
+        return false;
+    }
+    return true;
+}
+
+bool TakeValueOption(Args& args, const std::string& name, std::optional<std::string>& value,
+                     std::string& error) {
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] != name) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return false;
+        }
+        if (value) {
+            error = name + " given more than once";
+            return false;
+        }
+        value = args[i + 1];
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    }
+    return true;
+}
+
+bool TakeJobsOption(Args& args, unsigned& jobs, std::string& error) {
+    std::optional<std::string> shortForm;
+    std::optional<std::string> longForm;
+    if (!TakeValueOption(args, "-j", shortForm, error) ||
+        !TakeValueOption(args, "--jobs", longForm, error)) {
+        return false;
+    }
+    jobs = 0;
+    if (shortForm && longForm) {
+        error = "give -j or --jobs, not both";
+        return false;
+    }
+    const std::optional<std::string>& value = shortForm ? shortForm : longForm;
+    if (!value) return true;
+    if (value->empty() || value->size() > 4 ||
+        value->find_first_not_of("0123456789") != std::string::npos || std::stoi(*value) < 1) {
+        error = "-j takes a number of jobs from 1 to 9999";
+        return false;
+    }
+    jobs = static_cast<unsigned>(std::stoi(*value));
+    return true;
+}
+
+bool TakeFlag(Args& args, const std::string& name) {
+    bool found = false;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] == name) {
+            args.erase(args.begin() + static_cast<long>(i));
+            found = true;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
+bool WantsHelp(const Args& args) {
+    return args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+}
+
+void WriteStdout(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+
+bool FlushStdout(const char* command) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "vexorin-check: %s: cannot write the output\n", command);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,61 @@
+// What coverage and diff share: a corpus given as --source KIND PATH... (with
+// the options of the kind), read whole before anything is written, and
+// TABLE-SPEC values (text:FILE, csv:FILE, dir:DIR).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/source_reading.h"
+#include "cli/table_option.h"
+#include "sources/message_stream.h"
+
+// Takes --source KIND PATH... and --log-kind, --label, --error-type out of
+// args: every argument after the kind up to the next one that begins with
+// "-" is a path, and "-" alone is one too. False with a usage message.
+bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::string& error);
+
+// The messages of every source in order, as one stream. Messages are
+// numbered by their place in the whole corpus, except those of jsonl
+// sources, which keep the index their line carries.
+class CorpusStream final : public MessageStream {
+public:
+    explicit CorpusStream(std::vector<std::unique_ptr<ReadMsgList>> lists);
+    bool Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) override;
+
+private:
+    std::vector<std::unique_ptr<ReadMsgList>> lists_;
+    std::vector<bool> keepIndex_;
+    std::size_t list_ = 0;
+    std::size_t next_ = 0;
+    int position_ = 0;
+};
+
+// Reads every source. EXIT_OK with the stream; otherwise the status of the
+// first source that fails (its reason already on stderr).
+int ReadCorpus(const std::vector<SourceRequest>& requests, std::unique_ptr<CorpusStream>& stream);
+
+// "text:FILE", "csv:FILE" or "dir:DIR".
+bool ParseTableSpec(const std::string& spec, TableOption& option, std::string& error);
+
+// Takes "-j N" (or "--jobs N") out of args: 0 when absent (one job per core).
+bool TakeJobsOption(Args& args, unsigned& jobs, std::string& error);
+
+// Takes a flag without value out of args; true when it was there.
+bool TakeFlag(Args& args, const std::string& name);
+// Takes an option with one value out of args. False with a message when the
+// value is missing or the option repeats.
+bool TakeValueOption(Args& args, const std::string& name, std::optional<std::string>& value,
+                     std::string& error);
+
+// Whether args are just --help or -h.
+bool WantsHelp(const Args& args);
+
+// Writes bytes to stdout.
+void WriteStdout(const std::string& bytes);
+// Flushes stdout; false (with a line on stderr) when the output could not be
+// written.
+bool FlushStdout(const char* command);
