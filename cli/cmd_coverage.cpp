@@ -137,6 +137,7 @@ int RunCoverage(const Args& args) {
         return status;
     }
     TableChecker checker(table.table.get(), DefaultMessageSink());
+    checker.SetJobs(jobs);
     Coverage coverage(checker.Defnums());
     CoverageVisitor visitor(coverage);
     CheckStream(*corpus, {&checker}, visitor);

@@ -82,6 +82,8 @@ int RunDiff(const Args& args) {
     }
     TableChecker oldChecker(oldTable.table.get(), DefaultMessageSink());
     TableChecker newChecker(newTable.table.get(), DefaultMessageSink());
+    oldChecker.SetJobs(jobs);
+    newChecker.SetJobs(jobs);
     TableDiff diff(oldChecker.Defnums(), newChecker.Defnums());
     DiffVisitor visitor(diff, json);
     CheckStream(*corpus, {&oldChecker, &newChecker}, visitor);

@@ -99,7 +99,8 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
         if (compared && r[cell] == RESULT_MATCH && stored != nullptr && matchedValue != nullptr) {
             a.span = SpanOf(*stored, *matchedValue);
         }
-        if (compared && stored != nullptr && out.note.empty()) {
+        if (compared && stored != nullptr && out.note.empty() &&
+            std::all_of(r.begin(), r.end(), [](int32_t cell) { return cell == 0; })) {
             pattern::Program* program = pattern::Compile(stored->c_str());
             if (program == nullptr) {
                 out.note =

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ public:
 
 private:
     MessageSink& next_;
+    std::mutex mutex_;
     std::set<std::string> shown_;
 };
 
@@ -38,6 +40,11 @@ public:
     // The DEFNUM of each result row.
     const std::vector<uint32_t>& Defnums() const { return defnums_; }
 
+    // How many threads check a batch: 0 one per core, 1 the calling thread
+    // only. The results do not depend on it.
+    void SetJobs(unsigned jobs);
+    unsigned Jobs() const { return jobs_; }
+
     // results[i] becomes the results of batch[i], one LineResult per
     // monitor-message line.
     void Check(const std::vector<std::unique_ptr<CCheckMessage>>& batch,
@@ -48,10 +55,11 @@ private:
     const DefinitionTable* table_;
     OnceMessageSink sink_;
     std::vector<uint32_t> defnums_;
+    unsigned jobs_ = 1;
 };
 
 // Hands every message of the stream, with its results against each table, to
-// `visit` in message order, `batchSize` messages at a time.
+// `visit` in message order, `batchSize` messages per job at a time.
 class CheckVisitor {
 public:
     virtual ~CheckVisitor() = default;
