@@ -70,6 +70,12 @@ bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
         !Integer(j, "errorType", 0, 4, kind, error) || !Text(j, "text", m.m_text, error)) {
         return false;
     }
+    // The limits every reader keeps; read never writes longer texts.
+    if (m.m_message.size() > kMessageTextLimit || m.m_text.size() > kMessageTextLimit ||
+        m.m_label.size() > kLabelLimit) {
+        error = "a text is longer than a message can be";
+        return false;
+    }
     m.m_index = static_cast<int>(index);
     m.m_errorType.Set(static_cast<int>(kind));
 

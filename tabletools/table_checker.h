@@ -59,7 +59,8 @@ private:
 };
 
 // Hands every message of the stream, with its results against each table, to
-// `visit` in message order, `batchSize` messages per job at a time.
+// `visit` in message order, `batchSize` messages per job at a time (each
+// message holds a row per line while its batch is out, so batches stay small).
 class CheckVisitor {
 public:
     virtual ~CheckVisitor() = default;
@@ -68,4 +69,4 @@ public:
                        const std::vector<const std::vector<LineResult>*>& results) = 0;
 };
 void CheckStream(MessageStream& stream, const std::vector<TableChecker*>& checkers,
-                 CheckVisitor& visitor, std::size_t batchSize = 1024);
+                 CheckVisitor& visitor, std::size_t batchSize = 64);
