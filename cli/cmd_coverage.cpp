@@ -2,6 +2,7 @@
 // coverage --merge FILE... [--json] [--top N]
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -28,7 +29,8 @@ const char kCoverageUsage[] =
     "some line catches, and for each line the messages it catches, matches and leaves\n"
     "undecided; then the most frequent uncaught messages (--top, default 20; 0: all).\n"
     "--merge adds up coverage JSON of parts of one corpus checked against one table\n"
-    "(exact for the uncaught messages when each part was written with --top 0).\n"
+    "(a file holds one document or one a line; - is stdin); the uncaught messages\n"
+    "are exact when each part was written with --top 0.\n"
     "TABLE: --dir DIR | --text FILE | --csv FILE | --product\n";
 
 class CoverageVisitor final : public CheckVisitor {
@@ -64,28 +66,63 @@ int Print(const Coverage& coverage, bool json, std::size_t top) {
     return FlushStdout("coverage") ? EXIT_OK : EXIT_LOAD;
 }
 
+// The coverage documents of a file: one document, or one per line (as
+// several map steps' outputs are gathered). "-" is standard input.
+bool ReadParts(const std::string& file, std::vector<nlohmann::json>& parts, std::string& error) {
+    std::ostringstream text;
+    if (file == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        text << in.rdbuf();
+        if (!in) {
+            error = "cannot be read";
+            return false;
+        }
+    }
+    const std::string all = text.str();
+    nlohmann::json whole = nlohmann::json::parse(all, nullptr, false);
+    if (!whole.is_discarded()) {
+        parts.push_back(std::move(whole));
+        return true;
+    }
+    std::istringstream lines(all);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        nlohmann::json part = nlohmann::json::parse(line, nullptr, false);
+        if (part.is_discarded()) {
+            error = std::to_string(number) + ": not valid JSON";
+            return false;
+        }
+        parts.push_back(std::move(part));
+    }
+    if (parts.empty()) {
+        error = "holds no coverage document";
+        return false;
+    }
+    return true;
+}
+
 int Merge(const Args& files, bool json, std::size_t top) {
     if (files.empty()) {
         return UsageError("coverage: --merge needs at least one file");
     }
     std::unique_ptr<Coverage> total;
     for (const std::string& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            std::fprintf(stderr, "vexorin-check: coverage: %s cannot be read\n", file.c_str());
-            return EXIT_LOAD;
-        }
-        const nlohmann::json part = nlohmann::json::parse(text.str(), nullptr, false);
+        std::vector<nlohmann::json> parts;
         std::string error;
-        if (part.is_discarded()) error = "not valid JSON";
-        if (error.empty() && !total) {
-            std::vector<uint32_t> defnums;
-            if (CoverageLineNumbers(part, defnums, error))
+        ReadParts(file, parts, error);
+        for (std::size_t i = 0; i < parts.size() && error.empty(); ++i) {
+            if (!total) {
+                std::vector<uint32_t> defnums;
+                if (!CoverageLineNumbers(parts[i], defnums, error)) break;
                 total = std::make_unique<Coverage>(defnums);
+            }
+            total->MergeJson(parts[i], error);
         }
-        if (error.empty()) total->MergeJson(part, error);
         if (!error.empty()) {
             std::fprintf(stderr, "vexorin-check: coverage: %s: %s\n", file.c_str(), error.c_str());
             return EXIT_LOAD;
@@ -113,7 +150,9 @@ int RunCoverage(const Args& args) {
     }
     if (TakeFlag(rest, "--merge")) {
         for (const std::string& a : rest) {
-            if (a.rfind("--", 0) == 0) return UsageError("coverage: --merge takes only files");
+            if (a.rfind("-", 0) == 0 && a != "-") {
+                return UsageError("coverage: --merge takes only files");
+            }
         }
         return Merge(rest, json, top);
     }

@@ -446,6 +446,12 @@ TEST(CoverageCli, JsonlPartsMergeToTheWhole) {
     ASSERT_EQ(whole.status, 0) << whole.err;
     EXPECT_EQ(nlohmann::json::parse(merged.out), nlohmann::json::parse(whole.out));
 
+    // The documents one a line on standard input, as a reducer gets them.
+    ProcessResult fromStdin =
+        Tool({"coverage", "--merge", "-", "--json", "--top", "0"}, c1.out + c2.out);
+    ASSERT_EQ(fromStdin.status, 0) << fromStdin.err;
+    EXPECT_EQ(fromStdin.out, merged.out);
+
     // Parts of different tables do not merge.
     ProcessResult other = Tool({"coverage", "--text", Table(), "--source", "jsonl", p1, "--json"});
     ProcessResult bad =
