@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/core/settings.h"
+#include "session/settings.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
 

@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "app/shell_state.h"
-#include "app/table_model.h"
-#include "app/vexorin_view.h"
+#include "gui/main/shell_state.h"
+#include "gui/main/table_model.h"
+#include "gui/main/vexorin_view.h"
 #include "definitions/text_reader.h"
 #include "platform/codepage.h"
 #include "platform/message_box.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/result_log.h"
+#include "session/result_log.h"
 #include "checking/check_message.h"
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"

@@ -2,7 +2,7 @@
 // desktop program uses at start.
 #include <cstdio>
 
-#include "app/core/app_state.h"
+#include "session/app_state.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/global_options.h"

@@ -1,6 +1,6 @@
 #include "cli/global_options.h"
 
-#include "app/core/app_state.h"
+#include "session/app_state.h"
 #include "checking/check_message.h"
 #include "platform/codepage.h"
 #include "platform/locale_choice.h"

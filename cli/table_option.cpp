@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/core/app_state.h"
+#include "session/app_state.h"
 #include "cli/global_options.h"
 
 #include "definitions/csv_reader.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/result_log.h"
+#include "session/result_log.h"
 #include "checking/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"

@@ -6,4 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVEXORIN_TESTS=OFF -DVEXORIN_BENCH=OFF >/dev/null
 cmake --build "$root/build/release" --target vexorin vexorin-check
-exec "$root/build/release/app/vexorin" "$@"
+exec "$root/build/release/gui/main/vexorin" "$@"

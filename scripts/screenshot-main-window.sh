@@ -2,7 +2,7 @@
 # Makes docs/screenshots/main-window.png: the program with a small table,
 # three action columns and the result of one check typed in the Monitor
 # Message window, in a virtual X server.
-#   scripts/screenshot-main-window.sh build/debug/app/vexorin docs/screenshots/main-window.png
+#   scripts/screenshot-main-window.sh build/debug/gui/main/vexorin docs/screenshots/main-window.png
 set -eu
 vexorin=$(realpath "$1")
 out=$(realpath -m "$2")

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "checking/ui/combo_history_settings.h"
+#include "gui/common/combo_history_settings.h"
 #include "platform/message_box.h"
 
 // Histories, positions and numbers as the settings file would keep them

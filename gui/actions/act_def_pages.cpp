@@ -1,0 +1,260 @@
+#include "gui/actions/act_def_pages.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "gui/actions/action_display_services.h"
+
+namespace {
+
+// Each page's texts are numbered from its dialog number: N000 the tab text,
+// N001 "Method:", N002 the list's label, N003 the recipients' label.
+constexpr ActionPageLayout kLayouts[] = {
+    {ACTKIND_MSG, 147, 147000, 0, 3700, 147002, 0, 0, 8420},
+    {ACTKIND_PKBELL, 148, 148000, 3720, 3722, 148002, 3721, 148003, 8421},
+    {ACTKIND_MAIL, 102, 102000, 3740, 3742, 102002, 3741, 102003, 8422},
+    {ACTKIND_PPMSG, 149, 149000, 3760, 3762, 149002, 3761, 149003, 8423},
+    {ACTKIND_SOUND, 152, 152000, 3780, 3782, 152002, 3781, 152003, 8424},
+    {ACTKIND_EVNTLOGOUT, 146, 146000, 3800, 3801, 146002, 0, 0, 8425},
+    {ACTKIND_APL, 145, 145000, 3820, 3821, 145002, 0, 0, 8426},
+    {ACTKIND_RCMD, 150, 150000, 3840, 3841, 150002, 0, 0, 8427},
+    {ACTKIND_SNMP, 151, 151000, 3860, 3861, 151002, 0, 0, 8428},
+};
+
+// The three notes of the message page.
+constexpr int kMessageNotes[] = {147010, 147011, 147012};
+
+// Sizes of the page's controls: the pages keep a fixed layout like the
+// dialogs they come from.
+constexpr int kListWidth = 420;
+constexpr int kListHeight = 190;
+constexpr int kMessageListHeight = 206;
+constexpr int kRecipientsHeight = 72;
+constexpr int kItemColumnWidth = 150;
+constexpr int kColumnSpare = 154;
+
+QString Id(int id) { return QString::number(id); }
+
+// The body of the page's kind; null for no action or one of another kind.
+template <typename Body>
+const Body* BodyOf(const ActDef* action) {
+    return action != nullptr ? std::get_if<Body>(&action->body) : nullptr;
+}
+
+}  // namespace
+
+const ActionPageLayout* PageLayoutOfKind(int kind) {
+    for (const ActionPageLayout& layout : kLayouts) {
+        if (layout.kind == kind) {
+            return &layout;
+        }
+    }
+    return nullptr;
+}
+
+CActDefPage::CActDefPage(const ActionPageLayout& layout, QWidget* parent)
+    : QWidget(parent), layout_(layout) {
+    setObjectName(Id(layout.dialog));
+    auto* column = new QVBoxLayout(this);
+    if (layout.methodId != 0) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(ActionResText(layout.dialog * 1000 + 1));
+        method_ = new QLabel;
+        method_->setObjectName(Id(layout.methodId));
+        method_->setTextFormat(Qt::PlainText);
+        row->addWidget(label);
+        row->addWidget(method_, 1);
+        column->addLayout(row);
+    }
+    if (layout.recipientsId != 0) {
+        auto* label = new QLabel(ActionResText(layout.recipientsLabelId));
+        recipients_ = new QListWidget;
+        recipients_->setObjectName(Id(layout.recipientsId));
+        recipients_->setFixedSize(kListWidth, kRecipientsHeight);
+        recipients_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        recipients_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        label->setBuddy(recipients_);
+        column->addWidget(label);
+        column->addWidget(recipients_);
+    }
+    auto* label = new QLabel(ActionResText(layout.listLabelId));
+    list_ = new QTableWidget(0, 2);
+    list_->setObjectName(Id(layout.listId));
+    list_->setFixedSize(kListWidth, layout.kind == ACTKIND_MSG ? kMessageListHeight : kListHeight);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setShowGrid(true);
+    list_->setWordWrap(false);
+    list_->setTabKeyNavigation(false);
+    list_->verticalHeader()->hide();
+    list_->horizontalHeader()->setStretchLastSection(false);
+    list_->setHorizontalHeaderLabels({ActionResText(30020), ActionResText(30021)});
+    label->setBuddy(list_);
+    column->addWidget(label);
+    column->addWidget(list_);
+}
+
+CActDefPage::~CActDefPage() = default;
+
+void CActDefPage::OnInitDialog() {
+    if (method_ != nullptr) {
+        method_->setText(ActionText(action_ != nullptr ? ActionMethodText(action_->PRACMETH) : ""));
+    }
+    if (recipients_ != nullptr) {
+        // The list box scrolls horizontally as far as its widest name needs.
+        recipients_->clear();
+        if (action_ != nullptr) {
+            for (const std::string& name : ActionRecipientNames(*action_)) {
+                recipients_->addItem(ActionText(name));
+            }
+        }
+    }
+    list_->setColumnWidth(0, kItemColumnWidth);
+    list_->setColumnWidth(1, std::max(0, list_->width() - kColumnSpare));
+    list_->setRowCount(0);
+}
+
+void CActDefPage::FillList(const std::vector<ActionListRow>& rows) {
+    list_->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        // A text with line breaks (a mail body) stays in its one cell.
+        QString description = ActionText(rows[r].description);
+        description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        description.replace(QChar('\r'), QChar('\n'));
+        auto* item = new QTableWidgetItem(ActionText(rows[r].item));
+        auto* text = new QTableWidgetItem(description);
+        // A text wider than its column can still be read whole.
+        item->setToolTip(item->text());
+        text->setToolTip(description);
+        list_->setItem(r, 0, item);
+        list_->setItem(r, 1, text);
+    }
+    list_->resizeRowsToContents();
+}
+
+CActDefMSGPP::CActDefMSGPP(QWidget* parent) : CActDefPage(*PageLayoutOfKind(ACTKIND_MSG), parent) {
+    for (int id : kMessageNotes) {
+        auto* note = new QLabel(ActionResText(id));
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        note->setFixedWidth(kListWidth);
+        layout()->addWidget(note);
+    }
+}
+
+void CActDefMSGPP::OnInitDialog() {
+    CActDefPage::OnInitDialog();
+    if (const auto* body = BodyOf<ActMsg>(Action())) {
+        FillList(MessageActionRows(*body));
+    }
+}
+
+CActDefPagerPP::CActDefPagerPP(QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_PKBELL), parent) {}
+
+void CActDefPagerPP::OnInitDialog() {
+    CActDefPage::OnInitDialog();
+    if (const auto* body = BodyOf<ActPkbell>(Action())) {
+        FillList(PagerActionRows(*body));
+    }
+}
+
+CActDefMailPP::CActDefMailPP(QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_MAIL), parent) {}
+
+void CActDefMailPP::OnInitDialog() {
+    CActDefPage::OnInitDialog();
+    if (const auto* body = BodyOf<ActMail>(Action())) {
+        FillList(MailActionRows(*body));
+    }
+}
+
+CActDefPopupPP::CActDefPopupPP(QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_PPMSG), parent) {}
+
+void CActDefPopupPP::OnInitDialog() {
+    CActDefPage::OnInitDialog();
+    if (const auto* body = BodyOf<ActPpmsg>(Action())) {
+        FillList(PopupActionRows(*body));
+    }
+}
+
+CActDefSoundPP::CActDefSoundPP(QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_SOUND), parent) {}
+
+void CActDefSoundPP::OnInitDialog() {
+    CActDefPage::OnInitDialog();
+    if (const auto* body = BodyOf<ActSound>(Action())) {
+        FillList(SoundActionRows(*body));
+    }
+}
+
+CActDefLogoutPP::CActDefLogoutPP(QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_EVNTLOGOUT), parent) {}
+
+void CActDefLogoutPP::OnInitDialog() {
+    CActDefPage::OnInitDialog();
+    if (const auto* body = BodyOf<ActEvntLogOut>(Action())) {
+        FillList(EventLogActionRows(*body));
+    }
+}
+
+CActDefAppPP::CActDefAppPP(QWidget* parent) : CActDefPage(*PageLayoutOfKind(ACTKIND_APL), parent) {}
+
+void CActDefAppPP::OnInitDialog() {
+    CActDefPage::OnInitDialog();
+    if (const auto* body = BodyOf<ActApl>(Action())) {
+        FillList(ProgramActionRows(*body));
+    }
+}
+
+CActDefCmdPP::CActDefCmdPP(QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_RCMD), parent) {}
+
+void CActDefCmdPP::OnInitDialog() {
+    CActDefPage::OnInitDialog();
+    if (const auto* body = BodyOf<ActRcmd>(Action())) {
+        FillList(RemoteCommandActionRows(*body));
+    }
+}
+
+CActDefSnmpPP::CActDefSnmpPP(QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_SNMP), parent) {}
+
+void CActDefSnmpPP::OnInitDialog() {
+    CActDefPage::OnInitDialog();
+    if (const auto* body = BodyOf<ActSnmp>(Action())) {
+        FillList(SnmpActionRows(*body));
+    }
+}
+
+std::unique_ptr<CActDefPage> CreateActionPage(int kind) {
+    switch (kind) {
+        case ACTKIND_MSG:
+            return std::make_unique<CActDefMSGPP>();
+        case ACTKIND_PKBELL:
+            return std::make_unique<CActDefPagerPP>();
+        case ACTKIND_MAIL:
+            return std::make_unique<CActDefMailPP>();
+        case ACTKIND_PPMSG:
+            return std::make_unique<CActDefPopupPP>();
+        case ACTKIND_SOUND:
+            return std::make_unique<CActDefSoundPP>();
+        case ACTKIND_EVNTLOGOUT:
+            return std::make_unique<CActDefLogoutPP>();
+        case ACTKIND_APL:
+            return std::make_unique<CActDefAppPP>();
+        case ACTKIND_RCMD:
+            return std::make_unique<CActDefCmdPP>();
+        case ACTKIND_SNMP:
+            return std::make_unique<CActDefSnmpPP>();
+        default:
+            return nullptr;
+    }
+}

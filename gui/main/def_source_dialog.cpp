@@ -1,0 +1,269 @@
+#include "gui/main/def_source_dialog.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "gui/main/artwork.h"
+#include "gui/main/file_chooser.h"
+#include "gui/main/ui_text.h"
+#include "platform/message_box.h"
+#include "platform/string_table.h"
+
+namespace {
+
+constexpr int kHelpContext = 8410;
+
+QPushButton* MakeButton(QWidget* parent, int textId, const char* id) {
+    auto* button = new QPushButton(ResText(textId), parent);
+    button->setObjectName(QString::fromLatin1(id));
+    return button;
+}
+
+QComboBox* MakeHistoryBox(QWidget* parent, const char* id, int limit) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(id));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->setMaxLength(limit);
+    box->setMinimumContentsLength(40);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return box;
+}
+
+}  // namespace
+
+void FillHistory(QComboBox* box, const std::vector<std::string>& entries) {
+    const QString text = box->currentText();
+    box->clear();
+    for (const auto& entry : entries) {
+        const QString item = CpToQ(entry);
+        if (box->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+            box->addItem(item);
+        }
+    }
+    box->setEditText(text);
+    if (box->count() > 0) {
+        box->setCurrentIndex(0);
+        box->setEditText(box->itemText(0));
+    }
+}
+
+std::vector<std::string> HistoryItems(const QComboBox* box) {
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) {
+        items.push_back(QToCp(box->itemText(i)));
+    }
+    return items;
+}
+
+CDefSourceDlg::CDefSourceDlg(ShellState& state, SettingsStore& store, DefinitionReaders readers,
+                             QWidget* parent)
+    : QDialog(parent), state_(state), store_(store), readers_(std::move(readers)) {
+    setObjectName(QStringLiteral("130"));
+    setWindowTitle(ResText(130000));
+    setWindowIcon(AppIcon());
+
+    auto* group = new QGroupBox(ResText(130001), this);
+    auto* grid = new QGridLayout(group);
+    auto* buttons = new QButtonGroup(this);
+    const char* radioIds[3] = {"3200", "3201", "3202"};
+    for (int i = 0; i < 3; ++i) {
+        radios_[i] = new QRadioButton(ResText(130200 + i), group);
+        radios_[i]->setObjectName(QString::fromLatin1(radioIds[i]));
+        buttons->addButton(radios_[i], i);
+        connect(radios_[i], &QRadioButton::clicked, this, [this] { UpdateEnabling(); });
+    }
+    directoryBox_ = MakeHistoryBox(group, "3203", 256);
+    directoryBrowse_ = MakeButton(group, 130204, "3204");
+    csvBox_ = MakeHistoryBox(group, "3205", 260);
+    csvBrowse_ = MakeButton(group, 130206, "3206");
+    auto* pexportNote = new QLabel(ResText(130020), group);
+    auto* tblcsvNote = new QLabel(ResText(130021), group);
+    grid->addWidget(radios_[0], 0, 0, 1, 2);
+    grid->addWidget(radios_[1], 1, 0, 1, 2);
+    grid->addWidget(pexportNote, 2, 0, 1, 2);
+    grid->addWidget(directoryBox_, 3, 0);
+    grid->addWidget(directoryBrowse_, 3, 1);
+    grid->addWidget(radios_[2], 4, 0, 1, 2);
+    grid->addWidget(tblcsvNote, 5, 0, 1, 2);
+    grid->addWidget(csvBox_, 6, 0);
+    grid->addWidget(csvBrowse_, 6, 1);
+    grid->setColumnStretch(0, 1);
+
+    auto* ok = MakeButton(this, 130010, "1");
+    auto* cancel = MakeButton(this, 130011, "2");
+    auto* help = MakeButton(this, 130012, "1200");
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(ok);
+    buttonRow->addWidget(cancel);
+    buttonRow->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttonRow);
+
+    // Tab order as the controls are listed.
+    setTabOrder(radios_[0], radios_[1]);
+    setTabOrder(radios_[1], radios_[2]);
+    setTabOrder(radios_[2], directoryBox_);
+    setTabOrder(directoryBox_, directoryBrowse_);
+    setTabOrder(directoryBrowse_, csvBox_);
+    setTabOrder(csvBox_, csvBrowse_);
+    setTabOrder(csvBrowse_, ok);
+    setTabOrder(ok, cancel);
+    setTabOrder(cancel, help);
+
+    connect(ok, &QPushButton::clicked, this, &CDefSourceDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CDefSourceDlg::reject);
+    auto showHelp = [this] {
+        if (onHelp) {
+            onHelp(kHelpContext);
+        }
+    };
+    connect(help, &QPushButton::clicked, this, showHelp);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
+    connect(directoryBrowse_, &QPushButton::clicked, this, &CDefSourceDlg::BrowseDirectory);
+    connect(csvBrowse_, &QPushButton::clicked, this, &CDefSourceDlg::BrowseCsv);
+}
+
+int CDefSourceDlg::Run() {
+    Open();
+    return exec();
+}
+
+void CDefSourceDlg::Open() {
+    choice_ = state_.definitionSource;
+    if (choice_ < 0 || choice_ > 2) {
+        choice_ = SOURCE_DIRECTORY;
+    }
+    radios_[choice_]->setChecked(true);
+    directoryBox_->setEditText(directory_);
+    csvBox_->setEditText(csvFile_);
+    FillHistory(directoryBox_, store_.LoadHistory("DEF_DIRPATH", state_.historyLength));
+    FillHistory(csvBox_, store_.LoadHistory("DEF_CSVFILE", state_.historyLength));
+    UpdateEnabling();
+    int x = 0;
+    int y = 0;
+    if (store_.RestorePosition("DefSetLeft", "DefSetTop", x, y)) {
+        move(x, y);
+    }
+    radios_[choice_]->setFocus();
+}
+
+int CDefSourceDlg::Choice() const {
+    for (int i = 0; i < 3; ++i) {
+        if (radios_[i]->isChecked()) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CDefSourceDlg::UpdateEnabling() {
+    radios_[0]->setEnabled(state_.productDefinitionAvailable);
+    const int choice = Choice();
+    directoryBox_->setEnabled(choice == SOURCE_DIRECTORY);
+    directoryBrowse_->setEnabled(choice == SOURCE_DIRECTORY);
+    csvBox_->setEnabled(choice == SOURCE_CSV);
+    csvBrowse_->setEnabled(choice == SOURCE_CSV);
+}
+
+void CDefSourceDlg::BrowseDirectory() {
+    const QString start = DirectoryBrowseStart(directoryBox_->currentText());
+    const QString picked = DefaultFileChooser().ChooseDirectory(this, ResText(31200), start);
+    if (!picked.isEmpty()) {
+        directoryBox_->setEditText(QDir::cleanPath(picked));
+    }
+}
+
+void CDefSourceDlg::BrowseCsv() {
+    const QString start = FileBrowseStart(csvBox_->currentText());
+    const QString picked =
+        DefaultFileChooser().ChooseFile(this, start, FileDialogFilter(LoadResString(61532)), true);
+    if (!picked.isEmpty()) {
+        csvBox_->setEditText(picked);
+    }
+}
+
+void CDefSourceDlg::Refuse(QWidget* focus, int messageId, const std::string& details) {
+    focus->setFocus();
+    MessageRequest request;
+    request.text = LoadResString(messageId);
+    request.icon = MsgIcon::Warning;
+    request.buttons = MsgButtons::Ok;
+    request.details = details;
+    request.stringId = messageId;
+    DefaultMessageSink().Show(request);
+}
+
+void CDefSourceDlg::accept() {
+    const int choice = Choice();
+    const QString directory = directoryBox_->currentText();
+    const QString csvFile = csvBox_->currentText();
+    if (choice < 0) {
+        return;
+    }
+    if (choice == SOURCE_DIRECTORY) {
+        if (directory.isEmpty()) {
+            return Refuse(directoryBox_, 61447);
+        }
+        if (!QFileInfo(directory).isDir()) {
+            return Refuse(directoryBox_, 32008);
+        }
+        if (!QFileInfo::exists(QDir(directory).filePath(QStringLiteral("abevtact")))) {
+            return Refuse(directoryBox_, 32009);
+        }
+    } else if (choice == SOURCE_CSV) {
+        if (csvFile.isEmpty()) {
+            return Refuse(csvBox_, 61447);
+        }
+        if (!QFileInfo::exists(csvFile)) {
+            return Refuse(csvBox_, 32007);
+        }
+    }
+    const QString path = choice == SOURCE_DIRECTORY ? directory
+                         : choice == SOURCE_CSV     ? csvFile
+                                                    : QString();
+    const LoadOutcome outcome =
+        LoadDefinition(state_, store_, readers_, choice, FileSystemPath(QToCp(path)));
+    if (!outcome.ok) {
+        return Refuse(outcome.messageId == 61449 ? static_cast<QWidget*>(csvBox_) : radios_[0],
+                      outcome.messageId, outcome.details);
+    }
+    if (onResultsChanged) {
+        onResultsChanged();
+    }
+    choice_ = choice;
+    directory_ = directory;
+    csvFile_ = csvFile;
+    state_.definitionSource = choice;
+    if (choice != SOURCE_PRODUCT) {
+        state_.definitionPath = QToCp(path);
+    }
+    store_.SaveHistory("DEF_DIRPATH", QToCp(directory), HistoryItems(directoryBox_),
+                       state_.historyLength);
+    store_.SaveHistory("DEF_CSVFILE", QToCp(csvFile), HistoryItems(csvBox_), state_.historyLength);
+    if (onUpdateTitle) {
+        onUpdateTitle();
+    }
+    QDialog::accept();
+}
+
+void CDefSourceDlg::done(int result) {
+    const QPoint corner = frameGeometry().topLeft();
+    store_.SavePosition("DefSetLeft", corner.x(), "DefSetTop", corner.y());
+    QDialog::done(result);
+}

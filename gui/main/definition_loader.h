@@ -1,0 +1,31 @@
+// Loading the monitored event table from the chosen source and making it the
+// current one.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "gui/main/shell_state.h"
+#include "definitions/table_load.h"
+
+// The readers used to load a table; tests put their own in.
+struct DefinitionReaders {
+    std::function<TableLoad(const std::string&)> readText;
+    std::function<TableLoad(const std::string&)> readCsv;
+    static DefinitionReaders Default();
+};
+
+struct LoadOutcome {
+    bool ok = false;
+    int messageId = 0;    // the message to show on failure
+    std::string details;  // the reader's detail texts (CSV), one a line
+};
+
+// The definition file of a directory.
+std::string DefinitionFileIn(const std::string& directory);
+
+// Loads the table of `source` (`path` is the directory or CSV file; the
+// product's directory for source 0 comes from `store`). On success the new
+// table replaces the current one; on failure the current table stays.
+LoadOutcome LoadDefinition(ShellState& state, SettingsStore& store,
+                           const DefinitionReaders& readers, int source, const std::string& path);

@@ -1,0 +1,146 @@
+#include "gui/main/log_settings_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "gui/main/file_chooser.h"
+#include "gui/main/ui_text.h"
+#include "gui/common/message_window_services.h"
+#include "gui/common/ok_cancel_help_row.h"
+#include "platform/message_box.h"
+#include "platform/string_table.h"
+
+namespace {
+
+constexpr int kHelpContext = 8413;
+constexpr int kTypedLimit = 259;
+constexpr std::size_t kAcceptedBytes = 260;
+
+}  // namespace
+
+CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& settings,
+                                 std::function<void(int)> showHelp, QWidget* parent)
+    : QDialog(parent), values_(values), settings_(settings), showHelp_(std::move(showHelp)) {
+    setObjectName("136");
+    setWindowTitle(ResText(136000));
+
+    output_ = new QCheckBox(ResText(136001));
+    output_->setObjectName("1090");
+    auto* advanced = new QGroupBox(ResText(136002));
+    advanced->setObjectName("1099");
+    auto* fileGroup = new QGroupBox(ResText(136003));
+    fileGroup->setObjectName("1091");
+    auto* fileLabel = new QLabel(ResText(136004));
+    fileLabel->setObjectName("1092");
+    file_ = new QComboBox;
+    file_->setObjectName("1093");
+    file_->setEditable(true);
+    file_->setInsertPolicy(QComboBox::NoInsert);
+    file_->setMinimumContentsLength(40);
+    fileLabel->setBuddy(file_);
+    auto* browse = new QPushButton(ResText(136005));
+    browse->setObjectName("1094");
+    browse->setAutoDefault(false);
+    auto* outputGroup = new QGroupBox(ResText(136006));
+    outputGroup->setObjectName("1095");
+    mode_ = new QButtonGroup(this);
+    const char* radioIds[] = {"1096", "1097", "1098"};
+    const QString radioTexts[] = {ResText(136007), ResText(136008), ResText(136009)};
+    auto* outputLayout = new QVBoxLayout(outputGroup);
+    QList<QWidget*> radios;
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(radioTexts[i]);
+        radio->setObjectName(radioIds[i]);
+        mode_->addButton(radio, i);
+        outputLayout->addWidget(radio);
+        radios << radio;
+    }
+
+    auto* fileLayout = new QHBoxLayout(fileGroup);
+    fileLayout->addWidget(fileLabel);
+    fileLayout->addWidget(file_, 1);
+    fileLayout->addWidget(browse);
+    auto* advancedLayout = new QVBoxLayout(advanced);
+    advancedLayout->addWidget(fileGroup);
+    advancedLayout->addWidget(outputGroup);
+    advanced_ = {advanced, fileGroup, fileLabel, file_, browse, outputGroup};
+    advanced_ << radios;
+
+    const auto [buttons, ok, cancel, help] =
+        MakeOkCancelHelpRow(ResText(136010), ResText(136011), ResText(136012));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(output_);
+    layout->addWidget(advanced);
+    layout->addLayout(buttons);
+
+    auto openHelp = [this] {
+        if (showHelp_) {
+            showHelp_(kHelpContext);
+        }
+    };
+    connect(ok, &QPushButton::clicked, this, &CLogSettingsDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CLogSettingsDlg::reject);
+    connect(help, &QPushButton::clicked, this, openHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, openHelp);
+    connect(browse, &QPushButton::clicked, this, &CLogSettingsDlg::Browse);
+    connect(output_, &QCheckBox::clicked, this, &CLogSettingsDlg::ApplyEnabling);
+
+    output_->setChecked(values_.output != 0);
+    settings_.LoadHistory("LOG_LOGFILE", *file_);
+    file_->setEditText(CpToQ(values_.path));
+    file_->lineEdit()->setMaxLength(kTypedLimit);
+    if (QAbstractButton* radio = mode_->button(values_.mode)) {
+        radio->setChecked(true);
+    }
+    ApplyEnabling();
+    settings_.RestorePosition("LogDefLeft", "LogDefTop", *this);
+}
+
+CLogSettingsDlg::~CLogSettingsDlg() { settings_.SavePosition("LogDefLeft", "LogDefTop", *this); }
+
+void CLogSettingsDlg::ApplyEnabling() {
+    const bool on = output_->isChecked();
+    for (QWidget* control : advanced_) {
+        control->setEnabled(on);
+    }
+}
+
+void CLogSettingsDlg::Browse() {
+    // The dialog opens in the folder of the text (a plain file or a name
+    // that does not exist yet is cut back to its folder); the file need not
+    // exist.
+    const QString picked = DefaultFileChooser().ChooseFile(
+        this, FileBrowseStart(file_->currentText()), FileDialogFilter(LoadResString(61533)), false);
+    if (!picked.isEmpty()) {
+        file_->setEditText(picked);
+    }
+}
+
+void CLogSettingsDlg::accept() {
+    const std::string path = QToCp(file_->currentText());
+    if (path.size() > kAcceptedBytes) {
+        file_->setFocus();
+        ShowMessage(DefaultMessageSink(), 61715, MsgIcon::Warning);
+        return;
+    }
+    if (output_->isChecked() && path.empty()) {
+        file_->setFocus();
+        ShowMessage(DefaultMessageSink(), 61462, MsgIcon::Warning);
+        return;
+    }
+    values_.output = output_->isChecked() ? 1 : 0;
+    values_.path = path;
+    values_.mode = mode_->checkedId() < 0 ? 0 : mode_->checkedId();
+    settings_.SaveHistory("LOG_LOGFILE", *file_);
+    QDialog::accept();
+}

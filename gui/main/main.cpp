@@ -1,0 +1,66 @@
+// vexorin: the desktop program. Its command line is ignored.
+#include <QApplication>
+
+#include "gui/main/action_displays.h"
+#include "session/app_state.h"
+#include "gui/main/help_window.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/message_windows.h"
+#include "gui/main/profile_settings_store.h"
+#include "gui/main/qt_message_sink.h"
+#include "gui/main/read_messages.h"
+#include "gui/main/search_commands.h"
+#include "gui/main/vexorin_app.h"
+#include "gui/main/vexorin_view.h"
+#include "platform/message_box.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QtMessageSink sink;
+    SetDefaultMessageSink(&sink);
+    int status = 0;
+    {
+        // The application state chooses the language and code page, finds the
+        // product and the settings file, and reads what is read at start.
+        CVexorinAppState appState;
+        ProfileSettingsStore store(appState);
+        // The help window, created at the first request, goes before the
+        // application object's windows are gone.
+        CHelpService help(appState.languageMode);
+        RegisterHelp(help);
+        RegisterMessageWindows();
+        RegisterReadMessages();
+        RegisterActionDisplays();
+        RegisterSearchCommands();
+        RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
+            if (hooks.about) {
+                return;
+            }
+            hooks.about = [&appState, &view] {
+                // The product's version dialog, else our own box.
+                void* owner = reinterpret_cast<void*>(view.window()->winId());
+                if (!appState.ShowAbout(owner)) {
+                    ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
+                }
+            };
+        });
+        CVexorinApp app(store);
+        app.help = [&help](int context) { help.Show(context); };
+        if (app.InitInstance()) {
+            sink.SetOwner(app.Frame());
+            // Closing the main window ends the program, also while a
+            // modeless message window is open.
+            QApplication::setQuitOnLastWindowClosed(false);
+            app.Frame()->onClose = [close = app.Frame()->onClose] {
+                if (close) {
+                    close();
+                }
+                QCoreApplication::quit();
+            };
+            status = QApplication::exec();
+        }
+        app.ExitInstance();
+    }
+    SetDefaultMessageSink(nullptr);
+    return status;
+}

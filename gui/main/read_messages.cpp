@@ -1,0 +1,74 @@
+#include "gui/main/read_messages.h"
+
+#include <QPointer>
+
+#include "gui/main/file_chooser.h"
+#include "gui/main/message_windows.h"
+#include "gui/main/shell_state.h"
+#include "gui/main/vexorin_view.h"
+#include "gui/messages/check_steps.h"
+#include "gui/messages/select_message_dialog.h"
+#include "gui/messages/read_messages_dialog.h"
+
+namespace {
+
+// What one view owns of this: the settings adapter and the window. A child
+// of the view, so it goes with it at the latest.
+class ReadMessagesCommand : public QObject {
+public:
+    ReadMessagesCommand(CVexorinView& view, ViewHooks& hooks)
+        : QObject(&view), settings_(view.Store(), view.State()) {
+        ShellState& state = view.State();
+        CheckSteps steps = ViewCheckSteps(view, hooks);
+        select_ = new CSelectMsgDlg(steps, settings_);
+        hooks.messageWindows[SELECT_MESSAGE_WINDOW] = select_.data();
+
+        ReadMsgServices services;
+        services.languageMode = state.languageMode;
+        services.showHelp = steps.showHelp;
+        services.chooseFile = [](QWidget* parent, const QString& start, const QString& filter) {
+            return DefaultFileChooser().ChooseFile(parent, start, filter, true);
+        };
+        hooks.readMessages = [this, services, &state](QWidget* parent) {
+            ReadMsgServices now = services;
+            now.languageMode = state.languageMode;
+            CReadMsgDlg dialog(settings_, now, parent);
+            if (dialog.exec() != QDialog::Accepted || select_ == nullptr) {
+                return false;
+            }
+            std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
+            if (!list) {
+                return false;
+            }
+            select_->ShowList(std::move(list));
+            return true;
+        };
+        auto previous = std::move(hooks.destroyWindows);
+        hooks.destroyWindows = [this, previous] {
+            Destroy();
+            if (previous) {
+                previous();
+            }
+        };
+    }
+    ~ReadMessagesCommand() override { Destroy(); }
+
+    // Destroying the window saves its position and frees any list it holds.
+    void Destroy() { delete select_.data(); }
+
+private:
+    StoreWindowSettings settings_;
+    QPointer<CSelectMsgDlg> select_;
+};
+
+}  // namespace
+
+void RegisterReadMessages() {
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    RegisterViewExtension(
+        [](CVexorinView& view, ViewHooks& hooks) { new ReadMessagesCommand(view, hooks); });
+}

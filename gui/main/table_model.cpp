@@ -1,0 +1,205 @@
+#include "gui/main/table_model.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "gui/main/table_texts.h"
+#include "gui/main/ui_text.h"
+
+CDefinitionTableModel::CDefinitionTableModel(ShellState& state, QObject* parent)
+    : QAbstractTableModel(parent), state_(state) {}
+
+int CDefinitionTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int CDefinitionTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kFixedColumnCount + static_cast<int>(columnEntries_.size());
+}
+
+QVariant CDefinitionTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return QVariant();
+    }
+    if (role == Qt::DisplayRole) {
+        return CpToQ(CellText(index.row(), index.column()));
+    }
+    if (role == Qt::TextAlignmentRole) {
+        const bool centred = index.column() == 0 || index.column() >= kFixedColumnCount;
+        return QVariant::fromValue(
+            Qt::Alignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    return QVariant();
+}
+
+QVariant CDefinitionTableModel::headerData(int section, Qt::Orientation orientation,
+                                           int role) const {
+    if (orientation != Qt::Horizontal || section < 0) {
+        return QVariant();
+    }
+    if (role == Qt::TextAlignmentRole) {
+        // Fixed columns are left-aligned, action columns centred.
+        return QVariant::fromValue(Qt::Alignment(
+            (section < kFixedColumnCount ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter));
+    }
+    if (role != Qt::DisplayRole) {
+        return QVariant();
+    }
+    if (section < kFixedColumnCount) {
+        return ResText(61500 + section);
+    }
+    const int entry = EntryOfColumn(section);
+    return entry < 0 ? QVariant() : QVariant(CpToQ(state_.actionColumns[entry].name));
+}
+
+const EvntActDef* CDefinitionTableModel::RowDefinition(int row) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || !state_.table ||
+        rows_[row] >= state_.table->definitions.size()) {
+        return nullptr;
+    }
+    return &state_.table->definitions[rows_[row]];
+}
+
+std::string CDefinitionTableModel::CellText(int row, int column) const {
+    const EvntActDef* def = RowDefinition(row);
+    if (def == nullptr || column < 0 || column >= columnCount()) {
+        return std::string();
+    }
+    if (column < kFixedColumnCount) {
+        return FixedCellText(*def, column);
+    }
+    const std::size_t columns = columnEntries_.size();
+    const std::size_t at = static_cast<std::size_t>(row) * columns +
+                           static_cast<std::size_t>(column - kFixedColumnCount);
+    return at < actionTexts_.size() ? actionTexts_[at] : std::string();
+}
+
+const EvntActDef* CDefinitionTableModel::ColourDefinition(int row) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || !state_.table) {
+        return nullptr;
+    }
+    if (colourCache_.size() != rows_.size()) {
+        colourCache_.assign(rows_.size(), -2);
+    }
+    int32_t& cached = colourCache_[row];
+    if (cached == -2) {
+        // The number shown in column 0 leads back to the definition.
+        const std::string number = CellText(row, 0);
+        const auto n = static_cast<uint32_t>(std::strtoul(number.c_str(), nullptr, 10));
+        const EvntActDef* found = FindDefinitionByLineNumber(state_.table.get(), n);
+        cached =
+            found == nullptr ? -1 : static_cast<int32_t>(found - state_.table->definitions.data());
+    }
+    if (cached < 0 || static_cast<std::size_t>(cached) >= state_.table->definitions.size()) {
+        return nullptr;
+    }
+    return &state_.table->definitions[static_cast<std::size_t>(cached)];
+}
+
+int CDefinitionTableModel::EntryOfColumn(int column) const {
+    const int at = column - kFixedColumnCount;
+    if (at < 0 || at >= static_cast<int>(columnEntries_.size())) {
+        return -1;
+    }
+    return columnEntries_[at];
+}
+
+void CDefinitionTableModel::ClearRows() {
+    if (rows_.empty()) {
+        rows_.clear();
+        actionTexts_.clear();
+        colourCache_.clear();
+        return;
+    }
+    beginRemoveRows(QModelIndex(), 0, static_cast<int>(rows_.size()) - 1);
+    rows_.clear();
+    actionTexts_.clear();
+    colourCache_.clear();
+    endRemoveRows();
+}
+
+bool CDefinitionTableModel::FillRows() {
+    std::vector<uint32_t> rows;
+    if (state_.table) {
+        const auto& defs = state_.table->definitions;
+        for (std::size_t i = 0; i < defs.size(); ++i) {
+            if (defs[i].EVNTTYPE == 1) {
+                rows.push_back(static_cast<uint32_t>(i));
+            }
+        }
+    }
+    if (!rows.empty()) {
+        beginInsertRows(QModelIndex(), 0, static_cast<int>(rows.size()) - 1);
+        rows_ = std::move(rows);
+        colourCache_.assign(rows_.size(), -2);
+        endInsertRows();
+    }
+    state_.results.clear();
+    state_.results.shrink_to_fit();
+    state_.hasResults = false;
+    try {
+        state_.results.assign(rows_.size(), LineResult{});
+        state_.hasResults = true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void CDefinitionTableModel::BuildActionColumns() {
+    if (!columnEntries_.empty()) {
+        beginRemoveColumns(QModelIndex(), kFixedColumnCount,
+                           kFixedColumnCount + static_cast<int>(columnEntries_.size()) - 1);
+        columnEntries_.clear();
+        actionTexts_.clear();
+        endRemoveColumns();
+    }
+    std::vector<int> entries;
+    for (int i = 0; i < kActionColumnCount; ++i) {
+        if (state_.actionColumns[i].shown) {
+            entries.push_back(i);
+        }
+    }
+    if (!entries.empty()) {
+        beginInsertColumns(QModelIndex(), kFixedColumnCount,
+                           kFixedColumnCount + static_cast<int>(entries.size()) - 1);
+        columnEntries_ = std::move(entries);
+        endInsertColumns();
+    }
+}
+
+void CDefinitionTableModel::FillActionTexts() {
+    const std::size_t columns = columnEntries_.size();
+    actionTexts_.assign(rows_.size() * columns, std::string());
+    if (columns == 0) {
+        return;
+    }
+    // The column of every entry, -1 where it is not shown.
+    int columnOf[kActionColumnCount];
+    for (int& c : columnOf) {
+        c = -1;
+    }
+    for (std::size_t c = 0; c < columns; ++c) {
+        columnOf[columnEntries_[c]] = static_cast<int>(c);
+    }
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        const EvntActDef* def = RowDefinition(static_cast<int>(row));
+        if (def == nullptr) {
+            continue;
+        }
+        std::string* texts = &actionTexts_[row * columns];
+        if (columnOf[0] >= 0) {
+            texts[columnOf[0]] = ScheduleText(def->actCond, state_.languageMode);
+        }
+        for (const ActDef& action : def->actions) {
+            const int kind = action.kind();
+            if (kind >= 1 && kind <= 9 && columnOf[kind] >= 0) {
+                texts[columnOf[kind]] = ActionText(action);
+            }
+        }
+    }
+    if (!rows_.empty()) {
+        emit dataChanged(index(0, kFixedColumnCount),
+                         index(static_cast<int>(rows_.size()) - 1, columnCount() - 1));
+    }
+}

@@ -1,0 +1,175 @@
+#include "gui/main/table_texts.h"
+
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/string_table.h"
+
+namespace {
+
+// FormatMessage-style %1..%9 inserts.
+std::string Insert(std::string format, const std::vector<std::string>& args) {
+    std::string out;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] >= '1' &&
+            format[i + 1] <= '9') {
+            const std::size_t n = static_cast<std::size_t>(format[i + 1] - '1');
+            if (n < args.size()) {
+                out += args[n];
+            }
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+std::string Coded(int value, std::initializer_list<std::pair<int, int>> table) {
+    for (const auto& [code, id] : table) {
+        if (code == value) {
+            return LoadResString(id);
+        }
+    }
+    return std::string();
+}
+
+// The byte length of the character starting at `pos`.
+std::size_t CharLength(const std::string& text, std::size_t pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    const int codePage = ActiveCodePage();
+    if (codePage == CODEPAGE_UTF8) {
+        std::size_t length = 1;
+        while (pos + length < text.size() &&
+               (static_cast<unsigned char>(text[pos + length]) & 0xC0) == 0x80 && length < 4) {
+            ++length;
+        }
+        return length;
+    }
+    if (IsDBCSLeadByteEx(codePage, byte) && pos + 1 < text.size()) {
+        return 2;
+    }
+    return 1;
+}
+
+}  // namespace
+
+std::array<std::string, kFixedColumnCount> FixedCellTexts(const EvntActDef& def) {
+    std::array<std::string, kFixedColumnCount> cells;
+    for (int c = 0; c < kFixedColumnCount; ++c) {
+        cells[c] = FixedCellText(def, c);
+    }
+    return cells;
+}
+
+std::string FixedCellText(const EvntActDef& def, int column) {
+    if (column == 0) {
+        return std::to_string(def.DEFNUM);
+    }
+    const LuMsg* msg = def.luMsg();
+    if (msg == nullptr) {
+        return std::string();
+    }
+    const std::string& any = LoadResString(61509);
+    switch (column) {
+        case 1:
+            return msg->LBLSPC == 0     ? any
+                   : msg->LBLSPC == 1   ? msg->LABEL
+                   : msg->LBLSPC == 255 ? LoadResString(61510)
+                                        : std::string();
+        case 2:
+            return msg->ERRKIND == 0
+                       ? any
+                       : Coded(msg->ERRKIND,
+                               {{1, 61515}, {2, 61516}, {3, 61517}, {4, 61518}, {255, 61514}});
+        case 3:
+            return msg->MSGTXTSPC == 0 ? any : msg->MSGTXTSPC == 1 ? msg->MSGTXT : std::string();
+        case 4:
+            return msg->HOSTSPC == 0   ? any
+                   : msg->HOSTSPC == 1 ? msg->HOST
+                                       : Coded(msg->HOSTSPC, {{2, 61512}, {3, 61513}});
+        case 5:
+            return msg->EVNTSPC == 0     ? any
+                   : msg->EVNTSPC == 1   ? msg->EVNTTYPE
+                   : msg->EVNTSPC == 255 ? LoadResString(61511)
+                                         : std::string();
+        case 6:
+            return msg->ATTRKIND == 0
+                       ? any
+                       : Coded(msg->ATTRKIND, {{1, 61519}, {2, 61520}, {3, 61521}, {4, 61522}});
+        case 7:
+            return msg->MSGTYPE == 0 ? any
+                                     : Coded(msg->MSGTYPE, {{2, 61523}, {3, 61524}, {4, 61525}});
+        case 8:
+            return msg->REPNUMSPC == 0   ? any
+                   : msg->REPNUMSPC == 1 ? std::to_string(msg->REPNUM)
+                                         : std::string();
+        default:
+            return std::string();
+    }
+}
+
+std::string ScheduleText(const ActCond& cond, int languageMode) {
+    std::string text;
+    if (cond.ACTRANGE != 0 && cond.ACTDAY == 1) {
+        text = Insert(LoadResString(30130), {cond.CALENDAR});
+    } else if (cond.ACTRANGE != 0 && cond.ACTDAY == 2) {
+        text = Insert(LoadResString(30131), {cond.CALENDAR});
+    }
+    if (cond.ACTRANGE != 0 && cond.ACTTIME == 2) {
+        auto head = [](const std::string& t) { return t.substr(0, 2); };
+        auto tail = [](const std::string& t) { return t.size() > 2 ? t.substr(t.size() - 2) : t; };
+        text += Insert(LoadResString(30132), {head(cond.STARTTIME), tail(cond.STARTTIME),
+                                              head(cond.ENDTIME), tail(cond.ENDTIME)});
+    }
+    if (cond.ACTRANGE == 2) {
+        const std::string& word =
+            LoadResString(cond.ACTTIME == 1 && cond.ACTDAY == 0 ? 30134 : 30133);
+        text = languageMode == 1 ? text + word : word + text;
+    }
+    return text;
+}
+
+std::string ActionText(const ActDef& action) {
+    if (const auto* msg = std::get_if<ActMsg>(&action.body)) {
+        const bool send = msg->SENDUP == 1;
+        const bool log = msg->LOGWRITE == 1;
+        return LoadResString(send && log ? 30143 : send ? 30142 : log ? 30141 : 30140);
+    }
+    return action.PRACMETH == 1   ? LoadResString(30121)
+           : action.PRACMETH == 2 ? LoadResString(30120)
+                                  : std::string();
+}
+
+std::string ShortenCellText(const std::string& text, int width,
+                            const std::function<int(const std::string&)>& measure) {
+    if (measure(text) + 8 <= width) {
+        return text;
+    }
+    // Character boundaries, so that a cut never splits a character.
+    std::vector<std::size_t> ends;
+    for (std::size_t pos = 0; pos < text.size();) {
+        pos += CharLength(text, pos);
+        ends.push_back(pos);
+    }
+    const int dots = measure("...");
+    auto fits = [&](std::size_t chars) {
+        return measure(text.substr(0, ends[chars - 1])) + dots + 8 <= width;
+    };
+    // The longest prefix of at least one and fewer than all characters that
+    // fits; a wider prefix never fits where a narrower one does not, so a
+    // binary search finds it.
+    std::size_t count = ends.empty() ? 0 : 1;
+    std::size_t low = 2;
+    std::size_t high = ends.size() > 1 ? ends.size() - 1 : 0;
+    while (low <= high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (fits(mid)) {
+            count = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return text.substr(0, count > 0 ? ends[count - 1] : 0) + "...";
+}

@@ -1,0 +1,26 @@
+// The texts of the view's cells, built from a definition (active code page).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "gui/main/shell_state.h"
+#include "definitions/definition_table.h"
+
+// Column 0 to 8 of a monitor-message line. Cells 1 to 8 stay empty for a
+// line without an event condition and for coded values without a text.
+std::array<std::string, kFixedColumnCount> FixedCellTexts(const EvntActDef& def);
+std::string FixedCellText(const EvntActDef& def, int column);
+
+// The text of the action schedule column for a line's action condition.
+std::string ScheduleText(const ActCond& cond, int languageMode);
+
+// The text of an action column for one action.
+std::string ActionText(const ActDef& action);
+
+// The text to draw in a cell `width` pixels wide: the text itself when it
+// fits with 8 pixels to spare, else as many whole characters as fit followed
+// by "...". `measure` gives the drawn width of a text.
+std::string ShortenCellText(const std::string& text, int width,
+                            const std::function<int(const std::string&)>& measure);

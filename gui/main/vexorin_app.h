@@ -1,0 +1,60 @@
+// The application object: owns the shared state for the whole run, runs the
+// start-up sequence (settings, the Specify Definition File dialog, then the
+// main window) and the exit sequence.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "gui/main/definition_loader.h"
+#include "gui/main/shell_state.h"
+
+class CDefSourceDlg;
+class CMainFrame;
+class CVexorinView;
+
+class CVexorinApp {
+public:
+    CVexorinApp(SettingsStore& store, DefinitionReaders readers = DefinitionReaders::Default());
+    ~CVexorinApp();
+    CVexorinApp(const CVexorinApp&) = delete;
+    CVexorinApp& operator=(const CVexorinApp&) = delete;
+
+    // The start-up sequence; false when the user cancelled the definition
+    // dialog (no main window exists then).
+    bool InitInstance();
+    // The exit sequence: what the view saves when it goes, then the table
+    // is freed and the display settings are saved. Runs once.
+    void ExitInstance();
+
+    // Sets the main window's title from the definition source.
+    void UpdateTitle();
+    // Loads the current source again; on failure shows the message and
+    // keeps the table. True on success.
+    bool Reload();
+
+    ShellState& State() { return state_; }
+    CDefSourceDlg& DefinitionDialog();
+    CMainFrame* Frame() const { return frame_.get(); }
+    CVexorinView* View() const { return view_; }
+
+    // Help for the dialogs shown while there is no view (the start-up
+    // Specify Definition File dialog); the view's own hook comes first.
+    std::function<void(int context)> help;
+
+private:
+    void CloseView();
+
+    SettingsStore& store_;
+    DefinitionReaders readers_;
+    ShellState state_;
+    std::unique_ptr<CDefSourceDlg> dialog_;
+    std::unique_ptr<CMainFrame> frame_;
+    CVexorinView* view_ = nullptr;  // owned by the frame
+    bool viewClosed_ = false;
+    bool exited_ = false;
+};
+
+// The title for a definition source and path (UTF-8 for the window).
+QString MainTitle(int source, const std::string& path);

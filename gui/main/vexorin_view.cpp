@@ -1,0 +1,580 @@
+#include "gui/main/vexorin_view.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include "gui/main/table_model.h"
+#include "gui/main/table_texts.h"
+#include "gui/main/ui_text.h"
+#include "platform/message_box.h"
+
+namespace {
+
+class CCellDelegate final : public QStyledItemDelegate {
+public:
+    explicit CCellDelegate(CVexorinView* view) : QStyledItemDelegate(view), view_(view) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        view_->PaintCell(painter, option.rect, index, option.font);
+    }
+
+private:
+    CVexorinView* view_;
+};
+
+CellShade ResultShade(int32_t value) {
+    if (value == RESULT_MATCH) {
+        return CellShade::Matched;
+    }
+    if (value == LINE_UNKNOWN || value == RESULT_UNKNOWN) {
+        return CellShade::Undecided;
+    }
+    if (value == RESULT_NOT_COMPARED) {
+        return CellShade::Grey;
+    }
+    return CellShade::Window;
+}
+
+constexpr std::size_t kCellTextLimit = 2048;
+
+}  // namespace
+
+QColor ShadeColour(CellShade shade, const QPalette& palette) {
+    switch (shade) {
+        case CellShade::Matched:
+            return QColor(0, 191, 255);
+        case CellShade::MatchedSchedule:
+            return QColor(0, 255, 0);
+        case CellShade::Undecided:
+            return QColor(255, 255, 0);
+        case CellShade::Grey:
+            return QColor(128, 128, 128);
+        case CellShade::Highlight:
+            return palette.color(QPalette::Active, QPalette::Highlight);
+        case CellShade::Blank:
+        case CellShade::Window:
+            break;
+    }
+    return palette.color(QPalette::Active, QPalette::Base);
+}
+
+CVexorinView::CVexorinView(ShellState& state, SettingsStore& store, QWidget* parent)
+    : QTableView(parent), state_(state), store_(store) {
+    setObjectName(QStringLiteral("59648"));  // the frame's first pane
+    model_ = new CDefinitionTableModel(state_, this);
+    setModel(model_);
+    setItemDelegate(new CCellDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The view scrolls to the focused cell itself (MoveFocus).
+    setAutoScroll(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setShowGrid(false);
+    RunViewExtensions(*this, hooks_);
+}
+
+CVexorinView::~CVexorinView() = default;
+
+void CVexorinView::InitialUpdate(QMainWindow* frame) {
+    frame_ = frame;
+    if (frame_ != nullptr) {
+        QRect work;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            work = screen->availableGeometry();
+            if (!work.isValid()) {
+                work = screen->geometry();
+            }
+        }
+        const int workLeft = work.x();
+        const int workTop = work.y();
+        const int workRight = work.x() + work.width();
+        const int workBottom = work.y() + work.height();
+        const int width =
+            state_.mainWidth > 0 && state_.mainWidth < work.width() ? state_.mainWidth : 705;
+        const int height =
+            state_.mainHeight > 0 && state_.mainHeight < work.height() ? state_.mainHeight : 480;
+        int left = state_.mainLeft;
+        int top = state_.mainTop;
+        if (left < workLeft || left > workRight || top < workTop || top > workBottom) {
+            left = (workRight - workLeft) / 2 - width / 2;
+            top = (workBottom - workTop) / 2 - height / 2;
+        }
+        frame_->resize(width, height);
+        frame_->move(left, top);
+    }
+    model_->ClearRows();
+    BuildActionColumns();
+    ApplyFixedColumnWidths();
+    if (!model_->FillRows()) {
+        ShowMessage(DefaultMessageSink(), 61454, MsgIcon::Warning);
+    }
+    FillActionTexts();
+    setShowGrid(true);
+}
+
+void CVexorinView::ApplyFixedColumnWidths() {
+    for (int c = 0; c < kFixedColumnCount; ++c) {
+        setColumnWidth(c, state_.fixedWidths[c]);
+    }
+}
+
+void CVexorinView::Refill() {
+    model_->ClearRows();
+    if (!model_->FillRows()) {
+        ShowMessage(DefaultMessageSink(), 61454, MsgIcon::Warning);
+    }
+    FillActionTexts();
+    state_.focusedRow = -1;
+    clearSelection();
+    viewport()->update();
+    emit focusedCellChanged();
+}
+
+void CVexorinView::BuildActionColumns() {
+    model_->BuildActionColumns();
+    for (int c = kFixedColumnCount; c < model_->columnCount(); ++c) {
+        const int entry = model_->EntryOfColumn(c);
+        if (entry >= 0) {
+            setColumnWidth(c, state_.actionColumns[entry].width);
+        }
+    }
+}
+
+void CVexorinView::FillActionTexts() { model_->FillActionTexts(); }
+
+void CVexorinView::RepaintResults() { viewport()->update(); }
+
+bool CVexorinView::IsCellFocused() const {
+    return state_.focusedRow >= 0 && state_.focusedColumn >= 0 &&
+           state_.focusedRow < model_->rowCount();
+}
+
+CellShade CVexorinView::ShadeOf(int row, int column) const {
+    const EvntActDef* def = model_->ColourDefinition(row);
+    if (def == nullptr || column < 0 || column >= model_->columnCount()) {
+        return CellShade::Blank;
+    }
+    const LineResult* result = nullptr;
+    if (state_.hasResults && row < static_cast<int>(state_.results.size())) {
+        result = &state_.results[static_cast<std::size_t>(row)];
+    }
+    const int32_t verdict = result != nullptr ? (*result)[0] : 0;
+    CellShade rowShade;
+    if (verdict == RESULT_MATCH) {
+        rowShade = def->actCond.ACTRANGE != 0 ? CellShade::MatchedSchedule : CellShade::Matched;
+    } else {
+        rowShade = ResultShade(verdict);
+    }
+    CellShade shade = CellShade::Window;
+    if (column == 0) {
+        shade = rowShade;
+    } else if (column < kFixedColumnCount) {
+        shade = ResultShade(result != nullptr ? (*result)[static_cast<std::size_t>(column)] : 0);
+    } else {
+        const int entry = model_->EntryOfColumn(column);
+        const bool has =
+            entry == 0 ? def->actCond.ACTRANGE != 0 : entry > 0 && HasActionOfKind(*def, entry);
+        shade = has ? rowShade : CellShade::Window;
+    }
+    if (row == state_.focusedRow && column == state_.focusedColumn) {
+        return CellShade::Highlight;
+    }
+    if (def->DEFFLAG == 1) {
+        return CellShade::Grey;
+    }
+    return shade;
+}
+
+void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelIndex& index,
+                             const QFont& font) const {
+    const CellShade shade = ShadeOf(index.row(), index.column());
+    if (shade == CellShade::Blank) {
+        return;
+    }
+    const QPalette& pal = palette();
+    painter->save();
+    painter->fillRect(rect, ShadeColour(shade, pal));
+    std::string text = model_->CellText(index.row(), index.column());
+    if (text.size() > kCellTextLimit) {
+        text.resize(kCellTextLimit);
+    }
+    const QFontMetrics metrics(font);
+    const std::string shown = ShortenCellText(
+        text, rect.width(),
+        [&metrics](const std::string& part) { return metrics.horizontalAdvance(CpToQ(part)); });
+    Qt::Alignment align = Qt::AlignLeft;
+    if (shown.size() == text.size() &&
+        (index.column() == 0 || index.column() >= kFixedColumnCount)) {
+        align = Qt::AlignHCenter;
+    }
+    painter->setFont(font);
+    painter->setPen(pal.color(QPalette::Active, shade == CellShade::Highlight
+                                                    ? QPalette::HighlightedText
+                                                    : QPalette::Text));
+    painter->drawText(rect.adjusted(4, 0, -4, 0),
+                      static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
+                      CpToQ(shown));
+    painter->restore();
+}
+
+void CVexorinView::MoveFocus(int how, int row, int column) {
+    const int previousRow = state_.focusedRow;
+    const int rows = model_->rowCount();
+    if (how == CLICK || how == SELECT_ROW || how == ROW_UP || how == ROW_DOWN) {
+        state_.focusedRow = row >= 0 && row < rows ? row : -1;
+    } else if (state_.focusedRow < 0) {
+        return;
+    }
+    const int current = state_.focusedColumn >= 0 ? state_.focusedColumn : ~state_.focusedColumn;
+    const int lastColumn = model_->columnCount() - 1;
+    switch (how) {
+        case CLICK:
+            if (row < 0 || column < 0) {
+                state_.focusedColumn = state_.focusedColumn > 0 ? ~state_.focusedColumn : column;
+            } else {
+                state_.focusedColumn = column;
+            }
+            break;
+        case SELECT_ROW:
+            state_.focusedColumn = 0;
+            break;
+        case ROW_UP:
+        case ROW_DOWN:
+            state_.focusedColumn = std::min(current, lastColumn);
+            break;
+        case COLUMN_LEFT:
+            if (current <= 0) {
+                return;
+            }
+            state_.focusedColumn = std::min(current, lastColumn + 1) - 1;
+            break;
+        case COLUMN_RIGHT:
+            if (current >= lastColumn) {
+                return;
+            }
+            state_.focusedColumn = current + 1;
+            break;
+        default:
+            return;
+    }
+    if (state_.focusedRow != previousRow && state_.focusedRow != -1) {
+        const QModelIndex mark =
+            model_->index(state_.focusedRow, std::max(state_.focusedColumn, 0));
+        selectionModel()->setCurrentIndex(
+            mark, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    viewport()->update();
+    ScrollToFocus();
+    emit focusedCellChanged();
+}
+
+void CVexorinView::ScrollToFocus() {
+    if (state_.focusedRow < 0) {
+        return;
+    }
+    QScrollBar* vertical = verticalScrollBar();
+    const int y = rowViewportPosition(state_.focusedRow);
+    const int h = rowHeight(state_.focusedRow);
+    if (y < 0) {
+        vertical->setValue(vertical->value() + y);
+    } else if (y + h > viewport()->height()) {
+        vertical->setValue(vertical->value() + y + h - viewport()->height());
+    }
+    if (state_.focusedColumn >= 0 && state_.focusedColumn < model_->columnCount()) {
+        QScrollBar* horizontal = horizontalScrollBar();
+        const int x = columnViewportPosition(state_.focusedColumn);
+        const int w = columnWidth(state_.focusedColumn);
+        if (x < 0) {
+            horizontal->setValue(horizontal->value() + x);
+        } else if (x + w > viewport()->width()) {
+            horizontal->setValue(horizontal->value() + x + w - viewport()->width());
+        }
+    }
+}
+
+void CVexorinView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        const int row = rowAt(at.y());
+        const int column = columnAt(at.x());
+        MoveFocus(CLICK, row, column);
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void CVexorinView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        OpenFocusedCell();
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void CVexorinView::OpenFocusedCell() {
+    if (!IsCellFocused() || state_.focusedColumn < kFixedColumnCount) {
+        return;
+    }
+    const int entry = model_->EntryOfColumn(state_.focusedColumn);
+    if (entry < 0) {
+        return;
+    }
+    if (entry == 0) {
+        if (hooks_.actionSchedule) {
+            hooks_.actionSchedule(state_.focusedRow);
+        } else {
+            Placeholder();
+        }
+    } else if (hooks_.actionSheet) {
+        hooks_.actionSheet(state_.focusedRow, entry);
+    } else {
+        Placeholder();
+    }
+}
+
+void CVexorinView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Left) {
+        MoveFocus(COLUMN_LEFT);
+        return;
+    }
+    if (key == Qt::Key_Right) {
+        MoveFocus(COLUMN_RIGHT);
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        OpenFocusedCell();
+        return;
+    }
+    const int rows = model_->rowCount();
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && rows > 0) {
+        // The list's Home and End go to the first and last row.
+        const int column = std::max(currentIndex().column(), 0);
+        selectionModel()->setCurrentIndex(
+            model_->index(key == Qt::Key_Home ? 0 : rows - 1, column),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        QTableView::keyPressEvent(event);
+    }
+    const int mark = currentIndex().isValid() ? currentIndex().row() : -1;
+    if (key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_Home) {
+        MoveFocus(ROW_UP, mark);
+    } else if (key == Qt::Key_Down || key == Qt::Key_PageDown || key == Qt::Key_End) {
+        MoveFocus(ROW_DOWN, mark);
+    }
+}
+
+void CVexorinView::focusInEvent(QFocusEvent* event) {
+    // The list has no current row of its own until the user picks one, so
+    // that the first Down key goes to the first row.
+    const bool hadCurrent = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid()) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
+void CVexorinView::Placeholder() {
+    ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information);
+}
+
+bool CVexorinView::IsCommandEnabled(int command) const {
+    if (command == CMD_ACTION_SCHEDULE || command == CMD_ACTION) {
+        return IsCellFocused();
+    }
+    return true;
+}
+
+void CVexorinView::ShowMessageWindow(int slot) {
+    QWidget* wanted = slot >= 0 && slot < 3 ? hooks_.messageWindows[slot].data() : nullptr;
+    if (wanted != nullptr && wanted->isVisible()) {
+        QWidget* target = wanted;
+        for (QDialog* sub : wanted->findChildren<QDialog*>()) {
+            if (sub->isVisible()) {
+                target = sub;
+                break;
+            }
+        }
+        target->raise();
+        target->activateWindow();
+        return;
+    }
+    if (wanted == nullptr && slot != SELECT_MESSAGE_WINDOW) {
+        Placeholder();
+        return;
+    }
+    for (auto& window : hooks_.messageWindows) {
+        if (window != nullptr && window != wanted && window->isVisible()) {
+            window->hide();
+        }
+    }
+    if (slot == SELECT_MESSAGE_WINDOW) {
+        if (!hooks_.readMessages) {
+            Placeholder();
+            return;
+        }
+        if (!hooks_.readMessages(this)) {
+            return;
+        }
+        wanted = hooks_.messageWindows[SELECT_MESSAGE_WINDOW].data();
+        if (wanted == nullptr) {
+            return;
+        }
+    }
+    wanted->show();
+    wanted->raise();
+    wanted->activateWindow();
+}
+
+void CVexorinView::OnCommand(int command) {
+    if (!IsCommandEnabled(command)) {
+        return;
+    }
+    auto run = [this](const std::function<void()>& hook) {
+        if (hook) {
+            hook();
+        } else {
+            Placeholder();
+        }
+    };
+    switch (command) {
+        case CMD_SPECIFY_DEFINITION:
+            if (onSpecifyDefinition && onSpecifyDefinition()) {
+                Refill();
+            }
+            break;
+        case CMD_RELOAD_DEFINITION:
+            if (onReload && onReload()) {
+                Refill();
+                if (hooks_.resultsChanged) {
+                    hooks_.resultsChanged();
+                }
+            }
+            break;
+        case CMD_EVENT_LOG:
+            ShowMessageWindow(EVENT_LOG_WINDOW);
+            break;
+        case CMD_MONITOR_MESSAGE:
+            ShowMessageWindow(MONITOR_MESSAGE_WINDOW);
+            break;
+        case CMD_READ_MESSAGES:
+            ShowMessageWindow(SELECT_MESSAGE_WINDOW);
+            break;
+        case CMD_SEARCH:
+            run(hooks_.search);
+            break;
+        case CMD_ACTION_SCHEDULE:
+            if (hooks_.actionSchedule) {
+                hooks_.actionSchedule(state_.focusedRow);
+            } else {
+                Placeholder();
+            }
+            break;
+        case CMD_ACTION:
+            if (hooks_.actionSheet) {
+                // Opened on its first page.
+                hooks_.actionSheet(state_.focusedRow, 0);
+            } else {
+                Placeholder();
+            }
+            break;
+        case CMD_SELECT_COLUMN:
+            if (!hooks_.selectColumn) {
+                Placeholder();
+            } else {
+                // Widths the user changed survive the new column set.
+                for (int c = kFixedColumnCount; c < model_->columnCount(); ++c) {
+                    const int entry = model_->EntryOfColumn(c);
+                    if (entry >= 0) {
+                        state_.actionColumns[entry].width = columnWidth(c);
+                    }
+                }
+                if (hooks_.selectColumn()) {
+                    BuildActionColumns();
+                    FillActionTexts();
+                }
+            }
+            break;
+        case CMD_LOG:
+            run(hooks_.logSettings);
+            break;
+        case CMD_HELP_TOPIC:
+            if (hooks_.help) {
+                hooks_.help(0);
+            } else {
+                Placeholder();
+            }
+            break;
+        case CMD_CONTEXT_HELP:
+            if (hooks_.help) {
+                hooks_.help(8409);
+            } else {
+                Placeholder();
+            }
+            break;
+        case CMD_ABOUT:
+            if (hooks_.about) {
+                hooks_.about();
+            } else {
+                ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CVexorinView::SaveColumnWidths() {
+    if (widthsSaved_) {
+        return;
+    }
+    widthsSaved_ = true;
+    const int columns = model_->columnCount();
+    if (columns < kFixedColumnCount) {
+        return;
+    }
+    for (int c = 0; c < kFixedColumnCount; ++c) {
+        state_.fixedWidths[c] = columnWidth(c);
+    }
+    for (auto& entry : state_.actionColumns) {
+        if (!entry.shown) {
+            continue;
+        }
+        if (entry.columnIndex >= columns) {
+            break;
+        }
+        entry.width = columnWidth(entry.columnIndex);
+    }
+}
+
+void CVexorinView::SaveWindowState() {
+    bool geometry = false;
+    if (frame_ != nullptr && !frame_->isMinimized() && !frame_->isMaximized()) {
+        const QRect frameRect = frame_->frameGeometry();
+        state_.mainLeft = frameRect.x();
+        state_.mainTop = frameRect.y();
+        state_.mainWidth = frame_->width();
+        state_.mainHeight = frame_->height();
+        geometry = true;
+    }
+    store_.SaveWindowState(state_, geometry);
+    if (hooks_.destroyWindows) {
+        hooks_.destroyWindows();
+    }
+}

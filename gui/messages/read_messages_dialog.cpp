@@ -1,0 +1,420 @@
+#include "gui/messages/read_messages_dialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <new>
+
+#include "gui/common/message_window_services.h"
+#include "gui/common/ok_cancel_help_row.h"
+#include "gui/common/ui_text.h"
+#include "gui/common/wait_cursor.h"
+#include "platform/codepage.h"
+#include "platform/message_box.h"
+#include "platform/registry.h"
+#include "platform/string_table.h"
+#include "sources/event_csv_reader.h"
+#include "sources/event_history_reader.h"
+#include "sources/event_log_source.h"
+#include "sources/monitor_log_reader.h"
+#include "sources/msg_search_reader.h"
+#include "sources/source_strings.h"
+#include "sources/syslog_reader.h"
+
+namespace {
+
+constexpr int kHelpContext = 8416;
+constexpr int kMaxLabelChars = 256;
+constexpr int kMaxFileChars = 260;
+constexpr int kLogKeyNames = 30200;  // 30200-30205, display texts 50 higher
+constexpr int kLogDisplayOffset = 50;
+constexpr int kKnownLogCount = 6;
+constexpr int kFileFilter = 61534;
+constexpr int kCannotOpenEventLog = 32000;
+
+constexpr const char* kSection = "QELT_BASESELECT";
+constexpr const char* kLabelHistory = "BASE_LABEL";
+constexpr const char* kFileHistory = "BASE_FILE";
+constexpr const char* kEventLogKey = "SYSTEM\\CurrentControlSet\\Services\\EventLog";
+
+// Upper-cases the ASCII letters of a name; both bytes of a double-byte
+// character stay as they are.
+std::string UpperName(const std::string& name) {
+    std::string upper = name;
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(upper[i]);
+        if (IsDBCSLeadByte(byte) && i + 1 < upper.size()) {
+            ++i;
+        } else if (byte >= 'a' && byte <= 'z') {
+            upper[i] = static_cast<char>(byte - 'a' + 'A');
+        }
+    }
+    return upper;
+}
+
+QString TrimmedBlanks(const QString& text) {
+    // White space as the C library sees it: blanks, tabs and line breaks.
+    int begin = 0;
+    int end = static_cast<int>(text.size());
+    auto blank = [](QChar c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    while (begin < end && blank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && blank(text[end - 1])) {
+        --end;
+    }
+    return text.mid(begin, end - begin);
+}
+
+// The filter text of the file-open dialog ("Name|*.x|...||") as Qt spells it.
+QString QtFilter(const QString& text) {
+    const QStringList parts = text.split('|', Qt::SkipEmptyParts);
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        const QString pattern = parts[i + 1];
+        if (!name.contains('(')) {
+            name += " (" + pattern + ")";
+        } else {
+            // Qt takes the patterns from the brackets; give it the real ones.
+            name = name.left(name.indexOf('(')) + " (" + QString(pattern).replace(';', ' ') + ")";
+        }
+        filters << name;
+    }
+    return filters.join(";;");
+}
+
+}  // namespace
+
+QString ReadMsgBrowseStart(const QString& text) {
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        const QFileInfo info(rest);
+        if (info.exists() && !info.isFile()) {
+            return rest;
+        }
+        const int slash = static_cast<int>(rest.lastIndexOf('/'));
+        if (slash < 0) {
+            rest.clear();
+        } else if (slash == 0) {
+            return QStringLiteral("/");
+        } else {
+            rest = rest.left(slash);
+        }
+    }
+    return QDir::currentPath();
+}
+
+CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWidget* parent)
+    : QDialog(parent), settings_(settings), services_(std::move(services)) {
+    setObjectName("138");
+    setWindowTitle(ResQString(138000));
+
+    choices_ = new QButtonGroup(this);
+    QRadioButton* radios[kChoiceCount];
+    const int radioTexts[kChoiceCount] = {138002, 138004, 138006, 138007, 138011, 138012};
+    for (int i = 0; i < kChoiceCount; ++i) {
+        radios[i] = new QRadioButton(ResQString(radioTexts[i]));
+        radios[i]->setObjectName(QString::number(3300 + i));
+        choices_->addButton(radios[i], i);
+    }
+
+    auto labelFor = [](const char* id, int text, QWidget* buddy) {
+        auto* label = new QLabel(ResQString(text));
+        label->setObjectName(id);
+        label->setBuddy(buddy);
+        return label;
+    };
+
+    logs_ = new QComboBox;
+    logs_->setObjectName("3307");
+    csvLog_ = new QComboBox;
+    csvLog_->setObjectName("3309");
+    addLabel_ = new QCheckBox(ResQString(138008));
+    addLabel_->setObjectName("3310");
+    label_ = new QComboBox;
+    label_->setObjectName("3312");
+    label_->setEditable(true);
+    label_->setInsertPolicy(QComboBox::NoInsert);
+    label_->lineEdit()->setMaxLength(kMaxLabelChars);
+    errorType_ = new QComboBox;
+    errorType_->setObjectName("3314");
+    for (int id = 138020; id <= 138027; ++id) {
+        errorType_->addItem(ResQString(id));
+    }
+    file_ = new QComboBox;
+    file_->setObjectName("3317");
+    file_->setEditable(true);
+    file_->setInsertPolicy(QComboBox::NoInsert);
+    file_->lineEdit()->setMaxLength(kMaxFileChars);
+    file_->setMinimumContentsLength(40);
+    file_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* browse = new QPushButton(ResQString(138015));
+    browse->setObjectName("3318");
+    browse->setAutoDefault(false);
+
+    auto* kindGroup = new QGroupBox(ResQString(138001));
+    auto* grid = new QGridLayout(kindGroup);
+    int row = 0;
+    auto indented = [grid, &row](QWidget* label, QWidget* box) {
+        grid->addWidget(label, row, 1);
+        grid->addWidget(box, row, 2);
+        ++row;
+    };
+    grid->addWidget(radios[kEventLog], row++, 0, 1, 3);
+    indented(labelFor("3306", 138003, logs_), logs_);
+    grid->addWidget(radios[kEventCsv], row++, 0, 1, 3);
+    indented(labelFor("3308", 138005, csvLog_), csvLog_);
+    grid->addWidget(radios[kSyslog], row++, 0, 1, 3);
+    grid->addWidget(radios[kMonitorLog], row++, 0, 1, 3);
+    grid->addWidget(addLabel_, row++, 1, 1, 2);
+    indented(labelFor("3311", 138009, label_), label_);
+    indented(labelFor("3313", 138010, errorType_), errorType_);
+    grid->addWidget(radios[kMsgSearch], row++, 0, 1, 3);
+    grid->addWidget(radios[kEventHistory], row++, 0, 1, 3);
+    grid->setColumnMinimumWidth(0, 16);
+    grid->setColumnStretch(2, 1);
+
+    auto* fileGroup = new QGroupBox(ResQString(138013));
+    fileGroup->setObjectName("3315");
+    auto* fileRow = new QHBoxLayout(fileGroup);
+    fileRow->addWidget(labelFor("3316", 138014, file_));
+    fileRow->addWidget(file_, 1);
+    fileRow->addWidget(browse);
+
+    const auto [buttons, ok, cancel, help] =
+        MakeOkCancelHelpRow(ResQString(138016), ResQString(138017), ResQString(138018));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(kindGroup);
+    layout->addWidget(fileGroup);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &CReadMsgDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CReadMsgDlg::reject);
+    connect(help, &QPushButton::clicked, this, &CReadMsgDlg::ShowHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &CReadMsgDlg::ShowHelp);
+    connect(browse, &QPushButton::clicked, this, &CReadMsgDlg::Browse);
+    connect(choices_, &QButtonGroup::idClicked, this, &CReadMsgDlg::ApplyEnabling);
+    connect(addLabel_, &QCheckBox::clicked, this, &CReadMsgDlg::ApplyEnabling);
+
+    // Initialisation.
+    FillEventLogs();
+    for (int id = 30250; id <= 30252; ++id) {
+        csvLog_->addItem(ResQString(id));
+    }
+    RestoreSettings();
+    ApplyEnabling();
+}
+
+CReadMsgDlg::~CReadMsgDlg() = default;
+
+void CReadMsgDlg::FillEventLogs() {
+    RegKey key;
+    if (!OpenLocalMachineKey(kEventLogKey, key)) {
+        return;
+    }
+    std::string name;
+    for (std::size_t index = 0; key.EnumSubkey(index, name); ++index) {
+        if (name.size() >= 256) {
+            continue;  // longer than the name buffer: never one of the known logs
+        }
+        const std::string upper = UpperName(name);
+        for (int known = 0; known < kKnownLogCount; ++known) {
+            if (upper == LoadResString(kLogKeyNames + known)) {
+                logMap_[logs_->count()] = upper;
+                logs_->addItem(ResQString(kLogKeyNames + kLogDisplayOffset + known));
+                break;
+            }
+        }
+    }
+}
+
+void CReadMsgDlg::RestoreSettings() {
+    int choice = settings_.ReadInt(kSection, "radio", 0);
+    const int logPosition = settings_.ReadInt(kSection, "logtype1", 0);
+    const int csvPosition = settings_.ReadInt(kSection, "logtype2", 0);
+    const int errorPosition = settings_.ReadInt(kSection, "monlog_error", 0);
+    const bool addLabel = settings_.ReadInt(kSection, "monlog_chk", 0) != 0;
+    settings_.LoadHistory(kLabelHistory, *label_);
+    settings_.LoadHistory(kFileHistory, *file_);
+
+    if (logs_->count() == 0) {
+        choices_->button(kEventLog)->setEnabled(false);
+        if (choice == kEventLog) {
+            choice = kEventCsv;
+        }
+    }
+    // A saved number outside the lists selects nothing there.
+    if (choice < 0 || choice >= kChoiceCount) {
+        choice = kEventCsv;
+    }
+    choices_->button(choice)->setChecked(true);
+    logs_->setCurrentIndex(logPosition < logs_->count() ? logPosition : -1);
+    csvLog_->setCurrentIndex(csvPosition < csvLog_->count() ? csvPosition : -1);
+    errorType_->setCurrentIndex(errorPosition < errorType_->count() ? errorPosition : -1);
+    addLabel_->setChecked(addLabel);
+    if (label_->count() > 0) {
+        label_->setCurrentIndex(0);
+    }
+    if (file_->count() > 0) {
+        file_->setCurrentIndex(0);
+    }
+}
+
+void CReadMsgDlg::ApplyEnabling() {
+    const int choice = choices_->checkedId();
+    const bool labelled = choice == kMonitorLog && addLabel_->isChecked();
+    auto enable = [this](const char* id, bool on) {
+        findChild<QWidget*>(QString::fromLatin1(id))->setEnabled(on);
+    };
+    enable("3306", choice == kEventLog);
+    enable("3307", choice == kEventLog);
+    enable("3308", choice == kEventCsv);
+    enable("3309", choice == kEventCsv);
+    enable("3310", choice == kMonitorLog);
+    for (const char* id : {"3311", "3312", "3313", "3314"}) {
+        enable(id, labelled);
+    }
+    for (const char* id : {"3315", "3316", "3317", "3318"}) {
+        enable(id, choice != kEventLog);
+    }
+}
+
+void CReadMsgDlg::Browse() {
+    if (!services_.chooseFile) {
+        return;
+    }
+    const QString start = ReadMsgBrowseStart(file_->currentText());
+    const QString chosen = services_.chooseFile(this, start, QtFilter(ResQString(kFileFilter)));
+    if (!chosen.isEmpty()) {
+        file_->setEditText(chosen);
+    }
+}
+
+void CReadMsgDlg::ShowHelp() {
+    if (services_.showHelp) {
+        services_.showHelp(kHelpContext);
+    }
+}
+
+void CReadMsgDlg::SaveSettings() {
+    settings_.WriteInt(kSection, "radio", choices_->checkedId());
+    settings_.WriteInt(kSection, "logtype1", logs_->currentIndex());
+    settings_.WriteInt(kSection, "logtype2", csvLog_->currentIndex());
+    settings_.WriteInt(kSection, "monlog_error", errorType_->currentIndex());
+    settings_.WriteInt(kSection, "monlog_chk", addLabel_->isChecked() ? 1 : 0);
+    settings_.SaveHistory(kLabelHistory, *label_);
+    settings_.SaveHistory(kFileHistory, *file_);
+}
+
+std::unique_ptr<MsgReader> CReadMsgDlg::MakeReader(const std::string& path) {
+    switch (choices_->checkedId()) {
+        case kEventLog: {
+            auto entry = logMap_.find(logs_->currentIndex());
+            return MakeEventLogReader(entry->second, ToCodePage(logs_->currentText()));
+        }
+        case kEventCsv: {
+            const int position = csvLog_->currentIndex();
+            const int logKind = position == 0 ? 0 : position == 1 ? 1 : 2;
+            return std::make_unique<EventCsvReader>(path, logKind, services_.languageMode);
+        }
+        case kSyslog:
+            return std::make_unique<SyslogReader>(path, services_.languageMode);
+        case kMonitorLog: {
+            std::string label;
+            std::string errorType;
+            if (addLabel_->isChecked()) {
+                label = ToCodePage(label_->currentText());
+                errorType = ToCodePage(errorType_->currentText());
+            }
+            return std::make_unique<MonitorLogReader>(path, label, errorType);
+        }
+        case kMsgSearch:
+            return std::make_unique<MsgSearchReader>(path);
+        case kEventHistory:
+            return std::make_unique<EventHistoryReader>(path);
+        default:
+            return nullptr;
+    }
+}
+
+void CReadMsgDlg::accept() {
+    const int choice = choices_->checkedId();
+    MessageSink& sink = DefaultMessageSink();
+    if (choice == kMonitorLog && addLabel_->isChecked() && label_->currentText().isEmpty()) {
+        label_->setFocus();
+        ShowMessage(sink, IDS_SPECIFY_LABEL, MsgIcon::Information);
+        return;
+    }
+    QString fileName;
+    if (choice == kEventLog) {
+        // Without a log chosen in the list there is no log to open: the list
+        // gets the focus, as a box left empty would.
+        if (logMap_.find(logs_->currentIndex()) == logMap_.end()) {
+            logs_->setFocus();
+            ShowMessage(sink, kCannotOpenEventLog, MsgIcon::Information);
+            return;
+        }
+    } else {
+        if (file_->currentText().isEmpty()) {
+            file_->setFocus();
+            ShowMessage(sink, IDS_SPECIFY_FILE, MsgIcon::Information);
+            return;
+        }
+        fileName = TrimmedBlanks(file_->currentText());
+        if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
+            file_->setFocus();
+            ShowMessage(sink, IDS_FILE_NOT_EXIST, MsgIcon::Information);
+            return;
+        }
+    }
+
+    SaveSettings();
+    const WaitCursor wait;
+    std::unique_ptr<ReadMsgList> list;
+    try {
+        std::unique_ptr<MsgReader> reader = MakeReader(QFile::encodeName(fileName).toStdString());
+        if (!reader) {
+            throw std::bad_alloc();
+        }
+        list = reader->Read();
+    } catch (const std::bad_alloc&) {
+        ShowMessage(sink, IDS_OUT_OF_MEMORY);
+        return;
+    }
+    if (!list) {
+        return;  // the reader has told the user why
+    }
+    if (list->empty()) {
+        ShowMessage(sink, IDS_NO_MESSAGE, MsgIcon::Information);
+        return;
+    }
+    if (choice != kEventLog) {
+        // The name as the interface shows it, not as the file system spells it.
+        try {
+            list->name = FileNameOfPath(ToCodePage(fileName));
+        } catch (const std::bad_alloc&) {
+            // keep the reader's name
+        }
+    }
+    result_ = std::move(list);
+    QDialog::accept();
+}

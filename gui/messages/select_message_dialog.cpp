@@ -1,0 +1,362 @@
+#include "gui/messages/select_message_dialog.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <new>
+
+#include "gui/common/attribute_list.h"
+#include "gui/messages/filter_messages_dialog.h"
+#include "gui/messages/set_event_attributes_dialog.h"
+#include "gui/common/ui_text.h"
+#include "gui/common/wait_cursor.h"
+#include "platform/message_box.h"
+#include "platform/string_table.h"
+
+namespace {
+
+constexpr int kHelpContext = 8417;
+constexpr int kCaption = 30501;
+constexpr int kHostQuestion = 32020;
+constexpr int kUnknownHostWord = 32021;
+constexpr const char* kLeftKey = "MsgSetLisgLeft";
+constexpr const char* kTopKey = "MsgSetListTop";
+
+QPushButton* Button(const char* id, int text) {
+    auto* button = new QPushButton(ResQString(text));
+    button->setObjectName(id);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Whether the host of `message` is the host the question named.
+bool HasHost(const CCheckMessage& message, const CHostValue& host) {
+    if (host.IsUnknown()) {
+        return message.m_host.IsUnknown();
+    }
+    return message.m_host.IsSpecified() && message.m_host.Name() == host.Name();
+}
+
+}  // namespace
+
+std::string FormatHostQuestion(const std::string& pattern, const std::string& oldHost,
+                               const std::string& newHost) {
+    std::string text;
+    text.reserve(pattern.size() + oldHost.size() + newHost.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+            text += pattern[i + 1] == '1' ? oldHost : newHost;
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
+CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings)
+    : QDialog(nullptr), steps_(std::move(steps)), settings_(settings) {
+    setObjectName("139");
+    setModal(false);
+    setWindowIcon(QApplication::windowIcon());
+    setWindowTitle(ResQString(kCaption));
+
+    messages_ = new QListWidget;
+    messages_->setObjectName("3400");
+    messages_->setSelectionMode(QAbstractItemView::SingleSelection);
+    messages_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    messages_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    messages_->setMinimumWidth(420);
+    filterButton_ = Button("3401", 139003);
+    cancelFilter_ = Button("3402", 139004);
+    auto* listGroup = new QGroupBox(ResQString(139001));
+    auto* listLayout = new QVBoxLayout(listGroup);
+    listLayout->addWidget(messages_, 1);
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addStretch(1);
+    filterRow->addWidget(filterButton_);
+    filterRow->addWidget(cancelFilter_);
+    listLayout->addLayout(filterRow);
+
+    attributes_ = new CAttributeList(true, nullptr);
+    attributes_->setObjectName("3403");
+    set_ = Button("3405", 139005);
+    auto* attributeGroup = new QGroupBox(ResQString(139002));
+    auto* attributeLayout = new QVBoxLayout(attributeGroup);
+    attributeLayout->addWidget(attributes_, 1);
+    auto* setRow = new QHBoxLayout;
+    setRow->addWidget(set_);
+    setRow->addWidget(new QLabel(ResQString(139006)), 1);
+    attributeLayout->addLayout(setRow);
+
+    previous_ = Button("3406", 139007);
+    check_ = Button("3407", 139008);
+    check_->setAutoDefault(true);
+    check_->setDefault(true);
+    next_ = Button("3408", 139009);
+    auto* cancel = Button("2", 139010);
+    auto* help = Button("1200", 139011);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(previous_);
+    buttons->addWidget(check_);
+    buttons->addWidget(next_);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(listGroup, 1);
+    layout->addWidget(attributeGroup, 1);
+    layout->addLayout(buttons);
+
+    setAttributes_ = new CSetEventAttributesDlg(settings_, steps_.showHelp, this);
+    filterDialog_ = new CFilterMsgDlg(settings_, steps_.showHelp, this);
+
+    connect(messages_, &QListWidget::currentRowChanged, this, &CSelectMsgDlg::OnSelectionChanged);
+    connect(filterButton_, &QPushButton::clicked, this, &CSelectMsgDlg::OnFilter);
+    connect(cancelFilter_, &QPushButton::clicked, this, &CSelectMsgDlg::OnCancelFiltering);
+    connect(set_, &QPushButton::clicked, this, &CSelectMsgDlg::OnSet);
+    connect(previous_, &QPushButton::clicked, this, [this] { Step(-1); });
+    connect(check_, &QPushButton::clicked, this, &CSelectMsgDlg::OnCheck);
+    connect(next_, &QPushButton::clicked, this, [this] { Step(1); });
+    connect(cancel, &QPushButton::clicked, this, &CSelectMsgDlg::reject);
+    connect(help, &QPushButton::clicked, this, &CSelectMsgDlg::ShowHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &CSelectMsgDlg::ShowHelp);
+
+    cancelFilter_->setEnabled(false);
+    OnSelectionChanged();
+    settings_.RestorePosition(kLeftKey, kTopKey, *this);
+}
+
+CSelectMsgDlg::~CSelectMsgDlg() { settings_.SavePosition(kLeftKey, kTopKey, *this); }
+
+void CSelectMsgDlg::ShowList(std::unique_ptr<ReadMsgList> list) {
+    ++generation_;
+    shown_.clear();
+    list_ = std::move(list);
+    ClearFilter();
+    SetButtonEnabled(cancelFilter_, false);
+    setWindowTitle(list_ ? ResQString(kCaption) + " - " + ToQString(list_->name)
+                         : ResQString(kCaption));
+    if (list_) {
+        try {
+            shown_.reserve(list_->size());
+            for (const auto& item : list_->items) {
+                shown_.push_back(item.get());
+            }
+        } catch (const std::bad_alloc&) {
+            shown_.clear();
+            ShowMessage(DefaultMessageSink(), 32002);
+        }
+    }
+    Refill();
+    check_->setDefault(true);
+    messages_->setFocus();
+}
+
+int CSelectMsgDlg::Selected() const {
+    const int row = messages_->currentRow();
+    return row >= 0 && row < static_cast<int>(shown_.size()) ? row : -1;
+}
+
+void CSelectMsgDlg::Refill() {
+    const QSignalBlocker block(messages_);
+    messages_->clear();
+    for (const CCheckMessage* message : shown_) {
+        messages_->addItem(ToQString(message->m_message));
+    }
+    if (!shown_.empty()) {
+        messages_->setCurrentRow(0);
+    }
+    OnSelectionChanged();
+}
+
+void CSelectMsgDlg::SetButtonEnabled(QPushButton* button, bool enabled) {
+    if (!enabled && button->hasFocus()) {
+        focusNextChild();
+    }
+    if (!enabled && button->isDefault() && button != check_) {
+        button->setDefault(false);
+    }
+    button->setEnabled(enabled);
+}
+
+void CSelectMsgDlg::OnSelectionChanged() {
+    const int row = Selected();
+    attributes_->ShowMessage(row >= 0 ? shown_[row] : nullptr);
+    const int last = static_cast<int>(shown_.size()) - 1;
+    SetButtonEnabled(previous_, row > 0);
+    SetButtonEnabled(next_, row >= 0 && row < last);
+    SetButtonEnabled(check_, row >= 0);
+    SetButtonEnabled(set_, row >= 0);
+}
+
+void CSelectMsgDlg::OnCheck() {
+    const int row = Selected();
+    if (row < 0) {
+        return;
+    }
+    const CCheckMessage& message = *shown_[row];
+    if (steps_.compare) {
+        steps_.compare(message);
+    }
+    if (steps_.redrawMainWindow) {
+        steps_.redrawMainWindow();
+    }
+    if (steps_.resetSearch) {
+        steps_.resetSearch();
+    }
+    if (steps_.writeResultLog) {
+        steps_.writeResultLog(message);
+    }
+}
+
+void CSelectMsgDlg::Step(int delta) {
+    const int row = Selected();
+    const int target = row + delta;
+    if (row < 0 || target < 0 || target >= static_cast<int>(shown_.size())) {
+        return;
+    }
+    messages_->setCurrentRow(target);  // runs the selection handling
+    OnCheck();
+}
+
+void CSelectMsgDlg::OnSet() {
+    const int row = Selected();
+    if (row < 0 || !list_) {
+        return;
+    }
+    const unsigned generation = generation_;
+    CCheckMessage copy = *shown_[row];
+    const CHostValue oldHost = copy.m_host;
+    const bool accepted = setAttributes_->Run(copy, list_->kind);
+    if (generation != generation_ || Selected() != row) {
+        return;  // the list went or changed while the dialog was open
+    }
+    if (accepted) {
+        const CHostValue& newHost = copy.m_host;
+        bool ask = false;
+        std::string oldText;
+        if (oldHost.IsUnknown()) {
+            ask = newHost.IsSpecified();
+            oldText = LoadResString(kUnknownHostWord);
+        } else {
+            ask = oldHost.Name() != newHost.Name() || newHost.IsUnknown() ||
+                  oldHost.IsLocalHost() != newHost.IsLocalHost();
+            oldText = oldHost.Name();
+        }
+        if (ask) {
+            MessageRequest question;
+            question.text =
+                FormatHostQuestion(LoadResString(kHostQuestion), oldText, newHost.DisplayText());
+            question.icon = MsgIcon::Question;
+            question.buttons = MsgButtons::YesNo;
+            question.stringId = kHostQuestion;
+            const MsgAnswer answer = DefaultMessageSink().Show(question);
+            if (generation != generation_) {
+                return;
+            }
+            if (answer == MsgAnswer::Yes) {
+                const WaitCursor wait;
+                for (CCheckMessage* message : shown_) {
+                    if (HasHost(*message, oldHost)) {
+                        message->m_host = newHost;
+                    }
+                }
+            }
+        }
+        *shown_[row] = copy;
+    }
+    attributes_->ShowMessage(shown_[row]);
+}
+
+void CSelectMsgDlg::OnFilter() {
+    if (!list_) {
+        return;
+    }
+    const unsigned generation = generation_;
+    std::vector<CCheckMessage*> shown = shown_;
+    MessageFilterSettings values = filter_;
+    const bool accepted = filterDialog_->Run(*list_, shown, values);
+    if (!accepted || generation != generation_) {
+        return;
+    }
+    shown_.swap(shown);
+    filter_ = values;
+    Refill();
+    if (shown_.size() < list_->size()) {
+        SetButtonEnabled(cancelFilter_, true);
+    }
+}
+
+void CSelectMsgDlg::OnCancelFiltering() {
+    if (!list_) {
+        return;
+    }
+    {
+        const WaitCursor wait;
+        std::vector<CCheckMessage*> all;
+        try {
+            all.reserve(list_->size());
+            for (const auto& item : list_->items) {
+                all.push_back(item.get());
+            }
+        } catch (const std::bad_alloc&) {
+            ShowMessage(DefaultMessageSink(), 32002);
+            return;
+        }
+        shown_.swap(all);
+        Refill();
+    }
+    SetButtonEnabled(cancelFilter_, false);
+    ClearFilter();
+}
+
+void CSelectMsgDlg::ClearFilter() { filter_ = MessageFilterSettings{}; }
+
+void CSelectMsgDlg::reject() {
+    const WaitCursor wait;
+    if (setAttributes_->isVisible()) {
+        setAttributes_->reject();
+    }
+    if (filterDialog_->isVisible()) {
+        filterDialog_->reject();
+    }
+    hide();
+    ++generation_;
+    {
+        const QSignalBlocker block(messages_);
+        messages_->clear();
+    }
+    shown_.clear();
+    list_.reset();
+    ClearFilter();
+    OnSelectionChanged();
+}
+
+void CSelectMsgDlg::hideEvent(QHideEvent* event) {
+    // Hidden by the view for another message window: an open sub-dialog
+    // goes with it, the list stays.
+    if (!event->spontaneous()) {
+        if (setAttributes_->isVisible()) {
+            setAttributes_->reject();
+        }
+        if (filterDialog_->isVisible()) {
+            filterDialog_->reject();
+        }
+    }
+    QDialog::hideEvent(event);
+}
+
+void CSelectMsgDlg::ShowHelp() {
+    if (steps_.showHelp) {
+        steps_.showHelp(kHelpContext);
+    }
+}

@@ -1,0 +1,227 @@
+#include "session/app_state.h"
+
+#include <algorithm>
+#include <new>
+
+#include "checking/check_message.h"
+#include "platform/codepage.h"
+#include "platform/dynamic_library.h"
+#include "platform/locale_choice.h"
+#include "platform/profile.h"
+#include "platform/string_table.h"
+#include "platform/windows_path.h"
+
+namespace {
+
+// The path of `rest` (a relative Windows path) below a directory read from
+// the registry, which may be a Windows path or already a path of this machine.
+std::optional<std::string> MapBelow(AppPlatform& platform, const std::string& directory,
+                                    std::string_view rest) {
+    if (!directory.empty() && directory.front() == '/') {
+        std::string local(rest);
+        std::replace(local.begin(), local.end(), '\\', '/');
+        return local.empty() ? directory : JoinPath(directory, local);
+    }
+    std::string full = directory;
+    if (!rest.empty()) {
+        if (!full.empty() && full.back() != '\\' && full.back() != '/') full += '\\';
+        full.append(rest);
+    }
+    return platform.MapPath(full);
+}
+
+bool ReadNonEmpty(AppPlatform& platform, const char* key, const char* value, std::string& text) {
+    return platform.RegistryString(key, value, kPathValueBytes, text) && !text.empty();
+}
+
+}  // namespace
+
+int ChooseLanguageMode(AppPlatform& platform) {
+    std::string language;
+    if (platform.RegistryString(kComponentKey, kValueLanguage, kLanguageValueBytes, language)) {
+        return language == "JAPANESE" ? 1 : 0;
+    }
+    return platform.LocaleIsJapanese() ? 1 : 0;
+}
+
+std::array<ActionColumn, kActionColumns> CVexorinAppState::BuiltInActionColumns() {
+    static const char* const kNames[kActionColumns] = {"Action Schedule",
+                                                       "Message",
+                                                       "Pager",
+                                                       "Mail",
+                                                       "Pop-up",
+                                                       "Audio Notification",
+                                                       "NT EventLog Output",
+                                                       "Program Invocation",
+                                                       "Remote Command",
+                                                       "SNMP Trap"};
+    static const int kWidths[kActionColumns] = {88, 88, 60, 60, 60, 60, 60, 60, 60, 60};
+    std::array<ActionColumn, kActionColumns> columns;
+    for (int i = 0; i < kActionColumns; ++i) {
+        columns[static_cast<std::size_t>(i)].name = kNames[i];
+        columns[static_cast<std::size_t>(i)].width = kWidths[i];
+    }
+    return columns;
+}
+
+CVexorinAppState::CVexorinAppState(AppPlatform& platform, const AppStartOptions& options)
+    : actionColumns(BuiltInActionColumns()), platform_(platform) {
+    // The language first: it decides the code page in which every other
+    // value is read.
+    languageMode = options.languageMode.value_or(ChooseLanguageMode(platform_)) == 1 ? 1 : 0;
+    threadLocale = languageMode == 1 ? kLocaleJapanese : kLocaleEnglish;
+    codePage = options.codePage.value_or(ChooseCodePage(languageMode == 1));
+    if (options.applyToProcess) {
+        SetActiveCodePage(codePage);
+        SetResourceLanguage(languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English);
+        // The message record's prefix tables and error-type words follow
+        // the interface language.
+        SetMessageLanguageMode(languageMode);
+    }
+
+    // The product's directories.
+    std::string component;
+    if (ReadNonEmpty(platform_, kComponentKey, kValueClusterPath, component) ||
+        ReadNonEmpty(platform_, kComponentKey, kValueComponentPath, component)) {
+        baseDir_ = MapBelow(platform_, component, "base\\etc");
+    }
+    std::string install;
+    if (platform_.RegistryString(kProductKey, kValueInstallPath, kPathValueBytes, install)) {
+        installDir_ = MapBelow(platform_, install, "");
+        installRaw_ = install;
+    }
+
+    // The settings file and what is read from it at construction.
+    iniPath = JoinPath(baseDir_ ? *baseDir_ : platform_.CurrentDirectory(), kSettingsFileName);
+    historyLength = ReadRangedInt(iniPath, ini::kHistory, ini::kHistoryCount, 5, 0, 10, 7);
+    mainLeft = ReadPlainInt(iniPath, ini::kScreenPos, kMainWindowPosition.left, -1);
+    mainTop = ReadPlainInt(iniPath, ini::kScreenPos, kMainWindowPosition.top, -1);
+    mainWidth = ReadPlainInt(iniPath, ini::kScreenPos, ini::kMainWidth, ini::kDefaultMainWidth);
+    mainHeight = ReadPlainInt(iniPath, ini::kScreenPos, ini::kMainHeight, ini::kDefaultMainHeight);
+    statusBarShown = ReadPlainInt(iniPath, ini::kScreenPos, ini::kStatusBar, 1);
+    toolBarShown = ReadPlainInt(iniPath, ini::kScreenPos, ini::kToolBar, 1);
+
+    helpPath = installDir_ ? JoinPath(*installDir_, kHelpFileName) : std::string(kHelpFileName);
+}
+
+int CVexorinAppState::ProductBaseDirectory(std::string& path) const {
+    if (!baseDir_) return -1;
+    path = *baseDir_;
+    return static_cast<int>(path.size());
+}
+
+std::optional<std::string> CVexorinAppState::ProductDefinitionFile() const {
+    if (productDefinitionAvailable != 1 || !baseDir_) return std::nullopt;
+    return JoinPath(*baseDir_, kDefinitionFileName);
+}
+
+int CVexorinAppState::ProductDefinitionAvailability() {
+    std::uint32_t installType = 0;
+    productDefinitionAvailable = 0;
+    if (platform_.RegistryDword(kProductKey, kValueInstallType, installType) &&
+        (installType & kInstallTypeProductDefinition) != 0) {
+        productDefinitionAvailable = CheckUserRights();
+    }
+    return productDefinitionAvailable;
+}
+
+int CVexorinAppState::CheckUserRights() {
+    switch (platform_.SystemVersion()) {
+        case AppPlatform::SystemKind::Unknown:
+            return 0;
+        case AppPlatform::SystemKind::Other:
+            return 1;
+        case AppPlatform::SystemKind::NtFamily:
+            break;
+    }
+    std::optional<int> result = platform_.CallByName(kUserRightsLibrary, kUserRightsFunction);
+    return result && *result != 0 ? 1 : 0;
+}
+
+std::string CVexorinAppState::TitleText() const {
+    std::string title = LoadResString(kStrMainTitle);
+    if (definitionSource == defsource::kDirectory || definitionSource == defsource::kCsv) {
+        title += "[" + definitionPath + "]";
+    }
+    return title;
+}
+
+std::optional<std::string> CVexorinAppState::VersionLibraryPath() const {
+    if (!installRaw_) return std::nullopt;
+    const std::string relative = "lucmtool\\bin\\" + SharedLibraryName(kVersionLibrary);
+    return MapBelow(platform_, *installRaw_, relative);
+}
+
+bool CVexorinAppState::ShowAbout(void* ownerWindow) {
+    std::optional<std::string> library = VersionLibraryPath();
+    if (!library) return false;
+    return platform_.CallWithOwner(*library, kVersionFunction, ownerWindow);
+}
+
+void CVexorinAppState::LoadSettings() {
+    try {
+        LoadDisplaySettings();
+    } catch (const std::bad_alloc&) {
+        // Out of memory: what was read stays, the rest keeps its value.
+    }
+}
+
+void CVexorinAppState::SaveSettings() const {
+    try {
+        SaveDisplaySettings();
+    } catch (const std::bad_alloc&) {
+        // A settings write that fails is ignored.
+    }
+}
+
+void CVexorinAppState::LoadDisplaySettings() {
+    logFilePath = GetProfileString(ini::kDispData, ini::kLogFile, "", iniPath, kPathValueBytes);
+    definitionSource = ReadRangedInt(iniPath, ini::kDispData, ini::kSource, 0, 0, 2);
+    logOutput = ReadRangedInt(iniPath, ini::kDispData, ini::kLogOutput, 0, 0, 1);
+    logOutputMode = ReadRangedInt(iniPath, ini::kDispData, ini::kLogOutputMode, 0, 0, 2);
+    for (int c = 0; c < kFixedColumns; ++c) {
+        fixedColumnWidths[static_cast<std::size_t>(c)] = ReadRangedInt(
+            iniPath, ini::kDispData, ini::FixedWidthKey(c), c == 0 ? 50 : 80, 0, 2048);
+    }
+    const auto builtIn = BuiltInActionColumns();
+    int shownBefore = 0;
+    for (int i = 0; i < kActionColumns; ++i) {
+        ActionColumn& column = actionColumns[static_cast<std::size_t>(i)];
+        column.name = CutToBytes(LoadResString(kStrActionColumn0 + i), kActionColumnNameBytes);
+        column.shown = static_cast<std::uint8_t>(
+            ReadPlainInt(iniPath, ini::kActColDispData, ini::ActionShownKey(i), 0) & 0xFF);
+        column.width = ReadPlainInt(iniPath, ini::kActColDispData, ini::ActionWidthKey(i),
+                                    builtIn[static_cast<std::size_t>(i)].width);
+        column.format = kColumnFormatCentred;
+        column.columnIndex = column.shown != 0 ? kFixedColumns + shownBefore++ : -1;
+    }
+}
+
+void CVexorinAppState::SaveDisplaySettings() const {
+    (void)WriteInt(iniPath, ini::kDispData, ini::kSource, definitionSource);
+    (void)WriteInt(iniPath, ini::kDispData, ini::kLogOutput, logOutput);
+    (void)WriteProfileString(ini::kDispData, ini::kLogFile, logFilePath, iniPath);
+    (void)WriteInt(iniPath, ini::kDispData, ini::kLogOutputMode, logOutputMode);
+    for (int c = 0; c < kFixedColumns; ++c) {
+        (void)WriteInt(iniPath, ini::kDispData, ini::FixedWidthKey(c),
+                       fixedColumnWidths[static_cast<std::size_t>(c)]);
+    }
+    for (int i = 0; i < kActionColumns; ++i) {
+        const ActionColumn& column = actionColumns[static_cast<std::size_t>(i)];
+        (void)WriteInt(iniPath, ini::kActColDispData, ini::ActionShownKey(i),
+                       static_cast<std::int8_t>(column.shown));
+        (void)WriteInt(iniPath, ini::kActColDispData, ini::ActionWidthKey(i), column.width);
+    }
+}
+
+void CVexorinAppState::SaveMainWindow(int left, int top, int width, int height) const {
+    (void)WriteInt(iniPath, ini::kScreenPos, kMainWindowPosition.left, left);
+    (void)WriteInt(iniPath, ini::kScreenPos, kMainWindowPosition.top, top);
+    (void)WriteInt(iniPath, ini::kScreenPos, ini::kMainWidth, width);
+    (void)WriteInt(iniPath, ini::kScreenPos, ini::kMainHeight, height);
+}
+
+void CVexorinAppState::SaveBars() const {
+    (void)WriteInt(iniPath, ini::kScreenPos, ini::kStatusBar, statusBarShown);
+    (void)WriteInt(iniPath, ini::kScreenPos, ini::kToolBar, toolBarShown);
+}

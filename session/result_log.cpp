@@ -1,0 +1,205 @@
+#include "session/result_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "checking/check_message.h"
+#include "platform/string_table.h"
+
+namespace {
+
+enum ResultLogStringId : int {
+    IDS_LOG_SPEMG = 62000,
+    IDS_LOG_EMG = 62001,
+    IDS_LOG_WARN = 62002,
+    IDS_LOG_NORM = 62003,
+    IDS_LOG_REPLY = 62004,
+    IDS_LOG_REDMG = 62005,
+    IDS_LOG_MSGTYPE_NORM = 62006,
+};
+
+std::string ErrorTypeField(int kind) {
+    switch (kind) {
+        case 1:
+            return "Information";
+        case 2:
+            return "Warning";
+        case 3:
+            return "Error";
+        case 4:
+            return "Stop";
+        default:
+            return " ";
+    }
+}
+
+std::string HostField(const CHostValue& host) {
+    if (host.IsUnknown()) {
+        return "?";
+    }
+    return host.Name() + (host.local == 1 ? "(Localhost)" : "(Any host)");
+}
+
+std::string CategoryField(const CEventTypeValue& eventType) {
+    if (eventType.IsUnknown()) {
+        return "?";
+    }
+    if (eventType.IsNone()) {
+        return " ";
+    }
+    return eventType.Text();
+}
+
+std::string DisplayModeField(int code) {
+    switch (code) {
+        case 1:
+            return LoadResString(IDS_LOG_SPEMG);
+        case 2:
+            return LoadResString(IDS_LOG_EMG);
+        case 3:
+            return LoadResString(IDS_LOG_NORM);
+        case 4:
+            return LoadResString(IDS_LOG_WARN);
+        case 5:
+            return "?";
+        default:
+            return "";
+    }
+}
+
+std::string MessageTypeField(int code) {
+    switch (code) {
+        case 2:
+            return LoadResString(IDS_LOG_REPLY);
+        case 3:
+            return LoadResString(IDS_LOG_REDMG);
+        case 4:
+            return LoadResString(IDS_LOG_MSGTYPE_NORM);
+        case 5:
+            return "?";
+        default:
+            return "";
+    }
+}
+
+const char* FilterMark(const LineResult& r) {
+    if (r[CELL_LINE] == LINE_MATCHED) {
+        return r[CELL_SCHEDULE] != 0 ? "S" : "o";
+    }
+    if (r[CELL_LINE] == LINE_UNKNOWN || r[CELL_LINE] == RESULT_UNKNOWN) {
+        return "?";
+    }
+    return "x";
+}
+
+const char* CellMark(int32_t cell) {
+    if (cell == RESULT_MATCH) {
+        return "o";
+    }
+    if (cell == RESULT_UNKNOWN || cell == 2) {
+        return "?";
+    }
+    return "x";
+}
+
+}  // namespace
+
+std::string ResultLogMessageLine(const CCheckMessage& message) {
+    const int number = message.m_messageNumber.Code();
+    std::string line = "MSG,-,\"";
+    line += message.m_label;
+    line += "\",";
+    line += ErrorTypeField(message.m_errorType.Kind());
+    line += ",\"";
+    line += message.m_text;
+    line += "\",";
+    line += HostField(message.m_host);
+    line += ',';
+    line += CategoryField(message.m_eventType);
+    line += ',';
+    line += DisplayModeField(message.m_displayMode.Code());
+    line += ',';
+    line += MessageTypeField(message.m_messageType.Code());
+    line += ',';
+    line += number == CCodeValue::NUMBER_UNKNOWN ? std::string("?") : std::to_string(number);
+    return line;
+}
+
+std::string ResultLogResultLine(int line, const LineResult& result) {
+    std::string text = std::to_string(line);
+    text += ',';
+    text += FilterMark(result);
+    for (int cell = CELL_LABEL; cell <= CELL_NUMBER; ++cell) {
+        text += ',';
+        text += CellMark(result[cell]);
+    }
+    return text;
+}
+
+std::string RenderResultLogBlock(const CCheckMessage& message, std::span<const LineResult> results,
+                                 int mode, std::string_view lineEnd) {
+    std::string block;
+    block += kResultLogHeader;
+    block += lineEnd;
+    block += ResultLogMessageLine(message);
+    block += lineEnd;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const bool matched = results[i][CELL_LINE] == LINE_MATCHED;
+        if (mode == LOGMODE_MATCHED_ONLY && !matched) {
+            continue;
+        }
+        block += ResultLogResultLine(static_cast<int>(i + 1), results[i]);
+        block += lineEnd;
+        if (mode == LOGMODE_UP_TO_MATCH && matched) {
+            break;
+        }
+    }
+    block += lineEnd;
+    return block;
+}
+
+bool AppendToFile(const std::string& path, std::string_view bytes) {
+    if (path.empty()) {
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    // One write for the whole block where the system allows it, so that the
+    // blocks of two programs appending to the same file do not interleave.
+    bool ok = true;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        ok = false;
+    }
+    return ok;
+}
+
+int WriteResultLog(const LogSettings& settings, const CCheckMessage& message,
+                   std::span<const LineResult> results) {
+    if (settings.output == 0) {
+        return 1;
+    }
+    std::string block;
+    try {
+        block = RenderResultLogBlock(message, results, settings.mode, "\r\n");
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return AppendToFile(settings.path, block) ? 1 : 0;
+}

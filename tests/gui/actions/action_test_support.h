@@ -1,0 +1,111 @@
+// Small pieces shared by the tests of the action displays: lines with
+// actions, a settings store for positions, and a way to act on a modal
+// dialog while it runs.
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/actions/action_display_services.h"
+#include "definitions/definition_table.h"
+
+inline EvntActDef LineWith(uint32_t number, std::vector<ActDef> actions = {}) {
+    EvntActDef def;
+    def.DEFNUM = number;
+    def.EVNTTYPE = 1;
+    def.condition = LuMsg{};
+    def.actions = std::move(actions);
+    return def;
+}
+
+inline DefinitionTable TableWith(std::vector<EvntActDef> defs) {
+    DefinitionTable table;
+    table.definitions = std::move(defs);
+    return table;
+}
+
+template <typename Body>
+ActDef ActionOf(Body body, uint8_t pracmeth = 0) {
+    ActDef action;
+    action.PRACMETH = pracmeth;
+    action.body = std::move(body);
+    return action;
+}
+
+// Positions kept in memory as the settings file would keep them, and the help
+// contexts asked for.
+struct FakeServices {
+    std::map<std::string, int> keys;
+    std::vector<int> helps;
+
+    ActionDisplayServices Services() {
+        ActionDisplayServices services;
+        services.restorePosition = [this](const std::string& left, const std::string& top, int& x,
+                                          int& y) {
+            const auto l = keys.find(left);
+            const auto t = keys.find(top);
+            x = l != keys.end() ? l->second : -1;
+            y = t != keys.end() ? t->second : -1;
+            return l != keys.end() && t != keys.end();
+        };
+        services.savePosition = [this](const std::string& left, int x, const std::string& top,
+                                       int y) {
+            keys[left] = x;
+            keys[top] = y;
+        };
+        services.showHelp = [this](int context) { helps.push_back(context); };
+        return services;
+    }
+};
+
+// The (item, description) texts of a list control, row by row.
+inline std::vector<std::pair<QString, QString>> ListTexts(const QTableWidget* list) {
+    std::vector<std::pair<QString, QString>> rows;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        const QTableWidgetItem* item = list->item(r, 0);
+        const QTableWidgetItem* text = list->item(r, 1);
+        rows.emplace_back(item != nullptr ? item->text() : QString(),
+                          text != nullptr ? text->text() : QString());
+    }
+    return rows;
+}
+
+inline std::vector<std::pair<QString, QString>> Rows(
+    std::initializer_list<std::pair<const char*, const char*>> texts) {
+    std::vector<std::pair<QString, QString>> rows;
+    for (const auto& [item, text] : texts) {
+        rows.emplace_back(QString::fromUtf8(item), QString::fromUtf8(text));
+    }
+    return rows;
+}
+
+// Runs `act` on the modal dialog once it is up and active; the dialog is closed
+// afterwards if `act` left it open (a failed check returns early).
+// Returns the watching timer, which goes by itself once it has acted.
+inline QTimer* WhenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        // Keys reach the dialog's shortcuts only once it is the active window.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isActiveWindow()) {
+            timer->stop();
+            timer->deleteLater();
+            QPointer<QWidget> dialog(modal);
+            act(modal);
+            if (dialog && dialog->isVisible()) {
+                dialog->close();
+            }
+        }
+    });
+    timer->start();
+    return timer;
+}

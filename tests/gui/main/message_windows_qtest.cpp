@@ -1,0 +1,144 @@
+// The message windows in the main view: the commands show them by the
+// window rule, Check compares over the loaded table and writes the result
+// log, Log Settings edits the settings, and the windows keep their places.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "gui/main/log_settings_dialog.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/message_windows.h"
+#include "gui/main/vexorin_view.h"
+#include "gui/messages/monitor_message_dialog.h"
+#include "platform/string_table.h"
+#include "tests/support/window_test_support.h"
+
+namespace {
+
+EvntActDef Line(uint32_t number, const LuMsg& condition) {
+    EvntActDef def;
+    def.DEFNUM = number;
+    def.EVNTTYPE = 1;
+    def.condition = condition;
+    return def;
+}
+
+struct Fixture {
+    ShellState state;
+    MemorySettingsStore store;
+    RecordingSink sink;
+    QTemporaryDir dir;
+    CVexorinView* view = nullptr;
+    std::unique_ptr<CMainFrame> frame;
+    int searchResets = 0;
+
+    Fixture() {
+        SetResourceLanguage(UiLanguage::English);
+        RegisterMessageWindows();
+        LuMsg errors;
+        errors.ERRKIND = 3;
+        auto table = std::make_unique<DefinitionTable>();
+        table->definitions = {Line(1, errors), Line(2, LuMsg{})};
+        state.table = std::move(table);
+        state.log = LogSettings{1, (dir.path() + "/view.log").toStdString(), LOGMODE_ALL_LINES};
+        view = new CVexorinView(state, store);
+        frame = std::make_unique<CMainFrame>(state, view);
+        view->InitialUpdate(frame.get());
+        view->Hooks().resultsChanged = [this] { ++searchResets; };
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame.get())) {
+            qWarning("frame not exposed");
+        }
+    }
+    QWidget* Window(int slot) const { return view->Hooks().messageWindows[slot].data(); }
+    QByteArray Log() const {
+        QFile file(QString::fromStdString(state.log.path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+}  // namespace
+
+class MessageWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void commandsShowAtMostOneWindow() {
+        Fixture f;
+        QWidget* monitor = f.Window(MONITOR_MESSAGE_WINDOW);
+        QWidget* eventLog = f.Window(EVENT_LOG_WINDOW);
+        QVERIFY(monitor != nullptr && eventLog != nullptr);
+        QVERIFY(!monitor->isVisible() && !eventLog->isVisible());
+        f.view->OnCommand(CMD_MONITOR_MESSAGE);
+        QVERIFY(monitor->isVisible());
+        f.view->OnCommand(CMD_EVENT_LOG);
+        QVERIFY(eventLog->isVisible());
+        QVERIFY(!monitor->isVisible());
+    }
+
+    void checkComparesOverTheTableAndWritesTheLog() {
+        Fixture f;
+        f.view->OnCommand(CMD_MONITOR_MESSAGE);
+        QWidget* monitor = f.Window(MONITOR_MESSAGE_WINDOW);
+        QTest::keyClicks(Control<QComboBox>(monitor, "3001")->lineEdit(), "APL01: WARNING: x");
+        Control<QPushButton>(monitor, "3004")->click();
+        QCOMPARE(f.state.results.size(), std::size_t(2));
+        QCOMPARE(f.state.results[0][0], LINE_NOT_MATCHED);
+        QCOMPARE(f.state.results[1][0], LINE_MATCHED);
+        QCOMPARE(f.searchResets, 1);
+        QCOMPARE(f.view->ShadeOf(1, 1), CellShade::Matched);
+        QCOMPARE(f.Log(),
+                 QByteArray("LINE,FILTER,LABEL,ERRTYPE,MSGTEXT,HOST,CATEGORY,DISPLAYMODE,MSGTYPE,"
+                            "NUMBER\r\n"
+                            "MSG,-,\"APL01\",Warning,\"x\",?,System,WARN,NORM,0\r\n"
+                            "1,x,o,x,o,o,o,o,o,o\r\n"
+                            "2,o,o,o,o,o,o,o,o,o\r\n\r\n"));
+        QCOMPARE(f.store.LoadHistory("EVTLOG_SYSLOGMSG", 5),
+                 std::vector<std::string>{"APL01: WARNING: x"});
+    }
+
+    void logSettingsCommandEditsTheSettings() {
+        Fixture f;
+        WhenModalOpens([](QWidget* dialog) {
+            Control<QCheckBox>(dialog, "1090")->click();  // off
+            Control<QPushButton>(dialog, "1")->click();
+        });
+        f.view->OnCommand(CMD_LOG);
+        QCOMPARE(f.state.log.output, 0);
+        QVERIFY(!f.state.log.path.empty());
+
+        WhenModalOpens([](QWidget* dialog) {
+            Control<QCheckBox>(dialog, "1090")->click();  // on again
+            Control<QComboBox>(dialog, "1093")->setEditText("");
+            Control<QPushButton>(dialog, "1")->click();  // refused: 61462
+            Control<QPushButton>(dialog, "2")->click();
+        });
+        f.view->OnCommand(CMD_LOG);
+        QCOMPARE(f.sink.Ids(), std::vector<int>{61462});
+        QCOMPARE(f.state.log.output, 0);
+    }
+
+    void windowsSaveTheirPlacesWhenTheViewGoes() {
+        Fixture f;
+        f.view->OnCommand(CMD_EVENT_LOG);
+        QWidget* eventLog = f.Window(EVENT_LOG_WINDOW);
+        Control<QComboBox>(eventLog, "3050")->setCurrentIndex(1);
+        Control<QComboBox>(eventLog, "3054")->setEditText("src");
+        Control<QComboBox>(eventLog, "3051")->setEditText("7");
+        Control<QPushButton>(eventLog, "3058")->click();
+        eventLog->move(33, 44);
+        f.view->SaveWindowState();
+        QVERIFY(f.Window(EVENT_LOG_WINDOW) == nullptr);
+        QCOMPARE(f.store.ReadInt("QELT_MSETEVTLOG", "logtype", -1), 1);
+        int x = 0;
+        int y = 0;
+        QVERIFY(f.store.RestorePosition("MsgSetWinLeft", "MsgSetWinTop", x, y));
+        QCOMPARE(QPoint(x, y), QPoint(33, 44));
+    }
+};
+
+QTEST_MAIN(MessageWindowsTest)
+#include "message_windows_qtest.moc"

@@ -1,0 +1,148 @@
+// Shared pieces of the desktop program's tests: a message sink that records
+// and answers every box, small definition tables, fake readers and a fake
+// file chooser.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/main/definition_loader.h"
+#include "gui/main/file_chooser.h"
+#include "definitions/definition_table.h"
+#include "platform/message_box.h"
+
+struct RecordedBox {
+    MessageRequest request;
+    QString focus;  // objectName of the focused control when the box came up
+};
+
+class RecordingSink final : public MessageSink {
+public:
+    RecordingSink() { SetDefaultMessageSink(this); }
+    ~RecordingSink() override { SetDefaultMessageSink(nullptr); }
+    MsgAnswer Show(const MessageRequest& request) override {
+        RecordedBox box{request, QString()};
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            box.focus = FocusName(window);
+        } else if (QWidget* active = QApplication::activeWindow()) {
+            box.focus = FocusName(active);
+        }
+        boxes.push_back(box);
+        if (onShow) {
+            onShow(request);
+        }
+        return answer;
+    }
+    std::vector<int> Ids() const {
+        std::vector<int> ids;
+        for (const auto& box : boxes) {
+            ids.push_back(box.request.stringId);
+        }
+        return ids;
+    }
+    std::vector<RecordedBox> boxes;
+    MsgAnswer answer = MsgAnswer::Ok;
+    std::function<void(const MessageRequest&)> onShow;
+
+private:
+    // The control that has the focus, named by its id; a combo box's line
+    // edit answers for its combo box.
+    static QString FocusName(QWidget* window) {
+        QWidget* focus = window->focusWidget();
+        while (focus != nullptr && focus->objectName().isEmpty()) {
+            focus = focus->parentWidget();
+        }
+        return focus != nullptr ? focus->objectName() : QString();
+    }
+};
+
+// A monitor-message definition with every condition field "any".
+inline EvntActDef MonitorLine(uint32_t number) {
+    EvntActDef def;
+    def.DEFNUM = number;
+    def.EVNTTYPE = 1;
+    def.condition = LuMsg{};
+    return def;
+}
+
+inline DefinitionTablePtr TableOf(std::vector<EvntActDef> defs) {
+    auto table = std::make_unique<DefinitionTable>();
+    table->definitions = std::move(defs);
+    return table;
+}
+
+// Readers that hand back a prepared result and remember the paths asked for.
+struct FakeReaders {
+    int textCode = 0;
+    int csvCode = 0;
+    std::vector<std::string> csvDetails;
+    std::vector<uint32_t> numbers{1, 2};  // the lines of a table that loads
+    std::vector<std::string> textPaths;
+    std::vector<std::string> csvPaths;
+
+    TableLoad Make(int code) {
+        TableLoad load;
+        load.code = code;
+        if (code >= 0) {
+            std::vector<EvntActDef> defs;
+            for (uint32_t n : numbers) {
+                defs.push_back(MonitorLine(n));
+            }
+            load.table = TableOf(std::move(defs));
+        }
+        return load;
+    }
+    DefinitionReaders Readers() {
+        DefinitionReaders readers;
+        readers.readText = [this](const std::string& path) {
+            textPaths.push_back(path);
+            return Make(textCode);
+        };
+        readers.readCsv = [this](const std::string& path) {
+            csvPaths.push_back(path);
+            TableLoad load = Make(csvCode);
+            if (csvCode != 0) {
+                load.details = csvDetails;
+            }
+            return load;
+        };
+        return readers;
+    }
+};
+
+class FakeChooser final : public FileChooser {
+public:
+    FakeChooser() { SetDefaultFileChooser(this); }
+    ~FakeChooser() override { SetDefaultFileChooser(nullptr); }
+    QString ChooseDirectory(QWidget*, const QString& title, const QString& start) override {
+        lastTitle = title;
+        lastStart = start;
+        return answer;
+    }
+    QString ChooseFile(QWidget*, const QString& start, const QString& filter,
+                       bool mustExist) override {
+        lastStart = start;
+        lastFilter = filter;
+        lastMustExist = mustExist;
+        return answer;
+    }
+    QString answer;
+    QString lastTitle;
+    QString lastStart;
+    QString lastFilter;
+    bool lastMustExist = false;
+};
+
+inline QString WriteFile(const QString& path, const QByteArray& content = QByteArray("x\n")) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(content);
+    }
+    return path;
+}

@@ -1,0 +1,275 @@
+#include "session/result_log.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "checking/check_message.h"
+#include "platform/codepage.h"
+#include "platform/string_table.h"
+#include "tests/support/alloc_fault.h"
+#include "tests/support/run_process.h"
+
+namespace {
+
+class ResultLog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetResourceLanguage(UiLanguage::English);
+        SetMessageLanguageMode(0);
+    }
+};
+
+constexpr int32_t U = RESULT_UNKNOWN;
+constexpr int32_t N = RESULT_NOT_COMPARED;
+
+CCheckMessage Typed(const char* text) {
+    CCheckMessage message;
+    message.SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+    return message;
+}
+
+const LineResult kMatched{1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+const LineResult kMatchedScheduled{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+const LineResult kNotMatched{0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+const LineResult kOff{N, N, N, N, N, N, N, N, N, 0};
+
+TEST_F(ResultLog, BlockOfAllLines) {
+    const CCheckMessage message = Typed("APL01: ERROR: disk full");
+    const std::vector<LineResult> results = {kNotMatched, kMatchedScheduled, kOff};
+    EXPECT_EQ(RenderResultLogBlock(message, results, LOGMODE_ALL_LINES),
+              "LINE,FILTER,LABEL,ERRTYPE,MSGTEXT,HOST,CATEGORY,DISPLAYMODE,MSGTYPE,NUMBER\r\n"
+              "MSG,-,\"APL01\",Error,\"disk full\",?,?,EMG,NORM,0\r\n"
+              "1,x,x,o,o,o,o,o,o,o\r\n"
+              "2,S,o,o,o,o,o,o,o,o\r\n"
+              "3,x,x,x,x,x,x,x,x,x\r\n"
+              "\r\n");
+    EXPECT_EQ(RenderResultLogBlock(message, results, LOGMODE_ALL_LINES, "\n"),
+              "LINE,FILTER,LABEL,ERRTYPE,MSGTEXT,HOST,CATEGORY,DISPLAYMODE,MSGTYPE,NUMBER\n"
+              "MSG,-,\"APL01\",Error,\"disk full\",?,?,EMG,NORM,0\n"
+              "1,x,x,o,o,o,o,o,o,o\n"
+              "2,S,o,o,o,o,o,o,o,o\n"
+              "3,x,x,x,x,x,x,x,x,x\n"
+              "\n");
+}
+
+TEST_F(ResultLog, OutputModesChooseTheLines) {
+    const CCheckMessage message = Typed("x");
+    const std::string head =
+        "LINE,FILTER,LABEL,ERRTYPE,MSGTEXT,HOST,CATEGORY,DISPLAYMODE,MSGTYPE,NUMBER\n"
+        "MSG,-,\"\", ,\"x\",?,?,EMG,NORM,0\n";
+    std::vector<LineResult> many(9, kNotMatched);
+    many[3] = kMatched;
+    many[8] = kMatchedScheduled;
+    const std::vector<LineResult> none(2, kNotMatched);
+    struct Case {
+        const char* name;
+        const std::vector<LineResult>* results;
+        int mode;
+        std::string lines;
+    } cases[] = {
+        {"matched only keeps line numbers", &many, LOGMODE_MATCHED_ONLY,
+         "4,o,o,o,o,o,o,o,o,o\n9,S,o,o,o,o,o,o,o,o\n"},
+        {"up to the first match", &many, LOGMODE_UP_TO_MATCH,
+         "1,x,x,o,o,o,o,o,o,o\n2,x,x,o,o,o,o,o,o,o\n3,x,x,o,o,o,o,o,o,o\n4,o,o,o,o,o,o,o,o,o\n"},
+        {"up to a match that never comes", &none, LOGMODE_UP_TO_MATCH,
+         "1,x,x,o,o,o,o,o,o,o\n2,x,x,o,o,o,o,o,o,o\n"},
+        {"matched only with no match", &none, LOGMODE_MATCHED_ONLY, ""},
+        {"unknown mode writes all", &none, 7, "1,x,x,o,o,o,o,o,o,o\n2,x,x,o,o,o,o,o,o,o\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RenderResultLogBlock(message, *c.results, c.mode, "\n"), head + c.lines + "\n")
+            << c.name;
+    }
+    EXPECT_EQ(RenderResultLogBlock(message, {}, LOGMODE_ALL_LINES, "\n"), head + "\n");
+}
+
+TEST_F(ResultLog, MarksOfEveryCell) {
+    struct Case {
+        LineResult result;
+        const char* line;
+    } cases[] = {
+        {kMatched, "5,o,o,o,o,o,o,o,o,o"},
+        {kMatchedScheduled, "5,S,o,o,o,o,o,o,o,o"},
+        {{2, 1, 1, 1, U, U, 1, 1, 1, 1}, "5,?,o,o,o,?,?,o,o,o"},
+        {{U, 1, 1, 1, 1, 1, 1, 1, 1, 0}, "5,?,o,o,o,o,o,o,o,o"},
+        {{0, 2, 0, 7, U, -1, N, 1, 0, 1}, "5,x,?,x,x,?,x,x,o,x"},
+        {kOff, "5,x,x,x,x,x,x,x,x,x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResultLogResultLine(5, c.result), c.line);
+    }
+}
+
+TEST_F(ResultLog, MessageLineFields) {
+    CCheckMessage everything = Typed("L\"q: WARNING: say \"hi\"");
+    everything.m_host.Set(-3, "web1", 1);
+    everything.m_eventType.Set(-3, "System");
+    everything.m_displayMode.SetDisplayMode(1);
+    everything.m_messageType.SetMessageType(2);
+    everything.m_messageNumber.SetMessageNumber(42);
+    EXPECT_EQ(ResultLogMessageLine(everything),
+              "MSG,-,\"L\"q\",Warning,\"say \"hi\"\",web1(Localhost),System,SPEMG,REPLY,42");
+
+    struct Case {
+        int kind;
+        const char* errType;
+        int displayMode;
+        const char* modeText;
+        int messageType;
+        const char* typeText;
+    } cases[] = {
+        {1, "Information", 3, "NORM", 3, "REDMG"},
+        {4, "Stop", 4, "WARN", 4, "NORM"},
+        {0, " ", 5, "?", 5, "?"},
+    };
+    for (const Case& c : cases) {
+        CCheckMessage message;
+        message.m_errorType.Set(c.kind);
+        message.m_host.Set(-3, "db", 0);
+        message.m_eventType.Set(0, "");
+        message.m_displayMode.SetDisplayMode(c.displayMode);
+        message.m_messageType.SetMessageType(c.messageType);
+        message.m_messageNumber.SetNumberUnknown();
+        EXPECT_EQ(ResultLogMessageLine(message), std::string("MSG,-,\"\",") + c.errType +
+                                                     ",\"\",db(Any host), ," + c.modeText + "," +
+                                                     c.typeText + ",?");
+    }
+    // Codes that no setter gives are written empty.
+    CCheckMessage odd;
+    odd.m_displayMode.code = 9;
+    odd.m_messageType.code = 0;
+    EXPECT_EQ(ResultLogMessageLine(odd), "MSG,-,\"\", ,\"\",?,?,,,?");
+}
+
+TEST_F(ResultLog, JapaneseCodesComeFromTheJapaneseTable) {
+    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    SetResourceLanguage(UiLanguage::Japanese);
+    SetMessageLanguageMode(1);
+    CCheckMessage message;
+    message.SetMonitorMessage(std::string_view("\x93\x8c\x8b\x9e: \x8c\x78\x8d\x90: q"), nullptr,
+                              "", 0, MSGSET_ALL);
+    std::string want = "MSG,-,\"\x93\x8c\x8b\x9e\",Warning,\"q\",?,?,";
+    want += LoadResString(62002) + "," + LoadResString(62006) + ",0";
+    EXPECT_EQ(ResultLogMessageLine(message), want);
+    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetResourceLanguage(UiLanguage::English);
+    SetMessageLanguageMode(0);
+}
+
+TEST_F(ResultLog, WritesAppendsAndCreates) {
+    TempDir dir;
+    LogSettings settings;
+    settings.output = 1;
+    settings.path = dir.path() + "/check.log";
+    const std::vector<LineResult> results = {kMatched};
+    const CCheckMessage first = Typed("one");
+    const CCheckMessage second = Typed("two");
+    EXPECT_EQ(WriteResultLog(settings, first, results), 1);
+    EXPECT_EQ(WriteResultLog(settings, second, results), 1);
+    EXPECT_EQ(ReadWholeFile(settings.path),
+              RenderResultLogBlock(first, results, 0) + RenderResultLogBlock(second, results, 0));
+
+    // Text already in the file stays before the new block.
+    const std::string other = dir.Write("other.log", "kept line\r\n");
+    settings.path = other;
+    EXPECT_EQ(WriteResultLog(settings, first, results), 1);
+    EXPECT_EQ(ReadWholeFile(other), "kept line\r\n" + RenderResultLogBlock(first, results, 0));
+}
+
+TEST_F(ResultLog, LogOffWritesNothing) {
+    TempDir dir;
+    LogSettings settings;
+    settings.output = 0;
+    settings.path = dir.path() + "/off.log";
+    EXPECT_EQ(WriteResultLog(settings, Typed("x"), {}), 1);
+    struct stat st;
+    EXPECT_NE(stat(settings.path.c_str(), &st), 0);
+}
+
+TEST_F(ResultLog, FileThatCannotBeOpenedChangesNothing) {
+    TempDir dir;
+    const std::string readOnly = dir.Write("ro.log", "before\r\n");
+    chmod(readOnly.c_str(), 0444);
+    const bool root = geteuid() == 0;
+    const std::string paths[] = {"", dir.path(), dir.path() + "/missing/dir/x.log",
+                                 root ? dir.path() : readOnly};
+    for (const std::string& path : paths) {
+        LogSettings settings{1, path, 0};
+        EXPECT_EQ(WriteResultLog(settings, Typed("x"), std::vector<LineResult>{kMatched}), 0)
+            << path;
+    }
+    EXPECT_EQ(ReadWholeFile(readOnly), "before\r\n");
+    struct stat st;
+    EXPECT_NE(stat((dir.path() + "/missing").c_str(), &st), 0);
+}
+
+TEST_F(ResultLog, LackOfMemoryWritesNothingOrTheWholeBlock) {
+    TempDir dir;
+    const LogSettings settings{1, dir.path() + "/mem.log", 0};
+    const CCheckMessage message = Typed("APL01: ERROR: disk full");
+    const std::vector<LineResult> results(20, kMatched);
+    const std::string block = RenderResultLogBlock(message, results, 0);
+    int blocks = 0;
+    int written = 0;
+    alloc_fault::ForEachAllocation([&] { written = WriteResultLog(settings, message, results); },
+                                   [&](bool) {
+                                       blocks += written;
+                                       std::string expected;
+                                       for (int i = 0; i < blocks; ++i) expected += block;
+                                       EXPECT_EQ(ReadWholeFile(settings.path), expected);
+                                   });
+    EXPECT_GE(blocks, 1);
+}
+
+TEST_F(ResultLog, BlocksOfTwoProcessesBothSurvive) {
+    TempDir dir;
+    const std::string path = dir.path() + "/shared.log";
+    const std::vector<LineResult> results(50, kMatchedScheduled);
+    constexpr int kBlocks = 200;
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+        children[p] = fork();
+        ASSERT_GE(children[p], 0);
+        if (children[p] == 0) {
+            const CCheckMessage message = Typed(p == 0 ? "first: ERROR: a" : "second: ERROR: b");
+            LogSettings settings{1, path, 0};
+            int ok = 1;
+            for (int i = 0; i < kBlocks; ++i) ok &= WriteResultLog(settings, message, results);
+            _exit(ok == 1 ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string blockA = RenderResultLogBlock(Typed("first: ERROR: a"), results, 0);
+    const std::string blockB = RenderResultLogBlock(Typed("second: ERROR: b"), results, 0);
+    const std::string log = ReadWholeFile(path);
+    ASSERT_EQ(log.size(), kBlocks * (blockA.size() + blockB.size()));
+    // The file is a sequence of whole blocks, each from one of the two.
+    std::size_t pos = 0;
+    int countA = 0;
+    int countB = 0;
+    while (pos < log.size()) {
+        if (log.compare(pos, blockA.size(), blockA) == 0) {
+            ++countA;
+            pos += blockA.size();
+        } else if (log.compare(pos, blockB.size(), blockB) == 0) {
+            ++countB;
+            pos += blockB.size();
+        } else {
+            FAIL() << "torn block at byte " << pos;
+        }
+    }
+    EXPECT_EQ(countA, kBlocks);
+    EXPECT_EQ(countB, kBlocks);
+}
+
+}  // namespace
