@@ -175,6 +175,7 @@ int RunCoverage(const Args& args) {
     if (int status = ReadCorpus(requests, corpus); status != EXIT_OK) {
         return status;
     }
+    corpus->ShowProgress("coverage");
     TableChecker checker(table.table.get(), DefaultMessageSink());
     checker.SetJobs(jobs);
     Coverage coverage(checker.Defnums());

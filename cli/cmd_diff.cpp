@@ -80,6 +80,7 @@ int RunDiff(const Args& args) {
     if (int status = ReadCorpus(requests, corpus); status != EXIT_OK) {
         return status;
     }
+    corpus->ShowProgress("diff");
     TableChecker oldChecker(oldTable.table.get(), DefaultMessageSink());
     TableChecker newChecker(newTable.table.get(), DefaultMessageSink());
     oldChecker.SetJobs(jobs);

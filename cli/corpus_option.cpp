@@ -1,5 +1,7 @@
 #include "cli/corpus_option.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -61,7 +63,33 @@ bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::st
 
 CorpusStream::CorpusStream(std::vector<std::unique_ptr<ReadMsgList>> lists)
     : lists_(std::move(lists)) {
-    for (const auto& list : lists_) keepIndex_.push_back(list->kind == MSGSOURCE_JSONL);
+    for (const auto& list : lists_) {
+        keepIndex_.push_back(list->kind == MSGSOURCE_JSONL);
+        total_ += list->size();
+    }
+}
+
+void CorpusStream::ShowProgress(const char* command) {
+    if (::isatty(STDERR_FILENO) == 1) {
+        progressCommand_ = command;
+        started_ = shown_ = std::chrono::steady_clock::now();
+    }
+}
+
+void CorpusStream::Report(bool last) {
+    if (progressCommand_ == nullptr) return;
+    if (last) {
+        if (progressShown_) std::fputs("\r\033[K", stderr);
+        progressCommand_ = nullptr;
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - shown_ < std::chrono::milliseconds(500)) return;
+    shown_ = now;
+    const double seconds = std::chrono::duration<double>(now - started_).count();
+    std::fprintf(stderr, "\r\033[K%s: %d of %zu messages, %.0f a second", progressCommand_,
+                 position_, total_, seconds > 0 ? position_ / seconds : 0.0);
+    progressShown_ = true;
 }
 
 bool CorpusStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) {
@@ -79,6 +107,7 @@ bool CorpusStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std:
         ++position_;
         batch.push_back(std::move(message));
     }
+    Report(batch.empty());
     return !batch.empty();
 }
 

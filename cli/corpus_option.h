@@ -3,6 +3,7 @@
 // TABLE-SPEC values (text:FILE, csv:FILE, dir:DIR).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +27,19 @@ public:
     explicit CorpusStream(std::vector<std::unique_ptr<ReadMsgList>> lists);
     bool Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) override;
 
+    // When stderr is a terminal, shows on it how far the run is (messages
+    // handed out and the rate), at most twice a second, and clears the line
+    // at the end. Never on a pipe or a file.
+    void ShowProgress(const char* command);
+
 private:
+    void Report(bool last);
+
+    const char* progressCommand_ = nullptr;
+    std::size_t total_ = 0;
+    std::chrono::steady_clock::time_point started_;
+    std::chrono::steady_clock::time_point shown_;
+    bool progressShown_ = false;
     std::vector<std::unique_ptr<ReadMsgList>> lists_;
     std::vector<bool> keepIndex_;
     std::size_t list_ = 0;
