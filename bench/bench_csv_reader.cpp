@@ -2,12 +2,13 @@
 // continuation rows and every action kind.
 //
 //   bench_csv_reader                     Google Benchmark run on a generated file
-//   bench_csv_reader --generate FILE     writes the file and exits
+//   bench_csv_reader --generate FILE [ROWS]  writes the file (default 100,000 rows)
 //   bench_csv_reader --load FILE         loads FILE once, prints the result
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+int kRows = 100000;  // --generate FILE ROWS changes it
 
 std::string Row(const std::string& number, std::initializer_list<std::pair<int, const char*>> set,
                 const std::string& last) {
@@ -162,7 +163,10 @@ BENCHMARK(BM_ReadCsvDefinitionFile)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--generate") == 0) {
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--generate") == 0) {
+        if (argc == 4) {
+            kRows = std::atoi(argv[3]);
+        }
         WriteFile(argv[2]);
         return 0;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "definitions/csv_row_reader.h"
 #include "definitions/definition_table.h"
@@ -10,6 +11,10 @@
 
 // Reads an earlier-layout file, whose first line is its version line.
 TableLoad ReadEarlierCsvDefinitionFile(const std::string& path);
+
+// Reads the rows of an earlier-layout file whose first line, its version
+// line, has been read from `in` already.
+TableLoad ReadEarlierCsvLayout(CsvInput& in, std::string_view versionLine);
 
 namespace csv_earlier {
 

@@ -74,9 +74,13 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
             StartCsvDefinition(table, number, 0, count);
             previous = number;
         }
-        CSV_TRY(ReadRowColumns(r, table.definitions.back(), continuation));
+        EvntActDef& def = table.definitions.back();
         if (!continuation) {
-            FitActions(table.definitions.back());
+            r.LendActionRoom(def);
+        }
+        CSV_TRY(ReadRowColumns(r, def, continuation));
+        if (!continuation) {
+            r.FitActions(def);
         }
         CSV_TRY(ReadNumberAgain(r, kNumberAgain, number));
     }
@@ -84,6 +88,30 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
 
 }  // namespace
 }  // namespace csv_earlier
+
+TableLoad ReadEarlierCsvLayout(CsvInput& in, std::string_view versionLine) {
+    TableLoad load;
+    try {
+        int version = CsvVersionCode(versionLine);
+        if (version == 0 || version == CSV_V300) {
+            load.details.push_back(kCsvVersionText);
+            load.code = LOAD_CORRUPTED;
+            return load;
+        }
+        load.versionCode = version;
+        auto table = std::make_unique<DefinitionTable>();
+        // A row: 69 commas, the number and the number again.
+        ReserveCsvDefinitions(*table, in.size(), 71);
+        CsvRowReader reader(in, version, load.details);
+        load.code = csv_earlier::ReadRows(reader, *table, load.definitionCount);
+        if (load.code == 0) {
+            load.table = std::move(table);
+        }
+    } catch (const std::bad_alloc&) {
+        ReportCsvNoMemory(load);
+    }
+    return load;
+}
 
 TableLoad ReadEarlierCsvDefinitionFile(const std::string& path) {
     TableLoad load;
@@ -99,19 +127,7 @@ TableLoad ReadEarlierCsvDefinitionFile(const std::string& path) {
             load.code = LOAD_READ_ERROR;
             return load;
         }
-        int version = CsvVersionCode(std::string_view(line, static_cast<std::size_t>(n)));
-        if (version == 0 || version == CSV_V300) {
-            load.details.push_back(kCsvVersionText);
-            load.code = LOAD_CORRUPTED;
-            return load;
-        }
-        load.versionCode = version;
-        auto table = std::make_unique<DefinitionTable>();
-        CsvRowReader reader(in, version, load.details);
-        load.code = csv_earlier::ReadRows(reader, *table, load.definitionCount);
-        if (load.code == 0) {
-            load.table = std::move(table);
-        }
+        return ReadEarlierCsvLayout(in, std::string_view(line, static_cast<std::size_t>(n)));
     } catch (const std::bad_alloc&) {
         ReportCsvNoMemory(load);
     }

@@ -3,6 +3,7 @@
 // repeats the definition number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -10,16 +11,25 @@
 #include "definitions/csv_tokenizer.h"
 #include "definitions/definition_table.h"
 
-// Appends the record of a new definition read from a CSV file, with room for
-// one action of every kind, and counts it.
+// Appends the record of a new definition read from a CSV file and counts it.
 inline void StartCsvDefinition(DefinitionTable& table, long number, uint8_t flag, int& count) {
     EvntActDef def;
     def.DEFNUM = static_cast<uint32_t>(number);
     def.DEFFROM = 240;
     def.DEFFLAG = flag;
-    def.actions.reserve(kMaxActionsPerDefinition);
     table.definitions.push_back(std::move(def));
     ++count;
+}
+
+// Reserves the table's list for as many definitions as a file of this size
+// can hold at most (each starts a row of at least minRowBytes), up to about a
+// million: the list then never moves while it is filled, and the part never
+// used is never touched.
+inline void ReserveCsvDefinitions(DefinitionTable& table, std::size_t fileSize,
+                                  std::size_t minRowBytes) {
+    constexpr std::size_t kMost = std::size_t{1} << 20;
+    std::size_t most = fileSize / minRowBytes + 1;
+    table.definitions.reserve(most < kMost ? most : kMost);
 }
 
 // Reads the item at col, which must give the row's definition number again.

@@ -94,13 +94,19 @@ void AppendAction(EvntActDef& def, ActDef&& action) {
     ++def.ACTNUM;
 }
 
-void FitActions(EvntActDef& def) {
-    if (def.actions.size() == def.actions.capacity()) {
-        return;
+void CsvRowReader::LendActionRoom(EvntActDef& def) {
+    if (actionRoom_.capacity() < kMaxActionsPerDefinition) {
+        actionRoom_.reserve(kMaxActionsPerDefinition);
     }
+    def.actions.swap(actionRoom_);
+}
+
+void CsvRowReader::FitActions(EvntActDef& def) {
     // Not shrink_to_fit: that one may swallow a failed allocation.
     std::vector<ActDef> exact;
     exact.reserve(def.actions.size());
     std::move(def.actions.begin(), def.actions.end(), std::back_inserter(exact));
+    def.actions.clear();
+    def.actions.swap(actionRoom_);
     def.actions.swap(exact);
 }

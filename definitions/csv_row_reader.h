@@ -77,6 +77,13 @@ public:
     // The position of the item in words, or -1.
     int Keyword(std::initializer_list<std::string_view> words) const;
 
+    // The action list of a definition's first row: before the row's stages
+    // the definition borrows a list with room for every kind, so that no
+    // append reallocates; after them it keeps a list of exactly its actions
+    // and the room goes back for the next first row.
+    void LendActionRoom(EvntActDef& def);
+    void FitActions(EvntActDef& def);
+
 private:
     int ReadFromInput(int col);
 
@@ -90,6 +97,7 @@ private:
     int line_ = 0;
     int length_ = 0;
     bool quoted_ = false;  // the item holds a quote still to be removed
+    std::vector<ActDef> actionRoom_;
     char item_[kCsvItemCapacity];
 };
 
@@ -121,10 +129,8 @@ Body* FindActionBody(EvntActDef& def) {
     return nullptr;
 }
 
-// A definition read from a CSV file holds at most one action of each kind;
-// its list is reserved for all of them and fitted after its first row.
+// A definition read from a CSV file holds at most one action of each kind.
 inline constexpr std::size_t kMaxActionsPerDefinition = std::variant_size_v<ActionBody>;
-void FitActions(EvntActDef& def);
 
 // Appends a finished action to its definition: counts it and notes an
 // "Execute and Continue" method.

@@ -51,9 +51,12 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
             previous = number;
         }
         EvntActDef& def = table.definitions.back();
+        if (!continuation) {
+            r.LendActionRoom(def);
+        }
         CSV_TRY(csv_current::ReadRowColumns(r, def, continuation));
         if (!continuation) {
-            FitActions(def);
+            r.FitActions(def);
         }
         CSV_TRY(item_skip(r, kUnusedFirst, kUnusedLast));
         // The number again, as written: neither unquoted nor without ";".
@@ -62,6 +65,13 @@ int ReadRows(CsvRowReader& r, DefinitionTable& table, int& count) {
 }
 
 }  // namespace
+
+int CmdVersionOf(std::string_view firstLine) {
+    if (firstLine.substr(0, 4) != "cvl=") {
+        return CMDVERSION_NONE;
+    }
+    return firstLine == "cvl=6.0" ? CMDVERSION_60 : CMDVERSION_OTHER;
+}
 
 int check_cmdversion(const std::string& path) {
     try {
@@ -73,25 +83,17 @@ int check_cmdversion(const std::string& path) {
         if (!ReadHeader(in, line)) {
             return LOAD_READ_ERROR;
         }
-        if (line.rfind("cvl=", 0) != 0) {
-            return CMDVERSION_NONE;
-        }
-        return line == "cvl=6.0" ? CMDVERSION_60 : CMDVERSION_OTHER;
+        return CmdVersionOf(line);
     } catch (const std::bad_alloc&) {
         return LOAD_NO_MEMORY;
     }
 }
 
-TableLoad read_csv_v60l10(const std::string& path) {
+TableLoad ReadCurrentCsvLayout(CsvInput& in) {
     TableLoad load;
     try {
-        CsvInput in;
-        if (!in.Open(path)) {
-            load.code = LOAD_CANNOT_OPEN;
-            return load;
-        }
         std::string line;
-        if (!ReadHeader(in, line) || !ReadHeader(in, line)) {
+        if (!ReadHeader(in, line)) {
             load.code = LOAD_READ_ERROR;
             return load;
         }
@@ -102,11 +104,33 @@ TableLoad read_csv_v60l10(const std::string& path) {
             return load;
         }
         auto table = std::make_unique<DefinitionTable>();
+        // A row: 80 commas, the number and the number again.
+        ReserveCsvDefinitions(*table, in.size(), 82);
         CsvRowReader reader(in, load.versionCode, load.details);
         load.code = ReadRows(reader, *table, load.definitionCount);
         if (load.code == 0) {
             load.table = std::move(table);
         }
+    } catch (const std::bad_alloc&) {
+        ReportCsvNoMemory(load);
+    }
+    return load;
+}
+
+TableLoad read_csv_v60l10(const std::string& path) {
+    TableLoad load;
+    try {
+        CsvInput in;
+        if (!in.Open(path)) {
+            load.code = LOAD_CANNOT_OPEN;
+            return load;
+        }
+        std::string line;  // the command-version line, not looked at again
+        if (!ReadHeader(in, line)) {
+            load.code = LOAD_READ_ERROR;
+            return load;
+        }
+        return ReadCurrentCsvLayout(in);
     } catch (const std::bad_alloc&) {
         ReportCsvNoMemory(load);
     }

@@ -1,12 +1,20 @@
 #include "definitions/csv_tokenizer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 16;
+constexpr std::size_t kReadBlock = 1 << 18;
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
@@ -16,15 +24,48 @@ bool IsSpace(char c) {
 
 }  // namespace
 
+namespace {
+
+CsvOpenObserver g_openObserver = nullptr;
+
+}  // namespace
+
+void SetCsvOpenObserver(CsvOpenObserver observer) { g_openObserver = observer; }
+
+CsvInput::~CsvInput() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
 bool CsvInput::Open(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    // O_NONBLOCK: a FIFO must not hold the open; it is refused by the
+    // regular-file test, and blocking reads are switched back on after it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
         return false;
     }
-    file_.reset(f);
-    buffer_ = std::make_unique<char[]>(kReadBlock);
+    struct stat st {};
+    int flags = 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (flags = ::fcntl(fd, F_GETFL)) < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    size_ = static_cast<std::size_t>(st.st_size);
+    if (!buffer_) {
+        buffer_ = std::make_unique<char[]>(kReadBlock);
+    }
     pos_ = end_ = 0;
     failed_ = eof_ = false;
+    if (g_openObserver != nullptr) {
+        g_openObserver(path);
+    }
     return true;
 }
 
@@ -32,20 +73,23 @@ int CsvInput::Refill() {
     if (failed_) {
         return -2;
     }
-    if (eof_ || !file_) {
+    if (eof_ || fd_ < 0) {
         return -1;
     }
-    std::size_t n = std::fread(buffer_.get(), 1, kReadBlock, file_.get());
+    ssize_t n = 0;
+    do {
+        n = ::read(fd_, buffer_.get(), kReadBlock);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        failed_ = true;
+        return -2;
+    }
     if (n == 0) {
-        if (std::ferror(file_.get()) != 0) {
-            failed_ = true;
-            return -2;
-        }
         eof_ = true;
         return -1;
     }
     pos_ = 1;
-    end_ = n;
+    end_ = static_cast<std::size_t>(n);
     return static_cast<unsigned char>(buffer_[0]);
 }
 
@@ -102,6 +146,27 @@ int CsvInput::ReadItem(char* buffer, int capacity) {
             const char* stop =
                 static_cast<std::size_t>(end - p) > limit - length ? p + (limit - length) : end;
             char* out = buffer + length;
+#if defined(__SSE2__)
+            // Sixteen bytes at a time: they are stored whole (the item has
+            // room for them, as stop - p is at most the room left) and the
+            // item grows by the ordinary bytes before the first special one.
+            while (stop - p >= 16) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))),
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+                if (int bits = _mm_movemask_epi8(hit); bits != 0) {
+                    int n = __builtin_ctz(static_cast<unsigned>(bits));
+                    p += n;
+                    out += n;
+                    break;
+                }
+                p += 16;
+                out += 16;
+            }
+#endif
             while (p < stop && !kSpecial.table[static_cast<unsigned char>(*p)]) {
                 *out++ = *p++;  // items are short: a loop beats a call to memcpy
             }

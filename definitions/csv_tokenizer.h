@@ -3,7 +3,7 @@
 // code page; nothing here translates line ends.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,15 +15,24 @@ inline constexpr int kCsvKindCapacity = 32;
 inline constexpr int kCsvHeaderCapacity = 4099;
 
 // A CSV file open for reading, with its own read buffer so that items can be
-// scanned byte by byte without a library call per byte.
+// scanned byte by byte without a library call per byte. The file is opened
+// once and read once from start to end: what decides the layout and what is
+// read as rows are the bytes of the same open file.
 class CsvInput {
 public:
     CsvInput() = default;
     CsvInput(const CsvInput&) = delete;
     CsvInput& operator=(const CsvInput&) = delete;
 
-    // Opens the file as raw bytes; false when it cannot be opened.
+    CsvInput(CsvInput&&) = delete;
+    ~CsvInput();
+
+    // Opens the file as raw bytes; false when it cannot be opened or is not
+    // a regular file. A FIFO or a device never blocks the open.
     bool Open(const std::string& path);
+
+    // The size of the file when it was opened.
+    std::size_t size() const { return size_; }
 
     // The next byte (0..255), or -1 at end of file, or -2 on a read failure.
     int Get() {
@@ -54,17 +63,20 @@ public:
 private:
     int Refill();
 
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool failed_ = false;
     bool eof_ = false;
     bool lastQuoted_ = false;
 };
+
+// Called with the path each time a CSV file has been opened for reading; for
+// tests that change the file on disk while it is being read. Null: none.
+using CsvOpenObserver = void (*)(const std::string& path);
+void SetCsvOpenObserver(CsvOpenObserver observer);
 
 // Reads one item into buffer (capacity bytes, the last one kept for a
 // terminating NUL). Returns the item length, -1 on a read failure, -2 when

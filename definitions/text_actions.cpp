@@ -209,13 +209,13 @@ int ReadActionSection(TextLineReader& lines, ActDef& action, std::string_view en
     Body& body = std::get<Body>(action.body);
     SectionState state;
     while (lines.HasLine()) {
-        KeywordLine line = SplitKeyword(lines.ReadLine(limit));
-        if (line.keyword == endLine) {
+        KeywordLine line = lines.ReadKeywordLine(limit);
+        if (KeywordIs(line.keyword, endLine)) {
             return line.Is(endLine) && AddressesComplete(body) ? 0 : LOAD_CORRUPTED;
         }
         const ActionRule<Body>* found = nullptr;
         for (const ActionRule<Body>& rule : rules) {
-            if (rule.keyword == line.keyword) {
+            if (KeywordIs(line.keyword, rule.keyword)) {
                 found = &rule;
                 break;
             }
@@ -283,14 +283,14 @@ int ReadActionBlock(TextLineReader& lines, EvntActDef& def) {
     // ACTNUM is only a hint for the list's size: sections are not counted.
     def.actions.reserve(def.actions.size() + static_cast<std::size_t>(def.ACTNUM));
     while (lines.HasLine()) {
-        KeywordLine line = SplitKeyword(lines.ReadLine(line_limit::kDefinition));
+        KeywordLine line = lines.ReadKeywordLine(line_limit::kDefinition);
         if (line.Is("[ACTEND]")) {
             return 0;
         }
         // Text after a start line is ignored.
         const SectionKind* section = nullptr;
         for (const SectionKind& s : kSections) {
-            if (line.keyword == s.start) {
+            if (KeywordIs(line.keyword, s.start)) {
                 section = &s;
                 break;
             }

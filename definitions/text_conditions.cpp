@@ -10,8 +10,8 @@ template <class R>
 int ReadRecordSection(TextLineReader& lines, R& record, std::string_view endLine, std::size_t limit,
                       std::span<const FieldRule<R>> rules) {
     while (lines.HasLine()) {
-        KeywordLine line = SplitKeyword(lines.ReadLine(limit));
-        if (line.keyword == endLine) {
+        KeywordLine line = lines.ReadKeywordLine(limit);
+        if (KeywordIs(line.keyword, endLine)) {
             return line.Is(endLine) ? 0 : LOAD_CORRUPTED;
         }
         const FieldRule<R>* rule = FindRule(rules, line.keyword);
@@ -46,6 +46,12 @@ int ReadEventSection(TextLineReader& lines, EvntActDef& def) {
             return ReadCondition(lines, def, LogWatchRules());
         default:
             return LOAD_CORRUPTED;
+    }
+}
+
+void SettleEventCondition(EvntActDef& def) {
+    if (def.condition.index() != def.EVNTTYPE) {
+        def.condition.emplace<std::monostate>();
     }
 }
 

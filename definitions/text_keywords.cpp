@@ -6,20 +6,12 @@ namespace {
 
 using V = std::string_view;
 
-// EVNTTYPE must precede [EVNTSTART]; once an event section has built its
-// record, the kind can be restated but not changed, so the record is never
-// read as another kind.
-bool StoreEventType(EvntActDef& d, V v) {
-    uint8_t type = 0;
-    if (!StoreRange(type, v, 1, 3)) {
-        return false;
-    }
-    if (d.condition.index() != 0 && d.condition.index() != type) {
-        return false;
-    }
-    d.EVNTTYPE = type;
-    return true;
-}
+// EVNTTYPE must precede [EVNTSTART]. Stated again it keeps its later value,
+// also when an event section of the earlier kind has already built its
+// record: a later section then builds a record of the new kind in its place,
+// and a record left without its kind is dropped when the definition closes
+// (SettleEventCondition), so a record is never read as another kind.
+bool StoreEventType(EvntActDef& d, V v) { return StoreRange(d.EVNTTYPE, v, 1, 3); }
 
 const FieldRule<EvntActDef> kDefinitionRules[] = {
     {"DEFNUM", [](EvntActDef& d, V v) { return StoreAtLeast(d.DEFNUM, v, 1); }},

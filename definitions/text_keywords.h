@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "definitions/definition_table.h"
+#include "definitions/text_lines.h"
 
 // One accepted keyword. `store` checks the value, together with the "only
 // when" conditions on the record's flags, and stores it; false makes the
@@ -19,7 +20,7 @@ struct FieldRule {
 template <class R>
 const FieldRule<R>* FindRule(std::span<const FieldRule<R>> rules, std::string_view keyword) {
     for (const FieldRule<R>& rule : rules) {
-        if (rule.keyword == keyword) {
+        if (KeywordIs(keyword, rule.keyword)) {
             return &rule;
         }
     }

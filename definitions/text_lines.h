@@ -9,29 +9,15 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
-class TextLineReader {
-public:
-    TextLineReader(const char* data, std::size_t size);
-
-    // Whether another line can be read.
-    bool HasLine() const { return !ended_; }
-
-    // Reads the next line of at most `limit` bytes (limit >= 1). Only when
-    // HasLine().
-    std::string_view ReadLine(std::size_t limit);
-
-    // Number of lines read so far (the number of the line read last).
-    int LineNumber() const { return lineNumber_; }
-
-private:
-    const char* data_;
-    std::size_t end_;  // first byte after the data
-    std::size_t pos_ = 0;
-    bool ended_;
-    int lineNumber_ = 0;
-};
+// Whether a keyword is `word`. Lengths and first bytes rule out almost every
+// candidate before the whole keywords are compared.
+inline bool KeywordIs(std::string_view keyword, std::string_view word) {
+    return keyword.size() == word.size() && (word.empty() || keyword[0] == word[0]) &&
+           keyword == word;
+}
 
 // A line split into its keyword (up to the first blank) and its value
 // (everything after that blank, possibly empty).
@@ -41,7 +27,61 @@ struct KeywordLine {
     bool hasBlank = false;  // false: the line is the keyword alone
 
     // The line is exactly `word`, with nothing after it.
-    bool Is(std::string_view word) const { return !hasBlank && keyword == word; }
+    bool Is(std::string_view word) const { return !hasBlank && KeywordIs(keyword, word); }
+};
+
+class TextLineReader {
+public:
+    // Fills up to `size` bytes of `buffer` with the next bytes of the file;
+    // returns the number given (0 at the end) or -1 on a read failure.
+    using ReadBlock = long long (*)(void* context, char* buffer, std::size_t size);
+
+    // Lines of data held in memory.
+    TextLineReader(const char* data, std::size_t size);
+    // Lines of a file read block by block as the lines are taken: only one
+    // block and the line that crosses into the next are held at a time.
+    // sizeHint (the file's size) keeps the buffer of a small file small.
+    // Throws std::bad_alloc when the block buffer cannot be allocated.
+    TextLineReader(ReadBlock read, void* context, std::size_t sizeHint);
+
+    // Whether another line can be read.
+    bool HasLine() const { return !ended_; }
+
+    // Reads the next line of at most `limit` bytes (1 <= limit <= 4000).
+    // Only when HasLine(). The line stays valid until the next call.
+    std::string_view ReadLine(std::size_t limit);
+
+    // The same line split as SplitKeyword() does, in the same pass.
+    KeywordLine ReadKeywordLine(std::size_t limit);
+
+    // Number of lines read so far (the number of the line read last).
+    int LineNumber() const { return lineNumber_; }
+
+    // Whether reading the file failed; the lines then ended early.
+    bool ReadFailed() const { return failed_; }
+
+private:
+    // Reads the next line; with blank, also the offset of its first blank
+    // (left alone when there is none).
+    std::string_view Take(std::size_t limit, std::size_t* blank);
+
+    // Streaming: makes sure that the bytes a line can take from pos_ on (the
+    // longest line, its line break and the byte after it) are in the buffer,
+    // unless the file ends before.
+    void Fill();
+
+    const char* data_;
+    std::size_t end_;  // first byte after the bytes held; the data may end before it
+    std::size_t pos_ = 0;
+    bool ended_;
+    int lineNumber_ = 0;
+    // Streaming only.
+    ReadBlock read_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    bool atEof_ = true;  // no more bytes to come after end_
+    bool failed_ = false;
 };
 
 KeywordLine SplitKeyword(std::string_view line);

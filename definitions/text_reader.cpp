@@ -28,7 +28,7 @@ bool IsHeader(std::string_view line) {
 // One line inside a definition; returns 0 to go on, 1 when "[DEFEND]" closed
 // the definition, or a negative code.
 int DefinitionLine(TextLineReader& lines, const KeywordLine& line, EvntActDef& def) {
-    if (line.keyword == "[DEFEND]") {
+    if (KeywordIs(line.keyword, "[DEFEND]")) {
         return 1;  // text after it is ignored
     }
     if (line.Is("[EVNTSTART]")) {
@@ -56,7 +56,7 @@ int Parse(TextLineReader& lines, DefinitionTable& table) {
     int closed = 0;
     EvntActDef* open = nullptr;
     while (lines.HasLine()) {
-        KeywordLine line = SplitKeyword(lines.ReadLine(line_limit::kDefinition));
+        KeywordLine line = lines.ReadKeywordLine(line_limit::kDefinition);
         if (open == nullptr) {
             if (!line.Is("[DEFSTART]")) {
                 return LOAD_CORRUPTED;
@@ -69,11 +69,15 @@ int Parse(TextLineReader& lines, DefinitionTable& table) {
             return rc;
         }
         if (rc == 1) {
+            SettleEventCondition(*open);
             ++closed;
             open = nullptr;
         }
     }
     // A definition still open here stays in the table, uncounted.
+    if (open != nullptr) {
+        SettleEventCondition(*open);
+    }
     return closed;
 }
 
@@ -95,21 +99,38 @@ int CodeForFileStatus(SharedReadStatus status) {
     return LOAD_CANNOT_OPEN;
 }
 
+long long ReadFileBlock(void* file, char* buffer, std::size_t size) {
+    return static_cast<SharedFileReader*>(file)->Read(buffer, size);
+}
+
 }  // namespace
 
 TableLoad ReadTextDefinitionFile(const std::string& path) {
     TableLoad load;
     try {
-        SharedFileData file = ReadSharedFile(path);
-        load.code = CodeForFileStatus(file.status);
+        // The file is read block by block while it is parsed, through read
+        // calls rather than a mapping: a writer that cuts the file short
+        // makes the data end early, never a fault.
+        SharedFileReader file;
+        load.code = CodeForFileStatus(file.Open(path));
         if (load.code < 0) {
             return load;
         }
         auto table = std::make_unique<DefinitionTable>();
-        TextLineReader lines(file.bytes.get(), file.size);
+        TextLineReader lines(ReadFileBlock, &file, file.size());
+        if (lines.ReadFailed() || !lines.HasLine()) {
+            // Not a byte could be read (the file may have been cut to 0).
+            load.code = CodeForFileStatus(SharedReadStatus::ReadFailed);
+            return load;
+        }
         load.code = Parse(lines, *table);
         load.stopLine = lines.LineNumber();
         load.definitionCount = static_cast<int>(table->definitions.size());
+        if (lines.ReadFailed()) {
+            load.code = CodeForFileStatus(SharedReadStatus::ReadFailed);
+        } else if (file.Close() != SharedReadStatus::Ok && load.code >= 0) {
+            load.code = CodeForFileStatus(SharedReadStatus::CloseFailed);
+        }
         if (load.code >= 0) {
             load.table = std::move(table);
         }

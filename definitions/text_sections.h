@@ -12,6 +12,11 @@
 // definition's EVNTTYPE names, replacing an earlier one.
 int ReadEventSection(TextLineReader& lines, EvntActDef& def);
 
+// Called when a definition closes (or the data ends inside it): a condition
+// record whose kind the definition no longer states, because EVNTTYPE was
+// restated after its section, is dropped.
+void SettleEventCondition(EvntActDef& def);
+
 // "[ACTCONDSTART]" .. "[ACTCONDEND]": fills the definition's ActCond.
 int ReadActionConditionSection(TextLineReader& lines, ActCond& cond);
 

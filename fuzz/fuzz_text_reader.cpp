@@ -45,6 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (load.code < 0 && load.table != nullptr) {
         std::abort();  // a failed load never hands back a table
     }
+    if (load.table != nullptr) {
+        for (const EvntActDef& def : load.table->definitions) {
+            // A condition record is always of the kind the definition states.
+            if (def.condition.index() != 0 && def.condition.index() != def.EVNTTYPE) {
+                std::abort();
+            }
+        }
+    }
     FreeDefinitionTable(load.table);
     return 0;
 }

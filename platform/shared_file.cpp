@@ -69,41 +69,79 @@ long long ReadAll(int fd, char* buffer, std::size_t size) {
 
 }  // namespace
 
-SharedFileData ReadSharedFile(const std::string& path, SharedReadRetry retry) {
-    SharedFileData result;
+SharedFileReader::~SharedFileReader() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+SharedReadStatus SharedFileReader::Open(const std::string& path, SharedReadRetry retry) {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    size_ = done_ = 0;
     int fd = -1;
-    bool open = false;
+    SharedReadStatus status = SharedReadStatus::CannotOpen;
     for (int attempt = 0; attempt < retry.attempts; ++attempt) {
         OpenOutcome outcome = OpenShared(path, fd);
         if (outcome == OpenOutcome::Open) {
-            open = true;
             break;
         }
         if (outcome == OpenOutcome::Failed) {
-            result.status = SharedReadStatus::CannotOpen;
-            return result;
+            return SharedReadStatus::CannotOpen;
         }
-        result.status = SharedReadStatus::SharingViolation;
+        status = SharedReadStatus::SharingViolation;
         std::this_thread::sleep_for(retry.wait);
     }
-    if (!open) {
-        return result;
+    if (fd < 0) {
+        return status;
     }
-
+    fd_ = fd;
     struct stat st {};
-    SharedReadStatus status = SharedReadStatus::Ok;
     if (::fstat(fd, &st) != 0 || st.st_size < 0) {
-        status = SharedReadStatus::SizeUnknown;
-    } else if (st.st_size == 0) {
-        status = SharedReadStatus::Empty;
-    } else {
-        std::size_t size = static_cast<std::size_t>(st.st_size);
-        char* buffer = new (std::nothrow) char[size];
+        return SharedReadStatus::SizeUnknown;
+    }
+    if (st.st_size == 0) {
+        return SharedReadStatus::Empty;
+    }
+    size_ = static_cast<std::size_t>(st.st_size);
+    return SharedReadStatus::Ok;
+}
+
+long long SharedFileReader::Read(char* buffer, std::size_t bufferSize) {
+    if (fd_ < 0) {
+        return -1;
+    }
+    std::size_t want = bufferSize < size_ - done_ ? bufferSize : size_ - done_;
+    long long n = ReadAll(fd_, buffer, want);
+    if (n > 0) {
+        done_ += static_cast<std::size_t>(n);
+    }
+    return n;
+}
+
+SharedReadStatus SharedFileReader::Close() {
+    if (fd_ < 0) {
+        return SharedReadStatus::Ok;
+    }
+    // Closing releases the read lock too.
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0 ? SharedReadStatus::Ok : SharedReadStatus::CloseFailed;
+}
+
+SharedFileData ReadSharedFile(const std::string& path, SharedReadRetry retry) {
+    SharedFileData result;
+    SharedFileReader file;
+    SharedReadStatus status = file.Open(path, retry);
+    if (status == SharedReadStatus::Ok) {
+        char* buffer = new (std::nothrow) char[file.size()];
         if (buffer == nullptr) {
             status = SharedReadStatus::NoMemory;
         } else {
             result.bytes.reset(buffer);
-            long long n = ReadAll(fd, buffer, size);
+            long long n = file.Read(buffer, file.size());
             if (n <= 0) {
                 status = SharedReadStatus::ReadFailed;
             } else {
@@ -111,8 +149,9 @@ SharedFileData ReadSharedFile(const std::string& path, SharedReadRetry retry) {
             }
         }
     }
-    // Closing releases the read lock too.
-    if (::close(fd) != 0 && status == SharedReadStatus::Ok) {
+    // A file that could not be opened has nothing to release.
+    if (status != SharedReadStatus::CannotOpen && status != SharedReadStatus::SharingViolation &&
+        file.Close() != SharedReadStatus::Ok && status == SharedReadStatus::Ok) {
         status = SharedReadStatus::CloseFailed;
     }
     if (status != SharedReadStatus::Ok) {

@@ -30,6 +30,35 @@ struct SharedReadRetry {
     std::chrono::milliseconds wait{500};
 };
 
+// The same file opened for reading in blocks: for readers that go through a
+// large file once and need not hold all of it. The read lock is held until
+// Close() or destruction.
+class SharedFileReader {
+public:
+    SharedFileReader() = default;
+    SharedFileReader(const SharedFileReader&) = delete;
+    SharedFileReader& operator=(const SharedFileReader&) = delete;
+    ~SharedFileReader();
+
+    // Opens `path` as ReadSharedFile does: Ok, CannotOpen, SharingViolation,
+    // SizeUnknown or Empty. size() is then the size of the open file.
+    SharedReadStatus Open(const std::string& path, SharedReadRetry retry = {});
+    std::size_t size() const { return size_; }
+
+    // Reads the next bytes, never past the size the file had when it was
+    // opened. Returns the number read (0 at the end; a file that became
+    // shorter ends early) or -1 on an error.
+    long long Read(char* buffer, std::size_t bufferSize);
+
+    // Releases the file: Ok, or CloseFailed.
+    SharedReadStatus Close();
+
+private:
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    std::size_t done_ = 0;
+};
+
 // Opens `path` for reading, sharing read access (a read lock is held while the
 // contents are read), reads it whole and closes it. While another process
 // holds a write lock on the file, waits `retry.wait` and tries again, at most

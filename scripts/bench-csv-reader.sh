@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Times the load of a generated current-layout CSV definition file of 100,000
-# rows (continuation rows, every action kind) against `wc -l` on the same
-# file. Both read the whole file; the target is a load within 5x of wc.
-#   scripts/bench-csv-reader.sh [BUILD_DIR]
+# Times the load of a generated current-layout CSV definition file of ROWS
+# rows (default 1,000,000; continuation rows, every action kind) against
+# `wc -l` on the same file, and reports the load's peak memory. Both read the
+# whole file; the target is a load within 5x of wc.
+#   scripts/bench-csv-reader.sh [ROWS] [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/release}
+rows=${1:-1000000}
+build=${2:-$root/build/release}
 runs=${RUNS:-7}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXORIN_UI=OFF \
@@ -16,7 +18,7 @@ bench=$build/bench/bench_csv_reader
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file=$work/table.csv
-"$bench" --generate "$file"
+"$bench" --generate "$file" "$rows"
 
 # Best of $runs wall-clock runs, in milliseconds.
 best_ms() {
@@ -38,8 +40,10 @@ lines=$(wc -l <"$file")
 wc_ms=$(best_ms wc -l "$file")
 load_ms=$(best_ms "$bench" --load "$file")
 "$bench" --load "$file"
+peak_kb=$(/usr/bin/time -f %M "$bench" --load "$file" 2>&1 >/dev/null | tail -n 1)
+wc_kb=$(/usr/bin/time -f %M wc -l "$file" 2>&1 >/dev/null | tail -n 1)
 ratio=$(awk -v a="$load_ms" -v b="$wc_ms" 'BEGIN { if (b < 1) b = 1; printf "%.1f", a / b }')
-echo "file: $lines lines, $size bytes"
-echo "wc -l: ${wc_ms} ms (best of $runs)"
-echo "load (whole process): ${load_ms} ms (best of $runs)"
+echo "file: $rows rows, $lines lines, $size bytes"
+echo "wc -l: ${wc_ms} ms (best of $runs), peak ${wc_kb} KiB"
+echo "load (whole process): ${load_ms} ms (best of $runs), peak ${peak_kb} KiB"
 echo "ratio: ${ratio}x (target: within 5x)"

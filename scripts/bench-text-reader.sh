@@ -40,12 +40,14 @@ tool_s=$(best_time "$build/cli/vexorin-check" stats --text "$file")
 wc_s=$(best_time wc -l "$file")
 peak_kb=$(/usr/bin/time -f %M "$build/cli/vexorin-check" stats --text "$file" 2>&1 >/dev/null | tail -n 1)
 base_kb=$(/usr/bin/time -f %M "$build/cli/vexorin-check" --help 2>&1 >/dev/null | tail -n 1)
+wc_kb=$(/usr/bin/time -f %M wc -l "$file" 2>&1 >/dev/null | tail -n 1)
 
 mb=$(echo "$size / 1048576" | bc -l)
 printf 'definitions:            %d\n' "$n"
 printf 'file:                   %d bytes (%.1f MiB), %d lines\n' "$size" "$mb" "$lines"
 printf 'vexorin-check stats:    %.3f s  (%.0f MiB/s)\n' "$tool_s" "$(echo "$mb / $tool_s" | bc -l)"
-printf 'wc -l:                  %.3f s  (%.0f MiB/s)\n' "$wc_s" "$(echo "$mb / $wc_s" | bc -l)"
+printf 'wc -l:                  %.3f s  (%.0f MiB/s), peak %d KiB\n' "$wc_s" \
+    "$(echo "$mb / $wc_s" | bc -l)" "$wc_kb"
 printf 'ratio to wc -l:         %.2f (target at most 5)\n' "$(echo "$tool_s / $wc_s" | bc -l)"
 printf 'peak memory:            %d KiB (%.2f x file size; without a table %d KiB)\n' \
     "$peak_kb" "$(echo "$peak_kb * 1024 / $size" | bc -l)" "$base_kb"

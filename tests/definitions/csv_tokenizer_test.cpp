@@ -79,11 +79,11 @@ TEST(CsvTokenizer, ItemLimitIsCapacityLessOne) {
 }
 
 TEST(CsvTokenizer, ReadFailureIsReported) {
-    // A directory opens but cannot be read.
-    TempDir dir;
+    // Only regular files open; this one opens but its first bytes cannot be
+    // read (address 0 of the process is not mapped).
     CsvInput in;
-    if (!in.Open(dir.path())) {
-        GTEST_SKIP() << "directories do not open here";
+    if (!in.Open("/proc/self/mem")) {
+        GTEST_SKIP() << "/proc/self/mem is not readable here";
     }
     char buffer[16];
     EXPECT_EQ(ReadItem(in, buffer, 16), -1);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,118 @@ TEST(TextLines, KeywordAndValue) {
     }
     EXPECT_TRUE(SplitKeyword("[DEFEND]").Is("[DEFEND]"));
     EXPECT_FALSE(SplitKeyword("[DEFEND] ").Is("[DEFEND]"));
+}
+
+// A file handed over in pieces of 1 to 4096 bytes, as short reads would.
+struct PieceSource {
+    const std::string* data;
+    std::size_t pos = 0;
+    std::mt19937 random{7};
+    bool failAtEnd = false;
+
+    static long long Read(void* self, char* buffer, std::size_t size) {
+        auto* s = static_cast<PieceSource*>(self);
+        if (s->pos == s->data->size()) {
+            return s->failAtEnd ? -1 : 0;
+        }
+        std::size_t n = std::min(
+            {size, s->data->size() - s->pos, static_cast<std::size_t>(s->random() % 4096 + 1)});
+        std::memcpy(buffer, s->data->data() + s->pos, n);
+        s->pos += n;
+        return static_cast<long long>(n);
+    }
+};
+
+struct Taken {
+    std::vector<std::string> lines;
+    int lineNumber = 0;
+};
+
+// Reads every line, cycling through the line limits of the file's places;
+// split: as keyword lines, each kept as "keyword|value|blank".
+Taken TakeAll(TextLineReader& reader, bool split = false) {
+    static constexpr std::size_t kLimits[] = {511, 2084, 1060, 1057, 292, 140};
+    Taken t;
+    for (std::size_t i = 0; reader.HasLine(); ++i) {
+        std::size_t limit = kLimits[i % std::size(kLimits)];
+        if (split) {
+            KeywordLine k = reader.ReadKeywordLine(limit);
+            t.lines.push_back(std::string(k.keyword) + "|" + std::string(k.value) +
+                              (k.hasBlank ? "|1" : "|0"));
+        } else {
+            t.lines.emplace_back(reader.ReadLine(limit));
+        }
+    }
+    t.lineNumber = reader.LineNumber();
+    return t;
+}
+
+// The memory reader's lines, split by SplitKeyword().
+Taken SplitAll(const std::string& data) {
+    TextLineReader memory(data.data(), data.size());
+    Taken lines = TakeAll(memory);
+    for (std::string& line : lines.lines) {
+        KeywordLine k = SplitKeyword(line);
+        line = std::string(k.keyword) + "|" + std::string(k.value) + (k.hasBlank ? "|1" : "|0");
+    }
+    return lines;
+}
+
+TEST(TextLines, FileReadInBlocksGivesTheLinesOfTheWholeData) {
+    // About 1.5 MB of lines of every length up to 3000 bytes with every line
+    // end, so that lines, cut lines and CR LF pairs straddle the block ends.
+    std::mt19937 random(1);
+    std::string base;
+    static const char* kEnds[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\n"};
+    while (base.size() < 1500000) {
+        // Some lines start with a blank, some have none, some one past the
+        // limit that cuts them.
+        if (random() % 4 == 0) {
+            base += ' ';
+        }
+        base.append(random() % 40, static_cast<char>('A' + random() % 26));
+        if (random() % 3 != 0) {
+            base += ' ';
+        }
+        base.append(random() % 3000, static_cast<char>('a' + random() % 26));
+        base += kEnds[random() % std::size(kEnds)];
+    }
+    struct Case {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"whole data", base},
+        {"no final line break", base + "tail"},
+        {"NUL after the first block", base.substr(0, 300000) + '\0' + base.substr(300000)},
+        {"0xFF late in the file", base.substr(0, 1400000) + '\xff' + base.substr(1400000)},
+        {"one byte", "x"},
+        {"a line break alone", "\n"},
+    };
+    for (const Case& c : cases) {
+        TextLineReader memory(c.data.data(), c.data.size());
+        Taken expected = TakeAll(memory);
+        PieceSource source{&c.data};
+        TextLineReader blocks(PieceSource::Read, &source, c.data.size());
+        Taken got = TakeAll(blocks);
+        EXPECT_EQ(got.lineNumber, expected.lineNumber) << c.name;
+        EXPECT_TRUE(got.lines == expected.lines) << c.name;
+        EXPECT_FALSE(blocks.ReadFailed()) << c.name;
+        // Keyword lines split in the same pass as SplitKeyword() splits them.
+        PieceSource again{&c.data};
+        TextLineReader split(PieceSource::Read, &again, 0);  // the smallest buffer
+        Taken splitLines = TakeAll(split, true);
+        EXPECT_TRUE(splitLines.lines == SplitAll(c.data).lines) << c.name;
+    }
+}
+
+TEST(TextLines, ReadFailureEndsTheLinesAndIsReported) {
+    std::string data = "line one\r\nline two\r\n";
+    PieceSource source{&data};
+    source.failAtEnd = true;
+    TextLineReader reader(PieceSource::Read, &source, 0);
+    Taken got = TakeAll(reader);
+    EXPECT_TRUE(reader.ReadFailed());
+    EXPECT_EQ(got.lines, (std::vector<std::string>{"line one", "line two"}));
 }
 
 }  // namespace

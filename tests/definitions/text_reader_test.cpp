@@ -330,13 +330,62 @@ TEST(TextReader, LaterEventSectionReplacesTheRecord) {
     EXPECT_EQ(m->LBLSPC, 255);
 }
 
-TEST(TextReader, KindCannotChangeUnderItsRecord) {
-    // The record of kind 1 must never be read as kind 2.
-    EXPECT_EQ(Load(OneDefinition(Concat({Event(1, {}), {"EVNTTYPE 2"}}))).code, LOAD_CORRUPTED);
-    EXPECT_EQ(Load(OneDefinition(Concat({Event(1, {}), {"EVNTTYPE 1"}}))).code, 1);
-    // A new section of the new kind is fine once the kind is stated first.
-    EXPECT_EQ(Load(OneDefinition({"EVNTTYPE 1", "EVNTTYPE 3", "[EVNTSTART]", "[EVNTEND]"})).code,
-              1);
+TEST(TextReader, RestatedKindWithALaterSectionReplacesTheRecord) {
+    // A host condition, then the kind restated and a log-file section: the
+    // later section wins with a record of the new kind.
+    TableLoad load = Load(OneDefinition(
+        Concat({Event(1, {"HOSTSPC 1", "HOST a"}), Event(3, {"LBLSPC 1", "LABEL app"})})));
+    ASSERT_EQ(load.code, 1);
+    const EvntActDef& def = load.table->definitions[0];
+    EXPECT_EQ(def.EVNTTYPE, 3);
+    ASSERT_NE(def.logWatch(), nullptr);
+    EXPECT_EQ(def.logWatch()->LBLSPC, 1);
+    EXPECT_EQ(def.logWatch()->LABEL, "app");
+    // Kind 1 again after it: the third section builds a fresh monitor-message
+    // record; nothing of the first one comes back.
+    TableLoad back = Load(OneDefinition(
+        Concat({Event(1, {"HOSTSPC 1", "HOST a"}), Event(3, {}), Event(1, {"LBLSPC 255"})})));
+    ASSERT_EQ(back.code, 1);
+    const LuMsg* m = back.table->definitions[0].luMsg();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->HOSTSPC, 0);
+    EXPECT_EQ(m->LBLSPC, 255);
+}
+
+TEST(TextReader, RecordNeverOutlivesItsKind) {
+    // The kind a definition ends with decides: a record of another kind left
+    // behind by a restated EVNTTYPE is dropped, never read as the new kind.
+    struct Case {
+        const char* name;
+        Lines body;
+        bool closed;  // ended by [DEFEND], or the data ends inside the definition
+        uint8_t type;
+        std::size_t record;  // condition alternative kept
+    } cases[] = {
+        {"restated to another kind", Concat({Event(1, {"HOSTSPC 2"}), {"EVNTTYPE 2"}}), true, 2, 0},
+        {"restated to the same kind", Concat({Event(1, {"HOSTSPC 2"}), {"EVNTTYPE 1"}}), true, 1,
+         1},
+        {"changed and changed back",
+         Concat({Event(1, {"HOSTSPC 2"}), {"EVNTTYPE 3", "EVNTTYPE 1"}}), true, 1, 1},
+        {"data ends after the change", Concat({Event(2, {"LOGKIND 1"}), {"EVNTTYPE 3"}}), false, 3,
+         0},
+        {"kind changed before any section",
+         {"EVNTTYPE 1", "EVNTTYPE 3", "[EVNTSTART]", "[EVNTEND]"},
+         true,
+         3,
+         3},
+    };
+    for (const Case& c : cases) {
+        Lines all = Concat({{kHeader, "[DEFSTART]", "DEFNUM 1"}, c.body});
+        if (c.closed) {
+            all.push_back("[DEFEND]");
+        }
+        TableLoad load = Load(Join(all));
+        ASSERT_EQ(load.code, c.closed ? 1 : 0) << c.name;
+        const EvntActDef& def = load.table->definitions.at(0);
+        EXPECT_EQ(def.EVNTTYPE, c.type) << c.name;
+        EXPECT_EQ(def.condition.index(), c.record) << c.name;
+    }
 }
 
 TEST(TextReader, EventSectionLinesMayHold2084Bytes) {
