@@ -12,6 +12,7 @@
 #include "cli/corpus_option.h"
 #include "cli/message_args.h"
 #include "cli/table_option.h"
+#include "platform/codepage.h"
 #include "tabletools/case_file.h"
 #include "tabletools/case_report.h"
 #include "tabletools/line_outcome.h"
@@ -151,7 +152,10 @@ int RunTest(const Args& args) {
             CaseVerdict verdict = JudgeCase(files[i].cases[k], outcome);
             ++total;
             failed += verdict.passed ? 0 : 1;
-            WriteStdout(CaseText(verdict));
+            // Text output is in the active code page, JUnit XML in UTF-8.
+            CaseVerdict shown = verdict;
+            shown.name = FromUtf8(verdict.name);
+            WriteStdout(CaseText(shown));
             suite.verdicts.push_back(std::move(verdict));
         }
         suites.push_back(std::move(suite));

@@ -47,7 +47,7 @@ struct CaseAttributes {
 };
 
 struct TestCase {
-    std::string name;  // UTF-8 as written
+    std::string name;  // UTF-8 as written (for JUnit XML)
     CaseLocation where;
     // Exactly one of the two. Texts are bytes in the active code page.
     std::optional<std::string> message;

@@ -612,6 +612,31 @@ TEST(JsonlSource, ReadOutputReadsBackToTheSameLinesAndChecks) {
     EXPECT_EQ(viaJsonl.out, direct.out);
 }
 
+// JSON texts are UTF-8; read back they are the code page's bytes again.
+TEST(JsonlSource, ShiftJisTextsComeBackAsTheirBytes) {
+    TempDir dir;
+    // "KAVS: ERROR: <disk in katakana> full" in code page 932.
+    const std::string corpus =
+        dir.Write("sjis.log",
+                  "Dec 21 10:15:30 web01 KAVS: ERROR: \x83\x66\x83\x42\x83\x58"
+                  "\x83\x4e full\n");
+    ProcessResult read = Tool({"--codepage", "932", "read", "--source", "syslog", corpus});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("\xe3\x83\x87\xe3\x82\xa3\xe3\x82\xb9\xe3\x82\xaf"), std::string::npos)
+        << read.out;
+    const std::string jsonl = dir.Write("sjis.jsonl", read.out);
+    ProcessResult again = Tool({"--codepage", "932", "read", "--source", "jsonl", jsonl});
+    EXPECT_EQ(again.out, read.out);
+    // The check sees the Shift-JIS bytes: the result-log block holds them.
+    ProcessResult direct =
+        Tool({"--codepage", "932", "check", "--text", Table(), "--source", "syslog", corpus});
+    ProcessResult viaJsonl =
+        Tool({"--codepage", "932", "check", "--text", Table(), "--source", "jsonl", jsonl});
+    ASSERT_EQ(viaJsonl.status, 0) << viaJsonl.err;
+    EXPECT_NE(viaJsonl.out.find("\x83\x66\x83\x42"), std::string::npos);
+    EXPECT_EQ(viaJsonl.out, direct.out);
+}
+
 TEST(JsonlSource, BadLinesAreNamedAndNothingIsChecked) {
     TempDir dir;
     ProcessResult read =
