@@ -18,11 +18,6 @@
 
 namespace {
 
-class QuietSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest&) override { return MsgAnswer::Ok; }
-};
-
 std::string LogBytes(int records) {
     std::vector<std::string> encoded;
     for (int i = 0; i < records; ++i) {
@@ -55,15 +50,14 @@ void BM_ReadEventLog(benchmark::State& state) {
         "Application\\BenchSvc]\r\n";
     if (withModule) reg += "\"EventMessageFile\"=\"" + module + "\"\r\n";
     const auto registry = Registry::Parse(reg);
-    QuietSink sink;
     for (auto _ : state) {
         EventLogEnvironment env;
         env.openLog = [&bytes](std::string_view) { return OpenEventLogBytes(bytes); };
         env.registry = registry;
         env.loadSystem = [] { return std::unique_ptr<MessageModule>(); };
         env.computerName = "BENCH";
-        EventLogReader reader("APPLICATION", "Application log", sink, std::move(env));
-        auto list = reader.Read();
+        EventLogReader reader("APPLICATION", "Application log", std::move(env));
+        auto list = reader.Read().list;
         benchmark::DoNotOptimize(list);
     }
     state.SetItemsProcessed(state.iterations() * records);

@@ -96,7 +96,29 @@ double PeakRssMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void Report(benchmark::State& state, std::size_t messages, std::size_t heapBytes) {
+// The bytes of a message's own texts: the message, its parts and what the
+// source gave (host, time, event type).
+std::size_t OwnTextBytes(const CCheckMessage& m) {
+    return m.m_message.size() + m.m_label.size() + m.m_text.size() + m.m_host.Name().size() +
+           m.m_occurred.Text().size() + m.m_eventType.Text().size();
+}
+
+std::size_t OwnTextBytes(const ReadMsgList* list) {
+    std::size_t bytes = 0;
+    if (list != nullptr) {
+        for (const auto& m : list->items) bytes += OwnTextBytes(*m);
+    }
+    return bytes;
+}
+
+void Report(benchmark::State& state, std::size_t messages, std::size_t heapBytes,
+            std::size_t textBytes) {
+    // What a whole list holds per message beyond the texts themselves.
+    state.counters["overhead_bytes_per_message"] =
+        messages == 0 ? 0.0
+                      : (static_cast<double>(heapBytes) - static_cast<double>(textBytes)) /
+                            static_cast<double>(messages);
+    state.counters["record_bytes"] = static_cast<double>(sizeof(CCheckMessage));
     state.counters["messages"] = static_cast<double>(messages);
     state.counters["bytes_per_message"] =
         messages == 0 ? 0.0 : static_cast<double>(heapBytes) / static_cast<double>(messages);
@@ -112,34 +134,36 @@ void Setup() {
 void BM_SyslogRead(benchmark::State& state) {
     Setup();
     const std::string& path = SyslogFile();
-    std::size_t messages = 0, heap = 0;
+    std::size_t messages = 0, heap = 0, text = 0;
     for (auto _ : state) {
         std::size_t before = HeapInUse();
-        std::unique_ptr<ReadMsgList> list = SyslogReader(path, 0).Read();
+        std::unique_ptr<ReadMsgList> list = SyslogReader(path, 0).Read().list;
         heap = HeapInUse() - before;
         messages = list ? list->size() : 0;
+        text = OwnTextBytes(list.get());
         state.PauseTiming();
         list.reset();
         state.ResumeTiming();
     }
-    Report(state, messages, heap);
+    Report(state, messages, heap, text);
 }
 BENCHMARK(BM_SyslogRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_EventCsvRead(benchmark::State& state) {
     Setup();
     const std::string& path = CsvFile();
-    std::size_t messages = 0, heap = 0;
+    std::size_t messages = 0, heap = 0, text = 0;
     for (auto _ : state) {
         std::size_t before = HeapInUse();
-        std::unique_ptr<ReadMsgList> list = EventCsvReader(path, 0, 0).Read();
+        std::unique_ptr<ReadMsgList> list = EventCsvReader(path, 0, 0).Read().list;
         heap = HeapInUse() - before;
         messages = list ? list->size() : 0;
+        text = OwnTextBytes(list.get());
         state.PauseTiming();
         list.reset();
         state.ResumeTiming();
     }
-    Report(state, messages, heap);
+    Report(state, messages, heap, text);
 }
 BENCHMARK(BM_EventCsvRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 

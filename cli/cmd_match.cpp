@@ -8,8 +8,11 @@
 #include "checking/pattern.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "sources/read_line.h"
 
 namespace {
+
+constexpr std::size_t kMatchLineLimit = 1 << 20;
 
 struct ProgramDeleter {
     void operator()(pattern::Program* program) const { pattern::Free(program); }
@@ -35,21 +38,20 @@ int RunMatch(const Args& args) {
     if (args.size() > 1) {
         for (std::size_t i = 1; i < args.size(); ++i) run(args[i]);
     } else {
-        std::string line;
-        int c;
-        bool pending = false;
-        while ((c = std::fgetc(stdin)) != EOF) {
-            if (c == '\n') {
-                run(line);
-                line.clear();
-                pending = false;
-            } else {
-                line.push_back(static_cast<char>(c));
-                pending = true;
+        // A line longer than any text the product checks is refused, so
+        // that an endless input without line feeds never fills the memory.
+        LineReader lines(stdin, kMatchLineLimit, LineReader::CarriageReturn::Keep);
+        std::string_view line;
+        while (lines.Next(line)) {
+            if (lines.Cut()) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "vexorin-check: match: line %llu is longer than %zu bytes\n",
+                             static_cast<unsigned long long>(lines.LineNumber()), kMatchLineLimit);
+                return EXIT_USAGE;
             }
+            run(std::string(line));
         }
-        if (pending) run(line);
-        if (std::ferror(stdin)) {
+        if (lines.Failed()) {
             std::fflush(stdout);
             std::fputs("vexorin-check: match: cannot read standard input\n", stderr);
             return EXIT_USAGE;

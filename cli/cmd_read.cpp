@@ -1,14 +1,22 @@
 // read --source KIND FILE [source options]: the messages a reader reads, one
-// MESSAGE-JSON per line.
+// MESSAGE-JSON per line, written as the reader hands them out.
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/message_json.h"
 #include "cli/source_reading.h"
-#include "sources/read_msg_list.h"
+#include "sources/message_stream.h"
+
+namespace {
+
+constexpr std::size_t kBatch = 512;
+constexpr std::size_t kOutputChunk = 1 << 16;
+
+}  // namespace
 
 int RunRead(const Args& args) {
     Args rest;
@@ -24,21 +32,36 @@ int RunRead(const Args& args) {
     if (!rest.empty()) {
         return UsageError("read: unexpected argument '" + rest.front() + "'");
     }
-    std::unique_ptr<ReadMsgList> list;
-    int status = ReadSourceRequest(request, list, DefaultMessageSink());
-    if (status != EXIT_OK) {
+    MessageSink& sink = DefaultMessageSink();
+    OpenedSource source;
+    if (int status = OpenSourceRequest(request, source, sink); status != EXIT_OK) {
         return status;
     }
-    // The whole list is read before anything is written, so a reader's
-    // message never stands between lines of output.
-    for (const auto& message : list->items) {
-        std::string line = JsonLine(MessageToJson(*message));
-        line.push_back('\n');
-        std::fwrite(line.data(), 1, line.size(), stdout);
+    // The messages are written as they are read, so memory stays the same
+    // whatever the size of the source; the reader's messages follow the
+    // output, once the reading has ended.
+    std::vector<std::unique_ptr<CCheckMessage>> batch;
+    std::string out;
+    out.reserve(kOutputChunk + 32 * 1024);
+    bool writeFailed = false;
+    auto flush = [&] {
+        if (!out.empty() && std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) {
+            writeFailed = true;
+        }
+        out.clear();
+    };
+    while (!writeFailed && source.stream->Next(batch, kBatch)) {
+        for (const auto& message : batch) {
+            AppendMessageJsonLine(out, *message);
+            if (out.size() >= kOutputChunk) {
+                flush();
+            }
+        }
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    flush();
+    if (writeFailed || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fputs("vexorin-check: read: cannot write the output\n", stderr);
         return EXIT_LOAD;
     }
-    return EXIT_OK;
+    return FinishSource(*source.stream, sink);
 }

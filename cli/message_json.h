@@ -13,3 +13,8 @@ nlohmann::ordered_json MessageToJson(const CCheckMessage& message);
 
 // A JSON value as one line of output (UTF-8, no line end).
 std::string JsonLine(const nlohmann::ordered_json& value);
+
+// Appends the same line as JsonLine(MessageToJson(message)) and a line feed,
+// written directly: no document is built, and a text is converted from the
+// code page only when it holds a byte that the conversion would change.
+void AppendMessageJsonLine(std::string& out, const CCheckMessage& message);

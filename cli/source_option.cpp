@@ -31,3 +31,12 @@ int ReadSourceMessages(Args& args, std::unique_ptr<ReadMsgList>& list) {
     }
     return ReadSourceRequest(request, list, DefaultMessageSink());
 }
+
+int OpenSourceMessages(Args& args, OpenedSource& source) {
+    SourceRequest request;
+    std::string error;
+    if (!TakeSourceOptions(args, request, error)) {
+        return UsageError("check: " + error);
+    }
+    return OpenSourceRequest(request, source, DefaultMessageSink());
+}

@@ -13,6 +13,7 @@
 #include "sources/event_csv_reader.h"
 #include "sources/event_history_reader.h"
 #include "sources/event_log_reader.h"
+#include "sources/message_stream.h"
 #include "sources/monitor_log_reader.h"
 #include "sources/msg_search_reader.h"
 #include "sources/read_line.h"
@@ -158,41 +159,27 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
     return true;
 }
 
+OpenedSource::OpenedSource() = default;
+OpenedSource::OpenedSource(OpenedSource&&) noexcept = default;
+OpenedSource& OpenedSource::operator=(OpenedSource&&) noexcept = default;
+OpenedSource::~OpenedSource() = default;
+
 namespace {
 
-int ReadWith(MsgReader& reader, std::unique_ptr<ReadMsgList>& list, MessageSink& sink) {
-    list = reader.Read();
-    if (!list) {
-        return EXIT_LOAD;
-    }
-    if (list->empty()) {
-        list.reset();
-        ShowMessage(sink, IDS_NO_MESSAGE);
-        return EXIT_LOAD;
-    }
-    return EXIT_OK;
-}
-
-}  // namespace
-
-int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>& list,
-                      MessageSink& sink) {
-    list.reset();
-    if (request.kind == "jsonl") {
-        return ReadJsonlSource(request, list, sink);
-    }
-    std::unique_ptr<MsgReader> reader;
+// The reader of a request, checked as the dialog checks it.
+int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
+               MessageSink& sink) {
     if (request.kind == "evtlog") {
         std::string key;
         std::string display;
         try {
             EventLogNames(request.file, key, display);
-            reader = std::make_unique<EventLogReader>(key, display, sink);
+            reader = std::make_unique<EventLogReader>(key, display);
         } catch (const std::bad_alloc&) {
             ShowMessage(sink, IDS_OUT_OF_MEMORY);
             return EXIT_LOAD;
         }
-        return ReadWith(*reader, list, sink);
+        return EXIT_OK;
     }
     // The checks of the Read Messages dialog, in its order. A label or an
     // error type stands for its "Add Label, Error Type" check box.
@@ -214,22 +201,79 @@ int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>
     const int languageMode = ResourceLanguage() == UiLanguage::Japanese ? 1 : 0;
     try {
         if (request.kind == "evtcsv") {
-            reader = std::make_unique<EventCsvReader>(path, LogKindOf(request.logKind),
-                                                      languageMode, sink);
+            reader =
+                std::make_unique<EventCsvReader>(path, LogKindOf(request.logKind), languageMode);
         } else if (request.kind == "syslog") {
-            reader = std::make_unique<SyslogReader>(path, languageMode, sink);
+            reader = std::make_unique<SyslogReader>(path, languageMode);
         } else if (request.kind == "monlog") {
             std::string label = addLabel ? request.label.value_or("") : "";
             std::string errorType = addLabel ? request.errorType.value_or("INFO") : "";
-            reader = std::make_unique<MonitorLogReader>(path, label, errorType, sink);
+            reader = std::make_unique<MonitorLogReader>(path, label, errorType);
         } else if (request.kind == "msgfind") {
-            reader = std::make_unique<MsgSearchReader>(path, sink);
+            reader = std::make_unique<MsgSearchReader>(path);
         } else {
-            reader = std::make_unique<EventHistoryReader>(path, sink);
+            reader = std::make_unique<EventHistoryReader>(path);
         }
     } catch (const std::bad_alloc&) {
         ShowMessage(sink, IDS_OUT_OF_MEMORY);
         return EXIT_LOAD;
     }
-    return ReadWith(*reader, list, sink);
+    return EXIT_OK;
+}
+
+}  // namespace
+
+int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>& list,
+                      MessageSink& sink) {
+    list.reset();
+    if (request.kind == "jsonl") {
+        return ReadJsonlSource(request, list, sink);
+    }
+    std::unique_ptr<MsgReader> reader;
+    if (int status = MakeReader(request, reader, sink); status != EXIT_OK) {
+        return status;
+    }
+    SourceRead read = reader->Read();
+    ShowNotices(sink, read.notices);
+    if (!read.list) {
+        return EXIT_LOAD;
+    }
+    if (read.list->empty()) {
+        ShowMessage(sink, IDS_NO_MESSAGE);
+        return EXIT_LOAD;
+    }
+    list = std::move(read.list);
+    return EXIT_OK;
+}
+
+int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, MessageSink& sink) {
+    source = OpenedSource();
+    if (request.kind == "jsonl") {
+        std::unique_ptr<ReadMsgList> list;
+        if (int status = ReadJsonlSource(request, list, sink); status != EXIT_OK) return status;
+        source.stream = std::make_unique<ListMessageStream>(std::move(list));
+        return EXIT_OK;
+    }
+    if (int status = MakeReader(request, source.reader, sink); status != EXIT_OK) {
+        return status;
+    }
+    SourceOpen open = source.reader->Open();
+    ShowNotices(sink, open.notices);
+    if (!open.stream) {
+        return EXIT_LOAD;
+    }
+    source.stream = std::move(open.stream);
+    return EXIT_OK;
+}
+
+int FinishSource(const MessageStream& stream, MessageSink& sink) {
+    ShowNotices(sink, stream.Notices());
+    if (stream.Discarded()) {
+        return EXIT_LOAD;
+    }
+    if (stream.Count() == 0) {
+        ShowMessage(sink, IDS_NO_MESSAGE);
+        return EXIT_LOAD;
+    }
+    return EXIT_OK;
 }

@@ -10,6 +10,8 @@
 #include "cli/commands.h"
 #include "platform/message_box.h"
 
+class MessageStream;
+class MsgReader;
 struct ReadMsgList;
 
 struct SourceRequest {
@@ -25,10 +27,32 @@ struct SourceRequest {
 // missing, repeated or does not belong to the kind.
 bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error);
 
-// Checks the request as the dialog does and reads the source. Returns
+// Checks the request as the dialog does and reads the whole source. Returns
 // EXIT_OK with a list of at least one message (also from a reader that
 // stopped part way after its message); EXIT_USAGE for a request the dialog
 // would refuse; EXIT_LOAD when the reader gave nothing or no message. Every
-// message goes to `sink`; usage errors to stderr.
+// message goes to `sink`, after the reading; usage errors to stderr.
 int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>& list,
                       MessageSink& sink);
+
+// A source opened to be read a batch at a time, so that a source of any size
+// is handled in bounded memory.
+struct OpenedSource {
+    std::unique_ptr<MsgReader> reader;
+    std::unique_ptr<MessageStream> stream;
+
+    OpenedSource();
+    OpenedSource(OpenedSource&&) noexcept;
+    OpenedSource& operator=(OpenedSource&&) noexcept;
+    ~OpenedSource();
+};
+
+// Checks the request as the dialog does and opens the source. EXIT_OK with
+// a stream; otherwise the status of ReadSourceRequest, its messages shown.
+int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, MessageSink& sink);
+
+// Once the stream has handed out everything: shows its messages, and "No
+// message to read." when it handed out none. EXIT_OK when it handed out at
+// least one message that counts, else EXIT_LOAD (a read error part way
+// discards the whole source, whatever was handed out before it).
+int FinishSource(const MessageStream& stream, MessageSink& sink);

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     EventHistoryReader reader("fuzz.csv");
-    CheckFuzzList(reader.ReadFrom(source.file));
+    CheckFuzzRead(reader, source, data, size);
     std::fclose(source.file);
     return 0;
 }

@@ -15,11 +15,6 @@
 
 namespace {
 
-class QuietSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest&) override { return MsgAnswer::Ok; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     env.loadModule = [](const std::string&) { return std::unique_ptr<MessageModule>(); };
     env.loadSystem = [] { return std::unique_ptr<MessageModule>(); };
     env.computerName = "FUZZ";
-    QuietSink sink;
-    EventLogReader reader("APPLICATION", "Application log", sink, std::move(env));
-    std::unique_ptr<ReadMsgList> list = reader.Read();
+    EventLogReader reader("APPLICATION", "Application log", std::move(env));
+    std::unique_ptr<ReadMsgList> list = reader.Read().list;
     if (list) {
         for (std::size_t i = 0; i < list->items.size(); ++i) {
             const CCheckMessage& m = *list->items[i];

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     MonitorLogReader reader("fuzz.log", source.languageMode ? "LBL" : "",
                             source.languageMode ? "WARNING" : "");
-    CheckFuzzList(reader.ReadFrom(source.file));
+    CheckFuzzRead(reader, source, data, size);
     std::fclose(source.file);
     return 0;
 }

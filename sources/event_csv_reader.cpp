@@ -5,7 +5,6 @@
 #include "platform/locale_time.h"
 #include "platform/string_table.h"
 #include "sources/date_time_text.h"
-#include "sources/file_source.h"
 #include "sources/read_line.h"
 #include "sources/record_gathering.h"
 #include "sources/source_strings.h"
@@ -132,36 +131,16 @@ std::string_view EventCsvCategory(std::string_view field) {
     return field;
 }
 
-EventCsvReader::EventCsvReader(std::string path, int logKind, int languageMode, MessageSink& sink)
-    : path_(std::move(path)), logKind_(logKind), languageMode_(languageMode), sink_(sink) {}
+namespace {
 
-std::unique_ptr<ReadMsgList> EventCsvReader::Read() { return OpenAndReadFrom(*this, path_, sink_); }
-
-std::unique_ptr<ReadMsgList> EventCsvReader::ReadFrom(std::FILE* file) {
-    std::unique_ptr<ReadMsgList> list =
-        NewFileList(MSGSOURCE_EVENTCSV, path_, MSGTIME_WITH_YEAR, sink_);
-    if (!list) {
-        return nullptr;
-    }
-    const int languageMode = languageMode_;
-    bool keep = GatherRecords(
-        file,
-        [languageMode](std::string_view line) { return IsEventCsvRecordStart(line, languageMode); },
-        [this](const GatheredRecord& record) { return ParseRecord(record); }, *list, sink_,
-        KeepContinuation(kDescriptionKeep));
-    if (!keep) {
-        return nullptr;
-    }
-    return list;
-}
-
-std::unique_ptr<CCheckMessage> EventCsvReader::ParseRecord(const GatheredRecord& record) {
+std::unique_ptr<CCheckMessage> ParseEventCsvRecord(const GatheredRecord& record, int logKind,
+                                                   int languageMode, ReadNotices& notices) {
     // Record gathering hands over only records whose first line passed the
     // record-start test, so every field below has its form.
     std::optional<EventCsvFields> f = SplitEventCsvRecord(record.text);
-    int eventType = f ? EventCsvEventType(f->type, languageMode_) : -1;
+    int eventType = f ? EventCsvEventType(f->type, languageMode) : -1;
     if (!f || eventType < 0) {
-        ShowMessage(sink_, IDS_INVALID_FILE_TYPE);
+        notices.Add(IDS_INVALID_FILE_TYPE);
         return nullptr;
     }
     COccurredTime occurred;
@@ -169,12 +148,28 @@ std::unique_ptr<CCheckMessage> EventCsvReader::ParseRecord(const GatheredRecord&
     std::string description = EventCsvDescription(f->description, record.cut, record.lastByte);
     int eventId = static_cast<int>(EventIdOf(f->eventId));
     std::string category(EventCsvCategory(f->category));
-    std::unique_ptr<CCheckMessage> message = NewMessageOrTell(sink_);
-    if (!message) {
-        return nullptr;
-    }
+    auto message = std::make_unique<CCheckMessage>();
     message->SetEventLogMessage(std::string(f->source), category, description,
-                                std::string(f->computer), &occurred, eventId, eventType, logKind_,
-                                0, MSGSET_ALL);
+                                std::string(f->computer), &occurred, eventId, eventType, logKind, 0,
+                                MSGSET_ALL);
     return message;
+}
+
+}  // namespace
+
+EventCsvReader::EventCsvReader(std::string path, int logKind, int languageMode)
+    : FileMsgReader(std::move(path), MSGSOURCE_EVENTCSV, MSGTIME_WITH_YEAR),
+      logKind_(logKind),
+      languageMode_(languageMode) {}
+
+std::unique_ptr<FileRecordSource> EventCsvReader::MakeSource(std::FILE* file) {
+    const int logKind = logKind_;
+    const int languageMode = languageMode_;
+    return std::make_unique<GatheringSource>(
+        file,
+        [languageMode](std::string_view line) { return IsEventCsvRecordStart(line, languageMode); },
+        [logKind, languageMode](const GatheredRecord& record, ReadNotices& notices) {
+            return ParseEventCsvRecord(record, logKind, languageMode, notices);
+        },
+        KeepContinuation(kDescriptionKeep));
 }

@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/message_box.h"
-#include "sources/read_msg_list.h"
 #include "sources/record_gathering.h"
 
 // The nine fields of an event: the first eight end at the first eight commas,
@@ -50,19 +48,14 @@ std::string EventCsvDescription(std::string_view field, bool cut = false, char l
 // than 100 bytes and for a bare category number such as "(3)".
 std::string_view EventCsvCategory(std::string_view field);
 
-class EventCsvReader final : public MsgReader {
+class EventCsvReader final : public FileMsgReader {
 public:
-    EventCsvReader(std::string path, int logKind, int languageMode,
-                   MessageSink& sink = DefaultMessageSink());
+    EventCsvReader(std::string path, int logKind, int languageMode);
 
-    std::unique_ptr<ReadMsgList> Read() override;
-    std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
+protected:
+    std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
 
 private:
-    std::unique_ptr<CCheckMessage> ParseRecord(const GatheredRecord& record);
-
-    std::string path_;
     int logKind_;
     int languageMode_;
-    MessageSink& sink_;
 };

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "sources/file_source.h"
 #include "sources/read_line.h"
 #include "sources/source_strings.h"
 
@@ -108,69 +107,60 @@ EventHistoryLine SplitEventHistoryLine(std::string_view line, EventHistoryFields
     return EventHistoryLine::Message;
 }
 
-EventHistoryReader::EventHistoryReader(std::string path, MessageSink& sink)
-    : path_(std::move(path)), sink_(sink) {}
+namespace {
 
-std::unique_ptr<ReadMsgList> EventHistoryReader::Read() {
-    return OpenAndReadFrom(*this, path_, sink_);
-}
-
-std::unique_ptr<ReadMsgList> EventHistoryReader::ReadFrom(std::FILE* file) {
-    std::unique_ptr<ReadMsgList> list =
-        NewFileList(MSGSOURCE_EVENTHISTORY, path_, MSGTIME_WITH_YEAR, sink_);
-    if (!list) {
-        return nullptr;
-    }
-    try {
-        std::string line;
-        while (ReadLine(file, line)) {
-            EventHistoryFields fields;
-            EventHistoryLine kind = SplitEventHistoryLine(line, fields);
-            if (kind == EventHistoryLine::Skip) {
-                continue;
-            }
-            std::unique_ptr<CCheckMessage> message;
-            if (kind == EventHistoryLine::Message) {
-                message = BuildMessage(fields);
-            } else {
-                ShowMessage(sink_, IDS_INVALID_FILE_TYPE);
-            }
-            if (!message) {
-                return list;
-            }
-            list->Append(std::move(message));
-        }
-        if (std::ferror(file) != 0) {
-            ShowMessage(sink_, IDS_READ_FAILED);
-            return nullptr;
-        }
-    } catch (const std::bad_alloc&) {
-        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-    }
-    return list;
-}
-
-std::unique_ptr<CCheckMessage> EventHistoryReader::BuildMessage(const EventHistoryFields& fields) {
+// The message of one line that is not skipped, or null after saying why.
+std::unique_ptr<CCheckMessage> BuildEventHistoryMessage(const EventHistoryFields& fields,
+                                                        ReadNotices& notices) {
     COccurredTime occurred;
     std::string when(fields.occurred);
     if (occurred.Parse(when, 1) == 0) {
         std::string_view trimmed = TrimLeadingWhite(fields.occurred);
         if (!trimmed.starts_with(kUnknownDate)) {
-            ShowMessage(sink_, IDS_INVALID_FILE_TYPE);
+            notices.Add(IDS_INVALID_FILE_TYPE);
             return nullptr;
         }
         // The placeholder of an unknown time: shown as written, no value.
         occurred.SetText(std::string(trimmed).c_str());
     }
-    std::string text(fields.message);
-    std::unique_ptr<CCheckMessage> message = NewMessageOrTell(sink_);
-    if (!message) {
-        return nullptr;
-    }
-    message->SetMonitorMessage(text, &occurred, std::string(fields.host), 0, MSGSET_ALL);
+    auto message = std::make_unique<CCheckMessage>();
+    message->SetMonitorMessage(fields.message, &occurred, std::string(fields.host), 0, MSGSET_ALL);
     message->m_messageType.SetMessageType(fields.messageType);
     if (!fields.eventType.empty()) {
         message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, std::string(fields.eventType));
     }
     return message;
+}
+
+class EventHistorySource final : public FileRecordSource {
+public:
+    explicit EventHistorySource(std::FILE* file) : FileRecordSource(file) {}
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
+        std::string_view line;
+        if (!NextLine(line, notices)) {
+            return EndOfLines(notices);
+        }
+        EventHistoryFields fields;
+        switch (SplitEventHistoryLine(line, fields)) {
+            case EventHistoryLine::Skip:
+                return RecordStep::Skip;
+            case EventHistoryLine::Message:
+                message = BuildEventHistoryMessage(fields, notices);
+                return message ? RecordStep::Message : RecordStep::Stop;
+            case EventHistoryLine::Invalid:
+                break;
+        }
+        notices.Add(IDS_INVALID_FILE_TYPE);
+        return RecordStep::Stop;
+    }
+};
+
+}  // namespace
+
+EventHistoryReader::EventHistoryReader(std::string path)
+    : FileMsgReader(std::move(path), MSGSOURCE_EVENTHISTORY, MSGTIME_WITH_YEAR) {}
+
+std::unique_ptr<FileRecordSource> EventHistoryReader::MakeSource(std::FILE* file) {
+    return std::make_unique<EventHistorySource>(file);
 }

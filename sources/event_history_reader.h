@@ -9,8 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/message_box.h"
-#include "sources/read_msg_list.h"
+#include "sources/file_source.h"
 
 // The fields of one line that the reader uses; quoted fields without their
 // first and last character.
@@ -29,17 +28,10 @@ enum class EventHistoryLine { Message, Skip, Invalid };
 // "RECOVERY"; Invalid for a line of any other form.
 EventHistoryLine SplitEventHistoryLine(std::string_view line, EventHistoryFields& out);
 
-class EventHistoryReader final : public MsgReader {
+class EventHistoryReader final : public FileMsgReader {
 public:
-    explicit EventHistoryReader(std::string path, MessageSink& sink = DefaultMessageSink());
+    explicit EventHistoryReader(std::string path);
 
-    std::unique_ptr<ReadMsgList> Read() override;
-    std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
-
-private:
-    // The message of one line that is not skipped, or null after showing why.
-    std::unique_ptr<CCheckMessage> BuildMessage(const EventHistoryFields& fields);
-
-    std::string path_;
-    MessageSink& sink_;
+protected:
+    std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
 };

@@ -10,6 +10,7 @@
 #include "platform/computer_name.h"
 #include "platform/environment.h"
 #include "platform/string_table.h"
+#include "sources/record_stream.h"
 #include "sources/source_strings.h"
 
 namespace {
@@ -100,107 +101,95 @@ std::vector<ModulePath> SplitModuleList(std::string_view list) {
     return modules;
 }
 
-EventLogReader::EventLogReader(std::string logKey, std::string displayName, MessageSink& sink,
-                               EventLogEnvironment environment)
-    : logKey_(std::move(logKey)),
-      displayName_(std::move(displayName)),
-      sink_(sink),
-      env_(std::move(environment)) {
-    computerName_ = env_.computerName ? *env_.computerName : GetComputerName();
-    CutToByteLimit(computerName_, kComputerNameLimit);
-    if (!env_.registry) env_.registry = LocalMachineRegistry();
-}
+namespace {
 
-std::unique_ptr<ReadMsgList> EventLogReader::Read() {
-    const int logKind = EventLogKindOf(logKey_);
-    std::unique_ptr<EventLog> log;
-    try {
-        log =
-            env_.openLog ? env_.openLog(logKey_) : FileEventLogService(env_.registry).Open(logKey_);
-    } catch (const std::bad_alloc&) {
-        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-        return nullptr;
-    }
-    if (!log) {
-        ShowMessage(sink_, IDS_CANNOT_OPEN_EVENTLOG);
-        return nullptr;
-    }
-    std::unique_ptr<ReadMsgList> list;
-    try {
-        list = std::make_unique<ReadMsgList>(MSGSOURCE_EVENTLOG, displayName_, MSGTIME_WITH_YEAR);
-    } catch (const std::bad_alloc&) {
-        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-        return nullptr;
-    }
-    std::uint32_t total = 0;
-    if (!log->NumberOfRecords(total)) {
-        ShowMessage(sink_, IDS_EVENTLOG_READ_ERROR);
-        return nullptr;
-    }
+// The records of an open log, newest first, each with its description
+// expanded from the message files that the registry names for its source.
+class EventLogRecordSource final : public RecordSource {
+public:
+    EventLogRecordSource(std::unique_ptr<EventLog> log, std::uint32_t total, std::string logKey,
+                         EventLogEnvironment env, std::string computerName)
+        : log_(std::move(log)),
+          total_(total),
+          logKey_(std::move(logKey)),
+          logKind_(EventLogKindOf(logKey_)),
+          env_(std::move(env)),
+          computerName_(std::move(computerName)) {}
 
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override;
+
+private:
+    std::unique_ptr<CCheckMessage> BuildMessage(const EventLogRecordFields& record);
+    std::string Category(const RegKey& source, std::uint16_t category);
+    std::string Description(const RegKey& source, const EventLogRecordFields& record);
+    std::optional<std::string> TryMessageModule(const RegKey& source, const ModulePath& module,
+                                                const EventLogRecordFields& record);
+    std::optional<std::string> ParameterText(const RegKey& source, std::uint32_t number);
+    // The expanded module list of a value; nothing when the value is missing.
+    std::optional<std::string> ModuleList(const RegKey& source, std::string_view valueName);
+    std::unique_ptr<MessageModule> LoadModule(const std::string& path);
+
+    std::unique_ptr<EventLog> log_;
+    std::uint32_t total_;
+    std::uint32_t appended_ = 0;
+    std::string logKey_;
+    int logKind_;
+    EventLogEnvironment env_;
+    std::string computerName_;
+};
+
+RecordStep EventLogRecordSource::Next(std::unique_ptr<CCheckMessage>& message,
+                                      ReadNotices& notices) {
+    if (appended_ >= total_) {
+        return RecordStep::End;
+    }
+    // Lack of memory for a record's buffer ends the read with nothing; lack
+    // of memory while its message is built keeps what was read.
     std::array<char, 4> probe{};
-    std::uint32_t appended = 0;
-    while (appended < total) {
-        // The probe is too small for any record and tells the size needed.
-        EventLogReadResult sized;
-        try {
-            sized = log->ReadBackwards(probe.data(), probe.size());
-        } catch (const std::bad_alloc&) {
-            ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-            return nullptr;
-        }
-        if (sized.status != EventLogStatus::InsufficientBuffer) {
-            // Past the oldest record the log simply ends; any other failure
-            // is an error the user hears of, with what was read kept.
-            if (sized.status != EventLogStatus::EndOfFile) {
-                ShowMessage(sink_, IDS_EVENTLOG_READ_ERROR);
-            }
-            break;
-        }
-        std::vector<char> buffer;
-        try {
-            buffer.resize(sized.bytesNeeded);
-        } catch (const std::bad_alloc&) {
-            ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-            return nullptr;
-        }
-        std::optional<EventLogRecordFields> record;
-        try {
-            const EventLogReadResult read = log->ReadBackwards(buffer.data(), buffer.size());
-            if (read.status == EventLogStatus::Ok) {
-                record = ParseEventLogRecord(buffer.data(), read.bytesRead);
-            }
-        } catch (const std::bad_alloc&) {
-            ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-            return nullptr;
-        }
-        if (!record) {
-            ShowMessage(sink_, IDS_EVENTLOG_READ_ERROR);
-            break;
-        }
-        if (record->numStrings > kMaxStrings) {
-            continue;
-        }
-        bool outOfMemory = false;
-        std::unique_ptr<CCheckMessage> message = BuildMessage(*record, logKind, outOfMemory);
-        if (!message) {
-            break;
-        }
-        try {
-            list->Append(std::move(message));
-        } catch (const std::bad_alloc&) {
-            ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-            break;
-        }
-        ++appended;
+    // The probe is too small for any record and tells the size needed.
+    EventLogReadResult sized;
+    try {
+        sized = log_->ReadBackwards(probe.data(), probe.size());
+    } catch (const std::bad_alloc&) {
+        notices.Add(IDS_OUT_OF_MEMORY);
+        return RecordStep::Discard;
     }
-    return list;
+    if (sized.status != EventLogStatus::InsufficientBuffer) {
+        // Past the oldest record the log simply ends; any other failure is an
+        // error the user hears of, with what was read kept.
+        if (sized.status != EventLogStatus::EndOfFile) {
+            notices.Add(IDS_EVENTLOG_READ_ERROR);
+            return RecordStep::Stop;
+        }
+        return RecordStep::End;
+    }
+    std::vector<char> buffer;
+    std::optional<EventLogRecordFields> record;
+    try {
+        buffer.resize(sized.bytesNeeded);
+        const EventLogReadResult read = log_->ReadBackwards(buffer.data(), buffer.size());
+        if (read.status == EventLogStatus::Ok) {
+            record = ParseEventLogRecord(buffer.data(), read.bytesRead);
+        }
+    } catch (const std::bad_alloc&) {
+        notices.Add(IDS_OUT_OF_MEMORY);
+        return RecordStep::Discard;
+    }
+    if (!record) {
+        notices.Add(IDS_EVENTLOG_READ_ERROR);
+        return RecordStep::Stop;
+    }
+    if (record->numStrings > kMaxStrings) {
+        return RecordStep::Skip;
+    }
+    message = BuildMessage(*record);
+    ++appended_;
+    return RecordStep::Message;
 }
 
-std::unique_ptr<CCheckMessage> EventLogReader::BuildMessage(const EventLogRecordFields& record,
-                                                            int logKind, bool& outOfMemory) {
-    outOfMemory = false;
-    try {
+std::unique_ptr<CCheckMessage> EventLogRecordSource::BuildMessage(
+    const EventLogRecordFields& record) {
+    {
         COccurredTime occurred;
         occurred.SetFromEpochSeconds(record.timeWritten);
 
@@ -229,24 +218,20 @@ std::unique_ptr<CCheckMessage> EventLogReader::BuildMessage(const EventLogRecord
         auto message = std::make_unique<CCheckMessage>();
         message->SetEventLogMessage(record.sourceName, category, description, record.computerName,
                                     &occurred, static_cast<int>(record.eventId & 0xFFFF),
-                                    record.eventType, logKind, local, MSGSET_ALL);
+                                    record.eventType, logKind_, local, MSGSET_ALL);
         return message;
-    } catch (const std::bad_alloc&) {
-        outOfMemory = true;
-        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-        return nullptr;
     }
 }
 
-std::unique_ptr<MessageModule> EventLogReader::LoadModule(const std::string& path) {
+std::unique_ptr<MessageModule> EventLogRecordSource::LoadModule(const std::string& path) {
     // The path buffer holds 259 bytes and the NUL: a longer path is not a
     // module that can be loaded.
     if (path.size() + 1 > kPathBuffer) return nullptr;
     return env_.loadModule ? env_.loadModule(path) : MessageModule::LoadAsDataFile(path);
 }
 
-std::optional<std::string> EventLogReader::ModuleList(const RegKey& source,
-                                                      std::string_view valueName) {
+std::optional<std::string> EventLogRecordSource::ModuleList(const RegKey& source,
+                                                            std::string_view valueName) {
     RegValue value;
     if (!source.QueryValue(valueName, value)) return std::nullopt;
     // The value is taken as text whatever its type, up to its first NUL.
@@ -260,7 +245,7 @@ std::optional<std::string> EventLogReader::ModuleList(const RegKey& source,
     return expanded;
 }
 
-std::string EventLogReader::Category(const RegKey& source, std::uint16_t category) {
+std::string EventLogRecordSource::Category(const RegKey& source, std::uint16_t category) {
     if (category == 0) return std::string();
     std::optional<std::string> list = ModuleList(source, "CategoryMessageFile");
     if (!list || list->empty()) return std::string();
@@ -279,7 +264,8 @@ std::string EventLogReader::Category(const RegKey& source, std::uint16_t categor
     return std::string();
 }
 
-std::string EventLogReader::Description(const RegKey& source, const EventLogRecordFields& record) {
+std::string EventLogRecordSource::Description(const RegKey& source,
+                                              const EventLogRecordFields& record) {
     std::optional<std::string> list = ModuleList(source, "EventMessageFile");
     if (!list) return std::string();
     for (const ModulePath& module : SplitModuleList(*list)) {
@@ -291,9 +277,8 @@ std::string EventLogReader::Description(const RegKey& source, const EventLogReco
     return std::string();
 }
 
-std::optional<std::string> EventLogReader::TryMessageModule(const RegKey& source,
-                                                            const ModulePath& module,
-                                                            const EventLogRecordFields& record) {
+std::optional<std::string> EventLogRecordSource::TryMessageModule(
+    const RegKey& source, const ModulePath& module, const EventLogRecordFields& record) {
     if (YieldsNothing(module.path)) return std::nullopt;
     std::unique_ptr<MessageModule> loaded = LoadModule(module.path);
     if (!loaded) {
@@ -326,8 +311,8 @@ std::optional<std::string> EventLogReader::TryMessageModule(const RegKey& source
     return std::nullopt;
 }
 
-std::optional<std::string> EventLogReader::ParameterText(const RegKey& source,
-                                                         std::uint32_t number) {
+std::optional<std::string> EventLogRecordSource::ParameterText(const RegKey& source,
+                                                               std::uint32_t number) {
     std::optional<std::string> list = ModuleList(source, "ParameterMessageFile");
     if (!list) return std::nullopt;
     for (const ModulePath& module : SplitModuleList(*list)) {
@@ -340,4 +325,48 @@ std::optional<std::string> EventLogReader::ParameterText(const RegKey& source,
         }
     }
     return std::nullopt;
+}
+}  // namespace
+
+EventLogReader::EventLogReader(std::string logKey, std::string displayName,
+                               EventLogEnvironment environment)
+    : logKey_(std::move(logKey)),
+      displayName_(std::move(displayName)),
+      env_(std::move(environment)) {
+    computerName_ = env_.computerName ? *env_.computerName : GetComputerName();
+    CutToByteLimit(computerName_, kComputerNameLimit);
+    if (!env_.registry) env_.registry = LocalMachineRegistry();
+}
+
+MsgSourceInfo EventLogReader::Info() const {
+    return MsgSourceInfo{MSGSOURCE_EVENTLOG, displayName_, MSGTIME_WITH_YEAR};
+}
+
+SourceOpen EventLogReader::Open() {
+    SourceOpen open;
+    std::unique_ptr<EventLog> log;
+    try {
+        log =
+            env_.openLog ? env_.openLog(logKey_) : FileEventLogService(env_.registry).Open(logKey_);
+    } catch (const std::bad_alloc&) {
+        open.notices.Add(IDS_OUT_OF_MEMORY);
+        return open;
+    }
+    if (!log) {
+        open.notices.Add(IDS_CANNOT_OPEN_EVENTLOG);
+        return open;
+    }
+    std::uint32_t total = 0;
+    if (!log->NumberOfRecords(total)) {
+        open.notices.Add(IDS_EVENTLOG_READ_ERROR);
+        return open;
+    }
+    try {
+        open.stream = std::make_unique<RecordStream>(std::make_unique<EventLogRecordSource>(
+            std::move(log), total, logKey_, env_, computerName_));
+    } catch (const std::bad_alloc&) {
+        open.stream.reset();
+        open.notices.Add(IDS_OUT_OF_MEMORY);
+    }
+    return open;
 }

@@ -13,10 +13,9 @@
 
 #include "platform/environment.h"
 #include "platform/event_log.h"
-#include "platform/message_box.h"
 #include "platform/message_module.h"
 #include "platform/registry.h"
-#include "sources/read_msg_list.h"
+#include "sources/msg_reader.h"
 
 // The services the reader uses. Each has the machine's own as its default;
 // tests put their own in.
@@ -49,27 +48,17 @@ std::vector<ModulePath> SplitModuleList(std::string_view list);
 class EventLogReader final : public MsgReader {
 public:
     EventLogReader(std::string logKey, std::string displayName,
-                   MessageSink& sink = DefaultMessageSink(), EventLogEnvironment environment = {});
+                   EventLogEnvironment environment = {});
 
-    std::unique_ptr<ReadMsgList> Read() override;
+    // The stream keeps what it needs of the reader: it may outlive it.
+    SourceOpen Open() override;
+    MsgSourceInfo Info() const override;
 
     const std::string& LocalComputerName() const { return computerName_; }
 
 private:
-    std::unique_ptr<CCheckMessage> BuildMessage(const EventLogRecordFields& record, int logKind,
-                                                bool& outOfMemory);
-    std::string Category(const RegKey& source, std::uint16_t category);
-    std::string Description(const RegKey& source, const EventLogRecordFields& record);
-    std::optional<std::string> TryMessageModule(const RegKey& source, const ModulePath& module,
-                                                const EventLogRecordFields& record);
-    std::optional<std::string> ParameterText(const RegKey& source, std::uint32_t number);
-    // The expanded module list of a value; nothing when the value is missing.
-    std::optional<std::string> ModuleList(const RegKey& source, std::string_view valueName);
-    std::unique_ptr<MessageModule> LoadModule(const std::string& path);
-
     std::string logKey_;
     std::string displayName_;
-    MessageSink& sink_;
     EventLogEnvironment env_;
     std::string computerName_;
 };

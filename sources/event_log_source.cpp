@@ -3,6 +3,6 @@
 #include "sources/event_log_reader.h"
 
 std::unique_ptr<MsgReader> MakeEventLogReader(const std::string& keyName,
-                                              const std::string& displayName, MessageSink& sink) {
-    return std::make_unique<EventLogReader>(keyName, displayName, sink);
+                                              const std::string& displayName) {
+    return std::make_unique<EventLogReader>(keyName, displayName);
 }

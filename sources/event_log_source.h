@@ -5,11 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/message_box.h"
-#include "sources/read_msg_list.h"
+#include "sources/msg_reader.h"
 
 // A reader for the event log whose registry key name (upper-cased) is
 // `keyName`; `displayName` names the list.
 std::unique_ptr<MsgReader> MakeEventLogReader(const std::string& keyName,
-                                              const std::string& displayName,
-                                              MessageSink& sink = DefaultMessageSink());
+                                              const std::string& displayName);

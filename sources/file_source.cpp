@@ -1,32 +1,61 @@
 #include "sources/file_source.h"
 
+#include <charconv>
 #include <new>
 
 #include "sources/source_strings.h"
 
-FilePtr OpenSourceOrTell(const std::string& path, MessageSink& sink) {
-    FilePtr file = OpenSourceFile(path);
+bool FileRecordSource::NextLine(std::string_view& line, ReadNotices& notices) {
+    if (!lines_.Next(line)) {
+        return false;
+    }
+    if (lines_.Cut() && !toldCut_) {
+        toldCut_ = true;
+        char number[24];
+        auto [end, ec] = std::to_chars(number, number + sizeof number, lines_.LineNumber());
+        (void)ec;
+        notices.Add(IDS_LINE_TOO_LONG,
+                    std::string_view(number, static_cast<std::size_t>(end - number)));
+    }
+    return true;
+}
+
+RecordStep FileRecordSource::EndOfLines(ReadNotices& notices) const {
+    if (lines_.Failed()) {
+        notices.Add(IDS_READ_FAILED);
+        return RecordStep::Discard;
+    }
+    return RecordStep::End;
+}
+
+SourceOpen FileMsgReader::Open() {
+    FilePtr file = OpenSourceFile(path_);
     if (!file) {
-        ShowMessage(sink, IDS_CANNOT_OPEN_FILE);
+        SourceOpen open;
+        open.notices.Add(IDS_CANNOT_OPEN_FILE);
+        return open;
     }
-    return file;
+    std::FILE* raw = file.get();
+    return OpenWith(std::move(file), raw);
 }
 
-std::unique_ptr<ReadMsgList> NewFileList(MsgSourceKind kind, const std::string& path,
-                                         MsgTimePrecision precision, MessageSink& sink) {
+SourceOpen FileMsgReader::OpenFrom(std::FILE* file) { return OpenWith(nullptr, file); }
+
+SourceRead FileMsgReader::ReadFrom(std::FILE* file) { return ReadWhole(OpenFrom(file), *this); }
+
+SourceOpen FileMsgReader::OpenWith(FilePtr owned, std::FILE* file) {
+    SourceOpen open;
     try {
-        return std::make_unique<ReadMsgList>(kind, FileNameOfPath(path), precision);
+        std::unique_ptr<FileRecordSource> source = MakeSource(file);
+        source->Own(std::move(owned));
+        open.stream = std::make_unique<RecordStream>(std::move(source));
     } catch (const std::bad_alloc&) {
-        ShowMessage(sink, IDS_OUT_OF_MEMORY);
-        return nullptr;
+        open.stream.reset();
+        open.notices.Add(IDS_OUT_OF_MEMORY);
     }
+    return open;
 }
 
-std::unique_ptr<CCheckMessage> NewMessageOrTell(MessageSink& sink) {
-    try {
-        return std::make_unique<CCheckMessage>();
-    } catch (const std::bad_alloc&) {
-        ShowMessage(sink, IDS_OUT_OF_MEMORY);
-        return nullptr;
-    }
+MsgSourceInfo FileMsgReader::Info() const {
+    return MsgSourceInfo{kind_, FileNameOfPath(path_), precision_};
 }

@@ -1,35 +1,64 @@
-// What the file readers share: opening the file and creating the list.
+// What the file readers share: opening the file, reading it line by line
+// with the common end (a read error discards the source), and the reader
+// base that opens a path or a file already open.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "platform/message_box.h"
+#include "sources/msg_reader.h"
 #include "sources/read_line.h"
-#include "sources/read_msg_list.h"
+#include "sources/record_stream.h"
 
-// Opens a source file; shows "Cannot open the specified file." and returns
-// null when it cannot be opened.
-FilePtr OpenSourceOrTell(const std::string& path, MessageSink& sink);
+// A record source over the lines of a file.
+class FileRecordSource : public RecordSource {
+public:
+    // Takes over closing the file.
+    void Own(FilePtr file) { owned_ = std::move(file); }
 
-// A new empty list named after the file; shows "Out of memory. The process is
-// aborted." and returns null when there is no memory for it.
-std::unique_ptr<ReadMsgList> NewFileList(MsgSourceKind kind, const std::string& path,
-                                         MsgTimePrecision precision, MessageSink& sink);
+protected:
+    explicit FileRecordSource(std::FILE* file) : lines_(file) {}
 
-// A new message record; shows "Out of memory. The process is aborted." and
-// returns null when there is no memory for it.
-std::unique_ptr<CCheckMessage> NewMessageOrTell(MessageSink& sink);
+    // The next line (valid until the next call); false at the end of the
+    // file or on a read error. The first line longer than a reader takes
+    // adds a notice naming it.
+    bool NextLine(std::string_view& line, ReadNotices& notices);
+    bool ReadFailed() const { return lines_.Failed(); }
+    // The step once NextLine has returned false: Discard after "Failed to
+    // read the file." on a read error, End otherwise.
+    RecordStep EndOfLines(ReadNotices& notices) const;
 
-// What every file reader's Read does: opens the file and hands it to
-// reader.ReadFrom; null, after "Cannot open the specified file.", when it
-// cannot be opened.
-template <class Reader>
-std::unique_ptr<ReadMsgList> OpenAndReadFrom(Reader& reader, const std::string& path,
-                                             MessageSink& sink) {
-    FilePtr file = OpenSourceOrTell(path, sink);
-    if (!file) {
-        return nullptr;
-    }
-    return reader.ReadFrom(file.get());
-}
+private:
+    LineReader lines_;
+    FilePtr owned_;
+    bool toldCut_ = false;
+};
+
+// A reader of one kind of file.
+class FileMsgReader : public MsgReader {
+public:
+    // Opens the path; nothing, after "Cannot open the specified file.", for
+    // anything that is not a regular file that can be read.
+    SourceOpen Open() override;
+    // Reads a file already open, which the caller closes after the reading.
+    SourceOpen OpenFrom(std::FILE* file);
+    SourceRead ReadFrom(std::FILE* file);
+    MsgSourceInfo Info() const override;
+
+    const std::string& Path() const { return path_; }
+
+protected:
+    FileMsgReader(std::string path, MsgSourceKind kind, MsgTimePrecision precision)
+        : path_(std::move(path)), kind_(kind), precision_(precision) {}
+
+    virtual std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) = 0;
+
+private:
+    SourceOpen OpenWith(FilePtr owned, std::FILE* file);
+
+    std::string path_;
+    MsgSourceKind kind_;
+    MsgTimePrecision precision_;
+};

@@ -16,18 +16,23 @@
 // range). The message's m_index is the line's "index".
 bool ParseMessageJsonLine(std::string_view line, CCheckMessage& message, std::string& error);
 
-class JsonlReader final : public MsgReader {
+// Reads a whole file of such lines (the lines are small and a part of a
+// corpus is sized by whoever split it).
+class JsonlReader final {
 public:
     // `path` "-" reads standard input.
     explicit JsonlReader(std::string path);
 
     // The whole source; empty lines are skipped. Null when the file cannot be
     // opened or a line is not a message: then Error() tells why ("LINE: ...").
-    std::unique_ptr<ReadMsgList> Read() override;
+    std::unique_ptr<ReadMsgList> Read();
     // The same over an open file (not closed).
     std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
 
     const std::string& Error() const { return error_; }
+
+    JsonlReader(const JsonlReader&) = delete;
+    JsonlReader& operator=(const JsonlReader&) = delete;
 
 private:
     std::string path_;

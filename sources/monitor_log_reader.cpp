@@ -3,7 +3,6 @@
 #include <new>
 
 #include "platform/string_table.h"
-#include "sources/file_source.h"
 #include "sources/read_line.h"
 #include "sources/source_strings.h"
 
@@ -38,57 +37,51 @@ std::string MonitorLogMessageText(std::string_view label, std::string_view error
     return text;
 }
 
-MonitorLogReader::MonitorLogReader(std::string path, std::string label, std::string errorType,
-                                   MessageSink& sink)
-    : path_(std::move(path)),
+namespace {
+
+// Every line gives one message per chunk of it (an empty line one message
+// with empty text).
+class MonitorLogSource final : public FileRecordSource {
+public:
+    MonitorLogSource(std::FILE* file, const std::string& label, const std::string& errorType)
+        : FileRecordSource(file),
+          label_(label),
+          errorType_(errorType),
+          chunkLength_(MonitorLogChunkLength(label, errorType)),
+          eventType_(LoadResString(IDS_EVENTTYPE_LOGFILE)) {}
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
+        if (rest_.empty()) {
+            if (!NextLine(rest_, notices)) {
+                return EndOfLines(notices);
+            }
+        }
+        const std::size_t take = WholeCharsPrefix(rest_, chunkLength_);
+        const std::string text = MonitorLogMessageText(label_, errorType_, rest_.substr(0, take));
+        message = std::make_unique<CCheckMessage>();
+        message->SetMonitorMessage(std::string_view(text), nullptr, std::string(), 0, MSGSET_ALL);
+        message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, eventType_);
+        // What is left of the line stays in the line reader's buffer: the
+        // next line is read only once it is used up.
+        rest_.remove_prefix(take);
+        return RecordStep::Message;
+    }
+
+private:
+    std::string label_;
+    std::string errorType_;
+    std::size_t chunkLength_;
+    std::string eventType_;  // "Logfile"
+    std::string_view rest_;
+};
+
+}  // namespace
+
+MonitorLogReader::MonitorLogReader(std::string path, std::string label, std::string errorType)
+    : FileMsgReader(std::move(path), MSGSOURCE_MONITORLOG, MSGTIME_NONE),
       label_(std::move(label)),
-      errorType_(std::move(errorType)),
-      sink_(sink) {}
+      errorType_(std::move(errorType)) {}
 
-std::unique_ptr<ReadMsgList> MonitorLogReader::Read() {
-    return OpenAndReadFrom(*this, path_, sink_);
-}
-
-std::unique_ptr<ReadMsgList> MonitorLogReader::ReadFrom(std::FILE* file) {
-    std::unique_ptr<ReadMsgList> list =
-        NewFileList(MSGSOURCE_MONITORLOG, path_, MSGTIME_NONE, sink_);
-    if (!list) {
-        return nullptr;
-    }
-    const std::size_t chunkLength = MonitorLogChunkLength(label_, errorType_);
-    try {
-        std::string line;
-        while (ReadLine(file, line)) {
-            std::string_view rest = line;
-            // An empty line still gives one message, with empty text.
-            do {
-                std::size_t take = WholeCharsPrefix(rest, chunkLength);
-                std::unique_ptr<CCheckMessage> message = BuildMessage(rest.substr(0, take));
-                if (!message) {
-                    return list;
-                }
-                list->Append(std::move(message));
-                rest.remove_prefix(take);
-            } while (!rest.empty());
-        }
-        if (std::ferror(file) != 0) {
-            ShowMessage(sink_, IDS_READ_FAILED);
-            return nullptr;
-        }
-    } catch (const std::bad_alloc&) {
-        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-    }
-    return list;
-}
-
-std::unique_ptr<CCheckMessage> MonitorLogReader::BuildMessage(std::string_view chunk) {
-    std::string text = MonitorLogMessageText(label_, errorType_, chunk);
-    std::unique_ptr<CCheckMessage> message = NewMessageOrTell(sink_);
-    if (!message) {
-        return nullptr;
-    }
-    message->SetMonitorMessage(text, nullptr, std::string(), 0, MSGSET_ALL);
-    message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED,
-                             LoadResString(IDS_EVENTTYPE_LOGFILE));
-    return message;
+std::unique_ptr<FileRecordSource> MonitorLogReader::MakeSource(std::FILE* file) {
+    return std::make_unique<MonitorLogSource>(file, label_, errorType_);
 }

@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/message_box.h"
-#include "sources/read_msg_list.h"
+#include "sources/file_source.h"
 
 // How many bytes of line text one message takes: 2048 less the room for
 // "label: errortype: " (the lengths of both plus 4 when either is given).
@@ -20,19 +19,14 @@ std::size_t MonitorLogChunkLength(std::string_view label, std::string_view error
 std::string MonitorLogMessageText(std::string_view label, std::string_view errorType,
                                   std::string_view chunk);
 
-class MonitorLogReader final : public MsgReader {
+class MonitorLogReader final : public FileMsgReader {
 public:
-    MonitorLogReader(std::string path, std::string label, std::string errorType,
-                     MessageSink& sink = DefaultMessageSink());
+    MonitorLogReader(std::string path, std::string label, std::string errorType);
 
-    std::unique_ptr<ReadMsgList> Read() override;
-    std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
+protected:
+    std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
 
 private:
-    std::unique_ptr<CCheckMessage> BuildMessage(std::string_view chunk);
-
-    std::string path_;
     std::string label_;
     std::string errorType_;
-    MessageSink& sink_;
 };

@@ -4,7 +4,6 @@
 
 #include "platform/locale_time.h"
 #include "sources/date_time_text.h"
-#include "sources/file_source.h"
 #include "sources/read_line.h"
 #include "sources/record_gathering.h"
 #include "sources/source_strings.h"
@@ -23,8 +22,7 @@ constexpr std::size_t kMessageNotBegun = GatheredRecord::kNoMark - 1;
 // byte is left out (it would be removed anyway), and of the message no more
 // than 2049 bytes are kept: enough to tell that it is too long. `mark` is
 // where the message begins in the record.
-void AppendContinuation(GatheredRecord& record, std::size_t firstLineSize,
-                        const std::string& line) {
+void AppendContinuation(GatheredRecord& record, std::size_t firstLineSize, std::string_view line) {
     if (record.mark == GatheredRecord::kNoMark) {
         std::string_view first = std::string_view(record.text).substr(0, firstLineSize);
         std::optional<MsgSearchFields> f = SplitMsgSearchRecord(first);
@@ -83,38 +81,18 @@ bool IsMsgSearchRecordStart(std::string_view line) {
     return ParseLocaleDateTime(joined, parsed);
 }
 
-MsgSearchReader::MsgSearchReader(std::string path, MessageSink& sink)
-    : path_(std::move(path)), sink_(sink) {}
+namespace {
 
-std::unique_ptr<ReadMsgList> MsgSearchReader::Read() {
-    return OpenAndReadFrom(*this, path_, sink_);
-}
-
-std::unique_ptr<ReadMsgList> MsgSearchReader::ReadFrom(std::FILE* file) {
-    std::unique_ptr<ReadMsgList> list =
-        NewFileList(MSGSOURCE_MSGSEARCH, path_, MSGTIME_WITH_YEAR, sink_);
-    if (!list) {
-        return nullptr;
-    }
-    bool keep = GatherRecords(
-        file, [](std::string_view line) { return IsMsgSearchRecordStart(line); },
-        [this](const GatheredRecord& record) { return ParseRecord(record); }, *list, sink_,
-        AppendContinuation);
-    if (!keep) {
-        return nullptr;
-    }
-    return list;
-}
-
-std::unique_ptr<CCheckMessage> MsgSearchReader::ParseRecord(const GatheredRecord& record) {
+std::unique_ptr<CCheckMessage> ParseMsgSearchRecord(const GatheredRecord& record,
+                                                    ReadNotices& notices) {
     std::optional<MsgSearchFields> f = SplitMsgSearchRecord(record.text);
     if (!f) {
-        ShowMessage(sink_, IDS_INVALID_FILE_TYPE);
+        notices.Add(IDS_INVALID_FILE_TYPE);
         return nullptr;
     }
     std::string_view body = TrimLeadingWhite(f->message);
     if (record.cut || body.size() > kMessageTextLimit) {
-        ShowMessage(sink_, IDS_INVALID_FILE_TYPE);
+        notices.Add(IDS_INVALID_FILE_TYPE);
         return nullptr;
     }
     std::string joined = JoinDateTime(f->date, f->time);
@@ -123,11 +101,18 @@ std::unique_ptr<CCheckMessage> MsgSearchReader::ParseRecord(const GatheredRecord
         // The placeholder of an unknown time: shown as written, no value.
         occurred.SetText(joined.c_str());
     }
-    std::string text(body);
-    std::unique_ptr<CCheckMessage> message = NewMessageOrTell(sink_);
-    if (!message) {
-        return nullptr;
-    }
-    message->SetMonitorMessage(text, &occurred, std::string(f->host), 0, MSGSET_ALL);
+    auto message = std::make_unique<CCheckMessage>();
+    message->SetMonitorMessage(body, &occurred, std::string(f->host), 0, MSGSET_ALL);
     return message;
+}
+
+}  // namespace
+
+MsgSearchReader::MsgSearchReader(std::string path)
+    : FileMsgReader(std::move(path), MSGSOURCE_MSGSEARCH, MSGTIME_WITH_YEAR) {}
+
+std::unique_ptr<FileRecordSource> MsgSearchReader::MakeSource(std::FILE* file) {
+    return std::make_unique<GatheringSource>(
+        file, [](std::string_view line) { return IsMsgSearchRecordStart(line); },
+        ParseMsgSearchRecord, AppendContinuation);
 }

@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/message_box.h"
-#include "sources/read_msg_list.h"
 #include "sources/record_gathering.h"
 
 // The leading tokens of a record, separated by single spaces, and the rest.
@@ -29,16 +27,10 @@ std::optional<MsgSearchFields> SplitMsgSearchRecord(std::string_view record);
 // bytes.
 bool IsMsgSearchRecordStart(std::string_view line);
 
-class MsgSearchReader final : public MsgReader {
+class MsgSearchReader final : public FileMsgReader {
 public:
-    explicit MsgSearchReader(std::string path, MessageSink& sink = DefaultMessageSink());
+    explicit MsgSearchReader(std::string path);
 
-    std::unique_ptr<ReadMsgList> Read() override;
-    std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
-
-private:
-    std::unique_ptr<CCheckMessage> ParseRecord(const GatheredRecord& record);
-
-    std::string path_;
-    MessageSink& sink_;
+protected:
+    std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
 };

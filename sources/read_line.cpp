@@ -4,55 +4,129 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/codepage.h"
 
 namespace {
 
-// The buffer getdelim reads into, kept from line to line.
-struct LineBuffer {
-    char* data = nullptr;
-    std::size_t capacity = 0;
-    ~LineBuffer() { std::free(data); }
-};
-
-constexpr std::size_t kKeptBufferBytes = 1 << 20;
+constexpr std::size_t kBlockBytes = 128 * 1024;
 
 }  // namespace
 
-bool ReadLine(std::FILE* file, std::string& line) {
-    line.clear();
-    thread_local LineBuffer buffer;
-    errno = 0;
-    ssize_t n = ::getdelim(&buffer.data, &buffer.capacity, '\n', file);
-    if (n < 0) {
-        if (errno == ENOMEM) {
-            throw std::bad_alloc();
-        }
+LineReader::LineReader(std::FILE* file, std::size_t limit, CarriageReturn carriageReturn)
+    : file_(file),
+      limit_(limit),
+      dropCarriageReturn_(carriageReturn == CarriageReturn::Drop),
+      block_(new char[kBlockBytes]) {}
+
+bool LineReader::Fill() {
+    begin_ = 0;
+    end_ = 0;
+    if (atEnd_) {
         return false;
     }
-    std::size_t length = static_cast<std::size_t>(n);
-    if (length > 0 && buffer.data[length - 1] == '\n') {
-        --length;
-    } else if (std::ferror(file) != 0) {
-        return false;  // the file failed under an unfinished line
+    // Straight from the descriptor where there is one: a pipe then hands
+    // over what it holds at once instead of after a whole block, and the
+    // bytes are copied once.
+    const int fd = ::fileno(file_);
+    std::size_t n = 0;
+    if (fd >= 0) {
+        ssize_t got;
+        do {
+            got = ::read(fd, block_.get(), kBlockBytes);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            failed_ = true;
+        } else {
+            n = static_cast<std::size_t>(got);
+        }
+    } else {
+        n = std::fread(block_.get(), 1, kBlockBytes, file_);
+        failed_ = n == 0 && std::ferror(file_) != 0;
     }
+    if (n == 0) {
+        atEnd_ = true;
+        return false;
+    }
+    end_ = n;
+    return true;
+}
+
+bool LineReader::SkipRest() {
+    for (;;) {
+        if (begin_ == end_ && !Fill()) {
+            return false;
+        }
+        const char* start = block_.get() + begin_;
+        const void* feed = std::memchr(start, '\n', end_ - begin_);
+        if (feed != nullptr) {
+            begin_ += static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
+            skipping_ = false;
+            return true;
+        }
+        begin_ = end_;
+    }
+}
+
+bool LineReader::Deliver(std::string_view text, std::string_view& line) {
     // A carriage return before the line feed, or at the very end of a last
     // line that has no line feed, belongs to the line break.
-    if (length > 0 && buffer.data[length - 1] == '\r') {
-        --length;
+    if (dropCarriageReturn_ && !text.empty() && text.back() == '\r') {
+        text.remove_suffix(1);
     }
-    line.assign(buffer.data, length);
-    if (buffer.capacity > kKeptBufferBytes) {
-        // An uncommonly long line: give its memory back.
-        std::free(buffer.data);
-        buffer.data = nullptr;
-        buffer.capacity = 0;
+    if (text.size() > limit_) {
+        text = text.substr(0, WholeCharsPrefix(text, limit_));
+        cut_ = true;
     }
+    line = text;
+    ++number_;
     return true;
+}
+
+bool LineReader::Next(std::string_view& line) {
+    cut_ = false;
+    if (skipping_ && !SkipRest()) {
+        return false;
+    }
+    joined_.clear();
+    // Of a line that runs over blocks, more than limit + 1 bytes (a carriage
+    // return may follow the last byte kept) tell that it is too long.
+    const std::size_t keep = limit_ + 2;
+    auto join = [&](const char* bytes, std::size_t n) {
+        if (joined_.size() < keep) {
+            joined_.append(bytes, std::min(n, keep - joined_.size()));
+        }
+    };
+    for (;;) {
+        if (begin_ == end_ && !Fill()) {
+            if (failed_ || joined_.empty()) {
+                return false;  // the end, or a read error under an unfinished line
+            }
+            return Deliver(joined_, line);
+        }
+        const char* start = block_.get() + begin_;
+        const std::size_t available = end_ - begin_;
+        const void* feed = std::memchr(start, '\n', available);
+        if (feed != nullptr) {
+            const auto n = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
+            begin_ += n + 1;
+            if (joined_.empty()) {
+                return Deliver(std::string_view(start, n), line);
+            }
+            join(start, n);
+            return Deliver(joined_, line);
+        }
+        join(start, available);
+        begin_ = end_;
+        if (joined_.size() >= keep) {
+            skipping_ = true;
+            return Deliver(joined_, line);
+        }
+    }
 }
 
 FilePtr OpenSourceFile(const std::string& path) {

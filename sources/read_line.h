@@ -5,17 +5,65 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
-// Reads the next line of `file` into `line`, byte by byte and without any
-// conversion: a line feed ends the line and a carriage return just before it
+// The longest line a reader takes: several times the longest message text,
+// so that every field a reader uses fits. Of a longer line only this many
+// bytes are read (whole characters) and the rest is passed over unread, so a
+// file without line breaks never takes more memory than this.
+inline constexpr std::size_t kSourceLineLimit = 8 * 2048;
+
+// Reads a file line by line, a large block at a time, without any
+// conversion: a line feed ends a line and a carriage return just before it
 // is removed; every other byte, NUL included, belongs to the line. A last line
-// without a line feed is delivered like any other. Returns false at the end of
-// the file or on a read error (std::ferror tells which).
-bool ReadLine(std::FILE* file, std::string& line);
+// without a line feed is delivered like any other (a carriage return at its
+// very end belongs to the line break).
+class LineReader {
+public:
+    enum class CarriageReturn { Drop, Keep };
+
+    // With CarriageReturn::Keep a line is every byte before its line feed.
+    explicit LineReader(std::FILE* file, std::size_t limit = kSourceLineLimit,
+                        CarriageReturn carriageReturn = CarriageReturn::Drop);
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // The next line, valid until the next call. False at the end of the file
+    // or on a read error (Failed tells which); a read error under an
+    // unfinished last line ends the reading too.
+    bool Next(std::string_view& line);
+
+    bool Failed() const { return failed_; }
+    // Whether the line delivered last was longer than the limit, and cut.
+    // The rest of it is passed over only by the next call, so a caller that
+    // refuses such a line reads no further.
+    bool Cut() const { return cut_; }
+    // The number of the line delivered last, counted from 1.
+    std::uint64_t LineNumber() const { return number_; }
+
+private:
+    bool Fill();
+    // Passes over the rest of a cut line; false when the file ends in it.
+    bool SkipRest();
+    bool Deliver(std::string_view text, std::string_view& line);
+
+    std::FILE* file_;
+    std::size_t limit_;
+    bool dropCarriageReturn_;
+    std::unique_ptr<char[]> block_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::string joined_;  // a line that runs over the end of a block
+    bool atEnd_ = false;
+    bool failed_ = false;
+    bool cut_ = false;
+    bool skipping_ = false;
+    std::uint64_t number_ = 0;
+};
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

@@ -1,5 +1,4 @@
-// The messages read from one source, and the interface of the readers that
-// fill such a list.
+// The messages read from one source.
 #pragma once
 
 #include <cstddef>
@@ -46,18 +45,8 @@ struct ReadMsgList {
     bool empty() const { return items.empty(); }
 };
 
-// A reader reads one whole source once. Read() returns a new list (possibly
-// empty) that the caller owns, or nothing after it has shown the user why.
-class MsgReader {
-public:
-    virtual std::unique_ptr<ReadMsgList> Read() = 0;
-    virtual ~MsgReader() = default;
-
-protected:
-    MsgReader() = default;
-    MsgReader(const MsgReader&) = delete;
-    MsgReader& operator=(const MsgReader&) = delete;
-};
+// The readers are declared in sources/msg_reader.h.
+class MsgReader;
 
 // The file name of a path without its directory: the text after its last "/".
 std::string FileNameOfPath(std::string_view path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "sources/read_line.h"
 #include "sources/source_strings.h"
@@ -11,7 +12,7 @@ namespace {
 // CR LF and a continuation line, keeping at most `room` bytes of
 // continuation in all.
 void AppendContinuation(GatheredRecord& record, std::size_t firstLineSize, std::size_t room,
-                        const std::string& line) {
+                        std::string_view line) {
     record.lastByte = line.empty() ? '\n' : line.back();
     const std::size_t kept = record.text.size() - firstLineSize;
     if (record.cut || kept >= room) {
@@ -29,8 +30,8 @@ void AppendContinuation(GatheredRecord& record, std::size_t firstLineSize, std::
     }
 }
 
-void StartRecord(GatheredRecord& record, std::string& line) {
-    record.text.swap(line);
+void StartRecord(GatheredRecord& record, std::string_view line) {
+    record.text.assign(line);
     record.cut = false;
     record.lastByte = record.text.empty() ? '\0' : record.text.back();
     record.mark = GatheredRecord::kNoMark;
@@ -39,58 +40,59 @@ void StartRecord(GatheredRecord& record, std::string& line) {
 }  // namespace
 
 ContinuationAppender KeepContinuation(std::size_t limit) {
-    return [limit](GatheredRecord& record, std::size_t firstLineSize, const std::string& line) {
+    return [limit](GatheredRecord& record, std::size_t firstLineSize, std::string_view line) {
         AppendContinuation(record, firstLineSize, limit, line);
     };
 }
 
-bool GatherRecords(std::FILE* file, const RecordStartTest& isStart, const RecordParser& parse,
-                   ReadMsgList& list, MessageSink& sink, const ContinuationAppender& append) {
-    const std::size_t kWhole = static_cast<std::size_t>(-1);
-    try {
-        GatheredRecord record;
-        std::string line;
-        if (!ReadLine(file, line)) {
-            if (std::ferror(file) != 0) {
-                ShowMessage(sink, IDS_READ_FAILED);
-                return false;
-            }
-            return true;
+GatheringSource::GatheringSource(std::FILE* file, RecordStartTest isStart, RecordParser parse,
+                                 ContinuationAppender append)
+    : FileRecordSource(file),
+      isStart_(std::move(isStart)),
+      parse_(std::move(parse)),
+      append_(std::move(append)) {}
+
+RecordStep GatheringSource::Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) {
+    constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
+    std::string_view line;
+    if (!started_) {
+        started_ = true;
+        if (!NextLine(line, notices)) {
+            return EndOfLines(notices);
         }
-        if (!isStart(line)) {
-            ShowMessage(sink, IDS_INVALID_FILE_TYPE);
-            return false;
+        if (!isStart_(line)) {
+            notices.Add(IDS_INVALID_FILE_TYPE);
+            return RecordStep::Discard;
         }
-        StartRecord(record, line);
-        // The line after a record is read ahead: it is either a continuation
-        // of the record or the start of the next one, which is kept for the
-        // next turn instead of being read a second time.
-        for (;;) {
-            const std::size_t firstLineSize = record.text.size();
-            bool more;
-            while ((more = ReadLine(file, line)) && !isStart(line)) {
-                if (append) {
-                    append(record, firstLineSize, line);
-                } else {
-                    AppendContinuation(record, firstLineSize, kWhole, line);
-                }
-            }
-            if (!more && std::ferror(file) != 0) {
-                ShowMessage(sink, IDS_READ_FAILED);
-                return false;
-            }
-            std::unique_ptr<CCheckMessage> message = parse(record);
-            if (!message) {
-                return true;
-            }
-            list.Append(std::move(message));
-            if (!more) {
-                return true;
-            }
-            StartRecord(record, line);
-        }
-    } catch (const std::bad_alloc&) {
-        ShowMessage(sink, IDS_OUT_OF_MEMORY);
-        return true;
+        StartRecord(record_, line);
+        pending_ = true;
     }
+    if (!pending_) {
+        return RecordStep::End;
+    }
+    // The line after a record is read ahead: it is either a continuation of
+    // the record or the start of the next one, which is kept for the next
+    // turn instead of being read a second time.
+    const std::size_t firstLineSize = record_.text.size();
+    bool more;
+    while ((more = NextLine(line, notices)) && !isStart_(line)) {
+        if (append_) {
+            append_(record_, firstLineSize, line);
+        } else {
+            AppendContinuation(record_, firstLineSize, kWhole, line);
+        }
+    }
+    if (!more && ReadFailed()) {
+        return EndOfLines(notices);
+    }
+    message = parse_(record_, notices);
+    if (!message) {
+        return RecordStep::Stop;
+    }
+    if (more) {
+        StartRecord(record_, line);
+    } else {
+        pending_ = false;
+    }
+    return RecordStep::Message;
 }

@@ -9,8 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/message_box.h"
-#include "sources/read_msg_list.h"
+#include "sources/file_source.h"
 
 // One record as gathered.
 struct GatheredRecord {
@@ -29,7 +28,7 @@ struct GatheredRecord {
 // Adds one continuation line (without its line break) to a record whose
 // first line is `firstLineSize` bytes long.
 using ContinuationAppender =
-    std::function<void(GatheredRecord& record, std::size_t firstLineSize, const std::string& line)>;
+    std::function<void(GatheredRecord& record, std::size_t firstLineSize, std::string_view line)>;
 
 // The usual appender: CR LF and the line, keeping at most `limit` bytes of
 // continuation text in all.
@@ -37,17 +36,29 @@ ContinuationAppender KeepContinuation(std::size_t limit);
 
 // Whether a line starts a record.
 using RecordStartTest = std::function<bool(std::string_view line)>;
-// Turns one record into a message, or yields null after showing why;
-// reading then stops.
-using RecordParser = std::function<std::unique_ptr<CCheckMessage>(const GatheredRecord& record)>;
+// Turns one record into a message, or yields null after adding the notice
+// that says why; reading then stops.
+using RecordParser = std::function<std::unique_ptr<CCheckMessage>(const GatheredRecord& record,
+                                                                  ReadNotices& notices)>;
 
-// Reads every record of `file` into `list`. Returns false when the list must
-// be discarded (after its message): the first line is not a record start
-// ("Invalid file type.") or the file cannot be read ("Failed to read the
-// file."). A parser that yields nothing, or lack of memory for a record
-// ("Out of memory. The process is aborted."), stops the reading and keeps the
-// messages read so far. A file without any line leaves the list empty.
-// Continuation lines go through `append` (none: kept whole); the first line
-// of a record is always kept whole.
-bool GatherRecords(std::FILE* file, const RecordStartTest& isStart, const RecordParser& parse,
-                   ReadMsgList& list, MessageSink& sink, const ContinuationAppender& append = {});
+// Reads the records of a file one by one. The source is discarded, after its
+// notice, when the first line is not a record start ("Invalid file type.") or
+// the file cannot be read ("Failed to read the file."). A parser that yields
+// nothing stops the reading, the messages read so far staying. A file without
+// any line gives no message. Continuation lines go through `append` (none:
+// kept whole); the first line of a record is always kept as read.
+class GatheringSource final : public FileRecordSource {
+public:
+    GatheringSource(std::FILE* file, RecordStartTest isStart, RecordParser parse,
+                    ContinuationAppender append = {});
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override;
+
+private:
+    RecordStartTest isStart_;
+    RecordParser parse_;
+    ContinuationAppender append_;
+    GatheredRecord record_;
+    bool started_ = false;
+    bool pending_ = false;  // record_ holds the first line of a record not yet parsed
+};

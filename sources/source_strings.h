@@ -22,4 +22,5 @@ enum SourceStringId : int {
     IDS_SPECIFY_FILE = 32006,
     IDS_FILE_NOT_EXIST = 32007,
     IDS_READ_FAILED = 32015,
+    IDS_LINE_TOO_LONG = 32050,  // "%s": the line's number
 };

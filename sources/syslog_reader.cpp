@@ -3,7 +3,6 @@
 #include <new>
 
 #include "platform/string_table.h"
-#include "sources/file_source.h"
 #include "sources/read_line.h"
 #include "sources/source_strings.h"
 
@@ -56,54 +55,56 @@ std::string SyslogDateText(const SyslogLineFields& fields, int languageMode) {
     return text;
 }
 
-SyslogReader::SyslogReader(std::string path, int languageMode, MessageSink& sink)
-    : path_(std::move(path)), languageMode_(languageMode), sink_(sink) {}
+namespace {
 
-std::unique_ptr<ReadMsgList> SyslogReader::Read() { return OpenAndReadFrom(*this, path_, sink_); }
-
-std::unique_ptr<ReadMsgList> SyslogReader::ReadFrom(std::FILE* file) {
-    std::unique_ptr<ReadMsgList> list =
-        NewFileList(MSGSOURCE_SYSLOG, path_, MSGTIME_MONTH_DAY, sink_);
-    if (!list) {
-        return nullptr;
-    }
-    try {
-        std::string line;
-        while (ReadLine(file, line)) {
-            if (line.empty()) {
-                continue;
-            }
-            std::unique_ptr<CCheckMessage> message = ParseLine(line);
-            if (!message) {
-                return list;
-            }
-            list->Append(std::move(message));
-        }
-        if (std::ferror(file) != 0) {
-            ShowMessage(sink_, IDS_READ_FAILED);
-            return nullptr;
-        }
-    } catch (const std::bad_alloc&) {
-        ShowMessage(sink_, IDS_OUT_OF_MEMORY);
-    }
-    return list;
-}
-
-std::unique_ptr<CCheckMessage> SyslogReader::ParseLine(std::string_view line) {
+// The message of one non-empty line, or null after saying why.
+std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int languageMode,
+                                               const std::string& eventType, ReadNotices& notices) {
     std::optional<SyslogLineFields> fields = SplitSyslogLine(line);
     COccurredTime occurred;
-    if (!fields || occurred.Parse(SyslogDateText(*fields, languageMode_), 0) == 0 ||
+    if (!fields || occurred.Parse(SyslogDateText(*fields, languageMode), 0) == 0 ||
         fields->host.empty() || fields->host.size() > kHostLimit) {
-        ShowMessage(sink_, IDS_INVALID_FILE_TYPE);
+        notices.Add(IDS_INVALID_FILE_TYPE);
         return nullptr;
     }
     std::string_view body = TrimLeadingWhite(fields->message);
-    std::string text(body.substr(0, WholeCharsPrefix(body, kMessageTextLimit)));
-    std::unique_ptr<CCheckMessage> message = NewMessageOrTell(sink_);
-    if (!message) {
-        return nullptr;
-    }
-    message->SetMonitorMessage(text, &occurred, std::string(fields->host), 0, MSGSET_ALL);
-    message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, LoadResString(IDS_EVENTTYPE_SYSTEM));
+    auto message = std::make_unique<CCheckMessage>();
+    message->SetMonitorMessage(body.substr(0, WholeCharsPrefix(body, kMessageTextLimit)), &occurred,
+                               std::string(fields->host), 0, MSGSET_ALL);
+    message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, eventType);
     return message;
+}
+
+class SyslogSource final : public FileRecordSource {
+public:
+    SyslogSource(std::FILE* file, int languageMode)
+        : FileRecordSource(file),
+          languageMode_(languageMode),
+          eventType_(LoadResString(IDS_EVENTTYPE_SYSTEM)) {}
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
+        std::string_view line;
+        if (!NextLine(line, notices)) {
+            return EndOfLines(notices);
+        }
+        if (line.empty()) {
+            return RecordStep::Skip;
+        }
+        message = ParseSyslogLine(line, languageMode_, eventType_, notices);
+        return message ? RecordStep::Message : RecordStep::Stop;
+    }
+
+private:
+    int languageMode_;
+    std::string eventType_;  // "System"
+};
+
+}  // namespace
+
+SyslogReader::SyslogReader(std::string path, int languageMode)
+    : FileMsgReader(std::move(path), MSGSOURCE_SYSLOG, MSGTIME_MONTH_DAY),
+      languageMode_(languageMode) {}
+
+std::unique_ptr<FileRecordSource> SyslogReader::MakeSource(std::FILE* file) {
+    return std::make_unique<SyslogSource>(file, languageMode_);
 }

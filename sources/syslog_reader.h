@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/message_box.h"
-#include "sources/read_msg_list.h"
+#include "sources/file_source.h"
 
 // The fields of one syslog line, as views into the line.
 struct SyslogLineFields {
@@ -30,19 +29,13 @@ std::optional<SyslogLineFields> SplitSyslogLine(std::string_view line);
 // "2000 Dec 21 10:15:30".
 std::string SyslogDateText(const SyslogLineFields& fields, int languageMode);
 
-class SyslogReader final : public MsgReader {
+class SyslogReader final : public FileMsgReader {
 public:
-    SyslogReader(std::string path, int languageMode, MessageSink& sink = DefaultMessageSink());
+    SyslogReader(std::string path, int languageMode);
 
-    std::unique_ptr<ReadMsgList> Read() override;
-    // Reads from a file already open (Read() opens the path).
-    std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
+protected:
+    std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
 
 private:
-    // The message of one non-empty line, or null after showing why.
-    std::unique_ptr<CCheckMessage> ParseLine(std::string_view line);
-
-    std::string path_;
     int languageMode_;
-    MessageSink& sink_;
 };

@@ -395,7 +395,9 @@ void CReadMsgDlg::accept() {
         if (!reader) {
             throw std::bad_alloc();
         }
-        list = reader->Read();
+        SourceRead read = reader->Read();
+        ShowNotices(sink, read.notices);
+        list = std::move(read.list);
     } catch (const std::bad_alloc&) {
         ShowMessage(sink, IDS_OUT_OF_MEMORY);
         return;

@@ -215,4 +215,38 @@ TEST(ReadCli, JapaneseShiftJisSyslogIsWrittenAsUtf8) {
               "\xe3\x82\xb7\xe3\x82\xb9\xe3\x83\x86\xe3\x83\xa0");  // システム
 }
 
+// The lines of `read` over files full of bytes that need escaping (quotes,
+// backslashes, control characters, NUL), double-byte characters and bytes
+// that do not decode, byte for byte as the tool wrote them when every line
+// was built as a JSON document.
+TEST(ReadCli, OutputIsByteForByteTheEstablishedOutput) {
+    const std::string data = std::string(VEXORIN_SOURCE_DIR) + "/tests/cli/data/read/";
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    } cases[] = {
+        {{"--codepage", "932", "--language", "ja", "read", "--source", "syslog", "syslog.log"},
+         "syslog.932.jsonl"},
+        {{"--codepage", "1252", "--language", "en", "read", "--source", "syslog", "syslog.log"},
+         "syslog.1252.jsonl"},
+        {{"--codepage", "65001", "--language", "en", "read", "--source", "evtcsv", "events.csv",
+          "--log-kind", "system"},
+         "events.65001.jsonl"},
+        {{"--codepage", "932", "--language", "en", "read", "--source", "monlog", "monitor.log",
+          "--label", "LBL", "--error-type", "Error"},
+         "monitor.932.jsonl"},
+    };
+    for (Case& c : cases) {
+        for (std::string& a : c.args) {
+            if (a.find('.') != std::string::npos) a = data + a;
+        }
+        ProcessResult r = Tool(c.args);
+        EXPECT_EQ(r.status, 0) << c.expected << ": " << r.err;
+        EXPECT_EQ(r.err, "") << c.expected;
+        const std::string expected = ReadWholeFile(data + c.expected);
+        ASSERT_FALSE(expected.empty()) << c.expected;
+        EXPECT_TRUE(r.out == expected) << c.expected;
+    }
+}
+
 }  // namespace

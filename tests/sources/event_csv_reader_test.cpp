@@ -15,7 +15,7 @@ class EventCsvReaderTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadText(const std::string& content, int logKind = 0,
                                           int languageMode = 0) {
-        return EventCsvReader(Write(content, "app.csv"), logKind, languageMode, sink).Read();
+        return Shown(EventCsvReader(Write(content, "app.csv"), logKind, languageMode).Read(), sink);
     }
 };
 
@@ -184,7 +184,7 @@ TEST_F(EventCsvReaderTest, EmptyFileGivesAnEmptyListAndMissingFileNothing) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->empty());
     EXPECT_TRUE(sink.ids.empty());
-    EXPECT_EQ(EventCsvReader(dir.path() + "/none.csv", 0, 0, sink).Read(), nullptr);
+    EXPECT_EQ(Shown(EventCsvReader(dir.path() + "/none.csv", 0, 0).Read(), sink), nullptr);
     EXPECT_EQ(sink.ids, std::vector<int>{32001});
 }
 

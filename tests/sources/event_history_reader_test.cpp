@@ -20,7 +20,7 @@ std::string Line(const std::string& kind = "NORMALMSG",
 class EventHistoryReaderTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadText(const std::string& content) {
-        return EventHistoryReader(Write(content, "history.csv"), sink).Read();
+        return Shown(EventHistoryReader(Write(content, "history.csv")).Read(), sink);
     }
 };
 

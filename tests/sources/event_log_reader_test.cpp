@@ -56,10 +56,17 @@ protected:
         SourcesTest::TearDown();
     }
 
+    // An event-log reader whose reads show their notices on the fixture's sink.
+    struct ShownReader {
+        EventLogReader reader;
+        RecordingSink& sink;
+        std::unique_ptr<ReadMsgList> Read() { return Shown(reader.Read(), sink); }
+    };
+
     // A reader of log APPLICATION holding `records` (oldest first).
-    std::unique_ptr<EventLogReader> Reader(const std::vector<EvtRecord>& records,
-                                           const std::string& registry = "",
-                                           std::string logKey = "APPLICATION") {
+    std::unique_ptr<ShownReader> Reader(const std::vector<EvtRecord>& records,
+                                        const std::string& registry = "",
+                                        std::string logKey = "APPLICATION") {
         std::vector<std::string> encoded;
         for (const EvtRecord& r : records) encoded.push_back(EncodeRecord(r));
         logBytes = testdata::BuildEvtFile(encoded);
@@ -90,8 +97,8 @@ protected:
             return MessageModule::FromTexts(systemTexts);
         };
         env.computerName = "MYPC";
-        return std::make_unique<EventLogReader>(std::move(logKey), "Application log", sink,
-                                                std::move(env));
+        return std::unique_ptr<ShownReader>(new ShownReader{
+            EventLogReader(std::move(logKey), "Application log", std::move(env)), sink});
     }
 
     struct Module {
@@ -223,6 +230,30 @@ TEST_F(EventLogReaderTest, RecordWithMoreThan200StringsIsSkipped) {
     EXPECT_EQ(list->items[0]->m_message, "AP:Src: Information: 3:");
     EXPECT_EQ(list->items[1]->m_message.substr(0, 22), "AP:Src: Information: 1");
     ExpectIndexesInOrder(*list);
+}
+
+// A batch at a time the log gives what a whole read gives, also once the
+// reader is gone; a record skipped for its strings is counted.
+TEST_F(EventLogReaderTest, StreamOutlivesTheReaderAndGivesTheWholeRead) {
+    const std::vector<EvtRecord> records = {
+        Event(1, {"a"}), Event(2, std::vector<std::string>(201, "s")), Event(3, {"b"}), Event(4)};
+    std::unique_ptr<ReadMsgList> whole = Reader(records)->Read();
+    ASSERT_NE(whole, nullptr);
+    SourceOpen open = Reader(records)->reader.Open();
+    ASSERT_NE(open.stream, nullptr);
+    std::vector<std::string> texts;
+    std::vector<std::unique_ptr<CCheckMessage>> batch;
+    while (open.stream->Next(batch, 2)) {
+        for (const auto& m : batch) {
+            EXPECT_EQ(m->m_index, static_cast<int>(texts.size()));
+            texts.push_back(m->m_message);
+        }
+    }
+    EXPECT_EQ(texts, MessageTexts(*whole));
+    EXPECT_EQ(texts.size(), 3u);
+    EXPECT_EQ(open.stream->Skipped(), 1u);
+    EXPECT_TRUE(open.stream->Notices().empty());
+    EXPECT_FALSE(open.stream->Discarded());
 }
 
 // Descriptions: the registry values of the source, the modules they name and

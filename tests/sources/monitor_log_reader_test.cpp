@@ -12,7 +12,7 @@ class MonitorLogReaderTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadText(const std::string& content, const std::string& label = "",
                                           const std::string& errorType = "") {
-        return MonitorLogReader(Write(content, "monitor.log"), label, errorType, sink).Read();
+        return Shown(MonitorLogReader(Write(content, "monitor.log"), label, errorType).Read(), sink);
     }
 };
 
@@ -120,7 +120,7 @@ TEST_F(MonitorLogReaderTest, LineEndingsDoNotChangeTheMessages) {
 }
 
 TEST_F(MonitorLogReaderTest, MissingFileGivesNothing) {
-    EXPECT_EQ(MonitorLogReader(dir.path() + "/missing.log", "", "", sink).Read(), nullptr);
+    EXPECT_EQ(Shown(MonitorLogReader(dir.path() + "/missing.log", "", "").Read(), sink), nullptr);
     EXPECT_EQ(sink.ids, std::vector<int>{32001});
 }
 

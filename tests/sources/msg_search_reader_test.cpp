@@ -11,7 +11,7 @@ namespace {
 class MsgSearchReaderTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadText(const std::string& content) {
-        return MsgSearchReader(Write(content, "found.txt"), sink).Read();
+        return Shown(MsgSearchReader(Write(content, "found.txt")).Read(), sink);
     }
 };
 

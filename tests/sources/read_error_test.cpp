@@ -49,12 +49,14 @@ TEST_F(ReadErrorTest, ReadLineStopsAndTellsTheErrorApart) {
     FailingSource source{"one\ntwo"};
     FilePtr file = OpenFailing(source);
     ASSERT_NE(file, nullptr);
-    std::string line;
-    EXPECT_TRUE(ReadLine(file.get(), line));
+    LineReader lines(file.get());
+    std::string_view line;
+    EXPECT_TRUE(lines.Next(line));
     EXPECT_EQ(line, "one");
+    EXPECT_FALSE(lines.Failed());
     // The unfinished "two" is not a last line: the file failed under it.
-    EXPECT_FALSE(ReadLine(file.get(), line));
-    EXPECT_NE(std::ferror(file.get()), 0);
+    EXPECT_FALSE(lines.Next(line));
+    EXPECT_TRUE(lines.Failed());
 }
 
 TEST_F(ReadErrorTest, EveryReaderGivesNothingAfterFailedToReadTheFile) {
@@ -62,25 +64,25 @@ TEST_F(ReadErrorTest, EveryReaderGivesNothingAfterFailedToReadTheFile) {
     struct Case {
         const char* name;
         std::string content;
-        std::function<std::unique_ptr<ReadMsgList>(std::FILE*, MessageSink&)> read;
+        std::function<SourceRead(std::FILE*)> read;
     } cases[] = {
         {"syslog", "Dec 21 10:15:30 h1 one\nDec 21 10:15:30 h1 two\n",
-         [](std::FILE* f, MessageSink& s) { return SyslogReader("x", 0, s).ReadFrom(f); }},
+         [](std::FILE* f) { return SyslogReader("x", 0).ReadFrom(f); }},
         {"monitoring log", "one\ntwo\n",
-         [](std::FILE* f, MessageSink& s) { return MonitorLogReader("x", "", "", s).ReadFrom(f); }},
+         [](std::FILE* f) { return MonitorLogReader("x", "", "").ReadFrom(f); }},
         {"event csv", "12/21/2026,10:15:30,Src,Error,Cat,1,N/A,PC,a\n",
-         [](std::FILE* f, MessageSink& s) { return EventCsvReader("x", 0, 0, s).ReadFrom(f); }},
+         [](std::FILE* f) { return EventCsvReader("x", 0, 0).ReadFrom(f); }},
         {"message search", "2026/12/21 10:15:30 h1 one\n",
-         [](std::FILE* f, MessageSink& s) { return MsgSearchReader("x", s).ReadFrom(f); }},
+         [](std::FILE* f) { return MsgSearchReader("x").ReadFrom(f); }},
         {"event history", "1,\"NORMALMSG" + evh + "one\",\"d\",\"e\",\"f\",\"g\"\n",
-         [](std::FILE* f, MessageSink& s) { return EventHistoryReader("x", s).ReadFrom(f); }},
+         [](std::FILE* f) { return EventHistoryReader("x").ReadFrom(f); }},
     };
     for (const Case& c : cases) {
         sink.ids.clear();
         FailingSource source{c.content};
         FilePtr file = OpenFailing(source);
         ASSERT_NE(file, nullptr);
-        EXPECT_EQ(c.read(file.get(), sink), nullptr) << c.name;
+        EXPECT_EQ(Shown(c.read(file.get()), sink), nullptr) << c.name;
         EXPECT_EQ(sink.ids, std::vector<int>{32015}) << c.name;
     }
 }

@@ -25,42 +25,42 @@ TEST_F(ReaderMemoryTest, EveryFailedAllocationIsReportedAndKeepsOnlyWholeMessage
     struct Case {
         const char* name;
         std::string content;
-        std::function<std::unique_ptr<MsgReader>(const std::string&, MessageSink&)> make;
+        std::function<std::unique_ptr<MsgReader>(const std::string&)> make;
     } cases[] = {
         {"syslog",
          "Dec 21 10:15:30 h1 APP: ERROR: one\nDec 21 10:15:30 h1 two\nDec 21 10:15:30 h1 three\n",
-         [](const std::string& p, MessageSink& s) {
-             return std::make_unique<SyslogReader>(p, 0, s);
+         [](const std::string& p) {
+             return std::make_unique<SyslogReader>(p, 0);
          }},
         {"monitoring log", "one\n" + std::string(3000, 'x') + "\n",
-         [](const std::string& p, MessageSink& s) {
-             return std::make_unique<MonitorLogReader>(p, "LBL", "INFO", s);
+         [](const std::string& p) {
+             return std::make_unique<MonitorLogReader>(p, "LBL", "INFO");
          }},
         {"event csv",
          "12/21/2026,10:15:30,Src,Error,Cat,1,N/A,PC,\"a\nb\"\n"
          "12/21/2026,10:15:30,Src,Warning,(3),2,N/A,PC,c\n"
          "12/21/2026,10:15:30,Src,Information,Cat,3,N/A,PC,d\n",
-         [](const std::string& p, MessageSink& s) {
-             return std::make_unique<EventCsvReader>(p, 0, 0, s);
+         [](const std::string& p) {
+             return std::make_unique<EventCsvReader>(p, 0, 0);
          }},
         {"message search",
          "2026/12/21 10:15:30 h1 one\ncontinued\n--/--/-- --:--:-- h2 two\n"
          "2026/12/21 10:15:30 h3 three\n",
-         [](const std::string& p, MessageSink& s) {
-             return std::make_unique<MsgSearchReader>(p, s);
+         [](const std::string& p) {
+             return std::make_unique<MsgSearchReader>(p);
          }},
         {"event history",
          "1,\"NORMALMSG" + evh + "one\",\"d\",\"e\",\"f\",\"g\"\n" + "2,\"DOM" + evh +
              "skip\",\"d\",\"e\",\"f\",\"g\"\n" + "3,\"REPLYMSG" + evh +
              "two\",\"d\",\"e\",\"f\",\"g\"\n",
-         [](const std::string& p, MessageSink& s) {
-             return std::make_unique<EventHistoryReader>(p, s);
+         [](const std::string& p) {
+             return std::make_unique<EventHistoryReader>(p);
          }},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.content, "memory.src");
-        std::unique_ptr<MsgReader> reader = c.make(path, sink);
-        std::unique_ptr<ReadMsgList> full = reader->Read();
+        std::unique_ptr<MsgReader> reader = c.make(path);
+        std::unique_ptr<ReadMsgList> full = Shown(reader->Read(), sink);
         ASSERT_NE(full, nullptr) << c.name;
         ASSERT_TRUE(sink.ids.empty()) << c.name;
         const std::vector<std::string> all = MessageTexts(*full);
@@ -69,7 +69,7 @@ TEST_F(ReaderMemoryTest, EveryFailedAllocationIsReportedAndKeepsOnlyWholeMessage
         alloc_fault::ForEachAllocation(
             [&] {
                 sink.ids.clear();
-                result = reader->Read();
+                result = Shown(reader->Read(), sink);
             },
             [&](bool failed) {
                 if (!failed) {

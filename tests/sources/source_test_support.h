@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
+#include "sources/msg_reader.h"
 #include "sources/read_msg_list.h"
 #include "tests/support/run_process.h"
 
@@ -52,6 +53,15 @@ protected:
     TempDir dir;
     RecordingSink sink;
 };
+
+// Shows the notices of a read on `sink`, as the callers of the readers do,
+// and hands back its list.
+inline std::unique_ptr<ReadMsgList> Shown(SourceRead read, RecordingSink& sink) {
+    for (const ReadNotice& notice : read.notices) {
+        sink.ids.push_back(notice.stringId);
+    }
+    return std::move(read.list);
+}
 
 // The whole message texts of a list, in order.
 inline std::vector<std::string> MessageTexts(const ReadMsgList& list) {

@@ -11,7 +11,7 @@ namespace {
 class SyslogReaderTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadText(const std::string& content, int languageMode = 0) {
-        return SyslogReader(Write(content, "messages"), languageMode, sink).Read();
+        return Shown(SyslogReader(Write(content, "messages"), languageMode).Read(), sink);
     }
 };
 
@@ -155,7 +155,7 @@ TEST_F(SyslogReaderTest, DateTextFollowsTheLanguageMode) {
 TEST_F(SyslogReaderTest, FilesThatCannotBeOpenedGiveNothing) {
     for (const std::string& path : {dir.path() + "/missing", dir.path()}) {
         sink.ids.clear();
-        EXPECT_EQ(SyslogReader(path, 0, sink).Read(), nullptr) << path;
+        EXPECT_EQ(Shown(SyslogReader(path, 0).Read(), sink), nullptr) << path;
         EXPECT_EQ(sink.ids, std::vector<int>{32001}) << path;
     }
 }

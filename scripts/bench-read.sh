@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Times `vexorin-check read --source syslog` over a generated syslog file of N
+# lines (default 1000000) against `wc -l` on the same file, and shows that the
+# peak memory of a read does not grow with the number of messages.
+#
+#   scripts/bench-read.sh [N]     (builds build/release first)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+n=${1:-1000000}
+build=$root/build/release
+runs=${RUNS:-5}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXORIN_UI=OFF \
+    -DVEXORIN_TESTS=OFF >/dev/null
+cmake --build "$build" -j "${JOBS:-4}" --target vexorin-check >/dev/null
+tool=$build/cli/vexorin-check
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Syslog lines of several forms: a program tag, a label and an error type,
+# a message number, every month.
+generate() {
+    awk -v n="$1" 'BEGIN {
+        split("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", month, " ");
+        split("ERROR WARNING INFO", level, " ");
+        for (i = 0; i < n; i++) {
+            printf "%s %2d %02d:%02d:%02d host%03d app%d[%d]: APP%02d: %s: request %d done\n",
+                month[i % 12 + 1], 1 + i % 28, i % 24, i % 60, int(i / 60) % 60, i % 500,
+                i % 7, 1000 + i % 9000, i % 50, level[i % 3 + 1], i;
+        }
+    }' >"$2"
+}
+
+# Best of RUNS wall-clock times in seconds, output thrown away, file in the
+# page cache.
+best_time() {
+    local best=""
+    for _ in $(seq "$runs"); do
+        local start end t
+        start=$(date +%s.%N)
+        "$@" >/dev/null 2>&1
+        end=$(date +%s.%N)
+        t=$(echo "$end - $start" | bc -l)
+        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+    done
+    echo "$best"
+}
+
+peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+
+file=$work/messages
+generate "$n" "$file"
+small=$work/messages-small
+generate $((n / 10)) "$small"
+size=$(stat -c %s "$file")
+cat "$file" >/dev/null
+
+read_s=$(best_time "$tool" read --source syslog "$file")
+wc_s=$(best_time wc -l "$file")
+out_bytes=$("$tool" read --source syslog "$file" | wc -c)
+peak=$(peak_kib "$tool" read --source syslog "$file")
+peak_small=$(peak_kib "$tool" read --source syslog "$small")
+
+mb=$(echo "$size / 1048576" | bc -l)
+printf 'syslog lines:           %d (%.1f MiB; JSON output %.1f MiB)\n' "$n" "$mb" \
+    "$(echo "$out_bytes / 1048576" | bc -l)"
+printf 'vexorin-check read:     %.3f s  (%.0f lines/s)\n' "$read_s" "$(echo "$n / $read_s" | bc -l)"
+printf 'wc -l:                  %.3f s\n' "$wc_s"
+printf 'ratio to wc -l:         %.1f (target at most 50)\n' "$(echo "$read_s / $wc_s" | bc -l)"
+printf 'peak memory:            %d KiB for %d lines, %d KiB for %d lines\n' \
+    "$peak" "$n" "$peak_small" $((n / 10))

@@ -1,0 +1,204 @@
+// Inputs of unbounded length run in bounded memory: a sparse file of several
+// gigabytes without a line break (for the source readers and the text
+// definition reader), and a standard input that never ends.
+// Each run finishes with a clear message; the memory the child process held
+// at its peak (getrusage) stays far below the size of its input.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_process.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+constexpr std::int64_t kSparseBytes = 3LL << 30;      // past every 32-bit size
+constexpr long kPeakLimitKiB = 128 * 1024;            // what a bounded run stays below
+constexpr rlim_t kAddressSpaceGuard = 1024ULL << 20;  // so a fault cannot eat the machine
+
+struct BoundedRun {
+    int status = -1;  // exit status, or 128 + signal
+    long peakKiB = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with `stdinFd` as its standard input, output into files.
+BoundedRun RunTool(const TempDir& dir, const std::vector<std::string>& args, int stdinFd) {
+    const std::string outPath = dir.path() + "/out.txt";
+    const std::string errPath = dir.path() + "/err.txt";
+    const std::string tool = CheckToolPath();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (stdinFd >= 0) ::dup2(stdinFd, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        // The address-space guard would refuse the sanitizer's own reserve.
+        if (!kAddressSanitizer) {
+            rlimit limit{kAddressSpaceGuard, kAddressSpaceGuard};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        ::setenv("LC_ALL", "C", 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(tool.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(tool.c_str(), argv.data());
+        _exit(127);
+    }
+    BoundedRun run;
+    int status = 0;
+    rusage usage{};
+    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.peakKiB = usage.ru_maxrss;
+    }
+    run.out = ReadWholeFile(outPath);
+    run.err = ReadWholeFile(errPath);
+    return run;
+}
+
+std::size_t LineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class BoundedMemory : public ::testing::Test {
+protected:
+    // A file of kSparseBytes: `head`, then zero bytes without a line break
+    // (a hole that takes no disk), then `tail` at its very end.
+    std::string SparseFile(const std::string& head, const std::string& tail) {
+        const std::string path = dir.Write("sparse.log", head);
+        int fd = ::open(path.c_str(), O_WRONLY);
+        bool ok = fd >= 0 && ::ftruncate(fd, kSparseBytes - static_cast<off_t>(tail.size())) == 0 &&
+                  ::pwrite(fd, tail.data(), tail.size(),
+                           kSparseBytes - static_cast<off_t>(tail.size())) ==
+                      static_cast<ssize_t>(tail.size());
+        if (fd >= 0) ::close(fd);
+        return ok ? path : std::string();
+    }
+
+    TempDir dir;
+};
+
+TEST_F(BoundedMemory, SparseMultiGigabyteFileInTheLineReaders) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;  // before the file
+        std::string head;
+        std::string tail;
+        int status;
+        std::size_t lines;  // of output
+        std::string err;
+    } cases[] = {
+        // The zero bytes are no syslog line: the reading stops at once.
+        {"syslog",
+         {"read", "--source", "syslog"},
+         "Dec 21 10:15:30 h1 first\n",
+         "\nDec 21 10:15:30 h1 last\n",
+         0,
+         1,
+         "Line 2 is longer than 16384 bytes: only its first 16384 bytes are read.\n"
+         "Invalid file type.\n"},
+        // Every line is text: the long one gives the messages of its first
+        // 16384 bytes, the rest of it is passed over, and the last line
+        // after the hole is read.
+        {"monitoring log",
+         {"read", "--source", "monlog"},
+         "first\n",
+         "\nlast\n",
+         0,
+         1 + 8 + 1,
+         "Line 2 is longer than 16384 bytes: only its first 16384 bytes are read.\n"},
+        // The text definition reader decides from the first line.
+        {"text definition file",
+         {"stats", "--text"},
+         "",
+         "",
+         3,
+         0,
+         "The definition file for conditions is corrupted.\nreader code: -5\nline: 1\n"},
+        {"message search",
+         {"read", "--source", "msgfind"},
+         "",
+         "",
+         3,
+         0,
+         "Line 1 is longer than 16384 bytes: only its first 16384 bytes are read.\n"
+         "Invalid file type.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = SparseFile(c.head, c.tail);
+        if (path.empty()) {
+            GTEST_SKIP() << "the temporary directory cannot hold a sparse file of 3 GiB";
+        }
+        std::vector<std::string> args = c.args;
+        args.push_back(path);
+        BoundedRun run = RunTool(dir, args, -1);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(LineCount(run.out), c.lines) << c.name;
+        EXPECT_LT(run.peakKiB, kPeakLimitKiB) << c.name;
+    }
+}
+
+TEST_F(BoundedMemory, EndlessStandardInputOfMatch) {
+    // From a device that never ends.
+    int zero = ::open("/dev/zero", O_RDONLY);
+    ASSERT_GE(zero, 0);
+    BoundedRun fromDevice = RunTool(dir, {"match", "x"}, zero);
+    ::close(zero);
+    EXPECT_EQ(fromDevice.status, 2);
+    EXPECT_EQ(fromDevice.err, "vexorin-check: match: line 1 is longer than 1048576 bytes\n");
+    EXPECT_LT(fromDevice.peakKiB, kPeakLimitKiB);
+
+    // From a pipe that a writer feeds for ever: a few short lines, then one
+    // without end.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        ::close(pipeFds[0]);
+        ::signal(SIGPIPE, SIG_DFL);
+        const std::string start = "x\nab\nx\n";
+        if (::write(pipeFds[1], start.data(), start.size()) < 0) _exit(1);
+        std::string block(1 << 16, 'x');
+        while (::write(pipeFds[1], block.data(), block.size()) > 0) {
+        }
+        _exit(0);
+    }
+    ASSERT_GT(writer, 0);
+    ::close(pipeFds[1]);
+    BoundedRun fromPipe = RunTool(dir, {"match", "x"}, pipeFds[0]);
+    ::close(pipeFds[0]);
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(fromPipe.status, 2);
+    EXPECT_EQ(fromPipe.out, "1\n0\n1\n");
+    EXPECT_EQ(fromPipe.err, "vexorin-check: match: line 4 is longer than 1048576 bytes\n");
+    EXPECT_LT(fromPipe.peakKiB, kPeakLimitKiB);
+}
+
+}  // namespace
