@@ -181,5 +181,6 @@ int RunCoverage(const Args& args) {
     Coverage coverage(checker.Defnums());
     CoverageVisitor visitor(coverage);
     CheckStream(*corpus, {&checker}, visitor);
+    if (corpus->Status() != EXIT_OK) return corpus->Status();
     return Print(coverage, json, top);
 }

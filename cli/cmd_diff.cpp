@@ -26,12 +26,14 @@ const char kDiffUsage[] =
 class DiffVisitor final : public CheckVisitor {
 public:
     DiffVisitor(TableDiff& diff, bool json) : diff_(diff), json_(json) {}
+    // The changed messages' lines, written once every source is read through
+    // (a source that fails part way leaves stdout empty).
+    std::string output;
     void Visit(const CCheckMessage& message,
                const std::vector<const std::vector<LineResult>*>& results) override {
         CatchChange change;
         if (!diff_.Add(message, *results[0], *results[1], change)) return;
-        WriteStdout((json_ ? JsonLine(TableDiff::ToJson(change)) : TableDiff::ToText(change)) +
-                    "\n");
+        output += (json_ ? JsonLine(TableDiff::ToJson(change)) : TableDiff::ToText(change)) + "\n";
     }
 
 private:
@@ -88,6 +90,8 @@ int RunDiff(const Args& args) {
     TableDiff diff(oldChecker.Defnums(), newChecker.Defnums());
     DiffVisitor visitor(diff, json);
     CheckStream(*corpus, {&oldChecker, &newChecker}, visitor);
+    if (corpus->Status() != EXIT_OK) return corpus->Status();
+    WriteStdout(visitor.output);
     if (!FlushStdout("diff")) return EXIT_LOAD;
     std::fprintf(stderr, "%llu of %llu messages change\n",
                  static_cast<unsigned long long>(diff.Changed()),

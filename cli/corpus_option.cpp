@@ -61,13 +61,8 @@ bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::st
     return true;
 }
 
-CorpusStream::CorpusStream(std::vector<std::unique_ptr<ReadMsgList>> lists)
-    : lists_(std::move(lists)) {
-    for (const auto& list : lists_) {
-        keepIndex_.push_back(list->kind == MSGSOURCE_JSONL);
-        total_ += list->size();
-    }
-}
+CorpusStream::CorpusStream(std::vector<OpenedSource> sources, std::vector<bool> keepIndex)
+    : sources_(std::move(sources)), keepIndex_(std::move(keepIndex)) {}
 
 void CorpusStream::ShowProgress(const char* command) {
     if (::isatty(STDERR_FILENO) == 1) {
@@ -87,41 +82,49 @@ void CorpusStream::Report(bool last) {
     if (now - shown_ < std::chrono::milliseconds(500)) return;
     shown_ = now;
     const double seconds = std::chrono::duration<double>(now - started_).count();
-    std::fprintf(stderr, "\r\033[K%s: %d of %zu messages, %.0f a second", progressCommand_,
-                 position_, total_, seconds > 0 ? position_ / seconds : 0.0);
+    std::fprintf(stderr, "\r\033[K%s: %d messages, %.0f a second", progressCommand_, position_,
+                 seconds > 0 ? position_ / seconds : 0.0);
     progressShown_ = true;
 }
 
 bool CorpusStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) {
     batch.clear();
-    while (list_ < lists_.size() && batch.size() < max) {
-        ReadMsgList& list = *lists_[list_];
-        if (next_ >= list.items.size()) {
-            lists_[list_].reset();
-            ++list_;
-            next_ = 0;
+    std::vector<std::unique_ptr<CCheckMessage>> part;
+    while (status_ == EXIT_OK && source_ < sources_.size() && batch.size() < max) {
+        MessageStream& stream = *sources_[source_].stream;
+        if (!stream.Next(part, max - batch.size())) {
+            // The source is done: its messages, and whether it counts.
+            status_ = FinishSource(stream, DefaultMessageSink());
+            sources_[source_] = OpenedSource();
+            ++source_;
             continue;
         }
-        std::unique_ptr<CCheckMessage> message = std::move(list.items[next_++]);
-        if (!keepIndex_[list_]) message->m_index = position_;
-        ++position_;
-        batch.push_back(std::move(message));
+        for (auto& message : part) {
+            if (!keepIndex_[source_]) message->m_index = position_;
+            ++position_;
+            batch.push_back(std::move(message));
+        }
     }
+    if (status_ != EXIT_OK) batch.clear();
     Report(batch.empty());
     return !batch.empty();
 }
 
 int ReadCorpus(const std::vector<SourceRequest>& requests, std::unique_ptr<CorpusStream>& stream) {
-    std::vector<std::unique_ptr<ReadMsgList>> lists;
+    // Every source is opened before the first message is checked, so a
+    // missing file fails the run before anything is written.
+    std::vector<OpenedSource> sources;
+    std::vector<bool> keepIndex;
     for (const SourceRequest& request : requests) {
-        std::unique_ptr<ReadMsgList> list;
-        if (int status = ReadSourceRequest(request, list, DefaultMessageSink());
+        OpenedSource source;
+        if (int status = OpenSourceRequest(request, source, DefaultMessageSink());
             status != EXIT_OK) {
             return status;
         }
-        lists.push_back(std::move(list));
+        sources.push_back(std::move(source));
+        keepIndex.push_back(request.kind == "jsonl");
     }
-    stream = std::make_unique<CorpusStream>(std::move(lists));
+    stream = std::make_unique<CorpusStream>(std::move(sources), std::move(keepIndex));
     return EXIT_OK;
 }
 

@@ -19,13 +19,18 @@
 // "-" is a path, and "-" alone is one too. False with a usage message.
 bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::string& error);
 
-// The messages of every source in order, as one stream. Messages are
-// numbered by their place in the whole corpus, except those of jsonl
-// sources, which keep the index their line carries.
+// The messages of every source in order, as one stream, each source read a
+// batch at a time. Messages are numbered by their place in the whole corpus,
+// except those of jsonl sources, which keep the index their line carries. A
+// source that fails part way (or hands out no message) ends the stream:
+// Status() then tells the exit status, and what was checked does not count.
 class CorpusStream final : public MessageStream {
 public:
-    explicit CorpusStream(std::vector<std::unique_ptr<ReadMsgList>> lists);
+    CorpusStream(std::vector<OpenedSource> sources, std::vector<bool> keepIndex);
     bool Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) override;
+
+    // EXIT_OK, or the status of the source that failed.
+    int Status() const { return status_; }
 
     // When stderr is a terminal, shows on it how far the run is (messages
     // handed out and the rate), at most twice a second, and clears the line
@@ -35,20 +40,19 @@ public:
 private:
     void Report(bool last);
 
+    std::vector<OpenedSource> sources_;
+    std::vector<bool> keepIndex_;
+    std::size_t source_ = 0;
+    int position_ = 0;
+    int status_ = EXIT_OK;
     const char* progressCommand_ = nullptr;
-    std::size_t total_ = 0;
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point shown_;
     bool progressShown_ = false;
-    std::vector<std::unique_ptr<ReadMsgList>> lists_;
-    std::vector<bool> keepIndex_;
-    std::size_t list_ = 0;
-    std::size_t next_ = 0;
-    int position_ = 0;
 };
 
-// Reads every source. EXIT_OK with the stream; otherwise the status of the
-// first source that fails (its reason already on stderr).
+// Opens every source. EXIT_OK with the stream; otherwise the status of the
+// first source that cannot be opened (its reason already on stderr).
 int ReadCorpus(const std::vector<SourceRequest>& requests, std::unique_ptr<CorpusStream>& stream);
 
 // "text:FILE", "csv:FILE" or "dir:DIR".

@@ -473,6 +473,9 @@ TEST(CoverageCli, SeveralPathsAndTheirErrors) {
         int status;
     } cases[] = {
         {{"--text", Table(), "--source", "syslog", a, dir.path() + "/missing"}, 2},
+        // A later source without messages fails the run after the first was
+        // checked: nothing of it is written.
+        {{"--text", Table(), "--source", "syslog", a, dir.Write("empty.log", "")}, 3},
         {{"--text", Table(), "--source", "syslog"}, 2},
         {{"--text", Table()}, 2},
         {{"--source", "syslog", a}, 2},
@@ -580,6 +583,11 @@ TEST(DiffCli, SameTableChangesNothingAndBadSpecsAreUsageErrors) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("0 of 20 messages change\n"), std::string::npos) << r.err;
+    // A source that fails after messages were compared leaves stdout empty.
+    r = Tool({"diff", "--old", "text:" + Table(), "--new", "text:" + TableWithout40(dir),
+              "--source", "syslog", corpus, dir.Write("empty.log", "")});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.out, "");
     const std::vector<std::vector<std::string>> bad = {
         {"--old", "txt:" + Table(), "--new", "text:" + Table()},
         {"--old", "text:", "--new", "text:" + Table()},
