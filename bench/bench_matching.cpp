@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checking/check_message.h"
+#include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
 #include "platform/codepage.h"
@@ -95,6 +96,26 @@ void Check(benchmark::State& state) {
     state.counters["matched_lines"] = static_cast<double>(matched);
 }
 BENCHMARK(Check)->Unit(benchmark::kMillisecond);
+
+// The same check against the table compiled once, as a batch does it.
+void CheckCompiled(benchmark::State& state) {
+    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    const DefinitionTable table = MakeTable();
+    const CompiledTable compiled(&table);
+    CCheckMessage message;
+    message.SetMonitorMessage(std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);
+    std::vector<LineResult> results(compiled.lineCount(), LineResult{});
+    CheckScratch scratch;
+    MatchNotices notices;
+    for (auto _ : state) {
+        compiled.Check(message, results, notices, scratch);
+        benchmark::DoNotOptimize(results.data());
+    }
+    long matched = 0;
+    for (const LineResult& r : results) matched += r[CELL_LINE] == LINE_MATCHED;
+    state.counters["matched_lines"] = static_cast<double>(matched);
+}
+BENCHMARK(CheckCompiled)->Unit(benchmark::kMicrosecond);
 
 int RunPosix(const std::string& pat, const std::string& text) {
     regex_t re;

@@ -1,7 +1,8 @@
 // The pattern matcher alone, against the C library's POSIX expressions: each
 // iteration compiles a pattern, runs it over one text and frees it, as a check
 // does for every condition. Then patterns that backtrack badly, with and
-// without the run's failure memo.
+// without the backtracking run's failure memo, and through the linear-time
+// matcher.
 #include <regex.h>
 
 #include <benchmark/benchmark.h>
@@ -148,6 +149,33 @@ BENCHMARK_CAPTURE(Pathological, stars_plain, "^a*a*a*a*a*a*$", "b", false)
 BENCHMARK_CAPTURE(Pathological, stars_memo, "^a*a*a*a*a*a*$", "b", true)
     ->Arg(60)
     ->Arg(2048)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same patterns through Execute, the linear-time matcher: time grows
+// with the text alone, up to the 10,000 letters a long message may hold.
+void PathologicalLinear(benchmark::State& state, const char* pat, const char* suffix) {
+    const std::string text = std::string(static_cast<std::size_t>(state.range(0)), 'a') + suffix;
+    pattern::Program* program = pattern::Compile(pat);
+    int result = 0;
+    for (auto _ : state) {
+        result = pattern::Run(program, text.c_str());
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel("result " + std::to_string(result));
+    pattern::Free(program);
+}
+BENCHMARK_CAPTURE(PathologicalLinear, nested_plus, "(a+)+b", "")
+    ->Arg(60)
+    ->Arg(2048)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PathologicalLinear, alternation, "^(a|aa)*$", "b")
+    ->Arg(2048)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PathologicalLinear, stars, "^a*a*a*a*a*a*$", "b")
+    ->Arg(2048)
+    ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -46,14 +46,22 @@ enum LineResultCell : int {
 // results table must have. A null table has none.
 std::size_t CountMonitorMessageLines(const DefinitionTable* table);
 
+// What a check hands back for its caller to show: string resource ids, in
+// the order the boxes are shown (each with no icon and an OK button).
+using MatchNotices = std::vector<int>;
+
 // Compares the message with every monitor-message line of the table, in table
 // order, writing the k-th line's result into results[k]. Every pattern is
-// compiled afresh, run once and freed. A pattern that does not compile shows
-// message 61455 through `sink`, zeroes that line and goes on with the next.
-// A null table does nothing; lines beyond the end of `results` are not
-// compared.
+// compiled once for the call (CompiledTable does so once for many messages).
+// A line whose pattern does not compile and has to run gets 61455 in the
+// notices, is zeroed, and the check goes on with the next line. A null table
+// does nothing; lines beyond the end of `results` are not compared. Shows
+// nothing itself.
+MatchNotices MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
+                              std::vector<LineResult>& results);
+// The same, then shows the notices through `sink`.
 void MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
                       std::vector<LineResult>& results, MessageSink& sink);
-// The same, showing messages through the default sink.
-void MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
-                      std::vector<LineResult>& results);
+
+// Shows the notices of a check, in order.
+void ShowMatchNotices(MessageSink& sink, const MatchNotices& notices);

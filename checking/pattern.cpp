@@ -3,7 +3,8 @@
 // exactly its size. A run walks the node program with a backtracking
 // interpreter whose choice points live on a fixed stack of the run (not on
 // the call stack), remembers where alternatives and repetitions already
-// failed, and is bounded in depth and work.
+// failed, and is bounded in depth and work. That interpreter is the
+// reference the linear-time matcher (pattern_linear.cpp) is tested against.
 //
 // Node layout: opcode byte, 16-bit big-endian offset to the next node (0 =
 // none; a back node's offset points backwards), then for literal, any-of and
@@ -16,118 +17,12 @@
 #include <cstring>
 #include <new>
 
+#include "checking/pattern_internal.h"
 #include "platform/codepage.h"
 
 namespace pattern {
 
-namespace {
-
-enum Opcode : unsigned char {
-    OP_END = 0,
-    OP_BOL = 1,
-    OP_EOL = 2,
-    OP_ANY = 3,
-    OP_ANYOF = 4,
-    OP_ANYBUT = 5,
-    OP_BRANCH = 6,
-    OP_BACK = 7,
-    OP_EXACTLY = 8,
-    OP_NOTHING = 9,
-    OP_STAR = 10,
-    OP_PLUS = 11,
-    OP_OPEN = 20,   // OP_OPEN + n, n = 1..9
-    OP_CLOSE = 30,  // OP_CLOSE + n
-};
-
-constexpr int kGroups = 10;  // group 0 and groups 1-9
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-constexpr std::size_t kNodeSize = 3;
-
-// Piece flags, as the classic algorithm keeps them.
-constexpr int kWorst = 0;     // may match the empty string
-constexpr int kHasWidth = 1;  // never matches the empty string
-constexpr int kSimple = 2;    // one byte wide, so star and plus can use a simple loop
-constexpr int kSpStart = 4;   // starts with a star or a question mark
-
-bool IsMultiplier(unsigned char c) { return c == '*' || c == '+' || c == '?'; }
-
-bool IsMeta(unsigned char c) {
-    switch (c) {
-        case '^':
-        case '$':
-        case '.':
-        case '[':
-        case '(':
-        case ')':
-        case '|':
-        case '?':
-        case '+':
-        case '*':
-        case '\\':
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool HasOperand(unsigned char op) { return op == OP_EXACTLY || op == OP_ANYOF || op == OP_ANYBUT; }
-
-bool IsChoice(unsigned char op) { return op == OP_BRANCH || op == OP_STAR || op == OP_PLUS; }
-
-// The lead bytes of a code page as a table, kept per thread for the code page
-// used last, so that compiling and running ask the platform only when the
-// code page changes.
-class LeadBytes {
-public:
-    explicit LeadBytes(int codePage) {
-        thread_local int cachedCodePage = -1;
-        thread_local bool cachedLead[256];
-        thread_local bool cachedAny = false;
-        if (codePage != cachedCodePage) {
-            cachedAny = false;
-            for (int b = 0; b < 256; ++b) {
-                cachedLead[b] = IsDBCSLeadByteEx(codePage, static_cast<unsigned char>(b));
-                cachedAny = cachedAny || cachedLead[b];
-            }
-            cachedCodePage = codePage;
-        }
-        lead_ = cachedAny ? cachedLead : nullptr;
-    }
-    bool operator()(unsigned char c) const { return lead_ != nullptr && lead_[c]; }
-
-private:
-    const bool* lead_;
-};
-
-std::size_t NextOf(const unsigned char* code, std::size_t p) {
-    const std::size_t offset = (std::size_t{code[p + 1]} << 8) | code[p + 2];
-    if (offset == 0) return kNone;
-    return code[p] == OP_BACK ? p - offset : p + offset;
-}
-
-}  // namespace
-
-// One allocation: this header, the sorted offsets of the program's star and
-// plus nodes and first branches of alternatives (for the failure memo of a
-// run), then the node program.
-struct Program {
-    // Group start and end positions of the last run that matched.
-    mutable const char* startp[kGroups];
-    mutable const char* endp[kGroups];
-    unsigned char firstByte;           // 0: none
-    unsigned char anchored;            // begins with "^" (no effect on searching)
-    const unsigned char* requiredRun;  // into the node program, or null
-    int requiredLength;
-    bool hasLineStart;  // some node is "^"
-    // The bytes every match must begin with, when the pattern cannot match
-    // the empty string (valid is false otherwise).
-    bool firstSetValid;
-    std::uint64_t firstSet[4];
-    std::size_t size;  // bytes of the node program, magic byte included
-    std::size_t choiceCount;
-    const std::uint16_t* choices;
-    const unsigned char* code;
-};
+using namespace internal;
 
 namespace {
 
@@ -562,6 +457,7 @@ bool Finish(Program& prog, unsigned char* code, std::uint16_t* choices, int flag
         }
     }
     std::size_t count = 0;
+    prog.groupCount = 1;
     for (std::size_t p = 1; p < prog.size;) {
         const unsigned char op = code[p];
         if (IsChoice(op)) {
@@ -569,6 +465,9 @@ bool Finish(Program& prog, unsigned char* code, std::uint16_t* choices, int flag
             choices[count++] = static_cast<std::uint16_t>(p);
         }
         if (op == OP_BOL) prog.hasLineStart = true;
+        if (op > OP_OPEN && op < OP_OPEN + kGroups) {
+            prog.groupCount = std::max(prog.groupCount, op - OP_OPEN + 1);
+        }
         p += kNodeSize;
         if (HasOperand(op)) p += std::strlen(reinterpret_cast<const char*>(code + p)) + 1;
     }
@@ -1096,11 +995,6 @@ int ExecuteWithLimits(const Program* program, const char* text, const RunLimits&
     runner.Publish();
     if (faulted != nullptr) *faulted = runner.faulted();
     return result;
-}
-
-int Execute(const Program* program, const char* text) {
-    static const RunLimits kDefaults;
-    return ExecuteWithLimits(program, text, kDefaults);
 }
 
 const unsigned char* ProgramBytes(const Program* program) {

@@ -1,11 +1,15 @@
 // The pattern matcher: regular expressions over NUL-terminated byte strings
-// in the active code page, compiled to a byte-coded node program and run by a
-// backtracking interpreter. Double-byte characters (a lead byte and the byte
+// in the active code page, compiled to a byte-coded node program. Runs take
+// time linear in the text (a breadth-first simulation of the program); the
+// classic backtracking interpreter is kept beside it (ExecuteWithLimits) as
+// the reference it is checked against. Double-byte characters (a lead byte and the byte
 // after it) are kept whole where the syntax scans by characters, and CR and
 // LF end a line for "^" and "$".
 #pragma once
 
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 namespace pattern {
 
@@ -19,9 +23,33 @@ Program* Compile(const char* pattern);
 
 // Runs a compiled program over a text: 1 when the pattern matches somewhere
 // in it, else 0. A null program, a null text or a program without the magic
-// byte give 0; an internal fault (a run past its bounds, see RunLimits) gives
-// 1. Allocates nothing.
+// byte give 0; an internal fault (a corrupt program) gives 1. Time is linear
+// in the text whatever the pattern. Records the group positions of the match
+// in the program (see GroupSpan), so a program run this way belongs to one
+// thread. Allocates nothing for programs of ordinary size.
 int Execute(const Program* program, const char* text);
+
+// Where the groups of a match began and ended: null where a group took no
+// part.
+struct Captures {
+    const char* start[10];
+    const char* end[10];
+};
+
+// The same answer as Execute, writing nothing into the program, so that any
+// number of threads may run one program at once. With `captures` given, a
+// match fills in the positions of the match Execute would report (the
+// leftmost, and of the ways to match there the one the classic algorithm
+// tries first); without, the run stops at the first sign of a match.
+int Run(const Program* program, const char* text, Captures* captures = nullptr);
+
+// A run of bytes every match holds (the longest literal that each match of
+// a pattern with one alternative passes through), or an empty view. A text
+// without it cannot match; the view points into the program.
+std::string_view RequiredLiteral(const Program* program);
+// Every such run of the program, in pattern order: a text that lacks any of
+// them cannot match.
+std::vector<std::string_view> RequiredLiterals(const Program* program);
 
 // Releases a program from Compile; a null program is ignored.
 void Free(Program* program);
@@ -47,11 +75,13 @@ const unsigned char* RequiredRun(const Program* program);
 int RequiredRunLength(const Program* program);
 
 // Where group n (0 = the whole match, 1-9 the parenthesised subexpressions)
-// began and ended in the text of the last run of the program that matched;
+// began and ended in the text of the last Execute (or ExecuteWithLimits) of
+// the program that matched;
 // false when the group took no part (or the last run failed). The positions
 // point into that run's text.
 bool GroupSpan(const Program* program, int n, const char** start, const char** end);
 
+// The classic backtracking interpreter, kept as the reference of Execute.
 // The bounds of one run. A run that keeps more than maxDepth choice points at
 // once (alternatives, repetitions and groups entered; at most 16384) or does
 // more than maxWork units of work (a unit is about one node visited, one byte
@@ -59,7 +89,8 @@ bool GroupSpan(const Program* program, int n, const char** start, const char** e
 // internal fault and gives 1. With memo on, the run remembers for each
 // alternative and repetition the positions where it already failed, so a
 // pattern such as (a+)+b needs polynomial rather than exponential time; the
-// answer is the same either way. Execute uses the defaults.
+// answer is the same either way. (Before the linear matcher, Execute used
+// the defaults, and a long run such as (a+)+b over 10,000 a's answered 1.)
 struct RunLimits {
     int maxDepth = 16384;
     long long maxWork = 200'000'000;

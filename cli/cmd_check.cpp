@@ -1,4 +1,7 @@
-// check TABLE MESSAGE [--mode all|upto|matched] [--json] [--log FILE]
+// check TABLE MESSAGE [--mode all|upto|matched] [--json] [--log FILE] [-j N]
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -6,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "session/result_log.h"
+#include "checking/batch_check.h"
 #include "checking/check_message.h"
+#include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -15,6 +19,7 @@
 #include "cli/message_option.h"
 #include "cli/source_option.h"
 #include "cli/table_option.h"
+#include "session/result_log.h"
 #include "sources/read_msg_list.h"
 
 namespace {
@@ -23,6 +28,7 @@ struct CheckOptions {
     std::optional<std::string> mode;
     std::optional<std::string> logFile;
     std::optional<std::string> message;
+    std::optional<std::string> jobs;
     bool json = false;
     bool eventLog = false;
     EventLogOptions event;
@@ -41,6 +47,8 @@ const std::map<std::string, OptionShape>& OptionShapes() {
     static const std::map<std::string, OptionShape> shapes = {
         {"--mode", {1, true}},
         {"--json", {0, true}},
+        {"-j", {1, true}},
+        {"--jobs", {1, true}},
         {"--log", {1, true}},
         {"--message", {1, true}},
         {"--event-log", {0, true}},
@@ -137,6 +145,8 @@ bool ParseCheckOptions(const Args& args, CheckOptions& options, std::string& err
             ok = Store(options.message, a, value, error);
         else if (a == "--json")
             options.json = true;
+        else if (a == "-j" || a == "--jobs")
+            ok = Store(options.jobs, "-j", value, error);
         else if (a == "--event-log")
             options.eventLog = true;
         else if (a == "--log-kind")
@@ -213,15 +223,52 @@ std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineR
             cells.push_back(cell);
         }
         row["cells"] = std::move(cells);
+        row["verdict"] = VerdictWord(results[i]);
         rows.push_back(std::move(row));
     }
     json["results"] = std::move(rows);
     return JsonLine(json);
 }
 
+// On a terminal, a long check shows how far it got on stderr (messages
+// done, rate); on a pipe or a file it shows nothing.
+class Progress {
+public:
+    explicit Progress(std::size_t total)
+        : total_(total), shown_(isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
+
+    void Done() {
+        ++done_;
+        if (!shown_ || (done_ & 255) != 0) return;
+        const Clock::time_point now = Clock::now();
+        if (now - last_ < std::chrono::milliseconds(500) ||
+            now - start_ < std::chrono::seconds(1)) {
+            return;
+        }
+        last_ = now;
+        const double seconds = std::chrono::duration<double>(now - start_).count();
+        std::fprintf(stderr, "\rchecked %zu of %zu messages, %.0f messages/s ", done_, total_,
+                     static_cast<double>(done_) / seconds);
+        wrote_ = true;
+    }
+
+    void Finish() {
+        if (wrote_) std::fputs("\n", stderr);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::size_t total_;
+    std::size_t done_ = 0;
+    bool shown_;
+    bool wrote_ = false;
+    Clock::time_point start_;
+    Clock::time_point last_;
+};
+
 const char kCheckUsage[] =
     "usage: vexorin-check check TABLE MESSAGE [ATTRIBUTES] [--mode all|upto|matched] [--json]\n"
-    "                           [--log FILE]\n"
+    "                           [--log FILE] [-j N]\n"
     "TABLE:   --dir DIR | --text FILE | --csv FILE | --product\n"
     "MESSAGE: --message TEXT\n"
     "       | --event-log [--log-kind application|system|security] --event-id N --source S\n"
@@ -256,6 +303,15 @@ int RunCheck(const Args& args) {
             mode = LOGMODE_MATCHED_ONLY;
         else
             return UsageError("check: --mode takes all, upto or matched");
+    }
+
+    unsigned jobs = 0;
+    if (options.jobs) {
+        const std::string& v = *options.jobs;
+        const bool digits =
+            !v.empty() && v.size() <= 4 && v.find_first_not_of("0123456789") == std::string::npos;
+        jobs = digits ? static_cast<unsigned>(std::stoul(v)) : 0;
+        if (jobs == 0) return UsageError("check: -j takes a number of workers from 1 to 9999");
     }
 
     const bool fromSource = !options.eventLog && IsSourceOption(options.rest);
@@ -307,36 +363,55 @@ int RunCheck(const Args& args) {
         return status;
     }
 
-    std::vector<CCheckMessage*> messages;
-    for (CCheckMessage& m : built) messages.push_back(&m);
+    std::vector<std::unique_ptr<CCheckMessage>> messages;
+    for (CCheckMessage& m : built)
+        messages.push_back(std::make_unique<CCheckMessage>(std::move(m)));
     if (list) {
-        for (auto& m : list->items) messages.push_back(m.get());
+        for (auto& m : list->items) messages.push_back(std::move(m));
+        list.reset();
     }
 
     const DefinitionTable* definitions = table.table.get();
+    const CompiledTable compiled(definitions);
+
     std::vector<uint32_t> defnums;
-    if (definitions != nullptr) {
-        for (const EvntActDef& def : definitions->definitions) {
-            if (def.EVNTTYPE == 1) defnums.push_back(def.DEFNUM);
-        }
-    }
-    std::vector<LineResult> results(defnums.size(), LineResult{});
+    for (std::size_t k = 0; k < compiled.lineCount(); ++k)
+        defnums.push_back(compiled.lineNumber(k));
+
+    BatchOptions batch;
+    batch.workers = messages.size() > 1 ? jobs : 1;
+    batch.keepResults = options.logFile.has_value();
+    batch.prepare = [&options](CCheckMessage& message) {
+        ApplyAttributeOptions(options.attributes, message);
+    };
+    batch.render = [&](BatchItem& item) {
+        item.output = options.json
+                          ? ResultJsonLine(*item.message, item.results, defnums, mode) + "\n"
+                          : RenderResultLogBlock(*item.message, item.results, mode, "\n");
+    };
+    std::size_t next = 0;
+    const MessageFeed feed = [&messages, &next](std::vector<std::unique_ptr<CCheckMessage>>& out,
+                                                std::size_t max) {
+        out.clear();
+        while (next < messages.size() && out.size() < max)
+            out.push_back(std::move(messages[next++]));
+        return !out.empty();
+    };
+    Progress progress(messages.size());
     bool logFailed = false;
-    for (CCheckMessage* message : messages) {
-        ApplyAttributeOptions(options.attributes, *message);
-        MatchDefinitions(*message, definitions, results, sink);
-        if (options.json) {
-            WriteOut(ResultJsonLine(*message, results, defnums, mode) + "\n");
-        } else {
-            WriteOut(RenderResultLogBlock(*message, results, mode, "\n"));
-        }
+    RunBatchCheck(compiled, feed, batch, [&](BatchItem& item) {
+        ShowMatchNotices(sink, item.notices);
+        WriteOut(item.output);
         if (options.logFile) {
             const LogSettings settings{1, *options.logFile, mode};
-            if (WriteResultLog(settings, *message, results) == 0) {
+            if (WriteResultLog(settings, *item.message, item.results) == 0) {
                 logFailed = true;
             }
         }
-    }
+        progress.Done();
+    });
+    progress.Finish();
+
     std::fflush(stdout);
     if (logFailed) {
         std::fprintf(stderr, "vexorin-check: check: cannot write the log file %s\n",

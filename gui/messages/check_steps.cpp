@@ -1,11 +1,12 @@
 #include "gui/messages/check_steps.h"
 
 #include "checking/check_message.h"
+#include "platform/message_box.h"
 
 void SetCompareAndLogSteps(CheckSteps& steps, std::function<const DefinitionTable*()> table,
                            std::vector<LineResult>& results, const LogSettings& log) {
     steps.compare = [table = std::move(table), &results](const CCheckMessage& message) {
-        MatchDefinitions(message, table(), results);
+        ShowMatchNotices(DefaultMessageSink(), MatchDefinitions(message, table(), results));
     };
     // The writer reports nothing: a log file that cannot be opened leaves the
     // check as it was.

@@ -375,7 +375,8 @@ TEST_F(PatternTest, LongTextsBelowTheDepthLimit) {
     }
 }
 
-// Past the depth limit a run is an internal fault, and a fault counts as a match.
+// Past the depth limit a backtracking run is an internal fault, and a fault
+// counts as a match.
 TEST_F(PatternTest, RunsPastTheDepthLimitCountAsMatches) {
     std::string pairs;
     for (int i = 0; i < 20000; ++i) pairs += "ab";
@@ -385,8 +386,10 @@ TEST_F(PatternTest, RunsPastTheDepthLimitCountAsMatches) {
     bool faulted = false;
     EXPECT_EQ(pattern::ExecuteWithLimits(program.get(), text.c_str(), {}, &faulted), 1);
     EXPECT_TRUE(faulted);
-    EXPECT_EQ(pattern::Execute(program.get(), text.c_str()), 1);
     EXPECT_FALSE(pattern::GroupSpan(program.get(), 0, nullptr, nullptr));
+    // The linear matcher has no such limit: the true answer.
+    EXPECT_EQ(pattern::Execute(program.get(), text.c_str()), 0);
+    EXPECT_EQ(pattern::Execute(program.get(), pairs.c_str()), 1);
 
     // The same search with room enough gives the true answer.
     pattern::RunLimits small;

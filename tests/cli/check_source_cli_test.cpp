@@ -116,3 +116,90 @@ TEST(CheckSourceCli, RefusedAndUnreadableSources) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table of a few monitor-message lines over label, text and host.
+std::string CorpusTable() {
+    const char* texts[] = {"disk [0-9]+ full", "ERROR",      "^job [0-9]+ ended$", "(x",
+                           "timeout",          "queue.*long"};
+    std::string table = "@@@ EVNTACTDEF @@@ V3.00\n";
+    for (int i = 0; i < 12; ++i) {
+        table += "[DEFSTART]\nDEFNUM " + std::to_string(i + 1) + "\nDEFFLAG " +
+                 (i == 5 ? "1" : "0") +
+                 "\nDEFFROM 1\nEVNTTYPE 1\nACTNUM 0\n"
+                 "ALLTIMEFLG 0\n[EVNTSTART]\n";
+        if (i % 3 == 0) table += "LBLSPC 1\nLABEL ^APL0" + std::to_string(i % 4) + "\n";
+        table += "MSGTXTSPC 1\nMSGTXT " + std::string(texts[i % 6]) + "\n";
+        if (i % 4 == 1) table += "HOSTSPC 1\nHOST ^h[0-4]$\n";
+        table += "[EVNTEND]\n[ACTCONDSTART]\nACTRANGE 0\n[ACTCONDEND]\n[DEFEND]\n";
+    }
+    return table;
+}
+
+std::string Corpus(int lines) {
+    const char* bodies[] = {"APL01: ERROR: disk 12 full", "job 7 ended", "plain text",
+                            "APL03: WARNING: queue very long", "APL00: connection timeout"};
+    std::string out;
+    for (int i = 0; i < lines; ++i) {
+        out += "Dec 21 10:" + std::to_string(10 + i % 50) + ":30 h" + std::to_string(i % 9) + " " +
+               bodies[i % 5] + " " + std::to_string(i) + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+// Any number of workers writes the same bytes; rows carry their verdict.
+TEST(CheckSourceCli, WorkersWriteTheSameOutput) {
+    TempDir dir;
+    const std::string table = dir.Write("corpus.abevtact", CorpusTable());
+    const std::string file = dir.Write("corpus.log", Corpus(3000));
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"--json"}, std::vector<std::string>{"--mode", "matched"}}) {
+        std::vector<std::string> args = {"check", "--text", table, "--source", "syslog", file};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<std::string> one = args;
+        one.insert(one.end(), {"-j", "1"});
+        const ProcessResult first = RunProcess(CheckToolPath(), one, "", {{"LANG", "C"}});
+        ASSERT_EQ(first.status, 0) << first.err;
+        // A notice per message for each of the two bad-pattern lines, in
+        // message order, and no progress on a pipe.
+        EXPECT_EQ(Count(first.err, "\n"), 6000u) << first.err.substr(0, 200);
+        EXPECT_EQ(first.err.find("messages/s"), std::string::npos);
+        for (const char* jobs : {"2", "5", "16"}) {
+            std::vector<std::string> many = args;
+            many.insert(many.end(), {"--jobs", jobs});
+            const ProcessResult r = RunProcess(CheckToolPath(), many, "", {{"LANG", "C"}});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(r.out == first.out) << "-j " << jobs;
+            EXPECT_TRUE(r.err == first.err) << "-j " << jobs;
+        }
+        if (extra[0] == "--json") {
+            const std::vector<nlohmann::json> lines = JsonLines(first.out);
+            ASSERT_EQ(lines.size(), 3000u);
+            std::size_t matched = 0;
+            for (const nlohmann::json& line : lines) {
+                for (const nlohmann::json& row : line["results"]) {
+                    const int cell = row["cells"][0];
+                    const std::string verdict = row["verdict"];
+                    const char* expected = cell == 1            ? "matched"
+                                           : cell == 2          ? "undecided"
+                                           : cell == 1073741824 ? "off"
+                                                                : "not-matched";
+                    EXPECT_EQ(verdict, expected) << row.dump();
+                    matched += cell == 1;
+                }
+            }
+            EXPECT_GT(matched, 1000u);
+        }
+    }
+}
+
+TEST(CheckSourceCli, WorkerCountMustBeANumber) {
+    for (const char* jobs : {"0", "x", "-3", "99999"}) {
+        const ProcessResult r = CheckSource({"--message", "APL01: ERROR: x", "-j", jobs});
+        EXPECT_NE(r.status, 0) << jobs;
+        EXPECT_NE(r.err.find("-j"), std::string::npos) << r.err;
+    }
+}

@@ -17,6 +17,8 @@ TEST(MatchCli, OneResultLinePerTextAndExitStatus) {
     } cases[] = {
         {{"match", "end$", "the end", "the ending", "end\r\nmore"}, "", 0, "1\n0\n1\n"},
         {{"match", "^ab", "xab", "b"}, "", 1, "0\n0\n"},
+        // Backtracking without end once answered 1 ("internal fault") here.
+        {{"match", "(a+)+b", std::string(10000, 'a')}, "", 1, "0\n"},
         {{"match", "^$", ""}, "", 0, "1\n"},
         // Without TEXT: the lines of standard input, the bytes before each LF.
         {{"match", "^ab"}, "abc\nxyz\nab", 0, "1\n0\n1\n"},

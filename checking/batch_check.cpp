@@ -1,0 +1,196 @@
+#include "checking/batch_check.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// A run of messages checked together by one worker.
+struct Chunk {
+    std::vector<BatchItem> items;
+    bool done = false;
+};
+
+// About this many bytes of line results per chunk.
+constexpr std::size_t kChunkResultBytes = 1 << 20;
+
+std::size_t ChunkSize(const CompiledTable& table, const BatchOptions& options) {
+    if (options.chunk != 0) return options.chunk;
+    const std::size_t perMessage = (table.lineCount() + 1) * sizeof(LineResult);
+    return std::clamp<std::size_t>(kChunkResultBytes / perMessage, 1, 256);
+}
+
+// The state of one worker: its check scratch and, when the consumer does
+// not keep the results, the one results table it checks every message into.
+struct Worker {
+    CheckScratch scratch;
+    std::vector<LineResult> results;
+};
+
+// A results table used before for the same table holds zeros wherever a
+// check writes nothing (lines without a condition, the schedule cell of a
+// switched-off line), just as a fresh one: only its size needs setting.
+void Size(std::vector<LineResult>& results, std::size_t lines) {
+    if (results.size() != lines) results.assign(lines, LineResult{});
+}
+
+void CheckChunk(const CompiledTable& table, const BatchOptions& options, Chunk& chunk,
+                Worker& worker) {
+    for (BatchItem& item : chunk.items) {
+        if (options.prepare) options.prepare(*item.message);
+        if (!options.keepResults) {
+            Size(worker.results, table.lineCount());
+            item.results.swap(worker.results);
+        }
+        Size(item.results, table.lineCount());
+        table.Check(*item.message, item.results, item.notices, worker.scratch);
+        if (options.render) options.render(item);
+        if (!options.keepResults) item.results.swap(worker.results);
+    }
+}
+
+// Takes the next chunk from the feed; false at the end. The items of a
+// chunk used before keep their buffers, so that a long batch does not
+// allocate and free the results of every message again.
+bool Fill(const MessageFeed& feed, std::size_t size, Chunk& chunk,
+          std::vector<std::unique_ptr<CCheckMessage>>& batch) {
+    chunk.done = false;
+    if (!feed(batch, size) || batch.empty()) return false;
+    chunk.items.resize(batch.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        BatchItem& item = chunk.items[i];
+        item.message = std::move(batch[i]);
+        item.notices.clear();
+        item.output.clear();
+    }
+    batch.clear();
+    return true;
+}
+
+}  // namespace
+
+unsigned BatchWorkers(unsigned workers) {
+    if (workers != 0) return workers;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores != 0 ? cores : 1;
+}
+
+std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
+                          const BatchOptions& options,
+                          const std::function<void(BatchItem&)>& consume) {
+    const unsigned workers = BatchWorkers(options.workers);
+    const std::size_t size = ChunkSize(table, options);
+    std::vector<std::unique_ptr<CCheckMessage>> batch;
+    std::size_t count = 0;
+
+    if (workers == 1) {
+        Worker worker;
+        Chunk chunk;
+        while (Fill(feed, size, chunk, batch)) {
+            CheckChunk(table, options, chunk, worker);
+            for (BatchItem& item : chunk.items) consume(item);
+            count += chunk.items.size();
+        }
+        return count;
+    }
+
+    std::mutex mutex;
+    std::condition_variable workReady;
+    std::condition_variable chunkDone;
+    std::deque<Chunk*> todo;
+    bool stop = false;
+    std::exception_ptr failure;
+
+    auto work = [&] {
+        Worker worker;
+        for (;;) {
+            Chunk* chunk = nullptr;
+            {
+                std::unique_lock lock(mutex);
+                workReady.wait(lock, [&] { return stop || !todo.empty(); });
+                if (todo.empty()) return;
+                chunk = todo.front();
+                todo.pop_front();
+            }
+            std::exception_ptr error;
+            try {
+                CheckChunk(table, options, *chunk, worker);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            {
+                std::lock_guard lock(mutex);
+                if (error && !failure) failure = error;
+                chunk->done = true;
+            }
+            chunkDone.notify_all();
+        }
+    };
+
+    std::vector<std::thread> pool;
+    auto finish = [&] {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+            todo.clear();
+        }
+        workReady.notify_all();
+        for (std::thread& t : pool) t.join();
+        pool.clear();
+    };
+
+    // Chunks under way, oldest first: enough to keep every worker busy
+    // while the caller consumes the oldest.
+    const std::size_t inFlightLimit = 2 * static_cast<std::size_t>(workers) + 2;
+    std::deque<std::unique_ptr<Chunk>> inFlight;
+    std::vector<std::unique_ptr<Chunk>> spare;  // consumed chunks, for reuse
+    try {
+        pool.reserve(workers);
+        for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
+        bool more = true;
+        for (;;) {
+            while (more && inFlight.size() < inFlightLimit) {
+                std::unique_ptr<Chunk> chunk;
+                if (spare.empty()) {
+                    chunk = std::make_unique<Chunk>();
+                } else {
+                    chunk = std::move(spare.back());
+                    spare.pop_back();
+                }
+                if (!Fill(feed, size, *chunk, batch)) {
+                    more = false;
+                    break;
+                }
+                {
+                    std::lock_guard lock(mutex);
+                    todo.push_back(chunk.get());
+                }
+                inFlight.push_back(std::move(chunk));
+                workReady.notify_one();
+            }
+            if (inFlight.empty()) break;
+            Chunk& oldest = *inFlight.front();
+            {
+                std::unique_lock lock(mutex);
+                chunkDone.wait(lock, [&] { return oldest.done; });
+                if (failure) std::rethrow_exception(failure);
+            }
+            for (BatchItem& item : oldest.items) {
+                consume(item);
+                item.message.reset();
+            }
+            count += oldest.items.size();
+            spare.push_back(std::move(inFlight.front()));
+            inFlight.pop_front();
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return count;
+}
