@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "checking/batch_check.h"
 #include "sources/message_stream.h"
 #include "tabletools/line_outcome.h"
 
@@ -15,41 +16,62 @@ MsgAnswer OnceMessageSink::Show(const MessageRequest& request) {
 }
 
 TableChecker::TableChecker(const DefinitionTable* table, MessageSink& sink)
-    : table_(table), sink_(sink), defnums_(MonitorLineNumbers(table)) {}
+    : table_(table), sink_(sink), defnums_(MonitorLineNumbers(table)), compiled_(table) {}
+
+void TableChecker::Show(const MatchNotices& notices) { ShowMatchNotices(sink_, notices); }
+
+void TableChecker::SetJobs(unsigned jobs) { jobs_ = BatchWorkers(jobs); }
 
 void TableChecker::Check(const CCheckMessage& message, std::vector<LineResult>& results) {
     results.assign(defnums_.size(), LineResult{});
-    MatchDefinitions(message, table_, results, sink_);
-}
-
-void TableChecker::SetJobs(unsigned jobs) {
-    jobs_ = jobs != 0 ? jobs : std::max(1u, std::thread::hardware_concurrency());
+    MatchNotices notices;
+    compiled_.Check(message, results, notices, scratch_);
+    Show(notices);
 }
 
 void TableChecker::Check(const std::vector<std::unique_ptr<CCheckMessage>>& batch,
                          std::vector<std::vector<LineResult>>& results) {
     results.resize(batch.size());
     // Each thread takes one contiguous slice and writes only its own rows,
-    // so the rows are those of a check one message after the other.
+    // so the rows are those of a check one message after the other; the
+    // notices are shown afterwards in message order.
     const std::size_t threads = std::min<std::size_t>(jobs_, batch.size());
     if (threads <= 1) {
         for (std::size_t i = 0; i < batch.size(); ++i) Check(*batch[i], results[i]);
         return;
     }
+    std::vector<MatchNotices> notices(batch.size());
     auto slice = [&](std::size_t t) {
+        CheckScratch scratch;
         const std::size_t begin = batch.size() * t / threads;
         const std::size_t end = batch.size() * (t + 1) / threads;
-        for (std::size_t i = begin; i < end; ++i) Check(*batch[i], results[i]);
+        for (std::size_t i = begin; i < end; ++i) {
+            results[i].assign(defnums_.size(), LineResult{});
+            compiled_.Check(*batch[i], results[i], notices[i], scratch);
+        }
     };
     std::vector<std::thread> workers;
     workers.reserve(threads - 1);
     for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(slice, t);
     slice(0);
     for (std::thread& w : workers) w.join();
+    for (const MatchNotices& n : notices) Show(n);
 }
 
 void CheckStream(MessageStream& stream, const std::vector<TableChecker*>& checkers,
                  CheckVisitor& visitor, std::size_t batchSize) {
+    if (checkers.size() == 1) {
+        TableChecker& checker = *checkers[0];
+        BatchOptions options;
+        options.workers = checker.Jobs();
+        std::vector<const std::vector<LineResult>*> row(1);
+        RunBatchCheck(checker.Compiled(), FeedFrom(stream), options, [&](BatchItem& item) {
+            checker.Show(item.notices);
+            row[0] = &item.results;
+            visitor.Visit(*item.message, row);
+        });
+        return;
+    }
     std::vector<std::unique_ptr<CCheckMessage>> batch;
     std::vector<std::vector<std::vector<LineResult>>> results(checkers.size());
     std::vector<const std::vector<LineResult>*> row(checkers.size());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checking/check_message.h"
+#include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "platform/message_box.h"
 
@@ -34,7 +35,12 @@ private:
 class TableChecker {
 public:
     // The table must outlive the checker; null is a table without lines.
+    // Its patterns are compiled here, once.
     TableChecker(const DefinitionTable* table, MessageSink& sink);
+
+    const CompiledTable& Compiled() const { return compiled_; }
+    // Shows the notices of a check (each distinct one once).
+    void Show(const MatchNotices& notices);
 
     const DefinitionTable* Table() const { return table_; }
     // The DEFNUM of each result row.
@@ -55,12 +61,16 @@ private:
     const DefinitionTable* table_;
     OnceMessageSink sink_;
     std::vector<uint32_t> defnums_;
+    CompiledTable compiled_;
+    CheckScratch scratch_;  // of Check on the calling thread
     unsigned jobs_ = 1;
 };
 
 // Hands every message of the stream, with its results against each table, to
-// `visit` in message order, `batchSize` messages per job at a time (each
-// message holds a row per line while its batch is out, so batches stay small).
+// `visit` in message order. One table is checked as a batch on a worker pool;
+// several are checked a slice of `batchSize` messages per job at a time
+// (each message holds a row per line while its batch is out, so batches stay
+// small).
 class CheckVisitor {
 public:
     virtual ~CheckVisitor() = default;
