@@ -40,9 +40,17 @@ public:
                const std::vector<const std::vector<LineResult>*>& results) override {
         coverage_.Add(message, *results[0]);
     }
+    bool WantsVerdicts() const override { return true; }
+    void VisitVerdicts(const CCheckMessage& message,
+                       const std::vector<Verdict>& verdicts) override {
+        pairs_.clear();
+        for (const Verdict& v : verdicts) pairs_.emplace_back(v.row, v.verdict);
+        coverage_.AddVerdicts(message, pairs_);
+    }
 
 private:
     Coverage& coverage_;
+    std::vector<std::pair<uint32_t, int32_t>> pairs_;
 };
 
 bool ParseTop(const std::optional<std::string>& value, std::size_t& top, std::string& error) {

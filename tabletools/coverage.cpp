@@ -34,6 +34,29 @@ void Coverage::Add(const CCheckMessage& message, const std::vector<LineResult>& 
     }
 }
 
+void Coverage::AddVerdicts(const CCheckMessage& message,
+                           const std::vector<std::pair<uint32_t, int32_t>>& verdicts) {
+    ++messages_;
+    bool caught = false;
+    for (const auto& [row, verdict] : verdicts) {
+        if (row >= lines_.size()) continue;
+        if (verdict == LINE_MATCHED) {
+            ++lines_[row].matched;
+            if (!caught) {
+                ++lines_[row].catches;
+                caught = true;
+            }
+        } else if (verdict == LINE_UNKNOWN) {
+            ++lines_[row].undecided;
+        }
+    }
+    if (caught) {
+        ++caught_;
+    } else {
+        ++uncaught_[message.m_message];
+    }
+}
+
 std::vector<UncaughtMessage> Coverage::UncaughtTop(std::size_t top) const {
     std::vector<UncaughtMessage> all;
     all.reserve(uncaught_.size());

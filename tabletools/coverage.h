@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,10 @@ public:
     explicit Coverage(const std::vector<uint32_t>& defnums);
 
     void Add(const CCheckMessage& message, const std::vector<LineResult>& results);
+    // The same from the rows whose verdict is matched or undecided (row
+    // index and verdict), in table order.
+    void AddVerdicts(const CCheckMessage& message,
+                     const std::vector<std::pair<uint32_t, int32_t>>& verdicts);
 
     uint64_t Messages() const { return messages_; }
     uint64_t Caught() const { return caught_; }

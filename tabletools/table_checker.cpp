@@ -1,6 +1,7 @@
 #include "tabletools/table_checker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "checking/batch_check.h"
@@ -64,6 +65,29 @@ void CheckStream(MessageStream& stream, const std::vector<TableChecker*>& checke
         TableChecker& checker = *checkers[0];
         BatchOptions options;
         options.workers = checker.Jobs();
+        if (visitor.WantsVerdicts()) {
+            // The verdicts go through the item's output as packed records.
+            options.keepResults = false;
+            options.render = [](BatchItem& item) {
+                for (std::size_t k = 0; k < item.results.size(); ++k) {
+                    const int32_t v = item.results[k][CELL_LINE];
+                    if (v != LINE_MATCHED && v != LINE_UNKNOWN) continue;
+                    const CheckVisitor::Verdict record{static_cast<uint32_t>(k), v};
+                    item.output.append(reinterpret_cast<const char*>(&record), sizeof record);
+                }
+            };
+            std::vector<CheckVisitor::Verdict> verdicts;
+            RunBatchCheck(checker.Compiled(), FeedFrom(stream), options, [&](BatchItem& item) {
+                checker.Show(item.notices);
+                verdicts.resize(item.output.size() / sizeof(CheckVisitor::Verdict));
+                if (!verdicts.empty()) {
+                    std::memcpy(verdicts.data(), item.output.data(),
+                                verdicts.size() * sizeof(CheckVisitor::Verdict));
+                }
+                visitor.VisitVerdicts(*item.message, verdicts);
+            });
+            return;
+        }
         std::vector<const std::vector<LineResult>*> row(1);
         RunBatchCheck(checker.Compiled(), FeedFrom(stream), options, [&](BatchItem& item) {
             checker.Show(item.notices);

@@ -77,6 +77,18 @@ public:
     // results[t] are the results against checkers[t].
     virtual void Visit(const CCheckMessage& message,
                        const std::vector<const std::vector<LineResult>*>& results) = 0;
+
+    // A visitor of one table that needs only the verdicts may take them
+    // sparse instead: the rows whose verdict is matched or undecided, in
+    // table order. They are found on the workers, so the calling thread does
+    // not walk every row of every message.
+    struct Verdict {
+        uint32_t row;
+        int32_t verdict;  // LINE_MATCHED or LINE_UNKNOWN
+    };
+    virtual bool WantsVerdicts() const { return false; }
+    virtual void VisitVerdicts(const CCheckMessage& /*message*/,
+                               const std::vector<Verdict>& /*verdicts*/) {}
 };
 void CheckStream(MessageStream& stream, const std::vector<TableChecker*>& checkers,
                  CheckVisitor& visitor, std::size_t batchSize = 64);
