@@ -416,6 +416,7 @@ int RunCheck(const Args& args) {
     if (logFailed) {
         std::fprintf(stderr, "vexorin-check: check: cannot write the log file %s\n",
                      options.logFile->c_str());
+        return EXIT_WRITE;
     }
     return EXIT_OK;
 }

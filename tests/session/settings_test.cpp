@@ -1,6 +1,10 @@
 #include "session/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "session/app_state.h"
 #include "platform/codepage.h"
@@ -239,15 +243,79 @@ TEST_F(History, LongEntriesAreCutTo1024BytesAndKeysBeyondStay) {
     dir.Write("h.ini", "[H]\nr_1=\"o1\"\nr_2=\"o2\"\nr_3=\"o3\"\n");
     VectorHistoryList combo;
     combo.editText = std::string(1500, 'q');
-    SaveHistory("H", combo, 5, Ini());
+    SaveHistory("H", combo, 2, Ini());
     EXPECT_EQ(GetProfileString("H", "r_1", "", Ini()), std::string(1024, 'q'));
-    EXPECT_EQ(GetProfileString("H", "r_2", "", Ini()), "o2");  // left as it was
+    EXPECT_EQ(GetProfileString("H", "r_2", "", Ini()), "o1");  // the stored history follows
+    EXPECT_EQ(GetProfileString("H", "r_3", "", Ini()), "o3");  // beyond the count: as it was
     // A double-byte character is not split by the cut.
     SetActiveCodePage(CODEPAGE_SHIFT_JIS);
     combo.editText = std::string(1023, 'a') + "\x93\xfa";
     SaveHistory("H", combo, 1, Ini());
     EXPECT_EQ(GetProfileString("H", "r_1", "", Ini()), std::string(1023, 'a'));
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+}
+
+TEST_F(History, EntriesAnotherCopySavedMeanwhileAreKept) {
+    // Both copies loaded the same history; the other one saved "x" since.
+    dir.Write("h.ini", "[H]\nr_1=\"a\"\nr_2=\"b\"\n");
+    VectorHistoryList mine;
+    LoadHistory("H", mine, 5, Ini());
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        VectorHistoryList theirs;
+        LoadHistory("H", theirs, 5, Ini());
+        theirs.editText = "x";
+        SaveHistory("H", theirs, 5, Ini());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    mine.editText = "y";
+    SaveHistory("H", mine, 5, Ini());
+    VectorHistoryList loaded;
+    LoadHistory("H", loaded, 5, Ini());
+    EXPECT_EQ(loaded.items, (std::vector<std::string>{"y", "x", "a", "b"}));
+}
+
+TEST_F(History, TwoCopiesSavingAtOnceLoseNoEntry) {
+    // Each copy keeps its dialog open and saves five texts of its own; the
+    // ten entries fit the longest history, so every one of them stays.
+    constexpr int kEach = 5;
+    pid_t copies[2];
+    for (int p = 0; p < 2; ++p) {
+        copies[p] = fork();
+        ASSERT_GE(copies[p], 0);
+        if (copies[p] == 0) {
+            VectorHistoryList combo;
+            for (int i = 0; i < kEach; ++i) {
+                combo.editText = std::string(1, static_cast<char>('a' + p)) + std::to_string(i);
+                SaveHistory("H", combo, 10, Ini());
+                combo.items.insert(combo.items.begin(), combo.editText);
+            }
+            _exit(0);
+        }
+    }
+    for (pid_t copy : copies) {
+        int status = 0;
+        ASSERT_EQ(waitpid(copy, &status, 0), copy);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    VectorHistoryList loaded;
+    EXPECT_EQ(LoadHistory("H", loaded, 10, Ini()), 2 * kEach);
+    std::vector<std::string> sorted = loaded.items;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"a0", "a1", "a2", "a3", "a4", "b0", "b1", "b2",
+                                                "b3", "b4"}));
+    // Each copy's own entries keep their order, newest first.
+    for (const char* copy : {"a", "b"}) {
+        int last = kEach;
+        for (const std::string& entry : loaded.items) {
+            if (entry[0] != copy[0]) continue;
+            EXPECT_LT(entry[1] - '0', last) << entry;
+            last = entry[1] - '0';
+        }
+    }
 }
 
 TEST(Positions, RestoredOnlyInsideTheWorkArea) {
