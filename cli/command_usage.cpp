@@ -22,7 +22,9 @@ const char* CommandUsage(const std::string& command) {
                "(--json is the default and only form).\n"
                "KIND: evtcsv [--log-kind application|security|system] | syslog\n"
                "    | monlog [--label L --error-type E] | msgfind | evhistcsv\n"
-               "    | evtlog LOGNAME | jsonl (the lines read prints; - for stdin)\n";
+               "    | evtlog LOGNAME | evtx FILE|FOLDER [--log-kind KIND]\n"
+               "    | journal [PATH] [--since T] [--until T]\n"
+               "    | jsonl FILE|- (the lines read prints)\n";
     if (command == "info")
         return "usage: vexorin-check info\n"
                "Prints where the program looks for everything, as key: value lines.\n";

@@ -28,7 +28,7 @@ const char kUsage[] =
     "\n"
     "TABLE: --dir DIR | --text FILE | --csv FILE | --product\n"
     "MESSAGE: --message TEXT | --event-log ... | --source KIND FILE\n"
-    "KIND: evtcsv | syslog | monlog | msgfind | evhistcsv | evtlog | jsonl\n"
+    "KIND: evtcsv | syslog | monlog | msgfind | evhistcsv | evtlog | evtx | journal | jsonl\n"
     "Every command answers --help.\n";
 
 }  // namespace

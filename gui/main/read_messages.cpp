@@ -1,6 +1,8 @@
 #include "gui/main/read_messages.h"
 
+#include <QMainWindow>
 #include <QPointer>
+#include <QStatusBar>
 
 #include "gui/main/file_chooser.h"
 #include "gui/main/message_windows.h"
@@ -39,6 +41,13 @@ public:
             std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
             if (!list) {
                 return false;
+            }
+            // Records of an .evtx file that could not be read: said in the
+            // status bar of the main window.
+            if (!dialog.SkippedText().isEmpty() && parent != nullptr) {
+                if (auto* frame = qobject_cast<QMainWindow*>(parent->window())) {
+                    frame->statusBar()->showMessage(dialog.SkippedText());
+                }
             }
             select_->ShowList(std::move(list));
             return true;

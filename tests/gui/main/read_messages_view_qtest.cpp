@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/select_message_dialog.h"
 #include "platform/string_table.h"
+#include "tests/support/evtx_builder.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -155,6 +157,30 @@ private slots:
         QVERIFY(f.Select()->isVisible());
         QCOMPARE(f.Select()->List()->size(), std::size_t{2});
         QVERIFY(!f.view->Hooks().messageWindows[EVENT_LOG_WINDOW]->isVisible());
+    }
+
+    void skippedRecordsOfAnEvtxFileAreSaidInTheStatusBar() {
+        Fixture f;
+        std::vector<testdata::EvtxRecordPlace> places;
+        testdata::EvtxTestEvent event;
+        event.strings = {"kept"};
+        std::string bytes = testdata::BuildEvtx({event, event, event}, {}, &places);
+        bytes[places[0].offset + 28] = 0x77;
+        QFile file(f.dir.path() + "/damaged.evtx");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.close();
+        const QString path = file.fileName();
+        WhenModalOpens([path](QWidget* d) {
+            Control<QRadioButton>(d, "3340")->click();
+            Control<QComboBox>(d, "3317")->setEditText(path);
+            Control<QPushButton>(d, "1")->click();
+        });
+        f.view->OnCommand(CMD_READ_MESSAGES);
+        QVERIFY(f.Select()->isVisible());
+        QCOMPARE(f.Select()->List()->size(), std::size_t{2});
+        QCOMPARE(f.frame->statusBar()->currentMessage(),
+                 QString("1 records that could not be read were skipped."));
     }
 
     void theWindowSavesItsPlaceWhenTheViewGoes() {
