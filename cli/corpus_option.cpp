@@ -29,11 +29,13 @@ bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::st
             while (i + 1 < args.size() && (args[i + 1] == "-" || args[i + 1].rfind('-', 0) != 0)) {
                 paths.push_back(args[++i]);
             }
-            if (paths.empty()) {
+            // The journal's path is optional: without it, this machine's.
+            if (paths.empty() && *kind != "journal") {
                 error = "--source needs a kind and a path";
                 return false;
             }
-        } else if (a == "--log-kind" || a == "--label" || a == "--error-type") {
+        } else if (a == "--log-kind" || a == "--label" || a == "--error-type" || a == "--since" ||
+                   a == "--until") {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
@@ -48,8 +50,10 @@ bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::st
         error = "--source KIND PATH... is needed";
         return false;
     }
+    if (paths.empty()) paths.push_back(std::string());
     for (const std::string& path : paths) {
-        Args one = {"--source", *kind, path};
+        Args one = {"--source", *kind};
+        if (!path.empty()) one.push_back(path);
         one.insert(one.end(), kindOptions.begin(), kindOptions.end());
         SourceRequest request;
         if (!TakeSourceOptions(one, request, error)) {

@@ -14,7 +14,8 @@
 #include "cli/table_option.h"
 #include "sources/message_stream.h"
 
-// Takes --source KIND PATH... and --log-kind, --label, --error-type out of
+// Takes --source KIND PATH... and --log-kind, --label, --error-type, --since,
+// --until out of
 // args: every argument after the kind up to the next one that begins with
 // "-" is a path, and "-" alone is one too. False with a usage message.
 bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::string& error);
