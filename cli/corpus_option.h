@@ -14,10 +14,10 @@
 #include "cli/table_option.h"
 #include "sources/message_stream.h"
 
-// Takes --source KIND PATH... and --log-kind, --label, --error-type, --since,
-// --until out of
-// args: every argument after the kind up to the next one that begins with
-// "-" is a path, and "-" alone is one too. False with a usage message.
+// Takes --source KIND PATH... and --log-kind, --label, --error-type, --since
+// and --until out of args: every argument after the kind up to the next one
+// that begins with "-" is a path, and "-" alone is one too (the journal needs
+// none). False with a usage message.
 bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::string& error);
 
 // The messages of every source in order, as one stream, each source read a
