@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,6 +114,11 @@ bool ParseCheckOptions(const Args& args, CheckOptions& options, std::string& err
         if (a == "--source") {
             values = options.eventLog ? 1 : 2;
             own = options.eventLog;
+            // --source journal may stand without a path (this machine's).
+            if (!own && i + 1 < args.size() && args[i + 1] == "journal" &&
+                (i + 2 >= args.size() || args[i + 2].rfind("--", 0) == 0)) {
+                values = 1;
+            }
         } else if (a == "--log-kind") {
             values = 1;
             own = options.eventLog;

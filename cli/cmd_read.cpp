@@ -2,6 +2,7 @@
 // MESSAGE-JSON per line, written as the reader hands them out.
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,11 @@ constexpr std::size_t kOutputChunk = 1 << 16;
 }  // namespace
 
 int RunRead(const Args& args) {
-    Args rest = args;
+    Args rest;
+    // --json is the only output form; it is taken for symmetry with check.
+    for (const std::string& a : args) {
+        if (a != "--json") rest.push_back(a);
+    }
     SourceRequest request;
     std::string error;
     if (!TakeSourceOptions(rest, request, error)) {

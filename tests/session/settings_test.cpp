@@ -6,10 +6,11 @@
 
 #include <algorithm>
 
-#include "session/app_state.h"
 #include "platform/codepage.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
+#include "session/app_state.h"
+#include "session/profile_settings_store.h"
 #include "tests/session/fake_platform.h"
 #include "tests/support/run_process.h"
 
@@ -102,8 +103,8 @@ TEST_F(Settings, DisplayDataDefaultsRangesAndClamping) {
         CVexorinAppState* app = App();
         app->LoadSettings();
         EXPECT_EQ(app->definitionSource, c.source) << c.line;
-        EXPECT_EQ(app->logOutput, c.logOutput) << c.line;
-        EXPECT_EQ(app->logOutputMode, c.logMode) << c.line;
+        EXPECT_EQ(app->log.output, c.logOutput) << c.line;
+        EXPECT_EQ(app->log.mode, c.logMode) << c.line;
         EXPECT_EQ(app->fixedColumnWidths[0], c.width0) << c.line;
         EXPECT_EQ(app->fixedColumnWidths[2], c.width2) << c.line;
         EXPECT_EQ(app->fixedColumnWidths[8], 80) << c.line;
@@ -133,7 +134,7 @@ TEST_F(Settings, ActionColumnsTakeTheLowByteAndTheResourceNames) {
     EXPECT_EQ(cols[6].name, "NT Event Log Output");
 
     // Saved back: the shown byte sign-extended, then read again the same.
-    app->logFilePath = "/var/log/checks.log";
+    app->log.path = "/var/log/checks.log";
     app->SaveSettings();
     EXPECT_EQ(GetProfileString("ACTCOL_DISPDATA", "actcol_fdisp9", "", Ini()), "-1");
     EXPECT_EQ(GetProfileString("ACTCOL_DISPDATA", "actcol_fdisp3", "", Ini()), "0");
@@ -146,7 +147,7 @@ TEST_F(Settings, ActionColumnsTakeTheLowByteAndTheResourceNames) {
         EXPECT_EQ(again->actionColumns[static_cast<std::size_t>(i)].columnIndex,
                   cols[static_cast<std::size_t>(i)].columnIndex);
     }
-    EXPECT_EQ(again->logFilePath, "/var/log/checks.log");
+    EXPECT_EQ(again->log.path, "/var/log/checks.log");
 }
 
 TEST_F(Settings, JapaneseColumnNamesInTheActiveCodePage) {
@@ -377,6 +378,50 @@ TEST(HistoryMemory, EveryFailedAllocationKeepsAPrefixAndAWholeFile) {
                                    });
     EXPECT_EQ(GetProfileString("H", "r_1", "", ini), "b");
     EXPECT_EQ(GetProfileString("H", "r_2", "", ini), "a");
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop program's store works on the application state itself: what it
+// loads is in State(), what the windows change there is what it saves, and a
+// saved position counts only inside the work area it is given.
+TEST_F(Settings, TheStoreLoadsAndSavesTheApplicationStateItself) {
+    WriteIni(
+        "[DISP_DATA]\ng_swr=2\ng_logout=1\n[ACTCOL_DISPDATA]\nactcol_fdisp2=1\n"
+        "[SCREEN_POS]\nDefSetLeft=100\nDefSetTop=200\n");
+    CVexorinAppState* app = App();
+    std::optional<WorkArea> area;
+    ProfileSettingsStore store(*app, [&area] { return area; });
+    SessionState& state = store.State();
+    EXPECT_EQ(&state, static_cast<SessionState*>(app));
+    store.LoadSettings(state);
+    EXPECT_EQ(state.definitionSource, 2);
+    EXPECT_EQ(state.log.output, 1);
+    EXPECT_EQ(state.actionColumns[2].columnIndex, kFixedColumns);
+
+    state.definitionSource = 1;
+    state.fixedColumnWidths[4] = 77;
+    state.statusBarShown = 0;
+    state.mainLeft = 12;
+    store.SaveSettings(state);
+    store.SaveWindowState(state, false);
+    EXPECT_EQ(GetProfileString("DISP_DATA", "g_swr", "", Ini()), "1");
+    EXPECT_EQ(GetProfileString("DISP_DATA", "outwidth05", "", Ini()), "77");
+    EXPECT_EQ(GetProfileString("SCREEN_POS", "QELTStatusBar", "", Ini()), "0");
+    EXPECT_EQ(GetProfileString("SCREEN_POS", "MainLeft", "", Ini()), "");
+    store.SaveWindowState(state, true);
+    EXPECT_EQ(GetProfileString("SCREEN_POS", "MainLeft", "", Ini()), "12");
+
+    int x = -1, y = -1;
+    EXPECT_FALSE(store.RestorePosition("DefSetLeft", "DefSetTop", x, y));  // no screen
+    area = WorkArea{0, 0, 1920, 1080};
+    EXPECT_TRUE(store.RestorePosition("DefSetLeft", "DefSetTop", x, y));
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 200);
+    area = WorkArea{0, 0, 100, 1080};
+    EXPECT_FALSE(store.RestorePosition("DefSetLeft", "DefSetTop", x, y));
 }
 
 }  // namespace

@@ -1,29 +1,11 @@
-#include "gui/main/shell_state.h"
+#include "tests/support/memory_settings_store.h"
 
 #include "platform/string_table.h"
 
-namespace {
-constexpr std::array<int, kActionColumnCount> kDefaultActionWidths{88, 88, 60, 60, 60,
-                                                                   60, 60, 60, 60, 60};
-}  // namespace
-
-ShellState::ShellState() {
-    for (int i = 0; i < kActionColumnCount; ++i) {
-        actionColumns[i].width = kDefaultActionWidths[i];
-    }
-}
-
-void ShellState::NumberActionColumns() {
-    int next = kFixedColumnCount;
-    for (auto& entry : actionColumns) {
-        entry.columnIndex = entry.shown ? next++ : -1;
-    }
-}
-
-void MemorySettingsStore::LoadSettings(ShellState& state) {
+void MemorySettingsStore::LoadSettings(SessionState& state) {
     state.definitionSource = saved.definitionSource;
-    state.fixedWidths = saved.fixedWidths;
-    for (int i = 0; i < kActionColumnCount; ++i) {
+    state.fixedColumnWidths = saved.fixedColumnWidths;
+    for (int i = 0; i < kActionColumns; ++i) {
         state.actionColumns[i].name = LoadResString(30101 + i);
         state.actionColumns[i].shown = saved.shown[i];
         state.actionColumns[i].width = saved.widths[i];
@@ -38,18 +20,18 @@ void MemorySettingsStore::LoadSettings(ShellState& state) {
     state.log = saved.log;
 }
 
-void MemorySettingsStore::SaveSettings(const ShellState& state) {
+void MemorySettingsStore::SaveSettings(const SessionState& state) {
     ++settingsSaves;
     saved.definitionSource = state.definitionSource;
-    saved.fixedWidths = state.fixedWidths;
+    saved.fixedColumnWidths = state.fixedColumnWidths;
     saved.log = state.log;
-    for (int i = 0; i < kActionColumnCount; ++i) {
+    for (int i = 0; i < kActionColumns; ++i) {
         saved.shown[i] = state.actionColumns[i].shown;
         saved.widths[i] = state.actionColumns[i].width;
     }
 }
 
-void MemorySettingsStore::SaveWindowState(const ShellState& state, bool saveGeometry) {
+void MemorySettingsStore::SaveWindowState(const SessionState& state, bool saveGeometry) {
     ++windowStateSaves;
     if (saveGeometry) {
         saved.mainLeft = state.mainLeft;

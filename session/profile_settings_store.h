@@ -1,17 +1,26 @@
-// The desktop program's settings store: the application state's settings
-// file (vexorin.ini) and the product it finds on this machine.
+// The desktop program's settings store: the settings file (vexorin.ini) of the
+// application state and the product it finds on this machine. The state it
+// loads and saves is the application state itself.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "session/app_state.h"
-#include "gui/main/shell_state.h"
+#include "session/settings.h"
+#include "session/settings_store.h"
 
 class ProfileSettingsStore final : public SettingsStore {
 public:
-    explicit ProfileSettingsStore(CVexorinAppState& app) : app_(app) {}
+    // `workArea` gives the desktop's work area, in which a saved window
+    // position must lie (none: there is no screen).
+    ProfileSettingsStore(CVexorinAppState& app, std::function<std::optional<WorkArea>()> workArea)
+        : app_(app), workArea_(std::move(workArea)) {}
 
-    void LoadSettings(ShellState& state) override;
-    void SaveSettings(const ShellState& state) override;
-    void SaveWindowState(const ShellState& state, bool saveGeometry) override;
+    SessionState& State() override { return app_; }
+    void LoadSettings(SessionState& state) override;
+    void SaveSettings(const SessionState& state) override;
+    void SaveWindowState(const SessionState& state, bool saveGeometry) override;
     std::vector<std::string> LoadHistory(const std::string& section, int count) override;
     void SaveHistory(const std::string& section, const std::string& text,
                      const std::vector<std::string>& list, int count) override;
@@ -24,11 +33,6 @@ public:
     bool ProductDefinitionAvailability() override;
 
 private:
-    // The shared fields between the application state and the windows' state.
-    void CopyOut(const ShellState& state);
-
     CVexorinAppState& app_;
+    std::function<std::optional<WorkArea>()> workArea_;
 };
-
-// The desktop's work area, when there is a screen.
-std::optional<WorkArea> DesktopWorkArea();

@@ -6,7 +6,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "action_test_support.h"
 #include "gui/actions/act_def_sheet.h"
 #include "gui/actions/action_schedule_dialog.h"
 #include "gui/main/action_displays.h"
@@ -15,6 +14,8 @@
 #include "gui/main/vexorin_view.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/gui/actions/action_test_support.h"
+#include "tests/support/memory_settings_store.h"
 
 namespace {
 
@@ -32,15 +33,14 @@ struct Opened {
 };
 
 struct ViewWithActions {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     CVexorinView* view = nullptr;
     std::unique_ptr<CMainFrame> frame;
     std::vector<int> helps;
 
     ViewWithActions() {
-        RegisterActionDisplays();
-        for (int i = 0; i < kActionColumnCount; ++i) {
+        for (int i = 0; i < kActionColumns; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
         }
         for (int entry : {0, 1, 3, 9}) {
@@ -57,7 +57,7 @@ struct ViewWithActions {
         auto table = std::make_unique<DefinitionTable>();
         table->definitions = {first, LineWith(9)};
         state.table = std::move(table);
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, {ActionDisplaysExtension()});
         view->Hooks().help = [this](int context) { helps.push_back(context); };
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(opened.kind, QStringLiteral("sheet"));
         QCOMPARE(opened.current, 1);
         // The Action command always opens on the first page.
-        opened = f.Open([&] { f.view->OnCommand(CMD_ACTION); });
+        opened = f.Open([&] { f.frame->Action(CMD_ACTION)->trigger(); });
         QCOMPARE(opened.kind, QStringLiteral("sheet"));
         QCOMPARE(opened.current, 0);
 
@@ -145,7 +145,7 @@ private slots:
                                     {"Days", "Holidays"},
                                     {"Calendar Name", "HOL"},
                                     {"Time Period", "24 hours"}});
-        opened = f.Open([&] { f.view->OnCommand(CMD_ACTION_SCHEDULE); });
+        opened = f.Open([&] { f.frame->Action(CMD_ACTION_SCHEDULE)->trigger(); });
         QCOMPARE(opened.kind, QStringLiteral("schedule"));
         QVERIFY(opened.rows == schedule);
         opened = f.Open([&] { f.DoubleClick(0, kScheduleColumn); });
@@ -173,11 +173,11 @@ private slots:
     void helpAndPositionGoThroughTheView() {
         ViewWithActions f;
         f.view->MoveFocus(CLICK, 0, kMailColumn);
-        f.Open([&] { f.view->OnCommand(CMD_ACTION); },
+        f.Open([&] { f.frame->Action(CMD_ACTION)->trigger(); },
                [](QWidget* modal) {
                    QTest::mouseClick(modal->findChild<QPushButton*>("9"), Qt::LeftButton);
                });
-        f.Open([&] { f.view->OnCommand(CMD_ACTION_SCHEDULE); },
+        f.Open([&] { f.frame->Action(CMD_ACTION_SCHEDULE)->trigger(); },
                [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_F1); });
         QVERIFY(f.helps == std::vector<int>({8422, 8419}));
         int x = -1;
