@@ -166,7 +166,7 @@ void CDefSourceDlg::Open() {
     if (directoryBox_->currentText().isEmpty()) {
         if (std::optional<std::string> offer = FirstStartDirectory(
                 state_.productDefinitionAvailable, directories, csvFiles, examplesDirectory)) {
-            choice_ = SOURCE_DIRECTORY;
+            choice_ = defsource::kDirectory;
             radios_[choice_]->setChecked(true);
             directoryBox_->setEditText(QFile::decodeName(QByteArray::fromStdString(*offer)));
         }

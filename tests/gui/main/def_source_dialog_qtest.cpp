@@ -376,7 +376,7 @@ private slots:
         f.readers.numbers = {10};
         f.Open();
         QTest::keyClick(f.dialog.get(), Qt::Key_Return);
-        QVERIFY(f.sink.boxes.empty());
+        QVERIFY(f.sink.shown.empty());
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.readers.textPaths, std::vector<std::string>{examples + "/abevtact"});
         QCOMPARE(f.state.definitionPath, examples);
