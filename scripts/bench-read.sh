@@ -9,10 +9,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 n=${1:-1000000}
 build=$root/build/release
 runs=${RUNS:-5}
+# shellcheck source=SCRIPTDIR/bench-common.sh
+. "$root/scripts/bench-common.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXORIN_UI=OFF \
-    -DVEXORIN_TESTS=OFF >/dev/null
-cmake --build "$build" -j "${JOBS:-4}" --target vexorin-check >/dev/null
+build_release vexorin-check
 tool=$build/cli/vexorin-check
 
 work=$(mktemp -d)
@@ -32,21 +32,6 @@ generate() {
     }' >"$2"
 }
 
-# Best of RUNS wall-clock times in seconds, output thrown away, file in the
-# page cache.
-best_time() {
-    local best=""
-    for _ in $(seq "$runs"); do
-        local start end t
-        start=$(date +%s.%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s.%N)
-        t=$(echo "$end - $start" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-    done
-    echo "$best"
-}
-
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 
 file=$work/messages
@@ -56,8 +41,8 @@ generate $((n / 10)) "$small"
 size=$(stat -c %s "$file")
 cat "$file" >/dev/null
 
-read_s=$(best_time "$tool" read --source syslog "$file")
-wc_s=$(best_time wc -l "$file")
+read_s=$(best_time "$tool" read --source syslog "$file" 2>/dev/null)
+wc_s=$(best_time wc -l "$file" 2>/dev/null)
 out_bytes=$("$tool" read --source syslog "$file" | wc -c)
 peak=$(peak_kib "$tool" read --source syslog "$file")
 peak_small=$(peak_kib "$tool" read --source syslog "$small")

@@ -9,10 +9,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 n=${1:-100000}
 build=$root/build/release
 runs=${RUNS:-5}
+# shellcheck source=SCRIPTDIR/bench-common.sh
+. "$root/scripts/bench-common.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXORIN_UI=OFF \
-    -DVEXORIN_TESTS=OFF >/dev/null
-cmake --build "$build" -j "${JOBS:-4}" --target vexorin-check bench_text_reader >/dev/null
+build_release vexorin-check bench_text_reader
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,20 +20,6 @@ file=$work/abevtact
 "$build/bench/bench_text_reader" --generate "$file" "$n"
 size=$(stat -c %s "$file")
 lines=$(wc -l <"$file")
-
-# Best of RUNS wall-clock times in seconds, file in the page cache.
-best_time() {
-    local best=""
-    for _ in $(seq "$runs"); do
-        local start end t
-        start=$(date +%s.%N)
-        "$@" >/dev/null
-        end=$(date +%s.%N)
-        t=$(echo "$end - $start" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-    done
-    echo "$best"
-}
 
 cat "$file" >/dev/null
 tool_s=$(best_time "$build/cli/vexorin-check" stats --text "$file")
