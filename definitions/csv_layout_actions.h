@@ -157,151 +157,113 @@ inline int ReadFirstMethod(CsvRowReader& r, const CsvStageColumns& c, int& metho
     return method == 0 ? item_skip(r, c.first + 1, c.last) : 0;
 }
 
+// The first row of a stage: its processing method, then, unless the
+// definition has no action of this kind, the action's own columns read into
+// its body by readBody(body), and the action added to the definition.
+template <class Body, class ReadBody>
+int ReadAction(CsvRowReader& r, EvntActDef& def, const CsvStageColumns& c, int actKind,
+               ReadBody&& readBody) {
+    int method = 0;
+    CSV_TRY(ReadFirstMethod(r, c, method));
+    if (method == 0) {
+        return 0;
+    }
+    ActDef action = MakeAction(actKind);
+    action.PRACMETH = static_cast<uint8_t>(method);
+    CSV_TRY(readBody(std::get<Body>(action.body)));
+    AppendAction(def, std::move(action));
+    return 0;
+}
+
+// A stage with recipients (pager, mail, pop-up): column first+1 is the
+// recipient kind (1..maxKind), the address follows up to addrEnd.
+// A continuation row adds one more recipient to the action of the first row;
+// a first row reads the address, then the rest of the action by
+// readRest(body).
+template <class Body, class Addr, class ReadAddr, class ReadRest>
+int ReadRecipientStage(CsvRowReader& r, EvntActDef& def, bool continuation,
+                       const CsvStageColumns& c, int actKind, int maxKind, int addrEnd,
+                       ReadAddr&& readAddress, ReadRest&& readRest) {
+    const int f = c.first;
+    if (continuation) {
+        Body* body = FindActionBody<Body>(def);
+        if (body == nullptr) {
+            return item_skip(r, f, c.last);
+        }
+        CSV_TRY(r.Read(f));
+        int kind = 0;
+        CSV_TRY(ReadKind(r, f + 1, c.asRead, maxKind, kind));
+        if (kind == 0) {
+            return item_skip(r, f + 2, c.last);
+        }
+        Addr addr;
+        CSV_TRY(readAddress(r, kind, addr));
+        CSV_TRY(item_skip(r, addrEnd, c.last));
+        AppendAddress(*body, std::move(addr));
+        return 0;
+    }
+    return ReadAction<Body>(r, def, c, actKind, [&](Body& body) {
+        int kind = 0;
+        CSV_TRY(ReadKind(r, f + 1, c.asRead, maxKind, kind));
+        if (kind == 0) {
+            return r.Invalid(f + 1);
+        }
+        Addr addr;
+        CSV_TRY(readAddress(r, kind, addr));
+        CSV_TRY(readRest(body));
+        AppendAddress(body, std::move(addr));
+        return 0;
+    });
+}
+
 }  // namespace detail
 
 template <const CsvActionLayout& l>
 int ReadPkbell(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    const CsvStageColumns& c = l.pkbell;
-    const int f = c.first;
-    if (continuation) {
-        ActPkbell* pager = FindActionBody<ActPkbell>(def);
-        if (pager == nullptr) {
-            return item_skip(r, f, c.last);
-        }
-        CSV_TRY(r.Read(f));
-        int kind = 0;
-        CSV_TRY(ReadKind(r, f + 1, c.asRead, 2, kind));
-        if (kind == 0) {
-            return item_skip(r, f + 2, c.last);
-        }
-        PkbellAddr addr;
-        CSV_TRY(detail::ReadPkbellAddress<l>(r, kind, addr));
-        CSV_TRY(item_skip(r, f + 5, c.last));
-        AppendAddress(*pager, std::move(addr));
-        return 0;
-    }
-    int method = 0;
-    CSV_TRY(detail::ReadFirstMethod(r, c, method));
-    if (method == 0) {
-        return 0;
-    }
-    ActDef action = MakeAction(ACTKIND_PKBELL);
-    action.PRACMETH = static_cast<uint8_t>(method);
-    ActPkbell& pager = std::get<ActPkbell>(action.body);
-    int kind = 0;
-    CSV_TRY(ReadKind(r, f + 1, c.asRead, 2, kind));
-    if (kind == 0) {
-        return r.Invalid(f + 1);
-    }
-    PkbellAddr addr;
-    CSV_TRY(detail::ReadPkbellAddress<l>(r, kind, addr));
-    CSV_TRY(l.rule.digit(r, f + 5, 1, 2, pager.MSGTYPE));
-    CSV_TRY(l.rule.text(r, f + 6, 0, 256, pager.MESSAGE));
-    AppendAddress(pager, std::move(addr));
-    AppendAction(def, std::move(action));
-    return 0;
+    const int f = l.pkbell.first;
+    return detail::ReadRecipientStage<ActPkbell, PkbellAddr>(
+        r, def, continuation, l.pkbell, ACTKIND_PKBELL, 2, f + 5, detail::ReadPkbellAddress<l>,
+        [&](ActPkbell& pager) {
+            CSV_TRY(l.rule.digit(r, f + 5, 1, 2, pager.MSGTYPE));
+            return l.rule.text(r, f + 6, 0, 256, pager.MESSAGE);
+        });
 }
 
 template <const CsvActionLayout& l>
 int ReadMail(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    const CsvStageColumns& c = l.mail;
-    const int f = c.first;
-    if (continuation) {
-        ActMail* mail = FindActionBody<ActMail>(def);
-        if (mail == nullptr) {
-            return item_skip(r, f, c.last);
-        }
-        CSV_TRY(r.Read(f));
-        int kind = 0;
-        CSV_TRY(ReadKind(r, f + 1, c.asRead, 2, kind));
-        if (kind == 0) {
-            return item_skip(r, f + 2, c.last);
-        }
-        MailAddr addr;
-        CSV_TRY(detail::ReadMailAddress<l>(r, kind, addr));
-        CSV_TRY(item_skip(r, f + 5, c.last));
-        AppendAddress(*mail, std::move(addr));
-        return 0;
-    }
-    int method = 0;
-    CSV_TRY(detail::ReadFirstMethod(r, c, method));
-    if (method == 0) {
-        return 0;
-    }
-    ActDef action = MakeAction(ACTKIND_MAIL);
-    action.PRACMETH = static_cast<uint8_t>(method);
-    ActMail& mail = std::get<ActMail>(action.body);
-    int kind = 0;
-    CSV_TRY(ReadKind(r, f + 1, c.asRead, 2, kind));
-    if (kind == 0) {
-        return r.Invalid(f + 1);
-    }
-    MailAddr addr;
-    CSV_TRY(detail::ReadMailAddress<l>(r, kind, addr));
-    CSV_TRY(l.rule.text(r, f + 5, 0, 64, mail.TITLE));
-    // The body: at most 1024 bytes (before and after a line-break
-    // conversion), and no line break at all in a V1.00 file.
-    CSV_TRY(l.rule.text(r, f + 6, 0, 1024, mail.COMMENT));
-    if (r.version() == CSV_V100 && HasNoLineBreak(mail.COMMENT) == 0) {
-        return r.Invalid(f + 6);
-    }
-    if (l.mailBodyLineBreaksConverted && ConvertLineBreaks(mail.COMMENT) < 0) {
-        return r.Invalid(f + 6);
-    }
-    CSV_TRY(l.rule.text(r, f + 7, 0, 259, mail.SENDFILE));
-    CSV_TRY(l.rule.flag(r, f + 8, mail.SENDEVNT));
-    if (r.version() >= CSV_V150) {
-        CSV_TRY(l.rule.flag(r, f + 9, mail.SENDMESG));
-    } else {
-        CSV_TRY(r.Read(f + 9));
-    }
-    CSV_TRY(item_skip(r, f + 10, c.last));
-    ApplyMailLink(mail);
-    AppendAddress(mail, std::move(addr));
-    AppendAction(def, std::move(action));
-    return 0;
+    const int f = l.mail.first;
+    return detail::ReadRecipientStage<ActMail, MailAddr>(
+        r, def, continuation, l.mail, ACTKIND_MAIL, 2, f + 5, detail::ReadMailAddress<l>,
+        [&](ActMail& mail) {
+            CSV_TRY(l.rule.text(r, f + 5, 0, 64, mail.TITLE));
+            // The body: at most 1024 bytes (before and after a line-break
+            // conversion), and no line break at all in a V1.00 file.
+            CSV_TRY(l.rule.text(r, f + 6, 0, 1024, mail.COMMENT));
+            if (r.version() == CSV_V100 && HasNoLineBreak(mail.COMMENT) == 0) {
+                return r.Invalid(f + 6);
+            }
+            if (l.mailBodyLineBreaksConverted && ConvertLineBreaks(mail.COMMENT) < 0) {
+                return r.Invalid(f + 6);
+            }
+            CSV_TRY(l.rule.text(r, f + 7, 0, 259, mail.SENDFILE));
+            CSV_TRY(l.rule.flag(r, f + 8, mail.SENDEVNT));
+            if (r.version() >= CSV_V150) {
+                CSV_TRY(l.rule.flag(r, f + 9, mail.SENDMESG));
+            } else {
+                CSV_TRY(r.Read(f + 9));
+            }
+            CSV_TRY(item_skip(r, f + 10, l.mail.last));
+            ApplyMailLink(mail);
+            return 0;
+        });
 }
 
 template <const CsvActionLayout& l>
 int ReadPopup(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    const CsvStageColumns& c = l.popup;
-    const int f = c.first;
-    if (continuation) {
-        ActPpmsg* popup = FindActionBody<ActPpmsg>(def);
-        if (popup == nullptr) {
-            return item_skip(r, f, c.last);
-        }
-        CSV_TRY(r.Read(f));
-        int kind = 0;
-        CSV_TRY(ReadKind(r, f + 1, c.asRead, 3, kind));
-        if (kind == 0) {
-            return item_skip(r, f + 2, c.last);
-        }
-        PpmsgAddr addr;
-        CSV_TRY(detail::ReadPpmsgAddress<l>(r, kind, addr));
-        CSV_TRY(item_skip(r, f + 4, c.last));
-        AppendAddress(*popup, std::move(addr));
-        return 0;
-    }
-    int method = 0;
-    CSV_TRY(detail::ReadFirstMethod(r, c, method));
-    if (method == 0) {
-        return 0;
-    }
-    ActDef action = MakeAction(ACTKIND_PPMSG);
-    action.PRACMETH = static_cast<uint8_t>(method);
-    ActPpmsg& popup = std::get<ActPpmsg>(action.body);
-    int kind = 0;
-    CSV_TRY(ReadKind(r, f + 1, c.asRead, 3, kind));
-    if (kind == 0) {
-        return r.Invalid(f + 1);
-    }
-    PpmsgAddr addr;
-    CSV_TRY(detail::ReadPpmsgAddress<l>(r, kind, addr));
-    CSV_TRY(l.rule.text(r, f + 4, 0, 128, popup.SENDPPMSG));
-    AppendAddress(popup, std::move(addr));
-    AppendAction(def, std::move(action));
-    return 0;
+    const int f = l.popup.first;
+    return detail::ReadRecipientStage<ActPpmsg, PpmsgAddr>(
+        r, def, continuation, l.popup, ACTKIND_PPMSG, 3, f + 4, detail::ReadPpmsgAddress<l>,
+        [&](ActPpmsg& popup) { return l.rule.text(r, f + 4, 0, 128, popup.SENDPPMSG); });
 }
 
 template <const CsvActionLayout& l>
@@ -320,52 +282,48 @@ int ReadSound(CsvRowReader& r, EvntActDef& def, bool continuation) {
         }
         return detail::ReadSoundDestination(r, c.last, *sound);
     }
-    int method = 0;
-    CSV_TRY(detail::ReadFirstMethod(r, c, method));
-    if (method == 0) {
+    return detail::ReadAction<ActSound>(r, def, c, ACTKIND_SOUND, [&](ActSound& sound) {
+        int type = 0;
+        CSV_TRY(l.rule.choice(r, f + 1, {"M", "B", "W"}, {1, 2, 3}, type));
+        sound.SOUNDTYPE = static_cast<uint8_t>(type);
+        if (sound.SOUNDTYPE == 1) {
+            int voice = 0;
+            CSV_TRY(l.rule.choice(r, f + 2, {"M", "F"}, {1, 2}, voice));
+            sound.VOICETYPE = static_cast<uint8_t>(voice);
+            CSV_TRY(l.rule.text(r, f + 3, 0, 1024, sound.TXTFILE));
+            CSV_TRY(l.speakDetails(r, f + 4, sound.SENDEVNT));
+            if (sound.TXTFILE.empty() && sound.SENDEVNT == 0) {
+                return r.Invalid(f + 3);  // nothing to speak
+            }
+            CSV_TRY(r.Read(f + 5));
+        } else if (sound.SOUNDTYPE == 3) {
+            CSV_TRY(item_skip(r, f + 2, f + 4));
+            CSV_TRY(l.rule.text(r, f + 5, 1, 259, sound.TXTFILE));
+        } else {
+            CSV_TRY(item_skip(r, f + 2, f + 5));
+        }
+        CSV_TRY(r.ReadUnquoted(f + 6));
+        if (r.empty()) {
+            sound.REPEATNUM = 1;
+        } else {
+            long repeat = r.Digits(999);
+            if (repeat < 0) {
+                return r.Invalid(f + 6);
+            }
+            sound.REPEATNUM = static_cast<int32_t>(repeat);
+        }
+        if (sound.SOUNDTYPE == 2) {
+            sound.REPEATNUM = -1;
+        }
+        if (l.soundDestinations) {
+            CSV_TRY(detail::ReadSoundDestination(r, c.last, sound));
+        }
         return 0;
-    }
-    ActDef action = MakeAction(ACTKIND_SOUND);
-    action.PRACMETH = static_cast<uint8_t>(method);
-    ActSound& sound = std::get<ActSound>(action.body);
-    int type = 0;
-    CSV_TRY(l.rule.choice(r, f + 1, {"M", "B", "W"}, {1, 2, 3}, type));
-    sound.SOUNDTYPE = static_cast<uint8_t>(type);
-    if (sound.SOUNDTYPE == 1) {
-        int voice = 0;
-        CSV_TRY(l.rule.choice(r, f + 2, {"M", "F"}, {1, 2}, voice));
-        sound.VOICETYPE = static_cast<uint8_t>(voice);
-        CSV_TRY(l.rule.text(r, f + 3, 0, 1024, sound.TXTFILE));
-        CSV_TRY(l.speakDetails(r, f + 4, sound.SENDEVNT));
-        if (sound.TXTFILE.empty() && sound.SENDEVNT == 0) {
-            return r.Invalid(f + 3);  // nothing to speak
-        }
-        CSV_TRY(r.Read(f + 5));
-    } else if (sound.SOUNDTYPE == 3) {
-        CSV_TRY(item_skip(r, f + 2, f + 4));
-        CSV_TRY(l.rule.text(r, f + 5, 1, 259, sound.TXTFILE));
-    } else {
-        CSV_TRY(item_skip(r, f + 2, f + 5));
-    }
-    CSV_TRY(r.ReadUnquoted(f + 6));
-    if (r.empty()) {
-        sound.REPEATNUM = 1;
-    } else {
-        long repeat = r.Digits(999);
-        if (repeat < 0) {
-            return r.Invalid(f + 6);
-        }
-        sound.REPEATNUM = static_cast<int32_t>(repeat);
-    }
-    if (sound.SOUNDTYPE == 2) {
-        sound.REPEATNUM = -1;
-    }
-    if (l.soundDestinations) {
-        CSV_TRY(detail::ReadSoundDestination(r, c.last, sound));
-    }
-    AppendAction(def, std::move(action));
-    return 0;
+    });
 }
+
+// The stages below have no continuation rows of their own: such a row
+// leaves their columns empty.
 
 template <const CsvActionLayout& l>
 int ReadEvtout(CsvRowReader& r, EvntActDef& def, bool continuation) {
@@ -374,20 +332,13 @@ int ReadEvtout(CsvRowReader& r, EvntActDef& def, bool continuation) {
     if (continuation) {
         return item_skip(r, f, c.last);
     }
-    int method = 0;
-    CSV_TRY(detail::ReadFirstMethod(r, c, method));
-    if (method == 0) {
-        return 0;
-    }
-    ActDef action = MakeAction(ACTKIND_EVNTLOGOUT);
-    action.PRACMETH = static_cast<uint8_t>(method);
-    ActEvntLogOut& out = std::get<ActEvntLogOut>(action.body);
-    int type = 0;
-    CSV_TRY(l.rule.choice(r, f + 1, {"ERROR", "WARN", "INFO"}, {1, 2, 4}, type));
-    out.EVNTERRKIND = static_cast<uint16_t>(type);
-    CSV_TRY(l.rule.text(r, f + 2, 1, 1024, out.MSGTEXT));
-    AppendAction(def, std::move(action));
-    return 0;
+    return detail::ReadAction<ActEvntLogOut>(
+        r, def, c, ACTKIND_EVNTLOGOUT, [&](ActEvntLogOut& out) {
+            int type = 0;
+            CSV_TRY(l.rule.choice(r, f + 1, {"ERROR", "WARN", "INFO"}, {1, 2, 4}, type));
+            out.EVNTERRKIND = static_cast<uint16_t>(type);
+            return l.rule.text(r, f + 2, 1, 1024, out.MSGTEXT);
+        });
 }
 
 template <const CsvActionLayout& l>
@@ -397,19 +348,11 @@ int ReadApl(CsvRowReader& r, EvntActDef& def, bool continuation) {
     if (continuation) {
         return item_skip(r, f, c.last);
     }
-    int method = 0;
-    CSV_TRY(detail::ReadFirstMethod(r, c, method));
-    if (method == 0) {
-        return 0;
-    }
-    ActDef action = MakeAction(ACTKIND_APL);
-    action.PRACMETH = static_cast<uint8_t>(method);
-    ActApl& apl = std::get<ActApl>(action.body);
-    CSV_TRY(detail::ReadCommand<l>(r, f + 1, 259, apl.CMDNAME, apl.CMDPARAM));
-    CSV_TRY(l.rule.text(r, f + 3, 0, 255, apl.CMDDIR));
-    CSV_TRY(l.rule.optionalDigit(r, f + 4, 1, 3, 1, apl.STARTMODE));
-    AppendAction(def, std::move(action));
-    return 0;
+    return detail::ReadAction<ActApl>(r, def, c, ACTKIND_APL, [&](ActApl& apl) {
+        CSV_TRY(detail::ReadCommand<l>(r, f + 1, 259, apl.CMDNAME, apl.CMDPARAM));
+        CSV_TRY(l.rule.text(r, f + 3, 0, 255, apl.CMDDIR));
+        return l.rule.optionalDigit(r, f + 4, 1, 3, 1, apl.STARTMODE);
+    });
 }
 
 template <const CsvActionLayout& l>
@@ -419,18 +362,10 @@ int ReadFcmd(CsvRowReader& r, EvntActDef& def, bool continuation) {
     if (continuation) {
         return item_skip(r, f, c.last);
     }
-    int method = 0;
-    CSV_TRY(detail::ReadFirstMethod(r, c, method));
-    if (method == 0) {
-        return 0;
-    }
-    ActDef action = MakeAction(ACTKIND_RCMD);
-    action.PRACMETH = static_cast<uint8_t>(method);
-    ActRcmd& rcmd = std::get<ActRcmd>(action.body);
-    CSV_TRY(l.remoteHost(r, f + 1, rcmd));
-    CSV_TRY(detail::ReadCommand<l>(r, f + 2, 1023, rcmd.CMDNAME, rcmd.CMDPARAM));
-    AppendAction(def, std::move(action));
-    return 0;
+    return detail::ReadAction<ActRcmd>(r, def, c, ACTKIND_RCMD, [&](ActRcmd& rcmd) {
+        CSV_TRY(l.remoteHost(r, f + 1, rcmd));
+        return detail::ReadCommand<l>(r, f + 2, 1023, rcmd.CMDNAME, rcmd.CMDPARAM);
+    });
 }
 
 template <const CsvActionLayout& l>
@@ -440,33 +375,26 @@ int ReadSnmp(CsvRowReader& r, EvntActDef& def, bool continuation) {
     if (continuation) {
         return item_skip(r, f, c.last);
     }
-    int method = 0;
-    CSV_TRY(detail::ReadFirstMethod(r, c, method));
-    if (method == 0) {
+    return detail::ReadAction<ActSnmp>(r, def, c, ACTKIND_SNMP, [&](ActSnmp& snmp) {
+        CSV_TRY(l.rule.text(r, f + 1, 0, 256, snmp.CMTYNAME));
+        CSV_TRY(l.rule.text(r, f + 2, 1, 256, snmp.HOST));
+        CSV_TRY(l.rule.text(r, f + 3, 0, 256, snmp.MSG));
+        if (r.version() >= CSV_V200) {
+            CSV_TRY(l.rule.optionalDigit(r, f + 4, 0, 1, 0, snmp.MSGKIND));
+        } else {
+            CSV_TRY(r.Read(f + 4));
+        }
+        if (snmp.MSGKIND == 1) {
+            // The event's own message is sent; community and text are not used.
+            snmp.CMTYNAME.clear();
+            snmp.MSG.clear();
+        } else if (snmp.CMTYNAME.empty()) {
+            return r.Invalid(f + 1);
+        } else if (snmp.MSG.empty()) {
+            return r.Invalid(f + 3);
+        }
         return 0;
-    }
-    ActDef action = MakeAction(ACTKIND_SNMP);
-    action.PRACMETH = static_cast<uint8_t>(method);
-    ActSnmp& snmp = std::get<ActSnmp>(action.body);
-    CSV_TRY(l.rule.text(r, f + 1, 0, 256, snmp.CMTYNAME));
-    CSV_TRY(l.rule.text(r, f + 2, 1, 256, snmp.HOST));
-    CSV_TRY(l.rule.text(r, f + 3, 0, 256, snmp.MSG));
-    if (r.version() >= CSV_V200) {
-        CSV_TRY(l.rule.optionalDigit(r, f + 4, 0, 1, 0, snmp.MSGKIND));
-    } else {
-        CSV_TRY(r.Read(f + 4));
-    }
-    if (snmp.MSGKIND == 1) {
-        // The event's own message is sent; community and text are not used.
-        snmp.CMTYNAME.clear();
-        snmp.MSG.clear();
-    } else if (snmp.CMTYNAME.empty()) {
-        return r.Invalid(f + 1);
-    } else if (snmp.MSG.empty()) {
-        return r.Invalid(f + 3);
-    }
-    AppendAction(def, std::move(action));
-    return 0;
+    });
 }
 
 }  // namespace csv_actions
