@@ -1,6 +1,7 @@
 // Earlier layout: version line, row loop and the shared item forms.
 #include <new>
 
+#include "definitions/csv_file_open.h"
 #include "definitions/csv_layout_earlier.h"
 #include "definitions/csv_no_memory.h"
 #include "definitions/csv_row_ends.h"
@@ -114,22 +115,5 @@ TableLoad ReadEarlierCsvLayout(CsvInput& in, std::string_view versionLine) {
 }
 
 TableLoad ReadEarlierCsvDefinitionFile(const std::string& path) {
-    TableLoad load;
-    try {
-        CsvInput in;
-        if (!in.Open(path)) {
-            load.code = LOAD_CANNOT_OPEN;
-            return load;
-        }
-        char line[kCsvHeaderCapacity];
-        int n = ReadHeaderLine(in, line, kCsvHeaderCapacity);
-        if (n < 0) {
-            load.code = LOAD_READ_ERROR;
-            return load;
-        }
-        return ReadEarlierCsvLayout(in, std::string_view(line, static_cast<std::size_t>(n)));
-    } catch (const std::bad_alloc&) {
-        ReportCsvNoMemory(load);
-    }
-    return load;
+    return ReadCsvFile(path, ReadEarlierCsvLayout);
 }

@@ -3,6 +3,7 @@
 #include <new>
 #include <string_view>
 
+#include "definitions/csv_file_open.h"
 #include "definitions/csv_layout_current.h"
 #include "definitions/csv_no_memory.h"
 #include "definitions/csv_row_ends.h"
@@ -118,21 +119,7 @@ TableLoad ReadCurrentCsvLayout(CsvInput& in) {
 }
 
 TableLoad read_csv_v60l10(const std::string& path) {
-    TableLoad load;
-    try {
-        CsvInput in;
-        if (!in.Open(path)) {
-            load.code = LOAD_CANNOT_OPEN;
-            return load;
-        }
-        std::string line;  // the command-version line, not looked at again
-        if (!ReadHeader(in, line)) {
-            load.code = LOAD_READ_ERROR;
-            return load;
-        }
-        return ReadCurrentCsvLayout(in);
-    } catch (const std::bad_alloc&) {
-        ReportCsvNoMemory(load);
-    }
-    return load;
+    // The command-version line is not looked at again.
+    return ReadCsvFile(path,
+                       [](CsvInput& in, std::string_view) { return ReadCurrentCsvLayout(in); });
 }
