@@ -56,6 +56,19 @@ std::size_t Scan(const char* data, std::size_t from, std::size_t stop) {
 
 bool EndsData(char c) { return c == '\0' || static_cast<unsigned char>(c) == 0xFF; }
 
+// The line split at its first blank, at position blank (npos: none).
+KeywordLine SplitKeywordAt(std::string_view line, std::size_t blank) {
+    KeywordLine k;
+    if (blank == std::string_view::npos) {
+        k.keyword = line;
+    } else {
+        k.keyword = line.substr(0, blank);
+        k.value = line.substr(blank + 1);
+        k.hasBlank = true;
+    }
+    return k;
+}
+
 }  // namespace
 
 // The first byte is always part of line 1; the data ends at the first NUL or
@@ -114,15 +127,7 @@ std::string_view TextLineReader::ReadLine(std::size_t limit) { return Take(limit
 KeywordLine TextLineReader::ReadKeywordLine(std::size_t limit) {
     std::size_t blank = std::string_view::npos;
     std::string_view line = Take(limit, &blank);
-    KeywordLine k;
-    if (blank == std::string_view::npos) {
-        k.keyword = line;
-    } else {
-        k.keyword = line.substr(0, blank);
-        k.value = line.substr(blank + 1);
-        k.hasBlank = true;
-    }
-    return k;
+    return SplitKeywordAt(line, blank);
 }
 
 std::string_view TextLineReader::Take(std::size_t limit, std::size_t* blank) {
@@ -175,15 +180,4 @@ std::string_view TextLineReader::Take(std::size_t limit, std::size_t* blank) {
     return line;
 }
 
-KeywordLine SplitKeyword(std::string_view line) {
-    KeywordLine k;
-    std::size_t blank = line.find(' ');
-    if (blank == std::string_view::npos) {
-        k.keyword = line;
-    } else {
-        k.keyword = line.substr(0, blank);
-        k.value = line.substr(blank + 1);
-        k.hasBlank = true;
-    }
-    return k;
-}
+KeywordLine SplitKeyword(std::string_view line) { return SplitKeywordAt(line, line.find(' ')); }
