@@ -150,17 +150,10 @@ public:
         if (pending_.empty()) {
             pending_ = ToAnsiRecord(RecordBytes(records_[next_]));
         }
-        const auto needed = static_cast<std::uint32_t>(pending_.size());
-        if (buffer == nullptr || size < pending_.size()) {
-            result.status = EventLogStatus::InsufficientBuffer;
-            result.bytesNeeded = needed;
-            return result;
+        result = HandOverRecord(pending_, buffer, size);
+        if (result.status == EventLogStatus::Ok) {
+            ++next_;
         }
-        std::memcpy(buffer, pending_.data(), pending_.size());
-        result.status = EventLogStatus::Ok;
-        result.bytesRead = needed;
-        std::string().swap(pending_);
-        ++next_;
         return result;
     }
 
@@ -320,6 +313,21 @@ std::unique_ptr<EventLog> FileEventLogService::Open(std::string_view logName) {
         return nullptr;
     }
     return OpenEventLogFile(*path);
+}
+
+EventLogReadResult HandOverRecord(std::string& record, void* buffer, std::size_t size) {
+    EventLogReadResult result;
+    const auto needed = static_cast<std::uint32_t>(record.size());
+    if (buffer == nullptr || size < record.size()) {
+        result.status = EventLogStatus::InsufficientBuffer;
+        result.bytesNeeded = needed;
+        return result;
+    }
+    std::memcpy(buffer, record.data(), record.size());
+    result.status = EventLogStatus::Ok;
+    result.bytesRead = needed;
+    std::string().swap(record);
+    return result;
 }
 
 std::optional<EventLogRecordFields> ParseEventLogRecord(const void* record, std::size_t size) {

@@ -82,6 +82,12 @@ public:
     virtual std::uint64_t SkippedRecords() const { return 0; }
 };
 
+// For a log that makes each record before handing it over: copies record
+// into the buffer and empties it; a buffer too small for it fails with
+// InsufficientBuffer and the size needed, and the record is kept for the
+// next call.
+EventLogReadResult HandOverRecord(std::string& record, void* buffer, std::size_t size);
+
 // Opens logs by name.
 class EventLogService {
 public:

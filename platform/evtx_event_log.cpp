@@ -1,7 +1,6 @@
 #include "platform/evtx_event_log.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -51,17 +50,7 @@ public:
             }
             pending_ = ClassicEventLogRecord(event);
         }
-        const auto needed = static_cast<std::uint32_t>(pending_.size());
-        if (buffer == nullptr || size < pending_.size()) {
-            result.status = EventLogStatus::InsufficientBuffer;
-            result.bytesNeeded = needed;
-            return result;
-        }
-        std::memcpy(buffer, pending_.data(), pending_.size());
-        result.status = EventLogStatus::Ok;
-        result.bytesRead = needed;
-        std::string().swap(pending_);
-        return result;
+        return HandOverRecord(pending_, buffer, size);
     }
 
     std::uint64_t SkippedRecords() const override { return file_->Skipped(); }
