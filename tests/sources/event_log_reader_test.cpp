@@ -43,19 +43,8 @@ private:
     int reads_ = 0;
 };
 
-class EventLogReaderTest : public SourcesTest {
+class EventLogReaderTest : public UtcSourcesTest {
 protected:
-    void SetUp() override {
-        SourcesTest::SetUp();
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        ::unsetenv("TZ");
-        ::tzset();
-        SourcesTest::TearDown();
-    }
-
     // An event-log reader whose reads show their notices on the fixture's sink.
     struct ShownReader {
         EventLogReader reader;

@@ -37,19 +37,8 @@ std::string Value(const std::string& name, const std::string& text) {
     return "\"" + name + "\"=\"" + escaped + "\"\r\n";
 }
 
-class EvtxSourceTest : public SourcesTest {
+class EvtxSourceTest : public UtcSourcesTest {
 protected:
-    void SetUp() override {
-        SourcesTest::SetUp();
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        ::unsetenv("TZ");
-        ::tzset();
-        SourcesTest::TearDown();
-    }
-
     EventLogEnvironment Environment(const std::string& registry) {
         EventLogEnvironment env;
         env.registry = Registry::Parse("REGEDIT4\r\n\r\n" + registry);
@@ -61,13 +50,6 @@ protected:
         env.loadSystem = []() -> std::unique_ptr<MessageModule> { return nullptr; };
         env.computerName = "MYPC";
         return env;
-    }
-
-    // Reads the whole source; the string ids of its notices go to the sink.
-    std::unique_ptr<ReadMsgList> ReadAll(MsgReader& reader) {
-        SourceRead read = reader.Read();
-        for (const ReadNotice& notice : read.notices) sink.ids.push_back(notice.stringId);
-        return std::move(read.list);
     }
 
     std::map<std::string, std::map<std::uint32_t, std::string>> modules;

@@ -59,26 +59,8 @@ std::string Export(const std::vector<Entry>& entries) {
     return out;
 }
 
-class JournalReaderTest : public SourcesTest {
+class JournalReaderTest : public UtcSourcesTest {
 protected:
-    // Reads the whole source; the string ids of its notices go to the sink.
-    std::unique_ptr<ReadMsgList> ReadAll(MsgReader& reader) {
-        SourceRead read = reader.Read();
-        for (const ReadNotice& notice : read.notices) sink.ids.push_back(notice.stringId);
-        return std::move(read.list);
-    }
-
-    void SetUp() override {
-        SourcesTest::SetUp();
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        ::unsetenv("TZ");
-        ::tzset();
-        SourcesTest::TearDown();
-    }
-
     // A journal file of the entries; empty when it cannot be written here.
     std::string Journal(const std::vector<Entry>& entries) {
         const std::string tool = JournalRemote();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,25 @@ inline std::unique_ptr<ReadMsgList> Shown(SourceRead read, RecordingSink& sink) 
     }
     return std::move(read.list);
 }
+
+// For sources whose times are shown in local time: the zone is UTC during
+// each test, whatever the machine's.
+class UtcSourcesTest : public SourcesTest {
+protected:
+    void SetUp() override {
+        SourcesTest::SetUp();
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        ::unsetenv("TZ");
+        ::tzset();
+        SourcesTest::TearDown();
+    }
+
+    // Reads the whole source; the string ids of its notices go to the sink.
+    std::unique_ptr<ReadMsgList> ReadAll(MsgReader& reader) { return Shown(reader.Read(), sink); }
+};
 
 // The whole message texts of a list, in order.
 inline std::vector<std::string> MessageTexts(const ReadMsgList& list) {
