@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/check_message.h"
+#include "fuzz/fuzz_event_log_support.h"
 #include "fuzz/fuzz_parts.h"
 #include "platform/ascii_case.h"
 #include "platform/codepage.h"
@@ -84,14 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     env.computerName = "FUZZ";
     const std::string logKey = (choices & 4) != 0 ? "System" : "Application";
     EventLogReader reader(logKey, "log", std::move(env));
-    std::unique_ptr<ReadMsgList> list = reader.Read().list;
-    if (list) {
-        for (std::size_t i = 0; i < list->items.size(); ++i) {
-            const CCheckMessage& m = *list->items[i];
-            if (m.m_index != static_cast<int>(i) || m.m_message.size() > kMessageTextLimit) {
-                __builtin_trap();
-            }
-        }
-    }
+    CheckNumberedMessages(reader.Read().list.get());
     return 0;
 }

@@ -11,14 +11,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "checking/check_message.h"
+#include "fuzz/fuzz_event_log_support.h"
 #include "platform/codepage.h"
 #include "platform/event_log.h"
 #include "platform/evtx_file.h"
-#include "platform/registry.h"
-#include "sources/event_log_reader.h"
 
 namespace {
 
@@ -58,34 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::unique_ptr<EventLog> log = OpenEventLogBytes(bytes)) {
         std::uint32_t count = 0;
         if (!log->NumberOfRecords(count)) __builtin_trap();
-        for (std::uint32_t read = 0;; ++read) {
-            char probe[4];
-            EventLogReadResult sized = log->ReadBackwards(probe, sizeof probe);
-            if (sized.status != EventLogStatus::InsufficientBuffer) break;
-            std::vector<char> buffer(sized.bytesNeeded);
-            EventLogReadResult whole = log->ReadBackwards(buffer.data(), buffer.size());
-            if (whole.status != EventLogStatus::Ok || whole.bytesRead != sized.bytesNeeded ||
-                !ParseEventLogRecord(buffer.data(), buffer.size()) || read >= count) {
-                __builtin_trap();
-            }
-        }
+        CheckReadBackwards(*log, count);
     }
 
-    static const std::shared_ptr<const Registry> noKeys = Registry::Parse("");
-    EventLogEnvironment env;
-    env.openLog = [&bytes](std::string_view) { return OpenEventLogBytes(bytes); };
-    env.registry = noKeys;
-    env.loadModule = [](const std::string&) { return std::unique_ptr<MessageModule>(); };
-    env.loadSystem = [] { return std::unique_ptr<MessageModule>(); };
-    env.computerName = "FUZZ";
-    EventLogReader reader("SECURITY", "Security log", std::move(env));
-    if (std::unique_ptr<ReadMsgList> list = reader.Read().list) {
-        for (std::size_t i = 0; i < list->items.size(); ++i) {
-            const CCheckMessage& m = *list->items[i];
-            if (m.m_index != static_cast<int>(i) || m.m_message.size() > kMessageTextLimit) {
-                __builtin_trap();
-            }
-        }
-    }
+    CheckReaderWithoutMessageFiles(bytes, "SECURITY", "Security log");
     return 0;
 }
