@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "checking/check_message.h"
+#include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "checking/pattern.h"
 #include "definitions/definition_table.h"
@@ -51,19 +52,6 @@ std::string CodeText(const CCodeValue& value, bool unknown) {
     return text;
 }
 
-std::string VerdictWord(int32_t cell) {
-    switch (cell) {
-        case LINE_MATCHED:
-            return "matched";
-        case LINE_UNKNOWN:
-            return "undecided";
-        case RESULT_NOT_COMPARED:
-            return "off";
-        default:
-            return "not-matched";
-    }
-}
-
 }  // namespace
 
 bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uint32_t defnum,
@@ -86,7 +74,7 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
 
     out = LineExplanation{};
     out.defnum = defnum;
-    out.verdict = VerdictWord(r[CELL_LINE]);
+    out.verdict = std::string(VerdictWord(r));
     const LuMsg* c = line->luMsg();
     const bool compared = c != nullptr && line->DEFFLAG != 1;
     auto add = [&](const char* name, std::string condition, std::string value, int cell,
