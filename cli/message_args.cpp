@@ -60,28 +60,14 @@ int BuildMessage(const MessageArgs& args, CCheckMessage& message) {
 }
 
 MessageArgs CaseMessageArgs(const std::optional<std::string>& message,
-                            const std::optional<CaseEventLog>& eventLog,
-                            const CaseAttributes& attributes) {
+                            const std::optional<EventLogOptions>& eventLog,
+                            const AttributeOptions& attributes) {
     MessageArgs out;
     out.message = message;
     if (eventLog) {
         out.eventLog = true;
-        out.event.logKind = eventLog->logKind;
-        out.event.eventId = eventLog->eventId;
-        out.event.source = eventLog->source;
-        out.event.type = eventLog->type;
-        out.event.category = eventLog->category;
-        out.event.description = eventLog->description;
+        out.event = *eventLog;
     }
-    AttributeOptions& a = out.attributes;
-    a.host = attributes.host;
-    a.local = attributes.local;
-    a.hostUnknown = attributes.hostUnknown;
-    a.eventType = attributes.eventType;
-    a.eventTypeNone = attributes.eventTypeNone;
-    a.eventTypeUnknown = attributes.eventTypeUnknown;
-    a.displayMode = attributes.displayMode;
-    a.messageType = attributes.messageType;
-    a.number = attributes.number;
+    out.attributes = attributes;
     return out;
 }

@@ -9,8 +9,6 @@
 #include "cli/commands.h"
 #include "cli/message_option.h"
 
-struct CaseAttributes;
-struct CaseEventLog;
 class CCheckMessage;
 
 struct MessageArgs {
@@ -31,5 +29,5 @@ int BuildMessage(const MessageArgs& args, CCheckMessage& message);
 
 // The case's message options as check's.
 MessageArgs CaseMessageArgs(const std::optional<std::string>& message,
-                            const std::optional<CaseEventLog>& eventLog,
-                            const CaseAttributes& attributes);
+                            const std::optional<EventLogOptions>& eventLog,
+                            const AttributeOptions& attributes);

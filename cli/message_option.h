@@ -7,32 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "checking/message_options.h"
+
 class CCheckMessage;
 class MessageSink;
-
-// --event-log and its options; a missing option is as the window opens.
-struct EventLogOptions {
-    std::optional<std::string> logKind;  // application|system|security (default application)
-    std::optional<std::string> eventId;
-    std::optional<std::string> source;
-    std::optional<std::string> type;  // error|warning|information|audit-success|audit-failure|none
-    std::optional<std::string> category;
-    std::optional<std::string> description;
-};
-
-// --host NAME [--local], --host-unknown, --event-type TEXT, --event-type-none,
-// --event-type-unknown, --display-mode, --message-type, --number.
-struct AttributeOptions {
-    std::optional<std::string> host;
-    bool local = false;
-    bool hostUnknown = false;
-    std::optional<std::string> eventType;
-    bool eventTypeNone = false;
-    bool eventTypeUnknown = false;
-    std::optional<std::string> displayMode;  // 1|2|3|4|unknown
-    std::optional<std::string> messageType;  // 2|3|4|unknown
-    std::optional<std::string> number;       // 0-999|unknown
-};
 
 // The record the Monitor Message window holds for a typed text: label, error
 // type and body split from it, host unknown, monitored event type "System",

@@ -84,9 +84,9 @@ CaseTable ParseTable(const YAML::Node& node, const std::string& casePath) {
     return table;
 }
 
-CaseEventLog ParseEventLog(const YAML::Node& node) {
+EventLogOptions ParseEventLog(const YAML::Node& node) {
     if (!node.IsMap()) Fail(node, "\"event-log\" must be a mapping of the event's fields");
-    CaseEventLog e;
+    EventLogOptions e;
     for (const auto& entry : node) {
         const std::string key = entry.first.Scalar();
         std::optional<std::string>* slot = key == "log-kind"      ? &e.logKind
@@ -117,7 +117,7 @@ TestCase ParseCase(const YAML::Node& node) {
         if (!entry.first.IsScalar()) Fail(entry.first, "a key must be a text");
         const std::string key = entry.first.Scalar();
         if (!seen.insert(key).second) Fail(entry.first, "\"" + key + "\" given twice");
-        CaseAttributes& a = c.attributes;
+        AttributeOptions& a = c.attributes;
         if (key == "name") {
             c.name = Scalar(v, key);
         } else if (key == "message") {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "checking/message_options.h"
+
 // A place in a case file, counted from 1.
 struct CaseLocation {
     int line = 0;
@@ -23,37 +25,14 @@ struct CaseTable {
     CaseLocation where;
 };
 
-// event-log: the fields of the Windows Event Log window.
-struct CaseEventLog {
-    std::optional<std::string> logKind;
-    std::optional<std::string> eventId;
-    std::optional<std::string> source;
-    std::optional<std::string> type;
-    std::optional<std::string> category;
-    std::optional<std::string> description;
-};
-
-// The attributes as check's options name them, without "--".
-struct CaseAttributes {
-    std::optional<std::string> host;
-    bool local = false;
-    bool hostUnknown = false;
-    std::optional<std::string> eventType;
-    bool eventTypeNone = false;
-    bool eventTypeUnknown = false;
-    std::optional<std::string> displayMode;
-    std::optional<std::string> messageType;
-    std::optional<std::string> number;
-};
-
 struct TestCase {
     std::string name;  // UTF-8 as written (for JUnit XML)
     CaseLocation where;
     // Exactly one of the two. Texts are bytes in the active code page.
     std::optional<std::string> message;
-    std::optional<CaseEventLog> eventLog;
-    CaseAttributes attributes;
-    std::optional<uint32_t> catches;  // none: no line may catch the message
+    std::optional<EventLogOptions> eventLog;  // event-log: the fields of the window
+    AttributeOptions attributes;              // as check's options name them, without "--"
+    std::optional<uint32_t> catches;          // none: no line may catch the message
     std::optional<std::vector<uint32_t>> matched;
     std::optional<std::vector<uint32_t>> undecided;
 };
