@@ -6,22 +6,14 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/evt_builder.h"
+#include "tests/support/json_lines.h"
 #include "tests/support/run_process.h"
 
 namespace {
-
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
 
 // A machine with drive C holding an application log of two events and the
 // message file of their source.

@@ -4,22 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/evtx_builder.h"
+#include "tests/support/json_lines.h"
 #include "tests/support/run_process.h"
 
 namespace {
-
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
 
 std::string Samples() { return std::string(VEXORIN_SOURCE_DIR) + "/tests/data/evtx"; }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/json_lines.h"
 #include "tests/support/run_process.h"
 
 namespace {
@@ -23,14 +24,6 @@ std::string Table() { return DataDir() + "/abevtact"; }
 
 ProcessResult Tool(const std::vector<std::string>& args, const std::string& input = "") {
     return RunProcess(CheckToolPath(), args, input, {{"LANG", "C"}, {"LC_ALL", "C"}});
-}
-
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
-    return lines;
 }
 
 std::vector<std::string> Lines(const std::string& out) {
