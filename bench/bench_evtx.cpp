@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -52,20 +51,7 @@ void Put64(std::string& b, std::size_t at, std::uint64_t v) {
     Put32(b, at + 4, static_cast<std::uint32_t>(v >> 32));
 }
 std::uint32_t Crc32(const std::string& b, std::size_t from, std::size_t to, std::uint32_t crc = 0) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (std::size_t i = from; i < to; ++i) {
-        crc = table[(crc ^ static_cast<unsigned char>(b[i])) & 0xff] ^ (crc >> 8);
-    }
-    return ~crc;
+    return EvtxCrc32(b.data() + from, to - from, crc);
 }
 
 // An .evtx file of at least `records` records.

@@ -12,6 +12,23 @@
 #include "platform/ascii_case.h"
 #include "platform/codepage.h"
 
+std::uint32_t EvtxCrc32(const char* data, std::size_t size, std::uint32_t crc) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xff] ^ (crc >> 8);
+    }
+    return ~crc;
+}
+
 namespace {
 
 constexpr char kFileSignature[8] = {'E', 'l', 'f', 'F', 'i', 'l', 'e', '\0'};
@@ -42,23 +59,6 @@ std::uint64_t Le64(const char* p) {
     return static_cast<std::uint64_t>(Le32(p)) | (static_cast<std::uint64_t>(Le32(p + 4)) << 32);
 }
 
-std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t crc = 0) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xff] ^ (crc >> 8);
-    }
-    return ~crc;
-}
-
 bool AllZero(const std::string& b, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
         if (b[i] != 0) return false;
@@ -75,8 +75,8 @@ bool ChunkHeaderValid(const std::string& chunk) {
     }
     const std::uint32_t stored = Le32(chunk.data() + kChunkHeaderCrc);
     if (stored == 0) return true;
-    std::uint32_t crc = Crc32(chunk.data(), 120);
-    crc = Crc32(chunk.data() + 128, kEvtxChunkHeaderSize - 128, crc);
+    std::uint32_t crc = EvtxCrc32(chunk.data(), 120);
+    crc = EvtxCrc32(chunk.data() + 128, kEvtxChunkHeaderSize - 128, crc);
     return crc == stored;
 }
 

@@ -45,6 +45,10 @@ struct EvtxEvent {
     std::string data;
 };
 
+// The CRC-32 (polynomial 0xEDB88320) that the file and chunk headers carry;
+// crc continues the sum of the bytes before.
+std::uint32_t EvtxCrc32(const char* data, std::size_t size, std::uint32_t crc = 0);
+
 // Seconds since 1970-01-01 UTC of a FILETIME, clamped to 32 bits.
 std::uint32_t FileTimeToEpochSeconds(std::uint64_t fileTime);
 
