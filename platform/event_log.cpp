@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/environment.h"
 #include "platform/evtx_event_log.h"
+#include "platform/little_endian.h"
 #include "platform/shared_file.h"
 #include "platform/utf16.h"
 #include "platform/windows_path.h"
@@ -50,15 +51,6 @@ std::uint32_t Get32(const std::string& b, std::size_t at) {
 std::uint16_t Get16(const std::string& b, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
                                       (static_cast<unsigned char>(b[at + 1]) << 8));
-}
-void Put32(std::string& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
-    }
-}
-void Put16(std::string& b, std::size_t at, std::uint16_t v) {
-    b[at] = static_cast<char>(v & 0xff);
-    b[at + 1] = static_cast<char>(v >> 8);
 }
 
 // A UTF-16LE string from `at` up to its NUL (or `end`), in the active code

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/little_endian.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -37,17 +38,6 @@ constexpr int kMaxDepth = 64;
 constexpr std::size_t kTokenBudget = 1 << 17;
 // A template definition: next-template offset, GUID, data size.
 constexpr std::size_t kTemplateHeader = 24;
-
-std::uint16_t Le16(const char* p) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) |
-                                      (static_cast<unsigned char>(p[1]) << 8));
-}
-std::uint32_t Le32(const char* p) {
-    return static_cast<std::uint32_t>(Le16(p)) | (static_cast<std::uint32_t>(Le16(p + 2)) << 16);
-}
-std::uint64_t Le64(const char* p) {
-    return static_cast<std::uint64_t>(Le32(p)) | (static_cast<std::uint64_t>(Le32(p + 4)) << 32);
-}
 
 // UTF-16LE to UTF-8; most texts of a log are ASCII and are copied as they are.
 std::string Utf16(std::string_view raw) {

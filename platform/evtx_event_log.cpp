@@ -5,20 +5,12 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/little_endian.h"
 
 namespace {
 
 namespace L = EventLogRecordLayout;
 
-void Put32(std::string& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
-    }
-}
-void Put16(std::string& b, std::size_t at, std::uint16_t v) {
-    b[at] = static_cast<char>(v & 0xff);
-    b[at + 1] = static_cast<char>(v >> 8);
-}
 void Pad4(std::string& b) { b.resize((b.size() + 3) & ~std::size_t{3}, '\0'); }
 
 // The classic form has NUL-terminated texts: a text stops at its first NUL.

@@ -11,6 +11,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/codepage.h"
+#include "platform/little_endian.h"
 
 std::uint32_t EvtxCrc32(const char* data, std::size_t size, std::uint32_t crc) {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -49,15 +50,6 @@ constexpr std::size_t kMinRecord = 28;
 
 constexpr std::uint64_t kAuditSuccess = 0x0020000000000000ULL;
 constexpr std::uint64_t kAuditFailure = 0x0010000000000000ULL;
-
-std::uint32_t Le32(const char* p) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
-    return v;
-}
-std::uint64_t Le64(const char* p) {
-    return static_cast<std::uint64_t>(Le32(p)) | (static_cast<std::uint64_t>(Le32(p + 4)) << 32);
-}
 
 bool AllZero(const std::string& b, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
