@@ -1,8 +1,31 @@
 #include "gui/common/window_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+
+constexpr const char* kShownProperty = "vexorinWasShown";
+
+// Sets the property on its window at the first show event, then goes.
+class FirstShowWatcher final : public QObject {
+public:
+    explicit FirstShowWatcher(QWidget& window) : QObject(&window) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->setProperty(kShownProperty, true);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 std::optional<QRect> PrimaryWorkArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -35,6 +58,20 @@ bool MoveToSavedCorner(QWidget& window, const QPoint& corner) {
 }
 
 QPoint SavedCorner(const QWidget& window) { return window.frameGeometry().topLeft(); }
+
+void WatchFirstShow(QWidget& window) {
+    if (window.isVisible()) {
+        window.setProperty(kShownProperty, true);
+        return;
+    }
+    if (window.findChild<FirstShowWatcher*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+        new FirstShowWatcher(window);
+    }
+}
+
+bool WasShown(const QWidget& window) {
+    return window.isVisible() || window.property(kShownProperty).toBool();
+}
 
 QRect MainWindowRect(const QRect& work, int left, int top, int width, int height) {
     constexpr int kDefaultWidth = 705;

@@ -25,6 +25,13 @@ bool MoveToSavedCorner(QWidget& window, const QPoint& corner);
 // The corner that is saved for a window: the top left of its frame.
 QPoint SavedCorner(const QWidget& window);
 
+// From now on notes when `window` is first shown. A window that was never
+// shown in a run has no place of its own (its frame sits at 0,0), so its
+// saved position must stay as it was.
+void WatchFirstShow(QWidget& window);
+// Whether `window` was shown since WatchFirstShow (or is visible now).
+bool WasShown(const QWidget& window);
+
 // The main window's geometry from the saved one: a width or height that is
 // not positive or does not fit the work area gives 705 by 480, and a corner
 // outside the work area (edges included) centres the window on it.

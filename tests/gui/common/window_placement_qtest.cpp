@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "gui/common/window_placement.h"
+#include "tests/support/window_test_support.h"
 
 class WindowPlacementTest : public QObject {
     Q_OBJECT
@@ -64,6 +65,45 @@ private slots:
         QVERIFY(desktop.has_value());
         QVERIFY(desktop->Contains(area.x(), area.y()));
         QVERIFY(!desktop->Contains(area.x() + area.width(), area.y()));
+    }
+
+    // A window saves its place only when it was shown in this run: one that
+    // was created and destroyed unseen sits at 0,0 and must not overwrite
+    // the place from an earlier run.
+    void positionSavedOnlyForAWindowThatWasShown_data() {
+        QTest::addColumn<bool>("show");
+        QTest::addColumn<bool>("hideAgain");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("never shown") << false << false << false;
+        QTest::newRow("shown") << true << false << true;
+        QTest::newRow("shown, then hidden") << true << true << true;
+    }
+    void positionSavedOnlyForAWindowThatWasShown() {
+        QFETCH(bool, show);
+        QFETCH(bool, hideAgain);
+        QFETCH(bool, saved);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        MemoryWindowSettings settings;
+        settings.numbers["WinLeft"] = area.x() + 21;
+        settings.numbers["WinTop"] = area.y() + 22;
+        const QPoint moved(area.x() + 50, area.y() + 60);
+        {
+            QWidget window;
+            window.resize(120, 80);
+            settings.RestorePosition("WinLeft", "WinTop", window);
+            QCOMPARE(WasShown(window), false);
+            if (show) {
+                window.show();
+                window.move(moved);
+            }
+            if (hideAgain) {
+                window.hide();
+            }
+            QCOMPARE(WasShown(window), show);
+            settings.SavePosition("WinLeft", "WinTop", window);
+        }
+        const QPoint expected = saved ? moved : QPoint(area.x() + 21, area.y() + 22);
+        QCOMPARE(QPoint(settings.numbers["WinLeft"], settings.numbers["WinTop"]), expected);
     }
 };
 
