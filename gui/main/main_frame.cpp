@@ -7,6 +7,7 @@
 
 #include "gui/common/ui_text.h"
 #include "gui/main/artwork.h"
+#include "gui/main/colour_legend.h"
 #include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/message_box.h"
@@ -25,11 +26,13 @@ CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
 
     statusBar_ = new CLogoStatusBar(this);
     setStatusBar(statusBar_);
+
     statusBar_->setVisible(state_.statusBarShown != 0);
 
     BuildMenus();
     BuildToolBar();
     toolBar_->setVisible(state_.toolBarShown != 0);
+    BuildLegendBar();
 
     view_->setParent(this);
     setCentralWidget(view_);
@@ -171,6 +174,20 @@ void CMainFrame::BuildMenus() {
     actions_[CMD_CONTEXT_HELP] = contextHelp;
 }
 
+void CMainFrame::BuildLegendBar() {
+    // A small bar of its own under the toolbar, shown whether or not the
+    // toolbar is; on a narrow window its end folds into the bar's menu.
+    addToolBarBreak();
+    legendBar_ = new QToolBar(this);
+    legendBar_->setObjectName(QStringLiteral("legendbar"));
+    legendBar_->setMovable(false);
+    legendBar_->setFloatable(false);
+    legendBar_->toggleViewAction()->setVisible(false);
+    legend_ = new CColourLegend(legendBar_);
+    legendBar_->addWidget(legend_);
+    addToolBar(Qt::TopToolBarArea, legendBar_);
+}
+
 void CMainFrame::BuildToolBar() {
     toolBar_ = new QToolBar(this);
     // The framework's toolbar and status bar ids (0xE800, 0xE801).
@@ -211,6 +228,7 @@ QAction* CMainFrame::Action(int command) const {
 void CMainFrame::ToggleToolBar() {
     state_.toolBarShown = state_.toolBarShown == 0 ? 1 : 0;
     toolBar_->setVisible(state_.toolBarShown != 0);
+    BuildLegendBar();
     UpdateCommandUi();
 }
 

@@ -10,6 +10,7 @@
 
 #include "session/session_state.h"
 
+class CColourLegend;
 class CLogoStatusBar;
 class CVexorinView;
 class QAction;
@@ -24,6 +25,7 @@ public:
     QAction* Action(int command) const;
     QToolBar* ToolBar() const { return toolBar_; }
     CLogoStatusBar* StatusBar() const { return statusBar_; }
+    CColourLegend* Legend() const { return legend_; }
 
     // The toggle commands of the two bars.
     void ToggleToolBar();
@@ -48,10 +50,13 @@ private:
     void ActionSheet();
     void BuildMenus();
     void BuildToolBar();
+    void BuildLegendBar();
 
     SessionState& state_;
     CVexorinView* view_;
     QToolBar* toolBar_ = nullptr;
     CLogoStatusBar* statusBar_ = nullptr;
+    QToolBar* legendBar_ = nullptr;
+    CColourLegend* legend_ = nullptr;
     std::map<int, QAction*> actions_;
 };

@@ -10,6 +10,7 @@
 
 #include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
+#include "gui/main/column_header.h"
 #include "gui/main/table_model.h"
 #include "gui/main/table_texts.h"
 #include "platform/message_box.h"
@@ -22,6 +23,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         view_->PaintCell(painter, option.rect, index, option.font);
+    }
+    // What fitting a column to its contents asks: the width in which the
+    // cell's text is drawn whole.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize base = QStyledItemDelegate::sizeHint(option, index);
+        return QSize(view_->CellTextWidth(index, option.font), base.height());
     }
 
 private:
@@ -41,7 +48,8 @@ QColor ShadeColour(CellShade shade, const QPalette& palette) {
         case CellShade::Undecided:
             return QColor(255, 255, 0);
         case CellShade::Grey:
-            return QColor(128, 128, 128);
+            // Light enough that the window text on it stays readable.
+            return QColor(200, 200, 200);
         case CellShade::Highlight:
             return palette.color(QPalette::Active, QPalette::Highlight);
         case CellShade::Blank:
@@ -67,6 +75,7 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
     setAutoScroll(false);
     setWordWrap(false);
     setTabKeyNavigation(false);
+    setHorizontalHeader(new CColumnHeader(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -74,6 +83,8 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(0);
+    // A double click on a section's edge fits the column to its contents
+    // (the table view's own rule, through the delegate's size hint).
     setShowGrid(false);
     for (const ViewExtension& extension : extensions) {
         extension(*this, hooks_);
@@ -97,7 +108,22 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
         ShowMessage(DefaultMessageSink(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
+    FitNumberColumn();
     setShowGrid(true);
+}
+
+void CVexorinView::FitNumberColumn() {
+    std::uint32_t largest = 0;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (const EvntActDef* def = model_->ColourDefinition(row)) {
+            largest = std::max(largest, def->DEFNUM);
+        }
+    }
+    const int wanted = NumberColumnWidth(
+        columnWidth(0), fontMetrics().horizontalAdvance(QString::number(largest)));
+    if (wanted != columnWidth(0)) {
+        setColumnWidth(0, wanted);
+    }
 }
 
 void CVexorinView::ApplyFixedColumnWidths() {
@@ -112,6 +138,7 @@ void CVexorinView::Refill() {
         ShowMessage(DefaultMessageSink(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
+    FitNumberColumn();
     state_.focusedRow = -1;
     clearSelection();
     viewport()->update();
@@ -149,6 +176,14 @@ CellShade CVexorinView::ShadeOf(int row, int column) const {
         column >= kFixedColumns && column < cell.columnCount ? model_->EntryOfColumn(column) : -1;
     cell.focused = row == state_.focusedRow && column == state_.focusedColumn;
     return ShadeOfCell(cell);
+}
+
+int CVexorinView::CellTextWidth(const QModelIndex& index, const QFont& font) const {
+    std::string text = model_->CellText(index.row(), index.column());
+    if (text.size() > kCellTextLimit) {
+        text.resize(kCellTextLimit);
+    }
+    return NumberColumnWidth(0, QFontMetrics(font).horizontalAdvance(ToQString(text)));
 }
 
 void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelIndex& index,

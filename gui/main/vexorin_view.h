@@ -83,6 +83,8 @@ public:
     std::function<bool()> onSpecifyDefinition;
     std::function<bool()> onReload;
 
+    // The width in which a cell's text is drawn whole.
+    int CellTextWidth(const QModelIndex& index, const QFont& font) const;
     // Draws one cell (the delegate calls it).
     void PaintCell(QPainter* painter, const QRect& rect, const QModelIndex& index,
                    const QFont& font) const;
@@ -100,6 +102,9 @@ private:
     void OpenFocusedCell();
     void ScrollToFocus();
     void ApplyFixedColumnWidths();
+    // Widens the Number column so that the largest number of the table
+    // shows whole; a wider column stays as it is.
+    void FitNumberColumn();
 
     SessionState& state_;
     SettingsStore& store_;
