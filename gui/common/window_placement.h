@@ -31,6 +31,16 @@ QPoint SavedCorner(const QWidget& window);
 void WatchFirstShow(QWidget& window);
 // Whether `window` was shown since WatchFirstShow (or is visible now).
 bool WasShown(const QWidget& window);
+// Whether MoveToSavedCorner put `window` at a saved place.
+bool HasSavedPlace(const QWidget& window);
+
+// Where a window of `size` opens that must not hide the rows of the main
+// window: beside the main window's frame (right, then left, each level with
+// the rows' top), else below or above it, all inside the work area; where
+// none fits, in the work area's bottom right corner, away from the first
+// rows and columns. Gives the top left of the window's frame.
+QPoint BesideMainWindow(const QRect& work, const QRect& frame, const QRect& rows,
+                        const QSize& size);
 
 // The main window's geometry from the saved one: a width or height that is
 // not positive or does not fit the work area gives 705 by 480, and a corner

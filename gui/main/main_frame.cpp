@@ -8,8 +8,10 @@
 #include "gui/common/ui_text.h"
 #include "gui/main/artwork.h"
 #include "gui/main/colour_legend.h"
+#include "gui/main/message_window_manager.h"
 #include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
+#include "gui/main/view_state_saver.h"
 #include "platform/message_box.h"
 #include "session/app_state.h"
 
@@ -18,7 +20,11 @@ constexpr int kMinimumWidth = 450;
 }  // namespace
 
 CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
-    : QMainWindow(parent), state_(state), view_(view) {
+    : QMainWindow(parent),
+      state_(state),
+      view_(view),
+      windows_(std::make_unique<CMessageWindowManager>(*view, *this)),
+      saver_(std::make_unique<CViewStateSaver>(*view, *this, state, view->Store())) {
     setObjectName(QStringLiteral("mainframe"));
     setWindowTitle(ResQString(62010).trimmed());
     setWindowIcon(AppIcon());
@@ -39,6 +45,8 @@ CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
     connect(view_, &CVexorinView::focusedCellChanged, this, &CMainFrame::UpdateCommandUi);
     UpdateCommandUi();
 }
+
+CMainFrame::~CMainFrame() = default;
 
 QAction* CMainFrame::MakeAction(int command, int menuTextId, std::function<void()> run,
                                 const QKeySequence& key) {
@@ -115,13 +123,13 @@ void CMainFrame::BuildMenus() {
     QMenu* operation = bar->addMenu(MenuText(128005));
     QMenu* settings = operation->addMenu(MenuText(128006));
     settings->addAction(MakeAction(
-        CMD_EVENT_LOG, 128007, [v] { v->ShowMessageWindow(EVENT_LOG_WINDOW); },
+        CMD_EVENT_LOG, 128007, [this] { windows_->Show(EVENT_LOG_WINDOW); },
         QKeySequence(Qt::CTRL | Qt::Key_W)));
     settings->addAction(MakeAction(
-        CMD_MONITOR_MESSAGE, 128008, [v] { v->ShowMessageWindow(MONITOR_MESSAGE_WINDOW); },
+        CMD_MONITOR_MESSAGE, 128008, [this] { windows_->Show(MONITOR_MESSAGE_WINDOW); },
         QKeySequence(Qt::CTRL | Qt::Key_M)));
     operation->addAction(MakeAction(
-        CMD_READ_MESSAGES, 128009, [v] { v->ShowMessageWindow(SELECT_MESSAGE_WINDOW); },
+        CMD_READ_MESSAGES, 128009, [this] { windows_->Show(SELECT_MESSAGE_WINDOW); },
         QKeySequence(Qt::CTRL | Qt::Key_E)));
     operation->addSeparator();
     operation->addAction(MakeAction(CMD_SEARCH, 128010, [&hooks] { RunHook(hooks.search); }));

@@ -344,47 +344,6 @@ void CVexorinView::focusInEvent(QFocusEvent* event) {
 
 void ShowNotAvailable() { ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information); }
 
-void CVexorinView::ShowMessageWindow(int slot) {
-    QWidget* wanted = slot >= 0 && slot < 3 ? hooks_.messageWindows[slot].data() : nullptr;
-    if (wanted != nullptr && wanted->isVisible()) {
-        QWidget* target = wanted;
-        for (QDialog* sub : wanted->findChildren<QDialog*>()) {
-            if (sub->isVisible()) {
-                target = sub;
-                break;
-            }
-        }
-        target->raise();
-        target->activateWindow();
-        return;
-    }
-    if (wanted == nullptr && slot != SELECT_MESSAGE_WINDOW) {
-        ShowNotAvailable();
-        return;
-    }
-    for (auto& window : hooks_.messageWindows) {
-        if (window != nullptr && window != wanted && window->isVisible()) {
-            window->hide();
-        }
-    }
-    if (slot == SELECT_MESSAGE_WINDOW) {
-        if (!hooks_.readMessages) {
-            ShowNotAvailable();
-            return;
-        }
-        if (!hooks_.readMessages(this)) {
-            return;
-        }
-        wanted = hooks_.messageWindows[SELECT_MESSAGE_WINDOW].data();
-        if (wanted == nullptr) {
-            return;
-        }
-    }
-    wanted->show();
-    wanted->raise();
-    wanted->activateWindow();
-}
-
 void CVexorinView::SpecifyDefinition() {
     if (onSpecifyDefinition && onSpecifyDefinition()) {
         Refill();
@@ -415,44 +374,5 @@ void CVexorinView::SelectColumn() {
     if (hooks_.selectColumn()) {
         BuildActionColumns();
         FillActionTexts();
-    }
-}
-
-void CVexorinView::SaveColumnWidths() {
-    if (widthsSaved_) {
-        return;
-    }
-    widthsSaved_ = true;
-    const int columns = model_->columnCount();
-    if (columns < kFixedColumns) {
-        return;
-    }
-    for (int c = 0; c < kFixedColumns; ++c) {
-        state_.fixedColumnWidths[c] = columnWidth(c);
-    }
-    for (auto& entry : state_.actionColumns) {
-        if (!entry.shown) {
-            continue;
-        }
-        if (entry.columnIndex >= columns) {
-            break;
-        }
-        entry.width = columnWidth(entry.columnIndex);
-    }
-}
-
-void CVexorinView::SaveWindowState() {
-    bool geometry = false;
-    if (frame_ != nullptr && !frame_->isMinimized() && !frame_->isMaximized()) {
-        const QRect frameRect = frame_->frameGeometry();
-        state_.mainLeft = frameRect.x();
-        state_.mainTop = frameRect.y();
-        state_.mainWidth = frame_->width();
-        state_.mainHeight = frame_->height();
-        geometry = true;
-    }
-    store_.SaveWindowState(state_, geometry);
-    if (hooks_.destroyWindows) {
-        hooks_.destroyWindows();
     }
 }

@@ -12,6 +12,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
+#include "gui/main/view_state_saver.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
@@ -180,7 +181,7 @@ private slots:
         g.frame->Action(CMD_TOOLBAR)->trigger();
         QCOMPARE(g.state.toolBarShown, 0);
         // The flags are what the view saves when it goes.
-        f.view->SaveWindowState();
+        f.frame->StateSaver().SaveWindowState();
         QCOMPARE(f.store.saved.toolBarShown, 1);
         QCOMPARE(f.store.saved.statusBarShown, 0);
     }

@@ -14,6 +14,7 @@
 #include "gui/main/table_model.h"
 #include "gui/main/table_texts.h"
 #include "gui/main/vexorin_view.h"
+#include "gui/main/view_state_saver.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
@@ -538,7 +539,7 @@ private slots:
         f.view->setColumnWidth(0, 33);
         f.view->setColumnWidth(8, 120);
         f.view->setColumnWidth(10, 99);  // entry 5
-        f.view->SaveColumnWidths();
+        f.frame->StateSaver().SaveColumnWidths();
         QCOMPARE(f.state.fixedColumnWidths[0], 33);
         QCOMPARE(f.state.fixedColumnWidths[8], 120);
         QCOMPARE(f.state.fixedColumnWidths[1], 80);
