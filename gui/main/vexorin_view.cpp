@@ -1,6 +1,5 @@
 #include "gui/main/vexorin_view.h"
 
-#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -94,12 +93,11 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
 CVexorinView::~CVexorinView() = default;
 
 void CVexorinView::InitialUpdate(QMainWindow* frame) {
-    frame_ = frame;
-    if (frame_ != nullptr) {
+    if (frame != nullptr) {
         const QRect place = MainWindowRect(PrimaryWorkArea().value_or(QRect()), state_.mainLeft,
                                            state_.mainTop, state_.mainWidth, state_.mainHeight);
-        frame_->resize(place.size());
-        frame_->move(place.topLeft());
+        frame->resize(place.size());
+        frame->move(place.topLeft());
     }
     model_->ClearRows();
     BuildActionColumns();

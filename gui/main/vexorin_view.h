@@ -103,7 +103,6 @@ private:
     SessionState& state_;
     SettingsStore& store_;
     CDefinitionTableModel* model_ = nullptr;
-    QMainWindow* frame_ = nullptr;
     ViewHooks hooks_;
 };
 
