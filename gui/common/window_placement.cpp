@@ -69,8 +69,8 @@ void WatchFirstShow(QWidget& window) {
         window.setProperty(kShownProperty, true);
         return;
     }
-    if (window.findChild<QObject*>(QString::fromLatin1(kWatcherName),
-                                   Qt::FindDirectChildrenOnly) == nullptr) {
+    if (window.findChild<QObject*>(QString::fromLatin1(kWatcherName), Qt::FindDirectChildrenOnly) ==
+        nullptr) {
         new FirstShowWatcher(window);
     }
 }

@@ -8,9 +8,9 @@ CColumnHeader::CColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, pare
 
 QString CColumnHeader::ShownText(int logicalIndex) const {
     const QString name =
-        model() == nullptr ? QString()
-                           : model()->headerData(logicalIndex, orientation(), Qt::DisplayRole)
-                                 .toString();
+        model() == nullptr
+            ? QString()
+            : model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     // The label's room: the section less the style's margin on each side
     // and the frame line.
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);

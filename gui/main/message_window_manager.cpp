@@ -63,9 +63,9 @@ void CMessageWindowManager::PlaceFirstShow(QWidget& window) const {
     }
     // The size the window takes at its first showing.
     window.ensurePolished();
-    const QSize size =
-        window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint().expandedTo(
-                                                                   window.minimumSize());
+    const QSize size = window.testAttribute(Qt::WA_Resized)
+                           ? window.size()
+                           : window.sizeHint().expandedTo(window.minimumSize());
     const QWidget* rows = view_.viewport();
     const QRect rowsRect(rows->mapToGlobal(QPoint(0, 0)), rows->size());
     window.move(BesideMainWindow(*work, frame_.frameGeometry(), rowsRect, size));

@@ -117,8 +117,8 @@ void CVexorinView::FitNumberColumn() {
             largest = std::max(largest, def->DEFNUM);
         }
     }
-    const int wanted = NumberColumnWidth(
-        columnWidth(0), fontMetrics().horizontalAdvance(QString::number(largest)));
+    const int wanted = NumberColumnWidth(columnWidth(0),
+                                         fontMetrics().horizontalAdvance(QString::number(largest)));
     if (wanted != columnWidth(0)) {
         setColumnWidth(0, wanted);
     }

@@ -5,9 +5,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -143,12 +143,11 @@ private slots:
             const QRect placed = window->frameGeometry();
             QCOMPARE(placed.topLeft(), BesideMainWindow(work, f.frame->frameGeometry(), rowsRect,
                                                         window->frameGeometry().size()));
-            QVERIFY2(!placed.intersects(rowsRect),
-                     qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                    .arg(placed.x())
-                                    .arg(placed.y())
-                                    .arg(placed.width())
-                                    .arg(placed.height())));
+            QVERIFY2(!placed.intersects(rowsRect), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(placed.x())
+                                                                  .arg(placed.y())
+                                                                  .arg(placed.width())
+                                                                  .arg(placed.height())));
         }
         // Shown again after the main window moved: it stays where it was
         // (or where the user put it); only the first showing is placed.

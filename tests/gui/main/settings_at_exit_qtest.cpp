@@ -141,10 +141,10 @@ private slots:
         const struct {
             const char* key;
             const char* value;
-        } kept[] = {{"MsgSetMonLeft", "31"}, {"MsgSetMonTop", "32"},
-                    {"MsgSetWinLeft", "41"}, {"MsgSetWinTop", "42"},
+        } kept[] = {{"MsgSetMonLeft", "31"},         {"MsgSetMonTop", "32"},
+                    {"MsgSetWinLeft", "41"},         {"MsgSetWinTop", "42"},
                     {"MsgSetLisgLeft", "<missing>"}, {"MsgSetListTop", "<missing>"},
-                    {"AttriLeft", "<missing>"}, {"LogDefLeft", "<missing>"}};
+                    {"AttriLeft", "<missing>"},      {"LogDefLeft", "<missing>"}};
         for (const auto& k : kept) {
             QCOMPARE(Value(ini, "SCREEN_POS", k.key), std::string(k.value));
         }

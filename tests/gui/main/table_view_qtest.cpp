@@ -559,8 +559,11 @@ private slots:
         struct Case {
             int column;
             const char* name;
-        } cases[] = {{3, "Message Text"}, {5, "Monitored Event Type"}, {8, "Message Number"},
-                     {9, "Pop-up Message"}, {10, "Remote Command"}};
+        } cases[] = {{3, "Message Text"},
+                     {5, "Monitored Event Type"},
+                     {8, "Message Number"},
+                     {9, "Pop-up Message"},
+                     {10, "Remote Command"}};
         for (const Case& c : cases) {
             const QString name = QString::fromLatin1(c.name);
             f.view->setColumnWidth(c.column, 1000);
@@ -568,11 +571,9 @@ private slots:
             f.view->setColumnWidth(c.column, 40);
             // Cut at the end only: the start of the name stays.
             const QString shown = columns->ShownText(c.column);
-            QVERIFY2(shown.endsWith(dots) && name.startsWith(shown.chopped(1)),
-                     qPrintable(shown));
+            QVERIFY2(shown.endsWith(dots) && name.startsWith(shown.chopped(1)), qPrintable(shown));
             QVERIFY(shown.size() > 1);
-            const QPoint at(header->sectionViewportPosition(c.column) + 10,
-                            header->height() / 2);
+            const QPoint at(header->sectionViewportPosition(c.column) + 10, header->height() / 2);
             QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
             QApplication::sendEvent(header->viewport(), &help);
             QCOMPARE(QToolTip::text(), name);
@@ -584,8 +585,8 @@ private slots:
     // the longest text and the whole name then show without being cut.
     void doubleClickOnAHeaderEdgeFitsTheColumn() {
         const std::string label(40, 'L');
-        ViewFixture f({Line(1, Condition(1, label, 0, 0, "", 0, "", 0, "", 0, 0, 0, 0)),
-                       MonitorLine(2)});
+        ViewFixture f(
+            {Line(1, Condition(1, label, 0, 0, "", 0, "", 0, "", 0, 0, 0, 0)), MonitorLine(2)});
         QHeaderView* header = f.view->horizontalHeader();
         auto measure = [&f](const std::string& text) {
             return f.view->fontMetrics().horizontalAdvance(QString::fromStdString(text));
