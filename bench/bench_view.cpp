@@ -10,13 +10,14 @@
 #include <random>
 #include <string>
 
-#include "gui/main/shell_state.h"
+#include "definitions/text_reader.h"
 #include "gui/main/table_model.h"
 #include "gui/main/vexorin_view.h"
-#include "definitions/text_reader.h"
 #include "platform/codepage.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
+#include "session/session_state.h"
+#include "tests/support/memory_settings_store.h"
 
 namespace {
 
@@ -94,13 +95,13 @@ const std::string& TableFile() {
 }
 
 struct ViewHarness {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     QMainWindow frame;
     CVexorinView* view;
 
     ViewHarness() {
-        for (int i = 0; i < kActionColumnCount; ++i) {
+        for (int i = 0; i < kActionColumns; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
             state.actionColumns[i].shown = i == 0 || i == 1 || i == 9;
         }

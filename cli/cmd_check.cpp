@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,6 +115,11 @@ bool ParseCheckOptions(const Args& args, CheckOptions& options, std::string& err
         if (a == "--source") {
             values = options.eventLog ? 1 : 2;
             own = options.eventLog;
+            // --source journal may stand without a path (this machine's).
+            if (!own && i + 1 < args.size() && args[i + 1] == "journal" &&
+                (i + 2 >= args.size() || args[i + 2].rfind("--", 0) == 0)) {
+                values = 1;
+            }
         } else if (a == "--log-kind") {
             values = 1;
             own = options.eventLog;
@@ -420,6 +426,7 @@ int RunCheck(const Args& args) {
     if (logFailed) {
         std::fprintf(stderr, "vexorin-check: check: cannot write the log file %s\n",
                      options.logFile->c_str());
+        return EXIT_WRITE;
     }
     // A source that fails part way keeps the output of the messages it
     // handed out, as `read` does; its messages follow, and the status tells

@@ -1,5 +1,6 @@
 // dump TABLE: the definition table as one JSON document on stdout.
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"

@@ -2,6 +2,7 @@
 // MESSAGE-JSON per line, written as the reader hands them out.
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -13,6 +13,7 @@ enum ExitStatus : int {
     EXIT_NO_MATCH = 1,  // match: no text matched
     EXIT_USAGE = 2,     // usage error, or a message the program refuses
     EXIT_LOAD = 3,      // a table or source that cannot be loaded or read
+    EXIT_WRITE = 4,     // check: the output was given, but the log file could not be written
 };
 
 int RunDump(const Args& args);

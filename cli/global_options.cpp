@@ -1,10 +1,9 @@
 #include "cli/global_options.h"
 
-#include "session/app_state.h"
-#include "checking/check_message.h"
 #include "platform/codepage.h"
-#include "platform/locale_choice.h"
 #include "platform/string_table.h"
+#include "session/app_state.h"
+#include "session/start_options.h"
 
 bool ExtractGlobalOptions(Args& args, GlobalOptions& globals, std::string& error) {
     Args rest;
@@ -39,14 +38,10 @@ bool ExtractGlobalOptions(Args& args, GlobalOptions& globals, std::string& error
 }
 
 void ApplyGlobalOptions(const GlobalOptions& globals) {
-    const int languageMode = globals.language.empty()   ? ChooseLanguageMode(SystemAppPlatform())
-                             : globals.language == "ja" ? 1
-                                                        : 0;
-    const int codePage =
-        globals.codePage != 0 ? globals.codePage : ChooseCodePage(languageMode == 1);
-    SetActiveCodePage(codePage);
-    SetResourceLanguage(languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English);
-    SetMessageLanguageMode(languageMode);
+    AppStartOptions options;
+    if (!globals.language.empty()) options.languageMode = globals.language == "ja" ? 1 : 0;
+    if (globals.codePage != 0) options.codePage = globals.codePage;
+    (void)ApplyStartOptions(SystemAppPlatform(), options);
 }
 
 std::unique_ptr<CVexorinAppState> CommandLineAppState() {

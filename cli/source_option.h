@@ -10,7 +10,7 @@
 struct OpenedSource;
 
 // Whether args hold a source message option: "--source" followed by one of
-// the kinds evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog.
+// the kinds evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog, evtx, journal.
 bool IsSourceOption(const Args& args);
 
 // Takes the source option and the options of its kind out of args and

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/cli_support.h"
+#include "cli/modern_sources.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "sources/event_csv_reader.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kKinds = {"evtcsv",  "syslog",    "monlog",
-                                                    "msgfind", "evhistcsv", "evtlog"};
+constexpr std::array<std::string_view, 8> kKinds = {"evtcsv",    "syslog", "monlog", "msgfind",
+                                                    "evhistcsv", "evtlog", "evtx",   "journal"};
 
 // The error types of the Read Messages dialog, in its order.
 constexpr std::array<std::string_view, 8> kErrorTypes = {"INFO",        "WARNING", "ERROR", "HALT",
@@ -91,7 +92,8 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
     std::optional<std::string> file;
     for (std::size_t i = 0; i < args.size();) {
         const std::string& a = args[i];
-        if (a == "--source") {
+        if (a == "--source" && !(i + 1 < args.size() && args[i + 1] == "journal" &&
+                                 (i + 2 >= args.size() || args[i + 2].rfind("--", 0) == 0))) {
             if (i + 2 >= args.size()) {
                 error = "--source needs a kind and a file";
                 return false;
@@ -104,6 +106,16 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
             file = args[i + 2];
             args.erase(args.begin() + static_cast<long>(i),
                        args.begin() + static_cast<long>(i) + 3);
+        } else if (a == "--source" && i + 1 < args.size() && args[i + 1] == "journal" && !kind) {
+            // The journal's path is optional: without it, this machine's.
+            kind = args[i + 1];
+            file = std::string();
+            args.erase(args.begin() + static_cast<long>(i),
+                       args.begin() + static_cast<long>(i) + 2);
+        } else if (a == "--since") {
+            if (!TakeValue(args, i, request.since, error)) return false;
+        } else if (a == "--until") {
+            if (!TakeValue(args, i, request.until, error)) return false;
         } else if (a == "--log-kind") {
             if (!TakeValue(args, i, request.logKind, error)) return false;
         } else if (a == "--label") {
@@ -121,14 +133,15 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
     bool known = false;
     for (std::string_view k : kKinds) known = known || *kind == k;
     if (!known) {
-        error = "--source takes evtcsv, syslog, monlog, msgfind, evhistcsv or evtlog";
+        error =
+            "--source takes evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog, evtx or journal";
         return false;
     }
     request.kind = *kind;
     request.file = *file;
     if (request.logKind) {
-        if (request.kind != "evtcsv") {
-            error = "--log-kind belongs to --source evtcsv";
+        if (request.kind != "evtcsv" && request.kind != "evtx") {
+            error = "--log-kind belongs to --source evtcsv or evtx";
             return false;
         }
         if (*request.logKind != "application" && *request.logKind != "security" &&
@@ -136,6 +149,10 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
             error = "--log-kind takes application, security or system";
             return false;
         }
+    }
+    if ((request.since || request.until) && request.kind != "journal") {
+        error = "--since and --until belong to --source journal";
+        return false;
     }
     if ((request.label || request.errorType) && request.kind != "monlog") {
         error = "--label and --error-type belong to --source monlog";
@@ -179,6 +196,9 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
             return EXIT_LOAD;
         }
         return EXIT_OK;
+    }
+    if (request.kind == "evtx" || request.kind == "journal") {
+        return MakeModernReader(request, reader, sink);
     }
     // The checks of the Read Messages dialog, in its order. A label or an
     // error type stands for its "Add Label, Error Type" check box.

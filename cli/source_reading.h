@@ -15,14 +15,17 @@ class MsgReader;
 struct ReadMsgList;
 
 struct SourceRequest {
-    std::string kind;                      // evtcsv, syslog, monlog, msgfind, evhistcsv or evtlog
-    std::string file;                      // the file, or the log name for evtlog
-    std::optional<std::string> logKind;    // evtcsv: application, security or system
+    std::string kind;  // evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog, evtx or journal
+    std::string file;  // the file (evtx: or folder), the log name for evtlog; journal: may be empty
+    std::optional<std::string> logKind;    // evtcsv, evtx: application, security or system
     std::optional<std::string> label;      // monlog
     std::optional<std::string> errorType;  // monlog
+    std::optional<std::string> since;      // journal: the first time read
+    std::optional<std::string> until;      // journal: the last time read
 };
 
-// Takes --source KIND FILE, --log-kind, --label and --error-type out of args
+// Takes --source KIND FILE (journal: FILE optional), --log-kind, --label,
+// --error-type, --since and --until out of args
 // (other arguments stay). False with a usage message when one is malformed,
 // missing, repeated or does not belong to the kind.
 bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error);

@@ -1,5 +1,7 @@
 #include "cli/table_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/codepage.h"
 
 namespace {

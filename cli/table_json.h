@@ -3,7 +3,7 @@
 // U+FFFD.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "definitions/table_load.h"
 

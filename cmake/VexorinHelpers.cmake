@@ -36,4 +36,13 @@ function(vexorin_qt_library name dir)
     # A header added later must make moc run again in an existing build.
     file(GLOB _headers CONFIGURE_DEPENDS ${dir}/*.h)
     set_property(TARGET ${name} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${_headers})
+    # The Qt headers of most widget sources, compiled once: by the first Qt
+    # library, reused by the others.
+    get_property(_pch GLOBAL PROPERTY VEXORIN_QT_PCH_TARGET)
+    if(NOT _pch)
+        set_property(GLOBAL PROPERTY VEXORIN_QT_PCH_TARGET ${name})
+        target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/gui/common/widgets_pch.h)
+    else()
+        target_precompile_headers(${name} REUSE_FROM ${_pch})
+    endif()
 endfunction()

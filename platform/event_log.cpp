@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/environment.h"
+#include "platform/evtx_event_log.h"
 #include "platform/shared_file.h"
 #include "platform/utf16.h"
 #include "platform/windows_path.h"
@@ -274,6 +275,11 @@ bool FileEventLog::Index() {
 }  // namespace
 
 std::unique_ptr<EventLog> OpenEventLogBytes(std::string bytes) {
+    if (HasEvtxSignature(bytes)) {
+        std::unique_ptr<EvtxFile> file;
+        EvtxFile::FromBytes(std::move(bytes), file);
+        return OpenEvtxEventLog(std::move(file));
+    }
     auto log = std::make_unique<FileEventLog>(std::move(bytes));
     if (!log->Index()) {
         return nullptr;
@@ -282,6 +288,10 @@ std::unique_ptr<EventLog> OpenEventLogBytes(std::string bytes) {
 }
 
 std::unique_ptr<EventLog> OpenEventLogFile(const std::string& path) {
+    // An .evtx log is read a chunk at a time rather than whole.
+    std::unique_ptr<EvtxFile> evtx;
+    const EvtxOpenStatus status = EvtxFile::Open(path, evtx);
+    if (status == EvtxOpenStatus::Ok) return OpenEvtxEventLog(std::move(evtx));
     SharedFileData file = ReadSharedFile(path, SharedReadRetry{2, std::chrono::milliseconds(100)});
     if (file.status != SharedReadStatus::Ok) {
         return nullptr;

@@ -77,6 +77,9 @@ public:
     // record per call. A buffer too small for it fails with
     // InsufficientBuffer and the size needed, and the record stays next.
     virtual EventLogReadResult ReadBackwards(void* buffer, std::size_t size) = 0;
+    // Records passed over so far because they could not be read (an .evtx
+    // log goes on past a damaged record).
+    virtual std::uint64_t SkippedRecords() const { return 0; }
 };
 
 // Opens logs by name.
@@ -88,7 +91,8 @@ public:
 };
 
 // A log over the bytes of a log file; null when its header is not valid or it
-// has no end-of-file record. Throws std::bad_alloc when memory runs out.
+// has no end-of-file record. Bytes that start as an .evtx file are read as
+// one (evtx_event_log.h). Throws std::bad_alloc when memory runs out.
 std::unique_ptr<EventLog> OpenEventLogBytes(std::string bytes);
 // The same for a file of this machine; null also when it cannot be read.
 std::unique_ptr<EventLog> OpenEventLogFile(const std::string& path);

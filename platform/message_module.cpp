@@ -1,11 +1,14 @@
 #include "platform/message_module.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <list>
+#include <mutex>
+#include <new>
 #include <utility>
 
 #include "platform/codepage.h"
@@ -109,13 +112,38 @@ bool Printf(std::string& out, const std::string& spec, T value) {
     return true;
 }
 
-// One insert with its printf format ("s" when none was given).
-bool FormatInsert(std::string_view format, const std::string& argument, std::string& out) {
+// The printf flags that have a meaning for a conversion; any other flag is
+// dropped, since C leaves it undefined ("#" or "0" with "s") or gives it no
+// effect.
+std::string_view FlagsFor(char conversion) {
+    switch (conversion) {
+        case 'd':
+        case 'i':
+            return "-+ 0";
+        case 'u':
+            return "-0";
+        case 'x':
+        case 'X':
+        case 'o':
+            return "-#0";
+        default:  // s, S, c, C
+            return "-";
+    }
+}
+
+// An insert's printf format, checked and rebuilt for the C library.
+struct InsertSpec {
+    std::string spec;  // the whole C conversion, "%...lld" and so on
+    char conversion;   // as given: s S d i u x X o c C
+    int bits;          // the argument's width for numeric conversions
+};
+
+std::optional<InsertSpec> ParseInsertFormat(std::string_view format) {
     std::size_t i = 0;
-    std::string spec = "%";
+    std::string flags;
     while (i < format.size() &&
            std::string_view("-+ #0").find(format[i]) != std::string_view::npos) {
-        spec += format[i++];
+        flags += format[i++];
     }
     // Width and precision: plain numbers of a bounded size ("*" is not taken).
     auto number = [&](std::string& to) {
@@ -126,10 +154,12 @@ bool FormatInsert(std::string_view format, const std::string& argument, std::str
         }
         return true;
     };
-    if (!number(spec)) return false;
+    std::string width;
+    std::string precision;
+    if (!number(width)) return std::nullopt;
     if (i < format.size() && format[i] == '.') {
-        spec += format[i++];
-        if (!number(spec)) return false;
+        precision += format[i++];
+        if (!number(precision)) return std::nullopt;
     }
     int bits = 32;
     if (format.substr(i, 3) == "I64" || format.substr(i, 2) == "ll") {
@@ -143,73 +173,177 @@ bool FormatInsert(std::string_view format, const std::string& argument, std::str
         bits = 16;
         ++i;
     }
-    if (i + 1 != format.size()) return false;
+    if (i + 1 != format.size()) return std::nullopt;
     const char conversion = format[i];
+    if (std::string_view("sSdiuxXocC").find(conversion) == std::string_view::npos) {
+        return std::nullopt;
+    }
 
-    bool negative = false;
-    const std::uint64_t raw = TextAsNumber(argument, negative);
+    InsertSpec insert{"%", conversion, bits};
+    const std::string_view allowed = FlagsFor(conversion);
+    for (char flag : flags) {
+        if (allowed.find(flag) != std::string_view::npos &&
+            insert.spec.find(flag) == std::string::npos) {
+            insert.spec += flag;
+        }
+    }
+    insert.spec += width;
+    // A precision means nothing to a character either.
+    if (conversion != 'c' && conversion != 'C') insert.spec += precision;
     switch (conversion) {
         case 's':
         case 'S':
-            spec += 's';
-            return Printf(out, spec, argument.c_str());
+            insert.spec += 's';
+            break;
+        case 'd':
+        case 'i':
+            insert.spec += "lld";
+            break;
+        case 'c':
+        case 'C':
+            insert.spec += 'c';
+            break;
+        default:
+            insert.spec += "ll";
+            insert.spec += conversion;
+            break;
+    }
+    return insert;
+}
+
+// One insert with its printf format ("s" when none was given).
+bool FormatInsert(std::string_view format, const std::string& argument, std::string& out) {
+    const std::optional<InsertSpec> insert = ParseInsertFormat(format);
+    if (!insert) return false;
+    bool negative = false;
+    const std::uint64_t raw = TextAsNumber(argument, negative);
+    const int bits = insert->bits;
+    switch (insert->conversion) {
+        case 's':
+        case 'S':
+            return Printf(out, insert->spec, argument.c_str());
         case 'd':
         case 'i': {
             long long value = bits == 64   ? static_cast<long long>(raw)
                               : bits == 16 ? static_cast<short>(raw)
                                            : static_cast<int>(static_cast<std::uint32_t>(raw));
-            spec += "lld";
-            return Printf(out, spec, value);
-        }
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'o': {
-            unsigned long long value = bits == 64   ? raw
-                                       : bits == 16 ? static_cast<std::uint16_t>(raw)
-                                                    : static_cast<std::uint32_t>(raw);
-            spec += "ll";
-            spec += conversion;
-            return Printf(out, spec, value);
+            return Printf(out, insert->spec, value);
         }
         case 'c':
         case 'C':
-            spec += 'c';
-            return Printf(out, spec, static_cast<int>(static_cast<unsigned char>(raw)));
-        default:
-            return false;
+            return Printf(out, insert->spec, static_cast<int>(static_cast<unsigned char>(raw)));
+        default: {
+            unsigned long long value = bits == 64   ? raw
+                                       : bits == 16 ? static_cast<std::uint16_t>(raw)
+                                                    : static_cast<std::uint32_t>(raw);
+            return Printf(out, insert->spec, value);
+        }
     }
 }
 
 }  // namespace
 
-MessageModule::~MessageModule() {
-    if (mapping_ != nullptr) {
-        ::munmap(mapping_, mappingSize_);
+MessageModule::~MessageModule() = default;
+
+namespace {
+
+// Which file, in which state, a message table was read from, and for which
+// interface language (the language chooses the table).
+struct ModuleFileId {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+    UiLanguage language = UiLanguage::English;
+
+    bool operator==(const ModuleFileId& o) const {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec &&
+               language == o.language;
     }
+};
+
+// The message tables of the modules loaded last. A reader loads the module of
+// a source again for every record; the file is read whole only when it is
+// new or has changed since.
+class TableCache {
+public:
+    std::shared_ptr<const std::string> Find(const ModuleFileId& id) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->first == id) {
+                entries_.splice(entries_.begin(), entries_, it);
+                return entries_.front().second;
+            }
+        }
+        return nullptr;
+    }
+    void Put(const ModuleFileId& id, std::shared_ptr<const std::string> table) {
+        if (table->size() > kLargestCached) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.emplace_front(id, std::move(table));
+        if (entries_.size() > kEntries) entries_.pop_back();
+    }
+
+private:
+    static constexpr std::size_t kEntries = 8;
+    static constexpr std::size_t kLargestCached = 4u * 1024 * 1024;
+    std::mutex mutex_;
+    std::list<std::pair<ModuleFileId, std::shared_ptr<const std::string>>> entries_;
+};
+
+TableCache& Tables() {
+    static TableCache cache;
+    return cache;
 }
+
+// Reads the rest of an open file of `size` bytes; what is read is what
+// counts, should the file change meanwhile.
+std::string ReadWhole(int fd, std::size_t size) {
+    std::string data(size, '\0');
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    data.resize(done);
+    return data;
+}
+
+}  // namespace
 
 std::unique_ptr<MessageModule> MessageModule::LoadAsDataFile(std::string_view windowsPath) {
     std::optional<std::string> path = MapWindowsPath(windowsPath);
     if (!path) return nullptr;
     const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat info {};
-    void* mapping = MAP_FAILED;
-    std::size_t size = 0;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        size = static_cast<std::size_t>(info.st_size);
-        mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        static_cast<std::uint64_t>(info.st_size) > kMaxMessageModuleSize) {
+        return nullptr;
     }
-    ::close(fd);
-    if (mapping == MAP_FAILED) return nullptr;
-    std::unique_ptr<MessageModule> module(new MessageModule);
-    module->mapping_ = mapping;
-    module->mappingSize_ = size;
-    module->bytes_ = static_cast<const unsigned char*>(mapping);
-    module->size_ = size;
-    if (!module->ReadResources()) return nullptr;
-    return module;
+    try {
+        const ModuleFileId id{*path,        info.st_dev,  info.st_ino,       info.st_size,
+                              info.st_mtim, info.st_ctim, ResourceLanguage()};
+        if (std::shared_ptr<const std::string> table = Tables().Find(id)) {
+            return FromTable(std::move(table));
+        }
+        std::unique_ptr<MessageModule> module =
+            FromBytes(ReadWhole(fd, static_cast<std::size_t>(info.st_size)));
+        if (module) Tables().Put(id, module->table_);
+        return module;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 std::unique_ptr<MessageModule> MessageModule::FromBytes(std::string bytes) {
@@ -218,6 +352,19 @@ std::unique_ptr<MessageModule> MessageModule::FromBytes(std::string bytes) {
     module->bytes_ = reinterpret_cast<const unsigned char*>(module->owned_.data());
     module->size_ = module->owned_.size();
     if (!module->ReadResources()) return nullptr;
+    // Only the message table is kept: the module holds no more than it reads.
+    auto table = std::make_shared<const std::string>(
+        module->owned_.substr(module->tableOffset_, module->tableSize_));
+    return FromTable(std::move(table));
+}
+
+std::unique_ptr<MessageModule> MessageModule::FromTable(std::shared_ptr<const std::string> table) {
+    std::unique_ptr<MessageModule> module(new MessageModule);
+    module->table_ = std::move(table);
+    module->bytes_ = reinterpret_cast<const unsigned char*>(module->table_->data());
+    module->size_ = module->table_->size();
+    module->tableOffset_ = 0;
+    module->tableSize_ = module->table_->size();
     return module;
 }
 
@@ -353,6 +500,12 @@ bool MessageModule::FindMessage(std::uint32_t messageId, std::string& text) cons
         }
     }
     return false;
+}
+
+std::optional<std::string> InsertPrintfSpec(std::string_view format) {
+    std::optional<InsertSpec> insert = ParseInsertFormat(format);
+    if (!insert) return std::nullopt;
+    return std::move(insert->spec);
 }
 
 std::unique_ptr<MessageModule> LoadSystemMessageModule() {

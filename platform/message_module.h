@@ -33,6 +33,9 @@ enum FormatMessageFlags : unsigned {
     FORMAT_MESSAGE_ARGUMENT_ARRAY = 0x2000,
 };
 
+// The largest module file read; a larger one does not load.
+inline constexpr std::uint64_t kMaxMessageModuleSize = 256u * 1024 * 1024;
+
 // The longest text formatting produces, in bytes; a longer one fails.
 inline constexpr std::size_t kFormattedMessageLimit = 65535;
 
@@ -43,8 +46,10 @@ public:
     MessageModule& operator=(const MessageModule&) = delete;
 
     // Loads the module at a Windows path (mapped to this machine) as a data
-    // file. Null when the file is missing or not a regular file, or is not a
-    // PE file with a readable resource directory and message table.
+    // file: its bytes are read into memory (a file loaded again unchanged is
+    // not read again). Null when the file is missing, not
+    // a regular file or larger than kMaxMessageModuleSize, or is not a PE file
+    // with a readable resource directory and message table.
     static std::unique_ptr<MessageModule> LoadAsDataFile(std::string_view windowsPath);
     // The same over the bytes of a file.
     static std::unique_ptr<MessageModule> FromBytes(std::string bytes);
@@ -58,11 +63,16 @@ public:
 private:
     MessageModule() = default;
     bool ReadResources();
+    // A module over a message table already read.
+    static std::unique_ptr<MessageModule> FromTable(std::shared_ptr<const std::string> table);
 
-    // The file's bytes: owned, or a read-only mapping of the file.
+    // The bytes read: the whole file while its resources are found, then
+    // only its message table (shared with the other loads of the same file
+    // while it stays unchanged). The file itself is read once and not kept
+    // open, so a module that is replaced or cut short meanwhile changes
+    // nothing here.
     std::string owned_;
-    void* mapping_ = nullptr;
-    std::size_t mappingSize_ = 0;
+    std::shared_ptr<const std::string> table_;
     const unsigned char* bytes_ = nullptr;
     std::size_t size_ = 0;
     // The message table within the bytes.
@@ -84,6 +94,13 @@ using SystemModuleLoader = std::function<std::unique_ptr<MessageModule>()>;
 // arguments or the result would be longer than kFormattedMessageLimit.
 std::optional<std::string> ExpandMessageText(std::string_view text, unsigned flags,
                                              const std::vector<std::string>* arguments);
+
+// The C printf conversion an insert's format ("s", "-5s", "08I64x", ...)
+// becomes: flags that mean nothing to the conversion (and whose meaning C
+// leaves undefined, such as "#" or "0" with "s") are dropped, as is a
+// precision for a character; the argument is passed as a long long for the
+// numeric conversions. Nothing when the format is not one that expands.
+std::optional<std::string> InsertPrintfSpec(std::string_view format);
 
 // Looks the message up (in `module` with FORMAT_MESSAGE_FROM_HMODULE, then in
 // the system module with FORMAT_MESSAGE_FROM_SYSTEM) and expands it. Nothing

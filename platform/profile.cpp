@@ -1,6 +1,8 @@
 #include "platform/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <random>
 #include <thread>
@@ -198,40 +201,135 @@ std::string WriteTarget(const std::string& path) {
 }
 
 // Holds an exclusive advisory lock on a directory while writers of its files
-// take turns. Waits a few seconds at most; after that the write goes ahead
-// unlocked rather than hang on a stuck process.
+// take turns. Waits a few seconds at most: a writer that cannot take the lock
+// does not write (it could undo the update of the writer holding it), and its
+// write fails rather than hang on a stuck process. After such a wait the
+// directory counts as stuck for a while: the program's next writes there try
+// once and do not wait again, so that saving many keys cannot take minutes.
 class DirectoryLock {
 public:
     explicit DirectoryLock(const std::string& directory) {
         fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // Where the directory cannot be opened or locked at all (no read
+        // access, a file system without locks) writers cannot take turns
+        // there, and the write goes ahead as it always did.
+        held_ = true;
         if (fd_ < 0) return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto now = std::chrono::steady_clock::now();
+        const bool stuck = StuckUntil(directory, now);
+        const auto deadline = now + std::chrono::seconds(5);
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) ||
-                std::chrono::steady_clock::now() > deadline) {
-                break;
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            held_ = false;
+            if (stuck) return;
+            if (std::chrono::steady_clock::now() > deadline) {
+                MarkStuck(directory, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+                return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        held_ = true;
+        if (stuck) MarkStuck(directory, now);
     }
     ~DirectoryLock() {
         if (fd_ >= 0) ::close(fd_);  // releases the lock
     }
     DirectoryLock(const DirectoryLock&) = delete;
     DirectoryLock& operator=(const DirectoryLock&) = delete;
+    bool Held() const { return held_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    struct Stuck {
+        std::mutex mutex;
+        std::string directory;
+        Clock::time_point until;
+    };
+    static Stuck& StuckState() {
+        static Stuck state;
+        return state;
+    }
+    static bool StuckUntil(const std::string& directory, Clock::time_point now) {
+        Stuck& state = StuckState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        return state.directory == directory && now < state.until;
+    }
+    static void MarkStuck(const std::string& directory, Clock::time_point until) {
+        Stuck& state = StuckState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.directory = directory;
+        state.until = until;
+    }
+
     int fd_ = -1;
+    bool held_ = false;
 };
 
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The temporary file of a write: ".NAME.PID.COUNTER.RANDOM.tmp" beside the file.
 std::string TempName(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     static thread_local std::mt19937 random(std::random_device{}());
-    std::size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    return dir + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) +
-           "." + std::to_string(random() % 1000000) + ".tmp";
+    const std::string base = BaseName(target);
+    return target.substr(0, target.size() - base.size()) + "." + base + "." +
+           std::to_string(::getpid()) + "." + std::to_string(counter++) + "." +
+           std::to_string(random() % 1000000) + ".tmp";
+}
+
+// The writer's process id in a name of TempName's form for `base`, or 0 when
+// the name has another form.
+pid_t TempWriter(std::string_view name, std::string_view base) {
+    const std::string_view suffix = ".tmp";
+    if (name.size() < base.size() + 2 + suffix.size() || name[0] != '.' ||
+        name.substr(1, base.size()) != base || name[1 + base.size()] != '.' ||
+        name.substr(name.size() - suffix.size()) != suffix) {
+        return 0;
+    }
+    std::string_view numbers =
+        name.substr(2 + base.size(), name.size() - suffix.size() - 2 - base.size());
+    long long pid = 0;
+    int fields = 0;
+    bool digits = false;
+    for (char c : numbers) {
+        if (c == '.') {
+            if (!digits) return 0;
+            ++fields;
+            digits = false;
+        } else if (c >= '0' && c <= '9') {
+            if (fields == 0) {
+                pid = pid * 10 + (c - '0');
+                if (pid > INT_MAX) return 0;
+            }
+            digits = true;
+        } else {
+            return 0;
+        }
+    }
+    if (!digits || fields != 2) return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files that writers of `target` left behind when they
+// were killed part way: those whose writer process is gone. Called under the
+// directory lock, so no live writer of ours is between creating and renaming
+// its file; a writer that still runs keeps its file.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& target) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return;
+    const std::string base = BaseName(target);
+    const pid_t self = ::getpid();
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const pid_t writer = TempWriter(entry->d_name, base);
+        if (writer <= 0 || writer == self) continue;
+        if (::kill(writer, 0) != 0 && errno == ESRCH) {
+            (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 // Replaces `target` by a file holding `content`: written to a temporary file
@@ -391,21 +489,36 @@ int GetProfileInt(std::string_view section, std::string_view key, int defaultVal
     }
 }
 
-bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
-                        const std::string& file) {
+bool UpdateProfileFile(
+    const std::string& file,
+    const std::function<std::optional<std::string>(const std::string&)>& update) {
     if (file.empty()) return false;
     try {
         const std::string target = WriteTarget(file);
-        DirectoryLock lock(DirectoryOf(target));
+        const std::string directory = DirectoryOf(target);
+        DirectoryLock lock(directory);
+        if (!lock.Held()) return false;
         std::string content;
         const ReadResult read = ReadFile(target, content);
         if (read == ReadResult::Failed) return false;  // never replace what could not be read
-        std::optional<std::string> updated = ProfileWrite(content, section, key, value);
+        std::optional<std::string> updated = update(content);
         if (!updated) return false;
         if (read == ReadResult::Ok && *updated == content) return true;
+        RemoveStaleTemporaries(directory, target);
         struct stat st {};
         const bool exists = read == ReadResult::Ok && ::stat(target.c_str(), &st) == 0;
         return ReplaceFile(target, *updated, exists ? &st : nullptr);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& file) {
+    try {
+        return UpdateProfileFile(file, [&](const std::string& content) {
+            return ProfileWrite(content, section, key, value);
+        });
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -8,13 +8,17 @@
 // section at the end of the file, and keeps every other line as it was.
 //
 // Every write replaces the file atomically (a temporary file in the same
-// directory, then rename), so a crash never leaves a torn file. Writers of
+// directory, then rename), so a crash never leaves a torn file; the temporary
+// files of writers killed part way are removed by the next write. Writers of
 // files in one directory take turns (an advisory lock held for the moment of
 // the write), so two copies of the program never lose each other's keys; the
-// last writer of a key wins. The file is never held open between calls.
+// last writer of a key wins. A writer that cannot take the lock within a few
+// seconds fails its write rather than undo another's. The file is never held
+// open between calls.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +45,14 @@ int GetProfileInt(std::string_view section, std::string_view key, int defaultVal
 // (or a section name a "]", a key name a "="), which the format cannot hold.
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& file);
+
+// Rewrites the file in one step under the writers' lock: `update` gets the
+// file's text as it is now ("" when there is none) and gives the new text, or
+// nothing to leave the file alone. False when the file cannot be read, locked
+// or replaced, or `update` gives nothing. For changes of several keys that
+// must see each other's writers' updates.
+bool UpdateProfileFile(const std::string& file,
+                       const std::function<std::optional<std::string>(const std::string&)>& update);
 
 // The same rules over a file's text, for tests and the fuzz target.
 std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section,

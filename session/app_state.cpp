@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "checking/check_message.h"
-#include "platform/codepage.h"
 #include "platform/dynamic_library.h"
-#include "platform/locale_choice.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/windows_path.h"
@@ -36,14 +33,6 @@ bool ReadNonEmpty(AppPlatform& platform, const char* key, const char* value, std
 
 }  // namespace
 
-int ChooseLanguageMode(AppPlatform& platform) {
-    std::string language;
-    if (platform.RegistryString(kComponentKey, kValueLanguage, kLanguageValueBytes, language)) {
-        return language == "JAPANESE" ? 1 : 0;
-    }
-    return platform.LocaleIsJapanese() ? 1 : 0;
-}
-
 std::array<ActionColumn, kActionColumns> CVexorinAppState::BuiltInActionColumns() {
     static const char* const kNames[kActionColumns] = {"Action Schedule",
                                                        "Message",
@@ -65,19 +54,15 @@ std::array<ActionColumn, kActionColumns> CVexorinAppState::BuiltInActionColumns(
 }
 
 CVexorinAppState::CVexorinAppState(AppPlatform& platform, const AppStartOptions& options)
-    : actionColumns(BuiltInActionColumns()), platform_(platform) {
+    : platform_(platform) {
+    actionColumns = BuiltInActionColumns();
     // The language first: it decides the code page in which every other
     // value is read.
-    languageMode = options.languageMode.value_or(ChooseLanguageMode(platform_)) == 1 ? 1 : 0;
+    const StartChoice choice = options.applyToProcess ? ApplyStartOptions(platform_, options)
+                                                      : ChooseStartOptions(platform_, options);
+    languageMode = choice.languageMode;
     threadLocale = languageMode == 1 ? kLocaleJapanese : kLocaleEnglish;
-    codePage = options.codePage.value_or(ChooseCodePage(languageMode == 1));
-    if (options.applyToProcess) {
-        SetActiveCodePage(codePage);
-        SetResourceLanguage(languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English);
-        // The message record's prefix tables and error-type words follow
-        // the interface language.
-        SetMessageLanguageMode(languageMode);
-    }
+    codePage = choice.codePage;
 
     // The product's directories.
     std::string component;
@@ -158,35 +143,35 @@ bool CVexorinAppState::ShowAbout(void* ownerWindow) {
     return platform_.CallWithOwner(*library, kVersionFunction, ownerWindow);
 }
 
-void CVexorinAppState::LoadSettings() {
+void CVexorinAppState::LoadSettings(SessionState& into) const {
     try {
-        LoadDisplaySettings();
+        LoadDisplaySettings(into);
     } catch (const std::bad_alloc&) {
         // Out of memory: what was read stays, the rest keeps its value.
     }
 }
 
-void CVexorinAppState::SaveSettings() const {
+void CVexorinAppState::SaveSettings(const SessionState& from) const {
     try {
-        SaveDisplaySettings();
+        SaveDisplaySettings(from);
     } catch (const std::bad_alloc&) {
         // A settings write that fails is ignored.
     }
 }
 
-void CVexorinAppState::LoadDisplaySettings() {
-    logFilePath = GetProfileString(ini::kDispData, ini::kLogFile, "", iniPath, kPathValueBytes);
-    definitionSource = ReadRangedInt(iniPath, ini::kDispData, ini::kSource, 0, 0, 2);
-    logOutput = ReadRangedInt(iniPath, ini::kDispData, ini::kLogOutput, 0, 0, 1);
-    logOutputMode = ReadRangedInt(iniPath, ini::kDispData, ini::kLogOutputMode, 0, 0, 2);
+void CVexorinAppState::LoadDisplaySettings(SessionState& into) const {
+    into.log.path = GetProfileString(ini::kDispData, ini::kLogFile, "", iniPath, kPathValueBytes);
+    into.definitionSource = ReadRangedInt(iniPath, ini::kDispData, ini::kSource, 0, 0, 2);
+    into.log.output = ReadRangedInt(iniPath, ini::kDispData, ini::kLogOutput, 0, 0, 1);
+    into.log.mode = ReadRangedInt(iniPath, ini::kDispData, ini::kLogOutputMode, 0, 0, 2);
     for (int c = 0; c < kFixedColumns; ++c) {
-        fixedColumnWidths[static_cast<std::size_t>(c)] = ReadRangedInt(
+        into.fixedColumnWidths[static_cast<std::size_t>(c)] = ReadRangedInt(
             iniPath, ini::kDispData, ini::FixedWidthKey(c), c == 0 ? 50 : 80, 0, 2048);
     }
     const auto builtIn = BuiltInActionColumns();
     int shownBefore = 0;
     for (int i = 0; i < kActionColumns; ++i) {
-        ActionColumn& column = actionColumns[static_cast<std::size_t>(i)];
+        ActionColumn& column = into.actionColumns[static_cast<std::size_t>(i)];
         column.name = CutToBytes(LoadResString(kStrActionColumn0 + i), kActionColumnNameBytes);
         column.shown = static_cast<std::uint8_t>(
             ReadPlainInt(iniPath, ini::kActColDispData, ini::ActionShownKey(i), 0) & 0xFF);
@@ -197,17 +182,17 @@ void CVexorinAppState::LoadDisplaySettings() {
     }
 }
 
-void CVexorinAppState::SaveDisplaySettings() const {
-    (void)WriteInt(iniPath, ini::kDispData, ini::kSource, definitionSource);
-    (void)WriteInt(iniPath, ini::kDispData, ini::kLogOutput, logOutput);
-    (void)WriteProfileString(ini::kDispData, ini::kLogFile, logFilePath, iniPath);
-    (void)WriteInt(iniPath, ini::kDispData, ini::kLogOutputMode, logOutputMode);
+void CVexorinAppState::SaveDisplaySettings(const SessionState& from) const {
+    (void)WriteInt(iniPath, ini::kDispData, ini::kSource, from.definitionSource);
+    (void)WriteInt(iniPath, ini::kDispData, ini::kLogOutput, from.log.output);
+    (void)WriteProfileString(ini::kDispData, ini::kLogFile, from.log.path, iniPath);
+    (void)WriteInt(iniPath, ini::kDispData, ini::kLogOutputMode, from.log.mode);
     for (int c = 0; c < kFixedColumns; ++c) {
         (void)WriteInt(iniPath, ini::kDispData, ini::FixedWidthKey(c),
-                       fixedColumnWidths[static_cast<std::size_t>(c)]);
+                       from.fixedColumnWidths[static_cast<std::size_t>(c)]);
     }
     for (int i = 0; i < kActionColumns; ++i) {
-        const ActionColumn& column = actionColumns[static_cast<std::size_t>(i)];
+        const ActionColumn& column = from.actionColumns[static_cast<std::size_t>(i)];
         (void)WriteInt(iniPath, ini::kActColDispData, ini::ActionShownKey(i),
                        static_cast<std::int8_t>(column.shown));
         (void)WriteInt(iniPath, ini::kActColDispData, ini::ActionWidthKey(i), column.width);
@@ -221,7 +206,7 @@ void CVexorinAppState::SaveMainWindow(int left, int top, int width, int height) 
     (void)WriteInt(iniPath, ini::kScreenPos, ini::kMainHeight, height);
 }
 
-void CVexorinAppState::SaveBars() const {
-    (void)WriteInt(iniPath, ini::kScreenPos, ini::kStatusBar, statusBarShown);
-    (void)WriteInt(iniPath, ini::kScreenPos, ini::kToolBar, toolBarShown);
+void CVexorinAppState::SaveBars(const SessionState& from) const {
+    (void)WriteInt(iniPath, ini::kScreenPos, ini::kStatusBar, from.statusBarShown);
+    (void)WriteInt(iniPath, ini::kScreenPos, ini::kToolBar, from.toolBarShown);
 }

@@ -1,6 +1,7 @@
-// The state of the application object that the windows share, and what it
-// finds out about the installed product: plain C++, so that the desktop
-// program wraps it and vexorin-check and the tests use it without widgets.
+// The application state: the one SessionState the windows share, and what
+// the application finds out about the installed product and the settings
+// file. Plain C++: the desktop program holds it through its settings store,
+// and vexorin-check and the tests use it without widgets.
 #pragma once
 
 #include <array>
@@ -8,9 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "session/app_platform.h"
-#include "session/settings.h"
 #include "definitions/definition_table.h"
+#include "session/app_platform.h"
+#include "session/session_state.h"
+#include "session/settings.h"
+#include "session/start_options.h"
 
 // The product's registry keys and values (under HKEY_LOCAL_MACHINE).
 inline constexpr char kProductKey[] = "SOFTWARE\\nerovia\\Lumora\\CurrentVersion";
@@ -43,13 +46,6 @@ inline constexpr int kStrAppTitle = 57344;       // "Simple Check Tool"
 inline constexpr int kStrMainTitle = 62010;      // "Simple Check Tool - Monitored Event Table "
 inline constexpr int kStrActionColumn0 = 30101;  // names of the action columns: 30101..30110
 
-// Definition sources.
-namespace defsource {
-inline constexpr int kProduct = 0;    // the product's installed definition
-inline constexpr int kDirectory = 1;  // the definition file in a directory
-inline constexpr int kCsv = 2;        // a CSV definition file
-}  // namespace defsource
-
 // Help contexts.
 enum HelpContext : int {
     HELP_CONTENTS = 0,
@@ -68,36 +64,7 @@ enum HelpContext : int {
     HELP_SEARCH = 8430,
 };
 
-inline constexpr int kFixedColumns = 9;
-inline constexpr int kActionColumns = 10;
-inline constexpr int kColumnFormatCentred = 2;  // the format of every action column
-inline constexpr std::size_t kActionColumnNameBytes = 31;
-
-// One optional action column of the view: entry 0 is the action schedule,
-// entries 1 to 9 the action kinds 1 to 9.
-struct ActionColumn {
-    std::uint8_t shown = 0;
-    std::string name;  // at most 31 bytes
-    int width = 0;
-    int format = kColumnFormatCentred;
-    int columnIndex = -1;  // the view column it occupies, -1 when not shown
-};
-
-// Choices the start-up may make in place of the rules (vexorin-check's
-// --language and --codepage).
-struct AppStartOptions {
-    std::optional<int> languageMode;  // 0 English, 1 Japanese
-    std::optional<int> codePage;
-    // Set the active code page and the resource language for the process.
-    bool applyToProcess = true;
-};
-
-// The language rule: "Language" reading "JAPANESE" (exactly) gives 1, any
-// other readable value 0; without the key or value, 1 when the user's locale
-// is Japanese.
-int ChooseLanguageMode(AppPlatform& platform);
-
-class CVexorinAppState {
+class CVexorinAppState : public SessionState {
 public:
     // Construction: the fields' initial values, the product's directories, the
     // settings file path, the history length, the main window geometry and bar
@@ -108,28 +75,10 @@ public:
     CVexorinAppState(const CVexorinAppState&) = delete;
     CVexorinAppState& operator=(const CVexorinAppState&) = delete;
 
-    // Fields shared by the windows, in the order of the application object.
+    // What the application finds out about the machine; the state the
+    // windows share is the SessionState this object is.
     std::string iniPath;
-    int historyLength = 5;
-    DefinitionTablePtr definitionTable;
-    std::string definitionPath;
-    int definitionSource = defsource::kProduct;
-    int logOutput = 0;
-    std::string logFilePath;
-    int logOutputMode = 0;
-    int mainWidth = ini::kDefaultMainWidth;
-    int mainHeight = ini::kDefaultMainHeight;
-    int mainTop = -1;
-    int mainLeft = -1;
-    std::array<int, kFixedColumns> fixedColumnWidths{50, 80, 80, 80, 80, 80, 80, 80, 80};
-    int productDefinitionAvailable = 0;
-    int statusBarShown = 1;
-    int toolBarShown = 1;
     std::string helpPath;
-    std::array<ActionColumn, kActionColumns> actionColumns;
-    int focusedRow = -1;
-    int focusedColumn = 0;
-    int languageMode = 0;
     int threadLocale = kLocaleEnglish;
     int codePage = 0;  // the active code page chosen at construction
 
@@ -158,16 +107,20 @@ public:
     // The built-in action column table: all not shown, with the English names.
     static std::array<ActionColumn, kActionColumns> BuiltInActionColumns();
 
-    // Display data and action columns ("DISP_DATA", "ACTCOL_DISPDATA").
-    void LoadSettings();
-    void SaveSettings() const;
+    // Display data and action columns ("DISP_DATA", "ACTCOL_DISPDATA"), read
+    // into and written from this state or another one.
+    void LoadSettings() { LoadSettings(*this); }
+    void LoadSettings(SessionState& into) const;
+    void SaveSettings() const { SaveSettings(*this); }
+    void SaveSettings(const SessionState& from) const;
     // The main window's geometry and the bars, written when the view is destroyed.
     void SaveMainWindow(int left, int top, int width, int height) const;
-    void SaveBars() const;
+    void SaveBars() const { SaveBars(*this); }
+    void SaveBars(const SessionState& from) const;
 
 private:
-    void LoadDisplaySettings();
-    void SaveDisplaySettings() const;
+    void LoadDisplaySettings(SessionState& into) const;
+    void SaveDisplaySettings(const SessionState& from) const;
 
     AppPlatform& platform_;
     std::optional<std::string> baseDir_;

@@ -1,6 +1,8 @@
 #include "session/result_log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -161,30 +163,68 @@ std::string RenderResultLogBlock(const CCheckMessage& message, std::span<const L
     return block;
 }
 
+namespace {
+
+// Waits a moment at most for the lock that appenders of one file take turns
+// with; a file held locked longer is not written rather than hang the check.
+// On a file system without locks the block is appended unlocked, in one
+// write.
+bool LockForAppend(int fd) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return true;
+        ::usleep(2000);
+    }
+    return false;
+}
+
+bool WriteWhole(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Flushes what the file system still holds for the file (a network file
+// system reports a full disk only then) while `fd` stays open: closing a
+// duplicate runs the same flush as closing the file.
+bool FlushByClosingDuplicate(int fd) {
+    const int probe = ::dup(fd);
+    if (probe < 0) return false;
+    return ::close(probe) == 0;
+}
+
+}  // namespace
+
 bool AppendToFile(const std::string& path, std::string_view bytes) {
     if (path.empty()) {
         return false;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Without blocking, so that a FIFO or a device never stalls the caller;
+    // only a regular file is written.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
         return false;
     }
-    // One write for the whole block where the system allows it, so that the
-    // blocks of two programs appending to the same file do not interleave.
-    bool ok = true;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockForAppend(fd);
+    if (ok) {
+        // Under the lock the end of the file is where this block goes; a block
+        // that does not go in whole is cut off again, so the file only ever
+        // holds whole blocks.
+        ok = ::fstat(fd, &st) == 0;
+        const off_t before = st.st_size;
+        if (ok && !(WriteWhole(fd, bytes) && FlushByClosingDuplicate(fd))) {
+            (void)::ftruncate(fd, before);
             ok = false;
-            break;
         }
-        done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0) {
+    if (::close(fd) != 0) {  // releases the lock
         ok = false;
     }
     return ok;

@@ -5,7 +5,7 @@
 // one result line per line of the table that the output mode lets through,
 // and an empty line; lines end with CR LF in the file. The file is opened for
 // appending (and created) for each block and closed again; nothing else is
-// ever written to it.
+// ever written to it, and it only ever grows by whole blocks.
 #pragma once
 
 #include <cstddef>
@@ -46,12 +46,16 @@ std::string ResultLogResultLine(int line, const LineResult& result);
 std::string RenderResultLogBlock(const CCheckMessage& message, std::span<const LineResult> results,
                                  int mode, std::string_view lineEnd = "\r\n");
 
-// Appends bytes to a file, creating it when missing; the file is opened and
-// closed here. False when it cannot be opened or written.
+// Appends bytes to a regular file, creating it when missing; the file is
+// opened (without blocking) and closed here. The bytes go in whole or not at
+// all: appenders of one file take turns under an advisory lock, and bytes
+// that do not all fit (a full disk) are cut off again. False when nothing
+// was appended: the file cannot be opened, is not a regular file, stays
+// locked by another appender or cannot take the bytes.
 bool AppendToFile(const std::string& path, std::string_view bytes);
 
 // Writes the block of a check when the log is on. 1 when the block was
-// written or the log is off; 0 when the file cannot be opened (nothing is
+// written or the log is off; 0 when it could not be written (nothing is
 // written then, and nothing is shown).
 int WriteResultLog(const LogSettings& settings, const CCheckMessage& message,
                    std::span<const LineResult> results);

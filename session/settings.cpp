@@ -82,20 +82,49 @@ void LoadEntries(std::string_view section, HistoryList& combo, int count, const 
     }
 }
 
+// The entries of a history as LoadHistory reads them from the file's text.
+std::vector<std::string> StoredEntries(const std::string& content, std::string_view section,
+                                       int count) {
+    std::vector<std::string> entries;
+    for (int n = 1; n <= count; ++n) {
+        std::optional<std::string> value = ProfileLookup(content, section, HistoryKey(n));
+        if (!value || value->empty()) break;
+        entries.push_back(CutToBytes(*value, kHistoryEntryBytes));
+    }
+    return entries;
+}
+
 void SaveEntries(std::string_view section, const HistoryList& combo, int count,
                  const std::string& file) {
     if (count <= 0) return;
     const std::string text = combo.EditText();
     if (text.empty()) return;
-    const std::string newest = "\"" + CutToBytes(text, kHistoryEntryBytes) + "\"";
-    (void)WriteProfileString(section, HistoryKey(1), newest, file);
-    int written = 1;
-    for (std::size_t i = 0; i < combo.Count() && written < count; ++i) {
-        const std::string item = "\"" + CutToBytes(combo.Item(i), kHistoryEntryBytes) + "\"";
-        if (item == newest) continue;
-        ++written;
-        (void)WriteProfileString(section, HistoryKey(written), item, file);
-    }
+    std::vector<std::string> listed;
+    for (std::size_t i = 0; i < combo.Count(); ++i) listed.push_back(combo.Item(i));
+    // The whole history is written in one step from the file as it is then:
+    // the entries another copy of the program saved since this list was
+    // loaded come right after the new text, before this list's own.
+    (void)UpdateProfileFile(file, [&](const std::string& content) -> std::optional<std::string> {
+        std::vector<std::string> entries;
+        auto add = [&](const std::string& entry) {
+            const std::string quoted = "\"" + CutToBytes(entry, kHistoryEntryBytes) + "\"";
+            if (static_cast<int>(entries.size()) < count &&
+                std::find(entries.begin(), entries.end(), quoted) == entries.end()) {
+                entries.push_back(quoted);
+            }
+        };
+        add(text);
+        for (const std::string& entry : StoredEntries(content, section, count)) add(entry);
+        for (const std::string& entry : listed) add(entry);
+        std::string updated = content;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::optional<std::string> next =
+                ProfileWrite(updated, section, HistoryKey(static_cast<int>(i + 1)), entries[i]);
+            if (!next) return std::nullopt;
+            updated = std::move(*next);
+        }
+        return updated;
+    });
 }
 
 }  // namespace

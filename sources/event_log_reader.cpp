@@ -118,8 +118,13 @@ public:
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override;
 
+    // The message of one record, of kind `logKind`; with `joinWhenUnknown`,
+    // a source the registry has no key for gets its insertion strings joined
+    // as the description (as when its message file cannot be loaded).
+    std::unique_ptr<CCheckMessage> BuildMessage(const EventLogRecordFields& record, int logKind,
+                                                bool joinWhenUnknown);
+
 private:
-    std::unique_ptr<CCheckMessage> BuildMessage(const EventLogRecordFields& record);
     std::string Category(const RegKey& source, std::uint16_t category);
     std::string Description(const RegKey& source, const EventLogRecordFields& record);
     std::optional<std::string> TryMessageModule(const RegKey& source, const ModulePath& module,
@@ -161,6 +166,10 @@ RecordStep EventLogRecordSource::Next(std::unique_ptr<CCheckMessage>& message,
             notices.Add(IDS_EVENTLOG_READ_ERROR);
             return RecordStep::Stop;
         }
+        // An .evtx log goes on past a record it cannot read: say how many.
+        if (const std::uint64_t skipped = log_->SkippedRecords(); skipped > 0) {
+            notices.Add(IDS_RECORDS_SKIPPED, std::to_string(skipped));
+        }
         return RecordStep::End;
     }
     std::vector<char> buffer;
@@ -182,13 +191,13 @@ RecordStep EventLogRecordSource::Next(std::unique_ptr<CCheckMessage>& message,
     if (record->numStrings > kMaxStrings) {
         return RecordStep::Skip;
     }
-    message = BuildMessage(*record);
+    message = BuildMessage(*record, logKind_, false);
     ++appended_;
     return RecordStep::Message;
 }
 
 std::unique_ptr<CCheckMessage> EventLogRecordSource::BuildMessage(
-    const EventLogRecordFields& record) {
+    const EventLogRecordFields& record, int logKind, bool joinWhenUnknown) {
     {
         COccurredTime occurred;
         occurred.SetFromEpochSeconds(record.timeWritten);
@@ -205,6 +214,8 @@ std::unique_ptr<CCheckMessage> EventLogRecordSource::BuildMessage(
             category = Category(source, record.eventCategory);
             description = Description(source, record);
             source.Close();
+        } else if (joinWhenUnknown && !record.strings.empty()) {
+            description = JoinStrings(record.strings, 1023);
         }
         if (record.hasData) {
             const std::string hex = HexText(record.data);
@@ -218,7 +229,7 @@ std::unique_ptr<CCheckMessage> EventLogRecordSource::BuildMessage(
         auto message = std::make_unique<CCheckMessage>();
         message->SetEventLogMessage(record.sourceName, category, description, record.computerName,
                                     &occurred, static_cast<int>(record.eventId & 0xFFFF),
-                                    record.eventType, logKind_, local, MSGSET_ALL);
+                                    record.eventType, logKind, local, MSGSET_ALL);
         return message;
     }
 }
@@ -327,6 +338,23 @@ std::optional<std::string> EventLogRecordSource::ParameterText(const RegKey& sou
     return std::nullopt;
 }
 }  // namespace
+
+EventLogMessageMaker::EventLogMessageMaker(std::string logKey, EventLogEnvironment environment) {
+    std::string computerName =
+        environment.computerName ? *environment.computerName : GetComputerName();
+    CutToByteLimit(computerName, kComputerNameLimit);
+    if (!environment.registry) environment.registry = LocalMachineRegistry();
+    source_ = std::make_unique<EventLogRecordSource>(nullptr, 0, std::move(logKey),
+                                                     std::move(environment), computerName);
+}
+
+EventLogMessageMaker::~EventLogMessageMaker() = default;
+
+std::unique_ptr<CCheckMessage> EventLogMessageMaker::Make(const EventLogRecordFields& record,
+                                                          int logKind, bool joinWhenUnknown) {
+    return static_cast<EventLogRecordSource&>(*source_).BuildMessage(record, logKind,
+                                                                     joinWhenUnknown);
+}
 
 EventLogReader::EventLogReader(std::string logKey, std::string displayName,
                                EventLogEnvironment environment)

@@ -45,6 +45,27 @@ struct ModulePath {
 };
 std::vector<ModulePath> SplitModuleList(std::string_view list);
 
+class RecordSource;
+
+// Makes messages of records that come from elsewhere (an .evtx file read
+// directly) as the reader makes those of the log `logKey`.
+class EventLogMessageMaker {
+public:
+    explicit EventLogMessageMaker(std::string logKey, EventLogEnvironment environment = {});
+    ~EventLogMessageMaker();
+    EventLogMessageMaker(const EventLogMessageMaker&) = delete;
+    EventLogMessageMaker& operator=(const EventLogMessageMaker&) = delete;
+
+    // The message of a record, of kind `logKind` (LOGKIND_*); with
+    // `joinWhenUnknown`, a source the registry has no key for gets its
+    // insertion strings joined as the description. May throw std::bad_alloc.
+    std::unique_ptr<CCheckMessage> Make(const EventLogRecordFields& record, int logKind,
+                                        bool joinWhenUnknown);
+
+private:
+    std::unique_ptr<RecordSource> source_;
+};
+
 class EventLogReader final : public MsgReader {
 public:
     EventLogReader(std::string logKey, std::string displayName,

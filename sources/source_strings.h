@@ -22,5 +22,7 @@ enum SourceStringId : int {
     IDS_SPECIFY_FILE = 32006,
     IDS_FILE_NOT_EXIST = 32007,
     IDS_READ_FAILED = 32015,
+    IDS_NOT_EVTX_FILE = 32400,    // a file given as .evtx that is not one
+    IDS_RECORDS_SKIPPED = 32401,  // how many unreadable records were skipped
     IDS_LINE_TOO_LONG = 32050,  // "%s": the line's number
 };

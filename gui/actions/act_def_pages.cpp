@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "gui/actions/action_display_services.h"
+#include "gui/common/ui_text.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ CActDefPage::CActDefPage(const ActionPageLayout& layout, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     if (layout.methodId != 0) {
         auto* row = new QHBoxLayout;
-        auto* label = new QLabel(ActionResText(layout.dialog * 1000 + 1));
+        auto* label = new QLabel(ResQString(layout.dialog * 1000 + 1));
         method_ = new QLabel;
         method_->setObjectName(Id(layout.methodId));
         method_->setTextFormat(Qt::PlainText);
@@ -72,7 +73,7 @@ CActDefPage::CActDefPage(const ActionPageLayout& layout, QWidget* parent)
         column->addLayout(row);
     }
     if (layout.recipientsId != 0) {
-        auto* label = new QLabel(ActionResText(layout.recipientsLabelId));
+        auto* label = new QLabel(ResQString(layout.recipientsLabelId));
         recipients_ = new QListWidget;
         recipients_->setObjectName(Id(layout.recipientsId));
         recipients_->setFixedSize(kListWidth, kRecipientsHeight);
@@ -82,7 +83,7 @@ CActDefPage::CActDefPage(const ActionPageLayout& layout, QWidget* parent)
         column->addWidget(label);
         column->addWidget(recipients_);
     }
-    auto* label = new QLabel(ActionResText(layout.listLabelId));
+    auto* label = new QLabel(ResQString(layout.listLabelId));
     list_ = new QTableWidget(0, 2);
     list_->setObjectName(Id(layout.listId));
     list_->setFixedSize(kListWidth, layout.kind == ACTKIND_MSG ? kMessageListHeight : kListHeight);
@@ -94,7 +95,7 @@ CActDefPage::CActDefPage(const ActionPageLayout& layout, QWidget* parent)
     list_->setTabKeyNavigation(false);
     list_->verticalHeader()->hide();
     list_->horizontalHeader()->setStretchLastSection(false);
-    list_->setHorizontalHeaderLabels({ActionResText(30020), ActionResText(30021)});
+    list_->setHorizontalHeaderLabels({ResQString(30020), ResQString(30021)});
     label->setBuddy(list_);
     column->addWidget(label);
     column->addWidget(list_);
@@ -104,14 +105,14 @@ CActDefPage::~CActDefPage() = default;
 
 void CActDefPage::OnInitDialog() {
     if (method_ != nullptr) {
-        method_->setText(ActionText(action_ != nullptr ? ActionMethodText(action_->PRACMETH) : ""));
+        method_->setText(ToQString(action_ != nullptr ? ActionMethodText(action_->PRACMETH) : ""));
     }
     if (recipients_ != nullptr) {
         // The list box scrolls horizontally as far as its widest name needs.
         recipients_->clear();
         if (action_ != nullptr) {
             for (const std::string& name : ActionRecipientNames(*action_)) {
-                recipients_->addItem(ActionText(name));
+                recipients_->addItem(ToQString(name));
             }
         }
     }
@@ -124,10 +125,10 @@ void CActDefPage::FillList(const std::vector<ActionListRow>& rows) {
     list_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         // A text with line breaks (a mail body) stays in its one cell.
-        QString description = ActionText(rows[r].description);
+        QString description = ToQString(rows[r].description);
         description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         description.replace(QChar('\r'), QChar('\n'));
-        auto* item = new QTableWidgetItem(ActionText(rows[r].item));
+        auto* item = new QTableWidgetItem(ToQString(rows[r].item));
         auto* text = new QTableWidgetItem(description);
         // A text wider than its column can still be read whole.
         item->setToolTip(item->text());
@@ -140,7 +141,7 @@ void CActDefPage::FillList(const std::vector<ActionListRow>& rows) {
 
 CActDefMSGPP::CActDefMSGPP(QWidget* parent) : CActDefPage(*PageLayoutOfKind(ACTKIND_MSG), parent) {
     for (int id : kMessageNotes) {
-        auto* note = new QLabel(ActionResText(id));
+        auto* note = new QLabel(ResQString(id));
         note->setTextFormat(Qt::PlainText);
         note->setWordWrap(true);
         note->setFixedWidth(kListWidth);

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "gui/actions/action_texts.h"
 #include "definitions/definition_table.h"
+#include "gui/actions/action_texts.h"
 
 class QLabel;
 class QListWidget;

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/ui_text.h"
 #include "session/settings.h"
 
 namespace {
@@ -22,7 +23,7 @@ CActDefPSheet::CActDefPSheet(const DefinitionTable* table, std::string_view numb
                              int activeKind, ActionDisplayServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("ActDefPSheet"));
-    setWindowTitle(ActionResText(kCaption));
+    setWindowTitle(ResQString(kCaption));
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("tabs"));
 
@@ -38,7 +39,7 @@ CActDefPSheet::CActDefPSheet(const DefinitionTable* table, std::string_view numb
             page->OnInitDialog();
             helpTable_.push_back(page->HelpContext());
             pages_.push_back(page.get());
-            tabs_->addTab(page.release(), ActionResText(pages_.back()->Layout().captionId));
+            tabs_->addTab(page.release(), ResQString(pages_.back()->Layout().captionId));
         }
     }
     int active = 0;
@@ -54,10 +55,10 @@ CActDefPSheet::CActDefPSheet(const DefinitionTable* table, std::string_view numb
 
     // OK and Help only: nothing on the sheet can be changed or applied.
     auto* buttons = new QDialogButtonBox;
-    auto* ok = buttons->addButton(ActionResText(kOkText), QDialogButtonBox::AcceptRole);
+    auto* ok = buttons->addButton(ResQString(kOkText), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    help_ = buttons->addButton(ActionResText(kHelpText), QDialogButtonBox::HelpRole);
+    help_ = buttons->addButton(ResQString(kHelpText), QDialogButtonBox::HelpRole);
     help_->setObjectName(QStringLiteral("9"));
     help_->setAutoDefault(false);
     // Without pages there is no page to give help on.

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "definitions/definition_table.h"
 #include "gui/actions/act_def_pages.h"
 #include "gui/actions/action_display_services.h"
-#include "definitions/definition_table.h"
 
 class QPushButton;
 class QTabWidget;

@@ -1,28 +1,21 @@
 // What the action displays need from the program around them: the saved
-// window positions of the settings file and the help.
+// window positions (the program's window settings) and the help.
 #pragma once
 
 #include <QString>
 #include <functional>
-#include <string>
-#include <string_view>
+
+#include "gui/common/message_window_services.h"
 
 class QWidget;
 
 struct ActionDisplayServices {
-    // A saved position; false when there is none usable.
-    std::function<bool(const std::string& leftKey, const std::string& topKey, int& x, int& y)>
-        restorePosition;
-    std::function<void(const std::string& leftKey, int x, const std::string& topKey, int y)>
-        savePosition;
+    // The saved window positions; none: the windows open where Qt puts them
+    // and nothing is saved.
+    WindowSettings* settings = nullptr;
     // Help for a context id.
     std::function<void(int context)> showHelp;
 };
-
-// Bytes in the active code page as widget text.
-QString ActionText(std::string_view bytes);
-// A string resource as widget text.
-QString ActionResText(int id);
 
 // Moves a top-level window to its saved position, when there is one and it
 // lies inside the work area of a screen; the size stays.

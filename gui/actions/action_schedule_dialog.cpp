@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "gui/actions/action_texts.h"
+#include "gui/common/ui_text.h"
 #include "session/settings.h"
 
 namespace {
@@ -27,9 +28,9 @@ CActScheduleDlg::CActScheduleDlg(const DefinitionTable* table, std::string_view 
                                  ActionDisplayServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("153"));
-    setWindowTitle(ActionResText(153000));
+    setWindowTitle(ResQString(153000));
 
-    auto* label = new QLabel(ActionResText(153001));
+    auto* label = new QLabel(ResQString(153001));
     list_ = new QTableWidget(0, 2);
     list_->setObjectName(QStringLiteral("3900"));
     list_->setFixedSize(kListWidth, kListHeight);
@@ -41,7 +42,7 @@ CActScheduleDlg::CActScheduleDlg(const DefinitionTable* table, std::string_view 
     list_->setTabKeyNavigation(false);
     list_->verticalHeader()->hide();
     list_->horizontalHeader()->setStretchLastSection(false);
-    list_->setHorizontalHeaderLabels({ActionResText(30020), ActionResText(30021)});
+    list_->setHorizontalHeaderLabels({ResQString(30020), ResQString(30021)});
     list_->setColumnWidth(0, kItemColumnWidth);
     list_->setColumnWidth(1, std::max(0, list_->width() - kColumnSpare));
     label->setBuddy(list_);
@@ -50,16 +51,16 @@ CActScheduleDlg::CActScheduleDlg(const DefinitionTable* table, std::string_view 
         const std::vector<ActionListRow> rows = ScheduleRows(def->actCond);
         list_->setRowCount(static_cast<int>(rows.size()));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-            list_->setItem(r, 0, new QTableWidgetItem(ActionText(rows[r].item)));
-            list_->setItem(r, 1, new QTableWidgetItem(ActionText(rows[r].description)));
+            list_->setItem(r, 0, new QTableWidgetItem(ToQString(rows[r].item)));
+            list_->setItem(r, 1, new QTableWidgetItem(ToQString(rows[r].description)));
         }
         list_->resizeRowsToContents();
     }
 
-    auto* ok = new QPushButton(ActionResText(153010));
+    auto* ok = new QPushButton(ResQString(153010));
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* help = new QPushButton(ActionResText(153011));
+    auto* help = new QPushButton(ResQString(153011));
     help->setObjectName(QStringLiteral("1200"));
     help->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

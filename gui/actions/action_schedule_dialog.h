@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <string_view>
 
-#include "gui/actions/action_display_services.h"
 #include "definitions/definition_table.h"
+#include "gui/actions/action_display_services.h"
 
 class QTableWidget;
 

@@ -1,11 +1,10 @@
 #include "gui/common/combo_history_settings.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include "gui/common/ui_text.h"
+#include "gui/common/window_placement.h"
 
 void ComboHistorySettings::LoadHistory(const char* section, QComboBox& box) {
     const QSignalBlocker block(box);
@@ -48,17 +47,38 @@ void ComboHistorySettings::RestorePosition(const char* leftKey, const char* topK
     if (!ReadPosition(leftKey, topKey, x, y)) {
         return;
     }
-    // Only a point inside the work area of a screen is used.
-    const QPoint point(x, y);
-    const QScreen* screen = QGuiApplication::screenAt(point);
-    if (screen == nullptr || !screen->availableGeometry().contains(point)) {
-        return;
-    }
-    window.move(point);
+    (void)MoveToSavedCorner(window, QPoint(x, y));
 }
 
 void ComboHistorySettings::SavePosition(const char* leftKey, const char* topKey,
                                         const QWidget& window) {
-    const QPoint corner = window.frameGeometry().topLeft();
+    const QPoint corner = SavedCorner(window);
     WritePosition(leftKey, corner.x(), topKey, corner.y());
+}
+
+int StoreWindowSettings::ReadInt(const char* section, const char* key, int defaultValue) {
+    return store_.ReadInt(section, key, defaultValue);
+}
+
+void StoreWindowSettings::WriteInt(const char* section, const char* key, int value) {
+    store_.WriteInt(section, key, value);
+}
+
+std::vector<std::string> StoreWindowSettings::LoadEntries(const std::string& section) {
+    return store_.LoadHistory(section, state_.historyLength);
+}
+
+void StoreWindowSettings::SaveEntries(const std::string& section, const std::string& text,
+                                      const std::vector<std::string>& list) {
+    store_.SaveHistory(section, text, list, state_.historyLength);
+}
+
+bool StoreWindowSettings::ReadPosition(const std::string& leftKey, const std::string& topKey,
+                                       int& x, int& y) {
+    return store_.RestorePosition(leftKey, topKey, x, y);
+}
+
+void StoreWindowSettings::WritePosition(const std::string& leftKey, int x,
+                                        const std::string& topKey, int y) {
+    store_.SavePosition(leftKey, x, topKey, y);
 }

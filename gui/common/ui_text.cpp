@@ -8,3 +8,18 @@ QString ToQString(std::string_view bytes) { return QString::fromStdString(ToUtf8
 std::string ToCodePage(const QString& text) { return FromUtf8(text.toStdString()); }
 
 QString ResQString(int id) { return ToQString(LoadResString(id)); }
+
+CommandPrompt PromptOf(int id) {
+    const QString text = ResQString(id);
+    const qsizetype newline = text.indexOf(QLatin1Char('\n'));
+    if (newline < 0) {
+        return {text, QString()};
+    }
+    return {text.left(newline), text.mid(newline + 1)};
+}
+
+QString MenuText(int id) {
+    const QString text = ResQString(id);
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? text : text.left(tab);
+}

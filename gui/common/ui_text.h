@@ -12,3 +12,14 @@ QString ToQString(std::string_view bytes);
 std::string ToCodePage(const QString& text);
 // A string resource as widget text.
 QString ResQString(int id);
+
+// A command prompt "status text\ntooltip": the part shown in the status bar
+// and the part shown as the toolbar tooltip (empty when there is none).
+struct CommandPrompt {
+    QString status;
+    QString tooltip;
+};
+CommandPrompt PromptOf(int id);
+
+// A menu text "&Item\tCtrl+X" without the shortcut part.
+QString MenuText(int id);

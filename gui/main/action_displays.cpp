@@ -2,6 +2,7 @@
 
 #include "gui/actions/act_def_sheet.h"
 #include "gui/actions/action_schedule_dialog.h"
+#include "gui/common/combo_history_settings.h"
 #include "gui/main/table_model.h"
 #include "gui/main/vexorin_view.h"
 
@@ -19,13 +20,9 @@ std::string NumberText(CVexorinView& view, int row) {
 
 }  // namespace
 
-ActionDisplayServices ActionServicesOf(CVexorinView& view, ViewHooks& hooks) {
+ActionDisplayServices ActionServicesOf(WindowSettings& settings, ViewHooks& hooks) {
     ActionDisplayServices services;
-    SettingsStore& store = view.Store();
-    services.restorePosition = [&store](const std::string& left, const std::string& top, int& x,
-                                        int& y) { return store.RestorePosition(left, top, x, y); };
-    services.savePosition = [&store](const std::string& left, int x, const std::string& top,
-                                     int y) { store.SavePosition(left, x, top, y); };
+    services.settings = &settings;
     services.showHelp = [&hooks](int context) {
         if (hooks.help) {
             hooks.help(context);
@@ -34,30 +31,27 @@ ActionDisplayServices ActionServicesOf(CVexorinView& view, ViewHooks& hooks) {
     return services;
 }
 
-void RegisterActionDisplays() {
-    static bool registered = false;
-    if (registered) {
-        return;
-    }
-    registered = true;
-    RegisterViewExtension([](CVexorinView& view, ViewHooks& hooks) {
+ViewExtension ActionDisplaysExtension() {
+    return [](CVexorinView& view, ViewHooks& hooks) {
         // Both are created for one showing, without a parent window, and
         // read the table as it is when they open.
         hooks.actionSchedule = [&view, &hooks](int row) {
             if (row < 0) {
                 return;
             }
+            StoreWindowSettings settings(view.Store(), view.State());
             CActScheduleDlg dialog(view.State().table.get(), NumberText(view, row),
-                                   ActionServicesOf(view, hooks));
+                                   ActionServicesOf(settings, hooks));
             dialog.exec();
         };
         hooks.actionSheet = [&view, &hooks](int row, int kind) {
             if (row < 0) {
                 return;
             }
+            StoreWindowSettings settings(view.Store(), view.State());
             CActDefPSheet sheet(view.State().table.get(), NumberText(view, row), kind,
-                                ActionServicesOf(view, hooks));
+                                ActionServicesOf(settings, hooks));
             sheet.exec();
         };
-    });
+    };
 }

@@ -3,13 +3,14 @@
 // (or Enter) on an action column.
 #pragma once
 
+#include "gui/main/view_hooks.h"
+
 struct ActionDisplayServices;
-class CVexorinView;
-struct ViewHooks;
+class WindowSettings;
 
-// The services the two displays use in a view: the view's settings store for
-// their positions and the view's help.
-ActionDisplayServices ActionServicesOf(CVexorinView& view, ViewHooks& hooks);
+// The services the two displays use in a view: `settings` (the view's
+// settings store) for their positions and the view's help.
+ActionDisplayServices ActionServicesOf(WindowSettings& settings, ViewHooks& hooks);
 
-// Fills the view's action hooks. Registered once; every new view gets them.
-void RegisterActionDisplays();
+// Fills the view's action hooks.
+ViewExtension ActionDisplaysExtension();

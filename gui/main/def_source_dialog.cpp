@@ -14,9 +14,10 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "gui/common/file_dialog_filter.h"
+#include "gui/common/ui_text.h"
 #include "gui/main/artwork.h"
 #include "gui/main/file_chooser.h"
-#include "gui/main/ui_text.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 
@@ -25,7 +26,7 @@ namespace {
 constexpr int kHelpContext = 8410;
 
 QPushButton* MakeButton(QWidget* parent, int textId, const char* id) {
-    auto* button = new QPushButton(ResText(textId), parent);
+    auto* button = new QPushButton(ResQString(textId), parent);
     button->setObjectName(QString::fromLatin1(id));
     return button;
 }
@@ -47,7 +48,7 @@ void FillHistory(QComboBox* box, const std::vector<std::string>& entries) {
     const QString text = box->currentText();
     box->clear();
     for (const auto& entry : entries) {
-        const QString item = CpToQ(entry);
+        const QString item = ToQString(entry);
         if (box->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
             box->addItem(item);
         }
@@ -62,24 +63,24 @@ void FillHistory(QComboBox* box, const std::vector<std::string>& entries) {
 std::vector<std::string> HistoryItems(const QComboBox* box) {
     std::vector<std::string> items;
     for (int i = 0; i < box->count(); ++i) {
-        items.push_back(QToCp(box->itemText(i)));
+        items.push_back(ToCodePage(box->itemText(i)));
     }
     return items;
 }
 
-CDefSourceDlg::CDefSourceDlg(ShellState& state, SettingsStore& store, DefinitionReaders readers,
+CDefSourceDlg::CDefSourceDlg(SessionState& state, SettingsStore& store, DefinitionReaders readers,
                              QWidget* parent)
     : QDialog(parent), state_(state), store_(store), readers_(std::move(readers)) {
     setObjectName(QStringLiteral("130"));
-    setWindowTitle(ResText(130000));
+    setWindowTitle(ResQString(130000));
     setWindowIcon(AppIcon());
 
-    auto* group = new QGroupBox(ResText(130001), this);
+    auto* group = new QGroupBox(ResQString(130001), this);
     auto* grid = new QGridLayout(group);
     auto* buttons = new QButtonGroup(this);
     const char* radioIds[3] = {"3200", "3201", "3202"};
     for (int i = 0; i < 3; ++i) {
-        radios_[i] = new QRadioButton(ResText(130200 + i), group);
+        radios_[i] = new QRadioButton(ResQString(130200 + i), group);
         radios_[i]->setObjectName(QString::fromLatin1(radioIds[i]));
         buttons->addButton(radios_[i], i);
         connect(radios_[i], &QRadioButton::clicked, this, [this] { UpdateEnabling(); });
@@ -88,8 +89,8 @@ CDefSourceDlg::CDefSourceDlg(ShellState& state, SettingsStore& store, Definition
     directoryBrowse_ = MakeButton(group, 130204, "3204");
     csvBox_ = MakeHistoryBox(group, "3205", 260);
     csvBrowse_ = MakeButton(group, 130206, "3206");
-    auto* pexportNote = new QLabel(ResText(130020), group);
-    auto* tblcsvNote = new QLabel(ResText(130021), group);
+    auto* pexportNote = new QLabel(ResQString(130020), group);
+    auto* tblcsvNote = new QLabel(ResQString(130021), group);
     grid->addWidget(radios_[0], 0, 0, 1, 2);
     grid->addWidget(radios_[1], 1, 0, 1, 2);
     grid->addWidget(pexportNote, 2, 0, 1, 2);
@@ -147,7 +148,7 @@ int CDefSourceDlg::Run() {
 void CDefSourceDlg::Open() {
     choice_ = state_.definitionSource;
     if (choice_ < 0 || choice_ > 2) {
-        choice_ = SOURCE_DIRECTORY;
+        choice_ = defsource::kDirectory;
     }
     radios_[choice_]->setChecked(true);
     directoryBox_->setEditText(directory_);
@@ -175,15 +176,15 @@ int CDefSourceDlg::Choice() const {
 void CDefSourceDlg::UpdateEnabling() {
     radios_[0]->setEnabled(state_.productDefinitionAvailable);
     const int choice = Choice();
-    directoryBox_->setEnabled(choice == SOURCE_DIRECTORY);
-    directoryBrowse_->setEnabled(choice == SOURCE_DIRECTORY);
-    csvBox_->setEnabled(choice == SOURCE_CSV);
-    csvBrowse_->setEnabled(choice == SOURCE_CSV);
+    directoryBox_->setEnabled(choice == defsource::kDirectory);
+    directoryBrowse_->setEnabled(choice == defsource::kDirectory);
+    csvBox_->setEnabled(choice == defsource::kCsv);
+    csvBrowse_->setEnabled(choice == defsource::kCsv);
 }
 
 void CDefSourceDlg::BrowseDirectory() {
     const QString start = DirectoryBrowseStart(directoryBox_->currentText());
-    const QString picked = DefaultFileChooser().ChooseDirectory(this, ResText(31200), start);
+    const QString picked = DefaultFileChooser().ChooseDirectory(this, ResQString(31200), start);
     if (!picked.isEmpty()) {
         directoryBox_->setEditText(QDir::cleanPath(picked));
     }
@@ -192,7 +193,7 @@ void CDefSourceDlg::BrowseDirectory() {
 void CDefSourceDlg::BrowseCsv() {
     const QString start = FileBrowseStart(csvBox_->currentText());
     const QString picked =
-        DefaultFileChooser().ChooseFile(this, start, FileDialogFilter(LoadResString(61532)), true);
+        DefaultFileChooser().ChooseFile(this, start, FileDialogFilter(ResQString(61532)), true);
     if (!picked.isEmpty()) {
         csvBox_->setEditText(picked);
     }
@@ -216,7 +217,7 @@ void CDefSourceDlg::accept() {
     if (choice < 0) {
         return;
     }
-    if (choice == SOURCE_DIRECTORY) {
+    if (choice == defsource::kDirectory) {
         if (directory.isEmpty()) {
             return Refuse(directoryBox_, 61447);
         }
@@ -226,7 +227,7 @@ void CDefSourceDlg::accept() {
         if (!QFileInfo::exists(QDir(directory).filePath(QStringLiteral("abevtact")))) {
             return Refuse(directoryBox_, 32009);
         }
-    } else if (choice == SOURCE_CSV) {
+    } else if (choice == defsource::kCsv) {
         if (csvFile.isEmpty()) {
             return Refuse(csvBox_, 61447);
         }
@@ -234,11 +235,11 @@ void CDefSourceDlg::accept() {
             return Refuse(csvBox_, 32007);
         }
     }
-    const QString path = choice == SOURCE_DIRECTORY ? directory
-                         : choice == SOURCE_CSV     ? csvFile
-                                                    : QString();
+    const QString path = choice == defsource::kDirectory ? directory
+                         : choice == defsource::kCsv     ? csvFile
+                                                         : QString();
     const LoadOutcome outcome =
-        LoadDefinition(state_, store_, readers_, choice, FileSystemPath(QToCp(path)));
+        LoadDefinition(state_, store_, readers_, choice, FileSystemPath(ToCodePage(path)));
     if (!outcome.ok) {
         return Refuse(outcome.messageId == 61449 ? static_cast<QWidget*>(csvBox_) : radios_[0],
                       outcome.messageId, outcome.details);
@@ -250,12 +251,13 @@ void CDefSourceDlg::accept() {
     directory_ = directory;
     csvFile_ = csvFile;
     state_.definitionSource = choice;
-    if (choice != SOURCE_PRODUCT) {
-        state_.definitionPath = QToCp(path);
+    if (choice != defsource::kProduct) {
+        state_.definitionPath = ToCodePage(path);
     }
-    store_.SaveHistory("DEF_DIRPATH", QToCp(directory), HistoryItems(directoryBox_),
+    store_.SaveHistory("DEF_DIRPATH", ToCodePage(directory), HistoryItems(directoryBox_),
                        state_.historyLength);
-    store_.SaveHistory("DEF_CSVFILE", QToCp(csvFile), HistoryItems(csvBox_), state_.historyLength);
+    store_.SaveHistory("DEF_CSVFILE", ToCodePage(csvFile), HistoryItems(csvBox_),
+                       state_.historyLength);
     if (onUpdateTitle) {
         onUpdateTitle();
     }

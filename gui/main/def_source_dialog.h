@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gui/main/definition_loader.h"
-#include "gui/main/shell_state.h"
+#include "session/settings_store.h"
 
 class QComboBox;
 class QPushButton;
@@ -17,7 +17,7 @@ class QRadioButton;
 class CDefSourceDlg : public QDialog {
     Q_OBJECT
 public:
-    CDefSourceDlg(ShellState& state, SettingsStore& store, DefinitionReaders readers,
+    CDefSourceDlg(SessionState& state, SettingsStore& store, DefinitionReaders readers,
                   QWidget* parent = nullptr);
 
     // Runs the dialog modally; Accepted after a successful load.
@@ -41,7 +41,7 @@ private:
     int Choice() const;
     void Refuse(QWidget* focus, int messageId, const std::string& details = std::string());
 
-    ShellState& state_;
+    SessionState& state_;
     SettingsStore& store_;
     DefinitionReaders readers_;
 

@@ -44,12 +44,12 @@ int TextMessage(int code) {
 
 }  // namespace
 
-LoadOutcome LoadDefinition(ShellState& state, SettingsStore& store,
+LoadOutcome LoadDefinition(SessionState& state, SettingsStore& store,
                            const DefinitionReaders& readers, int source, const std::string& path) {
     LoadOutcome outcome;
     TableLoad load;
     try {
-        if (source == SOURCE_CSV) {
+        if (source == defsource::kCsv) {
             load = readers.readCsv(path);
             if (load.code != 0) {
                 outcome.messageId = CsvMessage(load.code);
@@ -63,7 +63,7 @@ LoadOutcome LoadDefinition(ShellState& state, SettingsStore& store,
             }
         } else {
             std::string directory = path;
-            if (source == SOURCE_PRODUCT && !store.ProductBaseDirectory(directory)) {
+            if (source == defsource::kProduct && !store.ProductBaseDirectory(directory)) {
                 outcome.messageId = 61448;
                 return outcome;
             }
@@ -74,7 +74,7 @@ LoadOutcome LoadDefinition(ShellState& state, SettingsStore& store,
             }
         }
     } catch (const std::bad_alloc&) {
-        outcome.messageId = source == SOURCE_CSV ? 61473 : 61450;
+        outcome.messageId = source == defsource::kCsv ? 61473 : 61450;
         return outcome;
     }
     if (!load.table) {
@@ -82,7 +82,7 @@ LoadOutcome LoadDefinition(ShellState& state, SettingsStore& store,
         try {
             load.table = std::make_unique<DefinitionTable>();
         } catch (const std::bad_alloc&) {
-            outcome.messageId = source == SOURCE_CSV ? 61473 : 61450;
+            outcome.messageId = source == defsource::kCsv ? 61473 : 61450;
             return outcome;
         }
     }

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "gui/main/shell_state.h"
 #include "definitions/table_load.h"
+#include "session/settings_store.h"
 
 // The readers used to load a table; tests put their own in.
 struct DefinitionReaders {
@@ -27,5 +27,5 @@ std::string DefinitionFileIn(const std::string& directory);
 // Loads the table of `source` (`path` is the directory or CSV file; the
 // product's directory for source 0 comes from `store`). On success the new
 // table replaces the current one; on failure the current table stays.
-LoadOutcome LoadDefinition(ShellState& state, SettingsStore& store,
+LoadOutcome LoadDefinition(SessionState& state, SettingsStore& store,
                            const DefinitionReaders& readers, int source, const std::string& path);

@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "gui/main/ui_text.h"
+#include "gui/common/ui_text.h"
 
 namespace {
 
@@ -62,5 +62,5 @@ QString FileBrowseStart(const QString& text) {
 }
 
 std::string FileSystemPath(const std::string& path) {
-    return QFile::encodeName(CpToQ(path)).toStdString();
+    return QFile::encodeName(ToQString(path)).toStdString();
 }

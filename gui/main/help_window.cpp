@@ -15,9 +15,9 @@
 #include <array>
 #include <cstdlib>
 
-#include "session/app_state.h"
-#include "gui/main/ui_text.h"
+#include "gui/common/ui_text.h"
 #include "gui/main/view_hooks.h"
+#include "session/app_state.h"
 
 namespace {
 
@@ -130,11 +130,11 @@ CHelpWindow::CHelpWindow(const QString& helpDirectory, int languageMode, QWidget
         QFileInfo(helpDirectory + QLatin1Char('/') + HelpLanguageFolder(languageMode))
             .absoluteFilePath());
 
-    auto* contents = new QPushButton(ResText(kStrHelpContents));
+    auto* contents = new QPushButton(ResQString(kStrHelpContents));
     contents->setObjectName(QStringLiteral("contents"));
-    back_ = new QPushButton(ResText(kStrHelpBack));
+    back_ = new QPushButton(ResQString(kStrHelpBack));
     back_->setObjectName(QStringLiteral("back"));
-    forward_ = new QPushButton(ResText(kStrHelpForward));
+    forward_ = new QPushButton(ResQString(kStrHelpForward));
     forward_->setObjectName(QStringLiteral("forward"));
     for (QPushButton* button : {contents, back_, forward_}) {
         button->setAutoDefault(false);
@@ -183,7 +183,7 @@ CHelpWindow::CHelpWindow(const QString& helpDirectory, int languageMode, QWidget
 void CHelpWindow::ShowTopic(int context) {
     const QString file = HelpTopicFile(context);
     if (file.isEmpty()) {
-        ShowMessage(ResText(kStrHelpNoTopic).arg(context));
+        ShowMessage(ResQString(kStrHelpNoTopic).arg(context));
     } else {
         OpenFile(languageDir_ + QLatin1Char('/') + file, QString());
     }
@@ -244,7 +244,7 @@ void CHelpWindow::FollowLink(const QUrl& link) {
                           target.toLocalFile().endsWith(QLatin1String(".html")) &&
                           browser_->InsideRoot(target.toLocalFile());
     if (!helpFile) {
-        status_->setText(ResText(kStrHelpRefused).arg(link.toDisplayString()));
+        status_->setText(ResQString(kStrHelpRefused).arg(link.toDisplayString()));
         status_->show();
         return;
     }
@@ -263,7 +263,7 @@ bool CHelpWindow::OpenFile(const QString& path, const QString& fragment) {
     status_->hide();
     const QFileInfo info(path);
     if (!info.isFile() || !QFile(path).open(QIODevice::ReadOnly)) {
-        ShowMessage(ResText(kStrHelpMissing).arg(QDir::toNativeSeparators(path)));
+        ShowMessage(ResQString(kStrHelpMissing).arg(QDir::toNativeSeparators(path)));
         return false;
     }
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
@@ -292,7 +292,7 @@ void CHelpWindow::ShowMessage(const QString& text) {
 }
 
 void CHelpWindow::UpdateTitle() {
-    QString title = ResText(kStrHelpTitle);
+    QString title = ResQString(kStrHelpTitle);
     const QString topic = showsMessage_ ? QString() : browser_->documentTitle();
     if (!topic.isEmpty()) {
         title += QStringLiteral(" - ") + topic;
@@ -320,10 +320,10 @@ void CHelpService::Show(int context) {
     window_->ShowTopic(context);
 }
 
-void RegisterHelp(CHelpService& service) {
-    RegisterViewExtension([&service](CVexorinView&, ViewHooks& hooks) {
+ViewExtension HelpExtension(CHelpService& service) {
+    return [&service](CVexorinView&, ViewHooks& hooks) {
         if (!hooks.help) {
             hooks.help = [&service](int context) { service.Show(context); };
         }
-    });
+    };
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <span>
 
+#include "gui/main/view_hooks.h"
+
 class QLabel;
 class QPushButton;
 
@@ -109,5 +111,5 @@ private:
     std::unique_ptr<CHelpWindow> window_;
 };
 
-// Gives every new view's help hook to `service` (which outlives the views).
-void RegisterHelp(CHelpService& service);
+// Gives a view's help hook to `service` (which outlives the views).
+ViewExtension HelpExtension(CHelpService& service);

@@ -12,10 +12,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "gui/main/file_chooser.h"
-#include "gui/main/ui_text.h"
+#include "gui/common/file_dialog_filter.h"
 #include "gui/common/message_window_services.h"
 #include "gui/common/ok_cancel_help_row.h"
+#include "gui/common/ui_text.h"
+#include "gui/main/file_chooser.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 
@@ -31,15 +32,15 @@ CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& sett
                                  std::function<void(int)> showHelp, QWidget* parent)
     : QDialog(parent), values_(values), settings_(settings), showHelp_(std::move(showHelp)) {
     setObjectName("136");
-    setWindowTitle(ResText(136000));
+    setWindowTitle(ResQString(136000));
 
-    output_ = new QCheckBox(ResText(136001));
+    output_ = new QCheckBox(ResQString(136001));
     output_->setObjectName("1090");
-    auto* advanced = new QGroupBox(ResText(136002));
+    auto* advanced = new QGroupBox(ResQString(136002));
     advanced->setObjectName("1099");
-    auto* fileGroup = new QGroupBox(ResText(136003));
+    auto* fileGroup = new QGroupBox(ResQString(136003));
     fileGroup->setObjectName("1091");
-    auto* fileLabel = new QLabel(ResText(136004));
+    auto* fileLabel = new QLabel(ResQString(136004));
     fileLabel->setObjectName("1092");
     file_ = new QComboBox;
     file_->setObjectName("1093");
@@ -47,14 +48,14 @@ CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& sett
     file_->setInsertPolicy(QComboBox::NoInsert);
     file_->setMinimumContentsLength(40);
     fileLabel->setBuddy(file_);
-    auto* browse = new QPushButton(ResText(136005));
+    auto* browse = new QPushButton(ResQString(136005));
     browse->setObjectName("1094");
     browse->setAutoDefault(false);
-    auto* outputGroup = new QGroupBox(ResText(136006));
+    auto* outputGroup = new QGroupBox(ResQString(136006));
     outputGroup->setObjectName("1095");
     mode_ = new QButtonGroup(this);
     const char* radioIds[] = {"1096", "1097", "1098"};
-    const QString radioTexts[] = {ResText(136007), ResText(136008), ResText(136009)};
+    const QString radioTexts[] = {ResQString(136007), ResQString(136008), ResQString(136009)};
     auto* outputLayout = new QVBoxLayout(outputGroup);
     QList<QWidget*> radios;
     for (int i = 0; i < 3; ++i) {
@@ -76,7 +77,7 @@ CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& sett
     advanced_ << radios;
 
     const auto [buttons, ok, cancel, help] =
-        MakeOkCancelHelpRow(ResText(136010), ResText(136011), ResText(136012));
+        MakeOkCancelHelpRow(ResQString(136010), ResQString(136011), ResQString(136012));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(output_);
@@ -97,7 +98,7 @@ CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& sett
 
     output_->setChecked(values_.output != 0);
     settings_.LoadHistory("LOG_LOGFILE", *file_);
-    file_->setEditText(CpToQ(values_.path));
+    file_->setEditText(ToQString(values_.path));
     file_->lineEdit()->setMaxLength(kTypedLimit);
     if (QAbstractButton* radio = mode_->button(values_.mode)) {
         radio->setChecked(true);
@@ -120,14 +121,14 @@ void CLogSettingsDlg::Browse() {
     // that does not exist yet is cut back to its folder); the file need not
     // exist.
     const QString picked = DefaultFileChooser().ChooseFile(
-        this, FileBrowseStart(file_->currentText()), FileDialogFilter(LoadResString(61533)), false);
+        this, FileBrowseStart(file_->currentText()), FileDialogFilter(ResQString(61533)), false);
     if (!picked.isEmpty()) {
         file_->setEditText(picked);
     }
 }
 
 void CLogSettingsDlg::accept() {
-    const std::string path = QToCp(file_->currentText());
+    const std::string path = ToCodePage(file_->currentText());
     if (path.size() > kAcceptedBytes) {
         file_->setFocus();
         ShowMessage(DefaultMessageSink(), 61715, MsgIcon::Warning);

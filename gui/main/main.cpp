@@ -1,18 +1,19 @@
 // vexorin: the desktop program. Its command line is ignored.
 #include <QApplication>
 
+#include "gui/common/window_placement.h"
 #include "gui/main/action_displays.h"
-#include "session/app_state.h"
 #include "gui/main/help_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/message_windows.h"
-#include "gui/main/profile_settings_store.h"
 #include "gui/main/qt_message_sink.h"
 #include "gui/main/read_messages.h"
 #include "gui/main/search_commands.h"
 #include "gui/main/vexorin_app.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/message_box.h"
+#include "session/app_state.h"
+#include "session/profile_settings_store.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -20,19 +21,16 @@ int main(int argc, char** argv) {
     SetDefaultMessageSink(&sink);
     int status = 0;
     {
-        // The application state chooses the language and code page, finds the
-        // product and the settings file, and reads what is read at start.
-        CVexorinAppState appState;
-        ProfileSettingsStore store(appState);
+        // The language and code page first: every text read later depends on
+        // them. Then the application state finds the product and the settings
+        // file and reads what is read at start.
+        const StartChoice start = ApplyStartOptions(SystemAppPlatform(), AppStartOptions());
+        CVexorinAppState appState(SystemAppPlatform(), start.Settled());
+        ProfileSettingsStore store(appState, DesktopWorkArea);
         // The help window, created at the first request, goes before the
         // application object's windows are gone.
         CHelpService help(appState.languageMode);
-        RegisterHelp(help);
-        RegisterMessageWindows();
-        RegisterReadMessages();
-        RegisterActionDisplays();
-        RegisterSearchCommands();
-        RegisterViewExtension([&appState](CVexorinView& view, ViewHooks& hooks) {
+        const ViewExtension about = [&appState](CVexorinView& view, ViewHooks& hooks) {
             if (hooks.about) {
                 return;
             }
@@ -43,9 +41,12 @@ int main(int argc, char** argv) {
                     ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
                 }
             };
-        });
+        };
         CVexorinApp app(store);
         app.help = [&help](int context) { help.Show(context); };
+        app.viewExtensions = {HelpExtension(help),       MessageWindowsExtension(),
+                              ReadMessagesExtension(),   ActionDisplaysExtension(),
+                              SearchCommandsExtension(), about};
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             // Closing the main window ends the program, also while a

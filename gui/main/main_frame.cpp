@@ -5,19 +5,21 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/artwork.h"
 #include "gui/main/status_bar.h"
-#include "gui/main/ui_text.h"
 #include "gui/main/vexorin_view.h"
+#include "platform/message_box.h"
+#include "session/app_state.h"
 
 namespace {
 constexpr int kMinimumWidth = 450;
 }  // namespace
 
-CMainFrame::CMainFrame(ShellState& state, CVexorinView* view, QWidget* parent)
+CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
     : QMainWindow(parent), state_(state), view_(view) {
     setObjectName(QStringLiteral("mainframe"));
-    setWindowTitle(ResText(62010).trimmed());
+    setWindowTitle(ResQString(62010).trimmed());
     setWindowIcon(AppIcon());
     setMinimumWidth(kMinimumWidth);
 
@@ -35,7 +37,8 @@ CMainFrame::CMainFrame(ShellState& state, CVexorinView* view, QWidget* parent)
     UpdateCommandUi();
 }
 
-QAction* CMainFrame::MakeAction(int command, int menuTextId, const QKeySequence& key) {
+QAction* CMainFrame::MakeAction(int command, int menuTextId, std::function<void()> run,
+                                const QKeySequence& key) {
     auto* action = new QAction(MenuText(menuTextId), this);
     action->setObjectName(QString::number(command));
     const CommandPrompt prompt = PromptOf(command);
@@ -54,64 +57,116 @@ QAction* CMainFrame::MakeAction(int command, int menuTextId, const QKeySequence&
         action->setIconVisibleInMenu(false);
     }
     actions_[command] = action;
-    connect(action, &QAction::triggered, this, [this, command] {
-        if (command == CMD_EXIT) {
-            close();
-        } else if (command == CMD_TOOLBAR) {
-            ToggleToolBar();
-        } else if (command == CMD_STATUS_BAR) {
-            ToggleStatusBar();
-        } else {
-            view_->OnCommand(command);
-        }
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+        run();
         UpdateCommandUi();
     });
     return action;
 }
 
+void CMainFrame::RunHook(const std::function<void()>& hook) {
+    if (hook) {
+        hook();
+    } else {
+        ShowNotAvailable();
+    }
+}
+
+void CMainFrame::ActionSchedule() {
+    if (!view_->IsCellFocused()) {
+        return;
+    }
+    const ViewHooks& hooks = view_->Hooks();
+    if (hooks.actionSchedule) {
+        hooks.actionSchedule(state_.focusedRow);
+    } else {
+        ShowNotAvailable();
+    }
+}
+
+void CMainFrame::ActionSheet() {
+    if (!view_->IsCellFocused()) {
+        return;
+    }
+    const ViewHooks& hooks = view_->Hooks();
+    if (hooks.actionSheet) {
+        // Opened on its first page.
+        hooks.actionSheet(state_.focusedRow, 0);
+    } else {
+        ShowNotAvailable();
+    }
+}
+
 void CMainFrame::BuildMenus() {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(MenuText(128001));
-    file->addAction(MakeAction(CMD_SPECIFY_DEFINITION, 128002));
-    file->addAction(MakeAction(CMD_RELOAD_DEFINITION, 128003, QKeySequence(Qt::CTRL | Qt::Key_R)));
+    CVexorinView* v = view_;
+    const ViewHooks& hooks = view_->Hooks();
+    file->addAction(MakeAction(CMD_SPECIFY_DEFINITION, 128002, [v] { v->SpecifyDefinition(); }));
+    file->addAction(MakeAction(
+        CMD_RELOAD_DEFINITION, 128003, [v] { v->ReloadDefinition(); },
+        QKeySequence(Qt::CTRL | Qt::Key_R)));
     file->addSeparator();
-    file->addAction(MakeAction(CMD_EXIT, 128004));
+    file->addAction(MakeAction(CMD_EXIT, 128004, [this] { close(); }));
 
     QMenu* operation = bar->addMenu(MenuText(128005));
     QMenu* settings = operation->addMenu(MenuText(128006));
-    settings->addAction(MakeAction(CMD_EVENT_LOG, 128007, QKeySequence(Qt::CTRL | Qt::Key_W)));
-    settings->addAction(
-        MakeAction(CMD_MONITOR_MESSAGE, 128008, QKeySequence(Qt::CTRL | Qt::Key_M)));
-    operation->addAction(MakeAction(CMD_READ_MESSAGES, 128009, QKeySequence(Qt::CTRL | Qt::Key_E)));
+    settings->addAction(MakeAction(
+        CMD_EVENT_LOG, 128007, [v] { v->ShowMessageWindow(EVENT_LOG_WINDOW); },
+        QKeySequence(Qt::CTRL | Qt::Key_W)));
+    settings->addAction(MakeAction(
+        CMD_MONITOR_MESSAGE, 128008, [v] { v->ShowMessageWindow(MONITOR_MESSAGE_WINDOW); },
+        QKeySequence(Qt::CTRL | Qt::Key_M)));
+    operation->addAction(MakeAction(
+        CMD_READ_MESSAGES, 128009, [v] { v->ShowMessageWindow(SELECT_MESSAGE_WINDOW); },
+        QKeySequence(Qt::CTRL | Qt::Key_E)));
     operation->addSeparator();
-    operation->addAction(MakeAction(CMD_SEARCH, 128010));
+    operation->addAction(MakeAction(CMD_SEARCH, 128010, [&hooks] { RunHook(hooks.search); }));
 
     QMenu* view = bar->addMenu(MenuText(128011));
-    view->addAction(MakeAction(CMD_ACTION_SCHEDULE, 128012));
-    view->addAction(MakeAction(CMD_ACTION, 128013));
+    view->addAction(MakeAction(CMD_ACTION_SCHEDULE, 128012, [this] { ActionSchedule(); }));
+    view->addAction(MakeAction(CMD_ACTION, 128013, [this] { ActionSheet(); }));
     view->addSeparator();
-    view->addAction(MakeAction(CMD_SELECT_COLUMN, 128014));
+    view->addAction(MakeAction(CMD_SELECT_COLUMN, 128014, [v] { v->SelectColumn(); }));
     view->addSeparator();
-    QAction* toolbar = MakeAction(CMD_TOOLBAR, 128015);
+    QAction* toolbar = MakeAction(CMD_TOOLBAR, 128015, [this] { ToggleToolBar(); });
     toolbar->setCheckable(true);
     view->addAction(toolbar);
-    QAction* status = MakeAction(CMD_STATUS_BAR, 128016);
+    QAction* status = MakeAction(CMD_STATUS_BAR, 128016, [this] { ToggleStatusBar(); });
     status->setCheckable(true);
     view->addAction(status);
 
     QMenu* setup = bar->addMenu(MenuText(128017));
-    setup->addAction(MakeAction(CMD_LOG, 128018));
+    setup->addAction(MakeAction(CMD_LOG, 128018, [&hooks] { RunHook(hooks.logSettings); }));
 
     QMenu* help = bar->addMenu(MenuText(128019));
-    help->addAction(MakeAction(CMD_HELP_TOPIC, 128020));
-    help->addAction(MakeAction(CMD_ABOUT, 128021));
+    help->addAction(MakeAction(CMD_HELP_TOPIC, 128020, [&hooks] {
+        if (hooks.help) {
+            hooks.help(HELP_CONTENTS);
+        } else {
+            ShowNotAvailable();
+        }
+    }));
+    help->addAction(MakeAction(CMD_ABOUT, 128021, [&hooks] {
+        if (hooks.about) {
+            hooks.about();
+        } else {
+            ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
+        }
+    }));
 
     // F1 in the main window: help on the view.
     QAction* contextHelp = new QAction(this);
     contextHelp->setObjectName(QString::number(CMD_CONTEXT_HELP));
     contextHelp->setShortcut(QKeySequence(Qt::Key_F1));
     contextHelp->setShortcutContext(Qt::WindowShortcut);
-    connect(contextHelp, &QAction::triggered, this, [this] { view_->OnCommand(CMD_CONTEXT_HELP); });
+    connect(contextHelp, &QAction::triggered, this, [&hooks] {
+        if (hooks.help) {
+            hooks.help(HELP_MAIN_VIEW);
+        } else {
+            ShowNotAvailable();
+        }
+    });
     addAction(contextHelp);
     actions_[CMD_CONTEXT_HELP] = contextHelp;
 }
@@ -168,8 +223,9 @@ void CMainFrame::ToggleStatusBar() {
 void CMainFrame::UpdateCommandUi() {
     actions_.at(CMD_TOOLBAR)->setChecked(state_.toolBarShown != 0);
     actions_.at(CMD_STATUS_BAR)->setChecked(state_.statusBarShown != 0);
+    // The action commands work on the focused action cell's line.
     for (int command : {CMD_ACTION_SCHEDULE, CMD_ACTION}) {
-        actions_.at(command)->setEnabled(view_->IsCommandEnabled(command));
+        actions_.at(command)->setEnabled(view_->IsCellFocused());
     }
 }
 

@@ -1,11 +1,14 @@
 // The main window of the program: menu, toolbar, status bar with the logo
-// pane, and the table view as its client.
+// pane, and the table view as its client. It owns the commands: each action
+// of the menu, toolbar and accelerators runs its own part of the view or one
+// of the view's hooks.
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 
-#include "gui/main/shell_state.h"
+#include "session/session_state.h"
 
 class CLogoStatusBar;
 class CVexorinView;
@@ -15,7 +18,7 @@ class QToolBar;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CMainFrame(ShellState& state, CVexorinView* view, QWidget* parent = nullptr);
+    CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent = nullptr);
 
     // The action of a command (its objectName is the command number).
     QAction* Action(int command) const;
@@ -35,11 +38,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* MakeAction(int command, int menuTextId, const QKeySequence& key = QKeySequence());
+    // An action of the menu and toolbar that runs `run`.
+    QAction* MakeAction(int command, int menuTextId, std::function<void()> run,
+                        const QKeySequence& key = QKeySequence());
+    // Runs a hook of the view, or tells that the command is not available.
+    static void RunHook(const std::function<void()>& hook);
+    // The two commands on the focused action cell's line; nothing without one.
+    void ActionSchedule();
+    void ActionSheet();
     void BuildMenus();
     void BuildToolBar();
 
-    ShellState& state_;
+    SessionState& state_;
     CVexorinView* view_;
     QToolBar* toolBar_ = nullptr;
     CLogoStatusBar* statusBar_ = nullptr;

@@ -3,41 +3,14 @@
 #include <QPointer>
 
 #include "gui/main/log_settings_dialog.h"
-#include "gui/main/shell_state.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/check_steps.h"
 #include "gui/messages/event_log_message_dialog.h"
 #include "gui/messages/monitor_message_dialog.h"
-
-int StoreWindowSettings::ReadInt(const char* section, const char* key, int defaultValue) {
-    return store_.ReadInt(section, key, defaultValue);
-}
-
-void StoreWindowSettings::WriteInt(const char* section, const char* key, int value) {
-    store_.WriteInt(section, key, value);
-}
-
-std::vector<std::string> StoreWindowSettings::LoadEntries(const std::string& section) {
-    return store_.LoadHistory(section, state_.historyLength);
-}
-
-void StoreWindowSettings::SaveEntries(const std::string& section, const std::string& text,
-                                      const std::vector<std::string>& list) {
-    store_.SaveHistory(section, text, list, state_.historyLength);
-}
-
-bool StoreWindowSettings::ReadPosition(const std::string& leftKey, const std::string& topKey,
-                                       int& x, int& y) {
-    return store_.RestorePosition(leftKey, topKey, x, y);
-}
-
-void StoreWindowSettings::WritePosition(const std::string& leftKey, int x,
-                                        const std::string& topKey, int y) {
-    store_.SavePosition(leftKey, x, topKey, y);
-}
+#include "session/session_state.h"
 
 CheckSteps ViewCheckSteps(CVexorinView& view, ViewHooks& hooks) {
-    ShellState& state = view.State();
+    SessionState& state = view.State();
     CheckSteps steps;
     SetCompareAndLogSteps(
         steps, [&state] { return state.table.get(); }, state.results, state.log);
@@ -66,7 +39,7 @@ class MessageWindows : public QObject {
 public:
     MessageWindows(CVexorinView& view, ViewHooks& hooks)
         : QObject(&view), settings_(view.Store(), view.State()) {
-        ShellState& state = view.State();
+        SessionState& state = view.State();
         CheckSteps steps = ViewCheckSteps(view, hooks);
         help_ = steps.showHelp;
         monitor_ = new CMonitorMessageDlg(steps, settings_);
@@ -105,12 +78,6 @@ private:
 
 }  // namespace
 
-void RegisterMessageWindows() {
-    static bool registered = false;
-    if (registered) {
-        return;
-    }
-    registered = true;
-    RegisterViewExtension(
-        [](CVexorinView& view, ViewHooks& hooks) { new MessageWindows(view, hooks); });
+ViewExtension MessageWindowsExtension() {
+    return [](CVexorinView& view, ViewHooks& hooks) { new MessageWindows(view, hooks); };
 }

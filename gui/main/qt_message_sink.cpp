@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "gui/main/ui_text.h"
+#include "gui/common/ui_text.h"
 
 MsgAnswer QtMessageSink::Show(const MessageRequest& request) {
     QWidget* owner = QApplication::activeModalWidget();
@@ -14,8 +14,8 @@ MsgAnswer QtMessageSink::Show(const MessageRequest& request) {
         owner = owner_;
     }
     QMessageBox box(owner);
-    box.setWindowTitle(ResText(57344));
-    box.setText(CpToQ(request.text));
+    box.setWindowTitle(ResQString(57344));
+    box.setText(ToQString(request.text));
     switch (request.icon) {
         case MsgIcon::None:
             box.setIcon(QMessageBox::NoIcon);
@@ -34,7 +34,7 @@ MsgAnswer QtMessageSink::Show(const MessageRequest& request) {
             break;
     }
     if (!request.details.empty()) {
-        box.setDetailedText(CpToQ(request.details));
+        box.setDetailedText(ToQString(request.details));
     }
     switch (request.buttons) {
         case MsgButtons::Ok:

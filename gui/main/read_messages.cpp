@@ -1,14 +1,16 @@
 #include "gui/main/read_messages.h"
 
+#include <QMainWindow>
 #include <QPointer>
+#include <QStatusBar>
 
 #include "gui/main/file_chooser.h"
 #include "gui/main/message_windows.h"
-#include "gui/main/shell_state.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/check_steps.h"
-#include "gui/messages/select_message_dialog.h"
 #include "gui/messages/read_messages_dialog.h"
+#include "gui/messages/select_message_dialog.h"
+#include "session/session_state.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ class ReadMessagesCommand : public QObject {
 public:
     ReadMessagesCommand(CVexorinView& view, ViewHooks& hooks)
         : QObject(&view), settings_(view.Store(), view.State()) {
-        ShellState& state = view.State();
+        SessionState& state = view.State();
         CheckSteps steps = ViewCheckSteps(view, hooks);
         select_ = new CSelectMsgDlg(steps, settings_);
         hooks.messageWindows[SELECT_MESSAGE_WINDOW] = select_.data();
@@ -39,6 +41,13 @@ public:
             std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
             if (!list) {
                 return false;
+            }
+            // Records of an .evtx file that could not be read: said in the
+            // status bar of the main window.
+            if (!dialog.SkippedText().isEmpty() && parent != nullptr) {
+                if (auto* frame = qobject_cast<QMainWindow*>(parent->window())) {
+                    frame->statusBar()->showMessage(dialog.SkippedText());
+                }
             }
             select_->ShowList(std::move(list));
             return true;
@@ -63,12 +72,6 @@ private:
 
 }  // namespace
 
-void RegisterReadMessages() {
-    static bool registered = false;
-    if (registered) {
-        return;
-    }
-    registered = true;
-    RegisterViewExtension(
-        [](CVexorinView& view, ViewHooks& hooks) { new ReadMessagesCommand(view, hooks); });
+ViewExtension ReadMessagesExtension() {
+    return [](CVexorinView& view, ViewHooks& hooks) { new ReadMessagesCommand(view, hooks); };
 }

@@ -52,7 +52,7 @@ private:
             CVexorinView* view = &view_;
             CSearchDlg::Services services;
             services.results = [view]() -> const std::vector<LineResult>* {
-                const ShellState& state = view->State();
+                const SessionState& state = view->State();
                 return state.hasResults ? &state.results : nullptr;
             };
             services.selectionMark = [view] {
@@ -72,14 +72,8 @@ private:
 
 }  // namespace
 
-void RegisterSearchCommands() {
-    static bool registered = false;
-    if (registered) {
-        return;
-    }
-    registered = true;
-    RegisterViewExtension(
-        [](CVexorinView& view, ViewHooks& hooks) { new SearchCommands(view, hooks); });
+ViewExtension SearchCommandsExtension() {
+    return [](CVexorinView& view, ViewHooks& hooks) { new SearchCommands(view, hooks); };
 }
 
 CSearchDlg* SearchWindowOf(const CVexorinView& view) {

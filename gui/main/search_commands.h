@@ -3,12 +3,13 @@
 // the Select Column dialog over the action column table.
 #pragma once
 
-class CSearchDlg;
-class CVexorinView;
+#include "gui/main/view_hooks.h"
 
-// Registers the view extension that fills the view's search, resultsChanged
-// and selectColumn hooks. Safe to call more than once.
-void RegisterSearchCommands();
+class CSearchDlg;
+
+// The view extension that fills the view's search, resultsChanged and
+// selectColumn hooks.
+ViewExtension SearchCommandsExtension();
 
 // The Search window of a view, or null while it has not been opened.
 CSearchDlg* SearchWindowOf(const CVexorinView& view);

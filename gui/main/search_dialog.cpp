@@ -8,9 +8,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "session/app_state.h"
-#include "gui/main/ui_text.h"
+#include "gui/common/ui_text.h"
 #include "platform/message_box.h"
+#include "session/app_state.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ enum SearchText : int {
 };
 
 QRadioButton* Radio(int textId, const char* id, QButtonGroup* group, int value) {
-    auto* radio = new QRadioButton(ResText(textId));
+    auto* radio = new QRadioButton(ResQString(textId));
     radio->setObjectName(QString::fromLatin1(id));
     group->addButton(radio, value);
     return radio;
@@ -40,9 +40,9 @@ QRadioButton* Radio(int textId, const char* id, QButtonGroup* group, int value) 
 CSearchDlg::CSearchDlg(Services services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("156"));
-    setWindowTitle(ResText(TEXT_TITLE));
+    setWindowTitle(ResQString(TEXT_TITLE));
 
-    auto* startBox = new QGroupBox(ResText(TEXT_START_FROM));
+    auto* startBox = new QGroupBox(ResQString(TEXT_START_FROM));
     start_ = new QButtonGroup(this);
     top_ = Radio(TEXT_TOP, "4001", start_, SEARCH_FROM_TOP);
     QRadioButton* current = Radio(TEXT_CURRENT_LINE, "4002", start_, SEARCH_FROM_CURRENT_LINE);
@@ -50,7 +50,7 @@ CSearchDlg::CSearchDlg(Services services, QWidget* parent)
     startLayout->addWidget(top_);
     startLayout->addWidget(current);
 
-    auto* directionBox = new QGroupBox(ResText(TEXT_DIRECTION));
+    auto* directionBox = new QGroupBox(ResQString(TEXT_DIRECTION));
     direction_ = new QButtonGroup(this);
     QRadioButton* forward = Radio(TEXT_FORWARD, "4003", direction_, SEARCH_FORWARD);
     QRadioButton* backward = Radio(TEXT_BACKWARD, "4004", direction_, SEARCH_BACKWARD);
@@ -58,13 +58,13 @@ CSearchDlg::CSearchDlg(Services services, QWidget* parent)
     directionLayout->addWidget(forward);
     directionLayout->addWidget(backward);
 
-    find_ = new QPushButton(ResText(TEXT_FIND));
+    find_ = new QPushButton(ResQString(TEXT_FIND));
     find_->setObjectName(QStringLiteral("4005"));
     find_->setDefault(true);
-    auto* cancel = new QPushButton(ResText(TEXT_CANCEL));
+    auto* cancel = new QPushButton(ResQString(TEXT_CANCEL));
     cancel->setObjectName(QStringLiteral("4006"));
     cancel->setAutoDefault(false);
-    auto* help = new QPushButton(ResText(TEXT_HELP));
+    auto* help = new QPushButton(ResQString(TEXT_HELP));
     help->setObjectName(QStringLiteral("1200"));
     help->setAutoDefault(false);
 

@@ -7,8 +7,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "gui/common/ui_text.h"
 #include "session/app_state.h"
-#include "gui/main/ui_text.h"
 
 namespace {
 
@@ -31,26 +31,26 @@ CSelectColumnDlg::CSelectColumnDlg(ActionColumns& columns, std::function<void(in
                                    QWidget* parent)
     : QDialog(parent), columns_(columns), showHelp_(std::move(showHelp)) {
     setObjectName(QStringLiteral("137"));
-    setWindowTitle(ResText(TEXT_TITLE));
+    setWindowTitle(ResQString(TEXT_TITLE));
 
-    auto* prompt = new QLabel(ResText(TEXT_PROMPT));
+    auto* prompt = new QLabel(ResQString(TEXT_PROMPT));
     // The schedule, then the nine action kinds in kind order.
     auto* grid = new QVBoxLayout;
-    for (int i = 0; i < kActionColumnCount; ++i) {
-        auto* box = new QCheckBox(ResText(TEXT_FIRST_BOX + i));
+    for (int i = 0; i < kActionColumns; ++i) {
+        auto* box = new QCheckBox(ResQString(TEXT_FIRST_BOX + i));
         box->setObjectName(QString::number(kFirstBoxId + i));
         box->setChecked(columns_[static_cast<std::size_t>(i)].shown);
         grid->addWidget(box);
         boxes_[static_cast<std::size_t>(i)] = box;
     }
 
-    auto* ok = new QPushButton(ResText(TEXT_OK));
+    auto* ok = new QPushButton(ResQString(TEXT_OK));
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(ResText(TEXT_CANCEL));
+    auto* cancel = new QPushButton(ResQString(TEXT_CANCEL));
     cancel->setObjectName(QStringLiteral("2"));
     cancel->setAutoDefault(false);
-    auto* help = new QPushButton(ResText(TEXT_HELP));
+    auto* help = new QPushButton(ResQString(TEXT_HELP));
     help->setObjectName(QStringLiteral("1200"));
     help->setAutoDefault(false);
     auto* buttons = new QVBoxLayout;
@@ -80,9 +80,9 @@ CSelectColumnDlg::CSelectColumnDlg(ActionColumns& columns, std::function<void(in
 }
 
 void CSelectColumnDlg::accept() {
-    int next = kFixedColumnCount;
-    for (int i = 0; i < kActionColumnCount; ++i) {
-        ActionColumnEntry& entry = columns_[static_cast<std::size_t>(i)];
+    int next = kFixedColumns;
+    for (int i = 0; i < kActionColumns; ++i) {
+        ActionColumn& entry = columns_[static_cast<std::size_t>(i)];
         entry.shown = boxes_[static_cast<std::size_t>(i)]->isChecked();
         entry.columnIndex = entry.shown ? next++ : -1;
     }

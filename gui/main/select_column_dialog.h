@@ -7,14 +7,14 @@
 #include <array>
 #include <functional>
 
-#include "gui/main/shell_state.h"
+#include "session/session_state.h"
 
 class QCheckBox;
 
 class CSelectColumnDlg : public QDialog {
     Q_OBJECT
 public:
-    using ActionColumns = std::array<ActionColumnEntry, kActionColumnCount>;
+    using ActionColumns = std::array<ActionColumn, kActionColumns>;
 
     CSelectColumnDlg(ActionColumns& columns, std::function<void(int)> showHelp,
                      QWidget* parent = nullptr);
@@ -25,5 +25,5 @@ public slots:
 private:
     ActionColumns& columns_;
     std::function<void(int)> showHelp_;
-    std::array<QCheckBox*, kActionColumnCount> boxes_{};
+    std::array<QCheckBox*, kActionColumns> boxes_{};
 };

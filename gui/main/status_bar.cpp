@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/artwork.h"
-#include "gui/main/ui_text.h"
 
 CLogoStatusBar::CLogoStatusBar(QWidget* parent) : QStatusBar(parent), logo_(LogoPixmap()) {
     setObjectName(QStringLiteral("59393"));  // 0xE801, the framework's status bar id
     // The idle text stands in the message line while no prompt is shown.
-    idle_ = new QLabel(ResText(57345), this);
+    idle_ = new QLabel(ResQString(57345), this);
     idle_->setObjectName(QStringLiteral("57345"));
     addWidget(idle_, 1);
     // The logo pane: no borders, the width of the image less five pixels,

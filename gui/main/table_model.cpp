@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/table_texts.h"
-#include "gui/main/ui_text.h"
 
-CDefinitionTableModel::CDefinitionTableModel(ShellState& state, QObject* parent)
+CDefinitionTableModel::CDefinitionTableModel(SessionState& state, QObject* parent)
     : QAbstractTableModel(parent), state_(state) {}
 
 int CDefinitionTableModel::rowCount(const QModelIndex& parent) const {
@@ -14,7 +14,7 @@ int CDefinitionTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CDefinitionTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kFixedColumnCount + static_cast<int>(columnEntries_.size());
+    return parent.isValid() ? 0 : kFixedColumns + static_cast<int>(columnEntries_.size());
 }
 
 QVariant CDefinitionTableModel::data(const QModelIndex& index, int role) const {
@@ -22,10 +22,10 @@ QVariant CDefinitionTableModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     }
     if (role == Qt::DisplayRole) {
-        return CpToQ(CellText(index.row(), index.column()));
+        return ToQString(CellText(index.row(), index.column()));
     }
     if (role == Qt::TextAlignmentRole) {
-        const bool centred = index.column() == 0 || index.column() >= kFixedColumnCount;
+        const bool centred = index.column() == 0 || index.column() >= kFixedColumns;
         return QVariant::fromValue(
             Qt::Alignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
     }
@@ -40,16 +40,16 @@ QVariant CDefinitionTableModel::headerData(int section, Qt::Orientation orientat
     if (role == Qt::TextAlignmentRole) {
         // Fixed columns are left-aligned, action columns centred.
         return QVariant::fromValue(Qt::Alignment(
-            (section < kFixedColumnCount ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter));
+            (section < kFixedColumns ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter));
     }
     if (role != Qt::DisplayRole) {
         return QVariant();
     }
-    if (section < kFixedColumnCount) {
-        return ResText(61500 + section);
+    if (section < kFixedColumns) {
+        return ResQString(61500 + section);
     }
     const int entry = EntryOfColumn(section);
-    return entry < 0 ? QVariant() : QVariant(CpToQ(state_.actionColumns[entry].name));
+    return entry < 0 ? QVariant() : QVariant(ToQString(state_.actionColumns[entry].name));
 }
 
 const EvntActDef* CDefinitionTableModel::RowDefinition(int row) const {
@@ -65,12 +65,12 @@ std::string CDefinitionTableModel::CellText(int row, int column) const {
     if (def == nullptr || column < 0 || column >= columnCount()) {
         return std::string();
     }
-    if (column < kFixedColumnCount) {
+    if (column < kFixedColumns) {
         return FixedCellText(*def, column);
     }
     const std::size_t columns = columnEntries_.size();
-    const std::size_t at = static_cast<std::size_t>(row) * columns +
-                           static_cast<std::size_t>(column - kFixedColumnCount);
+    const std::size_t at =
+        static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column - kFixedColumns);
     return at < actionTexts_.size() ? actionTexts_[at] : std::string();
 }
 
@@ -97,7 +97,7 @@ const EvntActDef* CDefinitionTableModel::ColourDefinition(int row) const {
 }
 
 int CDefinitionTableModel::EntryOfColumn(int column) const {
-    const int at = column - kFixedColumnCount;
+    const int at = column - kFixedColumns;
     if (at < 0 || at >= static_cast<int>(columnEntries_.size())) {
         return -1;
     }
@@ -148,21 +148,21 @@ bool CDefinitionTableModel::FillRows() {
 
 void CDefinitionTableModel::BuildActionColumns() {
     if (!columnEntries_.empty()) {
-        beginRemoveColumns(QModelIndex(), kFixedColumnCount,
-                           kFixedColumnCount + static_cast<int>(columnEntries_.size()) - 1);
+        beginRemoveColumns(QModelIndex(), kFixedColumns,
+                           kFixedColumns + static_cast<int>(columnEntries_.size()) - 1);
         columnEntries_.clear();
         actionTexts_.clear();
         endRemoveColumns();
     }
     std::vector<int> entries;
-    for (int i = 0; i < kActionColumnCount; ++i) {
+    for (int i = 0; i < kActionColumns; ++i) {
         if (state_.actionColumns[i].shown) {
             entries.push_back(i);
         }
     }
     if (!entries.empty()) {
-        beginInsertColumns(QModelIndex(), kFixedColumnCount,
-                           kFixedColumnCount + static_cast<int>(entries.size()) - 1);
+        beginInsertColumns(QModelIndex(), kFixedColumns,
+                           kFixedColumns + static_cast<int>(entries.size()) - 1);
         columnEntries_ = std::move(entries);
         endInsertColumns();
     }
@@ -175,7 +175,7 @@ void CDefinitionTableModel::FillActionTexts() {
         return;
     }
     // The column of every entry, -1 where it is not shown.
-    int columnOf[kActionColumnCount];
+    int columnOf[kActionColumns];
     for (int& c : columnOf) {
         c = -1;
     }
@@ -199,7 +199,7 @@ void CDefinitionTableModel::FillActionTexts() {
         }
     }
     if (!rows_.empty()) {
-        emit dataChanged(index(0, kFixedColumnCount),
+        emit dataChanged(index(0, kFixedColumns),
                          index(static_cast<int>(rows_.size()) - 1, columnCount() - 1));
     }
 }

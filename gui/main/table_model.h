@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/main/shell_state.h"
+#include "session/session_state.h"
 
 class CDefinitionTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit CDefinitionTableModel(ShellState& state, QObject* parent = nullptr);
+    explicit CDefinitionTableModel(SessionState& state, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -42,7 +42,7 @@ public:
 private:
     const EvntActDef* RowDefinition(int row) const;
 
-    ShellState& state_;
+    SessionState& state_;
     std::vector<uint32_t> rows_;      // index into the table of each row's definition
     std::vector<int> columnEntries_;  // entry of each action column
     // Texts of the action columns: row-major, one per action column.

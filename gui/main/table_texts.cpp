@@ -54,9 +54,9 @@ std::size_t CharLength(const std::string& text, std::size_t pos) {
 
 }  // namespace
 
-std::array<std::string, kFixedColumnCount> FixedCellTexts(const EvntActDef& def) {
-    std::array<std::string, kFixedColumnCount> cells;
-    for (int c = 0; c < kFixedColumnCount; ++c) {
+std::array<std::string, kFixedColumns> FixedCellTexts(const EvntActDef& def) {
+    std::array<std::string, kFixedColumns> cells;
+    for (int c = 0; c < kFixedColumns; ++c) {
         cells[c] = FixedCellText(def, c);
     }
     return cells;

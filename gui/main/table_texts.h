@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "gui/main/shell_state.h"
 #include "definitions/definition_table.h"
+#include "session/session_state.h"
 
 // Column 0 to 8 of a monitor-message line. Cells 1 to 8 stay empty for a
 // line without an event condition and for coded values without a text.
-std::array<std::string, kFixedColumnCount> FixedCellTexts(const EvntActDef& def);
+std::array<std::string, kFixedColumns> FixedCellTexts(const EvntActDef& def);
 std::string FixedCellText(const EvntActDef& def, int column);
 
 // The text of the action schedule column for a line's action condition.

@@ -2,25 +2,25 @@
 
 #include <QString>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/file_chooser.h"
 #include "gui/main/main_frame.h"
-#include "gui/main/ui_text.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 
 QString MainTitle(int source, const std::string& path) {
-    QString title = ResText(62010);
-    if (source == SOURCE_DIRECTORY || source == SOURCE_CSV) {
-        title += QLatin1Char('[') + CpToQ(path) + QLatin1Char(']');
+    QString title = ResQString(62010);
+    if (source == defsource::kDirectory || source == defsource::kCsv) {
+        title += QLatin1Char('[') + ToQString(path) + QLatin1Char(']');
     }
     return title;
 }
 
 CVexorinApp::CVexorinApp(SettingsStore& store, DefinitionReaders readers)
-    : store_(store), readers_(std::move(readers)) {
-    for (int i = 0; i < kActionColumnCount; ++i) {
+    : store_(store), readers_(std::move(readers)), state_(store.State()) {
+    for (int i = 0; i < kActionColumns; ++i) {
         state_.actionColumns[i].name = LoadResString(30101 + i);
     }
 }
@@ -52,13 +52,13 @@ CDefSourceDlg& CVexorinApp::DefinitionDialog() {
 bool CVexorinApp::InitInstance() {
     store_.LoadSettings(state_);
     state_.productDefinitionAvailable = store_.ProductDefinitionAvailability();
-    if (!state_.productDefinitionAvailable && state_.definitionSource == SOURCE_PRODUCT) {
-        state_.definitionSource = SOURCE_DIRECTORY;
+    if (!state_.productDefinitionAvailable && state_.definitionSource == defsource::kProduct) {
+        state_.definitionSource = defsource::kDirectory;
     }
     if (DefinitionDialog().Run() != QDialog::Accepted) {
         return false;
     }
-    view_ = new CVexorinView(state_, store_);
+    view_ = new CVexorinView(state_, store_, viewExtensions);
     frame_ = std::make_unique<CMainFrame>(state_, view_);
     view_->onSpecifyDefinition = [this] {
         CDefSourceDlg& dialog = DefinitionDialog();

@@ -1,4 +1,4 @@
-// The application object: owns the shared state for the whole run, runs the
+// The application object: works on the store's shared state for the whole run, runs the
 // start-up sequence (settings, the Specify Definition File dialog, then the
 // main window) and the exit sequence.
 #pragma once
@@ -8,7 +8,8 @@
 #include <memory>
 
 #include "gui/main/definition_loader.h"
-#include "gui/main/shell_state.h"
+#include "gui/main/view_hooks.h"
+#include "session/settings_store.h"
 
 class CDefSourceDlg;
 class CMainFrame;
@@ -34,7 +35,7 @@ public:
     // keeps the table. True on success.
     bool Reload();
 
-    ShellState& State() { return state_; }
+    SessionState& State() { return state_; }
     CDefSourceDlg& DefinitionDialog();
     CMainFrame* Frame() const { return frame_.get(); }
     CVexorinView* View() const { return view_; }
@@ -42,13 +43,16 @@ public:
     // Help for the dialogs shown while there is no view (the start-up
     // Specify Definition File dialog); the view's own hook comes first.
     std::function<void(int context)> help;
+    // What the main view is made of: the windows and dialogs that fill in its
+    // hooks, in order.
+    ViewExtensions viewExtensions;
 
 private:
     void CloseView();
 
     SettingsStore& store_;
     DefinitionReaders readers_;
-    ShellState state_;
+    SessionState& state_;  // the store's
     std::unique_ptr<CDefSourceDlg> dialog_;
     std::unique_ptr<CMainFrame> frame_;
     CVexorinView* view_ = nullptr;  // owned by the frame

@@ -1,18 +1,17 @@
 #include "gui/main/vexorin_view.h"
 
 #include <QDialog>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "gui/common/ui_text.h"
+#include "gui/common/window_placement.h"
 #include "gui/main/table_model.h"
 #include "gui/main/table_texts.h"
-#include "gui/main/ui_text.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -28,19 +27,6 @@ public:
 private:
     CVexorinView* view_;
 };
-
-CellShade ResultShade(int32_t value) {
-    if (value == RESULT_MATCH) {
-        return CellShade::Matched;
-    }
-    if (value == LINE_UNKNOWN || value == RESULT_UNKNOWN) {
-        return CellShade::Undecided;
-    }
-    if (value == RESULT_NOT_COMPARED) {
-        return CellShade::Grey;
-    }
-    return CellShade::Window;
-}
 
 constexpr std::size_t kCellTextLimit = 2048;
 
@@ -65,7 +51,8 @@ QColor ShadeColour(CellShade shade, const QPalette& palette) {
     return palette.color(QPalette::Active, QPalette::Base);
 }
 
-CVexorinView::CVexorinView(ShellState& state, SettingsStore& store, QWidget* parent)
+CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
+                           const ViewExtensions& extensions, QWidget* parent)
     : QTableView(parent), state_(state), store_(store) {
     setObjectName(QStringLiteral("59648"));  // the frame's first pane
     model_ = new CDefinitionTableModel(state_, this);
@@ -88,7 +75,9 @@ CVexorinView::CVexorinView(ShellState& state, SettingsStore& store, QWidget* par
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(0);
     setShowGrid(false);
-    RunViewExtensions(*this, hooks_);
+    for (const ViewExtension& extension : extensions) {
+        extension(*this, hooks_);
+    }
 }
 
 CVexorinView::~CVexorinView() = default;
@@ -96,29 +85,10 @@ CVexorinView::~CVexorinView() = default;
 void CVexorinView::InitialUpdate(QMainWindow* frame) {
     frame_ = frame;
     if (frame_ != nullptr) {
-        QRect work;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            work = screen->availableGeometry();
-            if (!work.isValid()) {
-                work = screen->geometry();
-            }
-        }
-        const int workLeft = work.x();
-        const int workTop = work.y();
-        const int workRight = work.x() + work.width();
-        const int workBottom = work.y() + work.height();
-        const int width =
-            state_.mainWidth > 0 && state_.mainWidth < work.width() ? state_.mainWidth : 705;
-        const int height =
-            state_.mainHeight > 0 && state_.mainHeight < work.height() ? state_.mainHeight : 480;
-        int left = state_.mainLeft;
-        int top = state_.mainTop;
-        if (left < workLeft || left > workRight || top < workTop || top > workBottom) {
-            left = (workRight - workLeft) / 2 - width / 2;
-            top = (workBottom - workTop) / 2 - height / 2;
-        }
-        frame_->resize(width, height);
-        frame_->move(left, top);
+        const QRect place = MainWindowRect(PrimaryWorkArea().value_or(QRect()), state_.mainLeft,
+                                           state_.mainTop, state_.mainWidth, state_.mainHeight);
+        frame_->resize(place.size());
+        frame_->move(place.topLeft());
     }
     model_->ClearRows();
     BuildActionColumns();
@@ -131,8 +101,8 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
 }
 
 void CVexorinView::ApplyFixedColumnWidths() {
-    for (int c = 0; c < kFixedColumnCount; ++c) {
-        setColumnWidth(c, state_.fixedWidths[c]);
+    for (int c = 0; c < kFixedColumns; ++c) {
+        setColumnWidth(c, state_.fixedColumnWidths[c]);
     }
 }
 
@@ -150,7 +120,7 @@ void CVexorinView::Refill() {
 
 void CVexorinView::BuildActionColumns() {
     model_->BuildActionColumns();
-    for (int c = kFixedColumnCount; c < model_->columnCount(); ++c) {
+    for (int c = kFixedColumns; c < model_->columnCount(); ++c) {
         const int entry = model_->EntryOfColumn(c);
         if (entry >= 0) {
             setColumnWidth(c, state_.actionColumns[entry].width);
@@ -168,39 +138,17 @@ bool CVexorinView::IsCellFocused() const {
 }
 
 CellShade CVexorinView::ShadeOf(int row, int column) const {
-    const EvntActDef* def = model_->ColourDefinition(row);
-    if (def == nullptr || column < 0 || column >= model_->columnCount()) {
-        return CellShade::Blank;
+    CellFacts cell;
+    cell.def = model_->ColourDefinition(row);
+    if (state_.hasResults && row >= 0 && row < static_cast<int>(state_.results.size())) {
+        cell.result = &state_.results[static_cast<std::size_t>(row)];
     }
-    const LineResult* result = nullptr;
-    if (state_.hasResults && row < static_cast<int>(state_.results.size())) {
-        result = &state_.results[static_cast<std::size_t>(row)];
-    }
-    const int32_t verdict = result != nullptr ? (*result)[0] : 0;
-    CellShade rowShade;
-    if (verdict == RESULT_MATCH) {
-        rowShade = def->actCond.ACTRANGE != 0 ? CellShade::MatchedSchedule : CellShade::Matched;
-    } else {
-        rowShade = ResultShade(verdict);
-    }
-    CellShade shade = CellShade::Window;
-    if (column == 0) {
-        shade = rowShade;
-    } else if (column < kFixedColumnCount) {
-        shade = ResultShade(result != nullptr ? (*result)[static_cast<std::size_t>(column)] : 0);
-    } else {
-        const int entry = model_->EntryOfColumn(column);
-        const bool has =
-            entry == 0 ? def->actCond.ACTRANGE != 0 : entry > 0 && HasActionOfKind(*def, entry);
-        shade = has ? rowShade : CellShade::Window;
-    }
-    if (row == state_.focusedRow && column == state_.focusedColumn) {
-        return CellShade::Highlight;
-    }
-    if (def->DEFFLAG == 1) {
-        return CellShade::Grey;
-    }
-    return shade;
+    cell.column = column;
+    cell.columnCount = model_->columnCount();
+    cell.actionEntry =
+        column >= kFixedColumns && column < cell.columnCount ? model_->EntryOfColumn(column) : -1;
+    cell.focused = row == state_.focusedRow && column == state_.focusedColumn;
+    return ShadeOfCell(cell);
 }
 
 void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelIndex& index,
@@ -219,10 +167,9 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     const QFontMetrics metrics(font);
     const std::string shown = ShortenCellText(
         text, rect.width(),
-        [&metrics](const std::string& part) { return metrics.horizontalAdvance(CpToQ(part)); });
+        [&metrics](const std::string& part) { return metrics.horizontalAdvance(ToQString(part)); });
     Qt::Alignment align = Qt::AlignLeft;
-    if (shown.size() == text.size() &&
-        (index.column() == 0 || index.column() >= kFixedColumnCount)) {
+    if (shown.size() == text.size() && (index.column() == 0 || index.column() >= kFixedColumns)) {
         align = Qt::AlignHCenter;
     }
     painter->setFont(font);
@@ -231,50 +178,20 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
                                                     : QPalette::Text));
     painter->drawText(rect.adjusted(4, 0, -4, 0),
                       static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
-                      CpToQ(shown));
+                      ToQString(shown));
     painter->restore();
 }
 
 void CVexorinView::MoveFocus(int how, int row, int column) {
     const int previousRow = state_.focusedRow;
-    const int rows = model_->rowCount();
-    if (how == CLICK || how == SELECT_ROW || how == ROW_UP || how == ROW_DOWN) {
-        state_.focusedRow = row >= 0 && row < rows ? row : -1;
-    } else if (state_.focusedRow < 0) {
+    const std::optional<FocusCell> moved =
+        MovedFocus({state_.focusedRow, state_.focusedColumn}, how, row, column, model_->rowCount(),
+                   model_->columnCount());
+    if (!moved) {
         return;
     }
-    const int current = state_.focusedColumn >= 0 ? state_.focusedColumn : ~state_.focusedColumn;
-    const int lastColumn = model_->columnCount() - 1;
-    switch (how) {
-        case CLICK:
-            if (row < 0 || column < 0) {
-                state_.focusedColumn = state_.focusedColumn > 0 ? ~state_.focusedColumn : column;
-            } else {
-                state_.focusedColumn = column;
-            }
-            break;
-        case SELECT_ROW:
-            state_.focusedColumn = 0;
-            break;
-        case ROW_UP:
-        case ROW_DOWN:
-            state_.focusedColumn = std::min(current, lastColumn);
-            break;
-        case COLUMN_LEFT:
-            if (current <= 0) {
-                return;
-            }
-            state_.focusedColumn = std::min(current, lastColumn + 1) - 1;
-            break;
-        case COLUMN_RIGHT:
-            if (current >= lastColumn) {
-                return;
-            }
-            state_.focusedColumn = current + 1;
-            break;
-        default:
-            return;
-    }
+    state_.focusedRow = moved->row;
+    state_.focusedColumn = moved->column;
     if (state_.focusedRow != previousRow && state_.focusedRow != -1) {
         const QModelIndex mark =
             model_->index(state_.focusedRow, std::max(state_.focusedColumn, 0));
@@ -328,7 +245,7 @@ void CVexorinView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CVexorinView::OpenFocusedCell() {
-    if (!IsCellFocused() || state_.focusedColumn < kFixedColumnCount) {
+    if (!IsCellFocused() || state_.focusedColumn < kFixedColumns) {
         return;
     }
     const int entry = model_->EntryOfColumn(state_.focusedColumn);
@@ -339,12 +256,12 @@ void CVexorinView::OpenFocusedCell() {
         if (hooks_.actionSchedule) {
             hooks_.actionSchedule(state_.focusedRow);
         } else {
-            Placeholder();
+            ShowNotAvailable();
         }
     } else if (hooks_.actionSheet) {
         hooks_.actionSheet(state_.focusedRow, entry);
     } else {
-        Placeholder();
+        ShowNotAvailable();
     }
 }
 
@@ -390,16 +307,7 @@ void CVexorinView::focusInEvent(QFocusEvent* event) {
     }
 }
 
-void CVexorinView::Placeholder() {
-    ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information);
-}
-
-bool CVexorinView::IsCommandEnabled(int command) const {
-    if (command == CMD_ACTION_SCHEDULE || command == CMD_ACTION) {
-        return IsCellFocused();
-    }
-    return true;
-}
+void ShowNotAvailable() { ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information); }
 
 void CVexorinView::ShowMessageWindow(int slot) {
     QWidget* wanted = slot >= 0 && slot < 3 ? hooks_.messageWindows[slot].data() : nullptr;
@@ -416,7 +324,7 @@ void CVexorinView::ShowMessageWindow(int slot) {
         return;
     }
     if (wanted == nullptr && slot != SELECT_MESSAGE_WINDOW) {
-        Placeholder();
+        ShowNotAvailable();
         return;
     }
     for (auto& window : hooks_.messageWindows) {
@@ -426,7 +334,7 @@ void CVexorinView::ShowMessageWindow(int slot) {
     }
     if (slot == SELECT_MESSAGE_WINDOW) {
         if (!hooks_.readMessages) {
-            Placeholder();
+            ShowNotAvailable();
             return;
         }
         if (!hooks_.readMessages(this)) {
@@ -442,101 +350,36 @@ void CVexorinView::ShowMessageWindow(int slot) {
     wanted->activateWindow();
 }
 
-void CVexorinView::OnCommand(int command) {
-    if (!IsCommandEnabled(command)) {
+void CVexorinView::SpecifyDefinition() {
+    if (onSpecifyDefinition && onSpecifyDefinition()) {
+        Refill();
+    }
+}
+
+void CVexorinView::ReloadDefinition() {
+    if (onReload && onReload()) {
+        Refill();
+        if (hooks_.resultsChanged) {
+            hooks_.resultsChanged();
+        }
+    }
+}
+
+void CVexorinView::SelectColumn() {
+    if (!hooks_.selectColumn) {
+        ShowNotAvailable();
         return;
     }
-    auto run = [this](const std::function<void()>& hook) {
-        if (hook) {
-            hook();
-        } else {
-            Placeholder();
+    // Widths the user changed survive the new column set.
+    for (int c = kFixedColumns; c < model_->columnCount(); ++c) {
+        const int entry = model_->EntryOfColumn(c);
+        if (entry >= 0) {
+            state_.actionColumns[entry].width = columnWidth(c);
         }
-    };
-    switch (command) {
-        case CMD_SPECIFY_DEFINITION:
-            if (onSpecifyDefinition && onSpecifyDefinition()) {
-                Refill();
-            }
-            break;
-        case CMD_RELOAD_DEFINITION:
-            if (onReload && onReload()) {
-                Refill();
-                if (hooks_.resultsChanged) {
-                    hooks_.resultsChanged();
-                }
-            }
-            break;
-        case CMD_EVENT_LOG:
-            ShowMessageWindow(EVENT_LOG_WINDOW);
-            break;
-        case CMD_MONITOR_MESSAGE:
-            ShowMessageWindow(MONITOR_MESSAGE_WINDOW);
-            break;
-        case CMD_READ_MESSAGES:
-            ShowMessageWindow(SELECT_MESSAGE_WINDOW);
-            break;
-        case CMD_SEARCH:
-            run(hooks_.search);
-            break;
-        case CMD_ACTION_SCHEDULE:
-            if (hooks_.actionSchedule) {
-                hooks_.actionSchedule(state_.focusedRow);
-            } else {
-                Placeholder();
-            }
-            break;
-        case CMD_ACTION:
-            if (hooks_.actionSheet) {
-                // Opened on its first page.
-                hooks_.actionSheet(state_.focusedRow, 0);
-            } else {
-                Placeholder();
-            }
-            break;
-        case CMD_SELECT_COLUMN:
-            if (!hooks_.selectColumn) {
-                Placeholder();
-            } else {
-                // Widths the user changed survive the new column set.
-                for (int c = kFixedColumnCount; c < model_->columnCount(); ++c) {
-                    const int entry = model_->EntryOfColumn(c);
-                    if (entry >= 0) {
-                        state_.actionColumns[entry].width = columnWidth(c);
-                    }
-                }
-                if (hooks_.selectColumn()) {
-                    BuildActionColumns();
-                    FillActionTexts();
-                }
-            }
-            break;
-        case CMD_LOG:
-            run(hooks_.logSettings);
-            break;
-        case CMD_HELP_TOPIC:
-            if (hooks_.help) {
-                hooks_.help(0);
-            } else {
-                Placeholder();
-            }
-            break;
-        case CMD_CONTEXT_HELP:
-            if (hooks_.help) {
-                hooks_.help(8409);
-            } else {
-                Placeholder();
-            }
-            break;
-        case CMD_ABOUT:
-            if (hooks_.about) {
-                hooks_.about();
-            } else {
-                ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
-            }
-            break;
-        default:
-            break;
+    }
+    if (hooks_.selectColumn()) {
+        BuildActionColumns();
+        FillActionTexts();
     }
 }
 
@@ -546,11 +389,11 @@ void CVexorinView::SaveColumnWidths() {
     }
     widthsSaved_ = true;
     const int columns = model_->columnCount();
-    if (columns < kFixedColumnCount) {
+    if (columns < kFixedColumns) {
         return;
     }
-    for (int c = 0; c < kFixedColumnCount; ++c) {
-        state_.fixedWidths[c] = columnWidth(c);
+    for (int c = 0; c < kFixedColumns; ++c) {
+        state_.fixedColumnWidths[c] = columnWidth(c);
     }
     for (auto& entry : state_.actionColumns) {
         if (!entry.shown) {

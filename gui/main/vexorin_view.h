@@ -1,40 +1,21 @@
 // The main view: the monitor-message lines of the loaded table with their
 // condition and action columns, coloured by the results of the last check,
-// with a focused cell moved by mouse and keyboard. It also carries the
-// commands of the menu, toolbar and accelerators.
+// with a focused cell moved by mouse and keyboard. The commands of the menu,
+// toolbar and accelerators are the frame's actions; they call the view.
 #pragma once
 
 #include <QTableView>
 #include <functional>
 
-#include "gui/main/shell_state.h"
 #include "gui/main/view_hooks.h"
+#include "gui/main/view_rules.h"
+#include "session/settings_store.h"
 
 class CDefinitionTableModel;
 class QMainWindow;
 
-// How MoveFocus moves the focused cell.
-enum FocusMove : int {
-    CLICK = 0,
-    SELECT_ROW = 1,
-    ROW_UP = 2,
-    ROW_DOWN = 3,
-    COLUMN_LEFT = 4,
-    COLUMN_RIGHT = 5,
-};
-
-// The background a cell is drawn with.
-enum class CellShade {
-    Blank,            // the row finds no definition: nothing is drawn
-    Window,           // system window colour
-    Matched,          // (0, 191, 255)
-    MatchedSchedule,  // (0, 255, 0)
-    Undecided,        // (255, 255, 0)
-    Grey,             // (128, 128, 128)
-    Highlight,        // the focused cell
-};
-
-// The commands of the menu, toolbar and accelerators, by number.
+// The commands of the menu, toolbar and accelerators: the ids of the frame's
+// actions (their object names) and of their prompts.
 enum Command : int {
     CMD_SPECIFY_DEFINITION = 1201,
     CMD_RELOAD_DEFINITION = 32771,
@@ -57,7 +38,9 @@ enum Command : int {
 class CVexorinView : public QTableView {
     Q_OBJECT
 public:
-    CVexorinView(ShellState& state, SettingsStore& store, QWidget* parent = nullptr);
+    // `extensions` plug the program's windows and dialogs into the view's hooks.
+    CVexorinView(SessionState& state, SettingsStore& store, const ViewExtensions& extensions = {},
+                 QWidget* parent = nullptr);
     ~CVexorinView() override;
 
     // Once, when the frame and view exist: places the frame, sets up the
@@ -73,11 +56,13 @@ public:
     // Repaints the cells after a check filled the result table.
     void RepaintResults();
 
-    // Runs a command of the menu, toolbar or accelerators.
-    void OnCommand(int command);
-    // Whether a command is enabled now.
-    bool IsCommandEnabled(int command) const;
-    // Shows a message window by the rule that at most one is visible.
+    // What the view does for the frame's commands: Specify Definition File
+    // and Reload (listing the table again after a load), Select Column
+    // (keeping the widths the user changed), and showing a message window by
+    // the rule that at most one is visible.
+    void SpecifyDefinition();
+    void ReloadDefinition();
+    void SelectColumn();
     void ShowMessageWindow(int slot);
 
     // What the program does when the view goes: column widths into the
@@ -90,7 +75,7 @@ public:
     bool IsCellFocused() const;
     CDefinitionTableModel* TableModel() const { return model_; }
     ViewHooks& Hooks() { return hooks_; }
-    ShellState& State() { return state_; }
+    SessionState& State() { return state_; }
     SettingsStore& Store() { return store_; }
 
     // Set by the application: the Specify Definition File dialog (true on
@@ -114,16 +99,18 @@ protected:
 private:
     void OpenFocusedCell();
     void ScrollToFocus();
-    void Placeholder();
     void ApplyFixedColumnWidths();
 
-    ShellState& state_;
+    SessionState& state_;
     SettingsStore& store_;
     CDefinitionTableModel* model_ = nullptr;
     QMainWindow* frame_ = nullptr;
     ViewHooks hooks_;
     bool widthsSaved_ = false;
 };
+
+// The notice that a command is not available in this build.
+void ShowNotAvailable();
 
 // The colour of a shade (the system colours from the view's palette).
 QColor ShadeColour(CellShade shade, const QPalette& palette);

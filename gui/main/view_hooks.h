@@ -1,12 +1,13 @@
 // What the main view hands its commands to. The windows and dialogs of the
-// other parts of the program plug in here when the view is created (see
-// RegisterViewExtension); a command whose hook is empty shows a notice that
-// it is not available.
+// other parts of the program plug in here when the view is created: the
+// program lists the extensions it is made of and hands them to the view; a
+// command whose hook is empty shows a notice that it is not available.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class CVexorinView;
 
@@ -42,8 +43,8 @@ struct ViewHooks {
     std::function<void()> destroyWindows;
 };
 
-// A function run for every new view, before its first showing, that
-// creates windows and fills in hooks.
+// A function run for a new view, before its first showing, that creates
+// windows and fills in hooks. The extensions run in their order; one that
+// finds a hook filled in leaves it.
 using ViewExtension = std::function<void(CVexorinView& view, ViewHooks& hooks)>;
-void RegisterViewExtension(ViewExtension extension);
-void RunViewExtensions(CVexorinView& view, ViewHooks& hooks);
+using ViewExtensions = std::vector<ViewExtension>;

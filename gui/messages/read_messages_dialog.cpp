@@ -21,6 +21,7 @@
 
 #include "gui/common/message_window_services.h"
 #include "gui/common/ok_cancel_help_row.h"
+#include "gui/common/file_dialog_filter.h"
 #include "gui/common/ui_text.h"
 #include "gui/common/wait_cursor.h"
 #include "platform/codepage.h"
@@ -30,6 +31,8 @@
 #include "sources/event_csv_reader.h"
 #include "sources/event_history_reader.h"
 #include "sources/event_log_source.h"
+#include "sources/evtx_reader.h"
+#include "sources/journal_reader.h"
 #include "sources/monitor_log_reader.h"
 #include "sources/msg_search_reader.h"
 #include "sources/source_strings.h"
@@ -44,6 +47,7 @@ constexpr int kLogKeyNames = 30200;  // 30200-30205, display texts 50 higher
 constexpr int kLogDisplayOffset = 50;
 constexpr int kKnownLogCount = 6;
 constexpr int kFileFilter = 61534;
+constexpr int kEvtxFileFilter = 138032;
 constexpr int kCannotOpenEventLog = 32000;
 
 constexpr const char* kSection = "QELT_BASESELECT";
@@ -82,23 +86,9 @@ QString TrimmedBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-// The filter text of the file-open dialog ("Name|*.x|...||") as Qt spells it.
-QString QtFilter(const QString& text) {
-    const QStringList parts = text.split('|', Qt::SkipEmptyParts);
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts[i];
-        const QString pattern = parts[i + 1];
-        if (!name.contains('(')) {
-            name += " (" + pattern + ")";
-        } else {
-            // Qt takes the patterns from the brackets; give it the real ones.
-            name = name.left(name.indexOf('(')) + " (" + QString(pattern).replace(';', ' ') + ")";
-        }
-        filters << name;
-    }
-    return filters.join(";;");
-}
+// The notice that says how many records of an .evtx file were skipped: it
+// goes to the status bar rather than into a box.
+constexpr int kRecordsSkipped = 32401;
 
 }  // namespace
 
@@ -128,10 +118,11 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
 
     choices_ = new QButtonGroup(this);
     QRadioButton* radios[kChoiceCount];
-    const int radioTexts[kChoiceCount] = {138002, 138004, 138006, 138007, 138011, 138012};
+    const int radioTexts[kChoiceCount] = {138002, 138004, 138006, 138007,
+                                          138011, 138012, 138030, 138031};
     for (int i = 0; i < kChoiceCount; ++i) {
         radios[i] = new QRadioButton(ResQString(radioTexts[i]));
-        radios[i]->setObjectName(QString::number(3300 + i));
+        radios[i]->setObjectName(QString::number(i < kEvtxFile ? 3300 + i : 3340 + i - kEvtxFile));
         choices_->addButton(radios[i], i);
     }
 
@@ -188,6 +179,8 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
     indented(labelFor("3313", 138010, errorType_), errorType_);
     grid->addWidget(radios[kMsgSearch], row++, 0, 1, 3);
     grid->addWidget(radios[kEventHistory], row++, 0, 1, 3);
+    grid->addWidget(radios[kEvtxFile], row++, 0, 1, 3);
+    grid->addWidget(radios[kJournal], row++, 0, 1, 3);
     grid->setColumnMinimumWidth(0, 16);
     grid->setColumnStretch(2, 1);
 
@@ -303,7 +296,8 @@ void CReadMsgDlg::Browse() {
         return;
     }
     const QString start = ReadMsgBrowseStart(file_->currentText());
-    const QString chosen = services_.chooseFile(this, start, QtFilter(ResQString(kFileFilter)));
+    const int filter = choices_->checkedId() == kEvtxFile ? kEvtxFileFilter : kFileFilter;
+    const QString chosen = services_.chooseFile(this, start, FileDialogFilter(ResQString(filter)));
     if (!chosen.isEmpty()) {
         file_->setEditText(chosen);
     }
@@ -351,6 +345,11 @@ std::unique_ptr<MsgReader> CReadMsgDlg::MakeReader(const std::string& path) {
             return std::make_unique<MsgSearchReader>(path);
         case kEventHistory:
             return std::make_unique<EventHistoryReader>(path);
+        case kEvtxFile:
+            return std::make_unique<EvtxFileReader>(path, std::nullopt);
+        case kJournal:
+            return std::make_unique<JournalReader>(path, std::nullopt, std::nullopt,
+                                                   services_.languageMode);
         default:
             return nullptr;
     }
@@ -373,6 +372,8 @@ void CReadMsgDlg::accept() {
             ShowMessage(sink, kCannotOpenEventLog, MsgIcon::Information);
             return;
         }
+    } else if (choice == kJournal && TrimmedBlanks(file_->currentText()).isEmpty()) {
+        // No file: this machine's journal.
     } else {
         if (file_->currentText().isEmpty()) {
             file_->setFocus();
@@ -390,13 +391,22 @@ void CReadMsgDlg::accept() {
     SaveSettings();
     const WaitCursor wait;
     std::unique_ptr<ReadMsgList> list;
+    QString skipped;
     try {
         std::unique_ptr<MsgReader> reader = MakeReader(QFile::encodeName(fileName).toStdString());
         if (!reader) {
             throw std::bad_alloc();
         }
         SourceRead read = reader->Read();
-        ShowNotices(sink, read.notices);
+        ReadNotices shown;
+        for (const ReadNotice& notice : read.notices) {
+            if (notice.stringId == kRecordsSkipped) {
+                skipped = QString::fromStdString(ToUtf8(NoticeText(notice)));
+            } else {
+                shown.Add(notice.stringId, notice.Insert());
+            }
+        }
+        ShowNotices(sink, shown);
         list = std::move(read.list);
     } catch (const std::bad_alloc&) {
         ShowMessage(sink, IDS_OUT_OF_MEMORY);
@@ -409,7 +419,7 @@ void CReadMsgDlg::accept() {
         ShowMessage(sink, IDS_NO_MESSAGE, MsgIcon::Information);
         return;
     }
-    if (choice != kEventLog) {
+    if (choice != kEventLog && !fileName.isEmpty()) {
         // The name as the interface shows it, not as the file system spells it.
         try {
             list->name = FileNameOfPath(ToCodePage(fileName));
@@ -418,5 +428,6 @@ void CReadMsgDlg::accept() {
         }
     }
     result_ = std::move(list);
+    skippedText_ = skipped;
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 // Read Messages: the modal dialog in which the user chooses a source of
-// messages (the event log of this machine or one of five kinds of file) and
+// messages (the event log of this machine, one of six kinds of file, or the
+// systemd journal) and
 // its options. OK reads the whole source into a read-message list, which the
 // caller takes over.
 #pragma once
@@ -32,7 +33,8 @@ struct ReadMsgServices {
 class CReadMsgDlg : public QDialog {
     Q_OBJECT
 public:
-    // The source choices: positions of the radio buttons 3300 to 3305.
+    // The source choices: positions of the radio buttons 3300 to 3305, then
+    // the .evtx file (3340) and the systemd journal (3341).
     enum Choice {
         kEventLog,
         kEventCsv,
@@ -40,6 +42,8 @@ public:
         kMonitorLog,
         kMsgSearch,
         kEventHistory,
+        kEvtxFile,
+        kJournal,
         kChoiceCount
     };
 
@@ -48,6 +52,10 @@ public:
 
     // The list read by the last successful OK; the caller owns it.
     std::unique_ptr<ReadMsgList> TakeResult() { return std::move(result_); }
+
+    // What the last successful OK says of records it skipped as unreadable
+    // (an .evtx file or log): for the status bar; empty when none were.
+    const QString& SkippedText() const { return skippedText_; }
 
     // The key names of the listed event logs, by position in list 3307.
     const std::map<int, std::string>& LogMap() const { return logMap_; }
@@ -69,6 +77,7 @@ private:
     ReadMsgServices services_;
     std::map<int, std::string> logMap_;
     std::unique_ptr<ReadMsgList> result_;
+    QString skippedText_;
 
     QButtonGroup* choices_;
     QComboBox* logs_;       // 3307

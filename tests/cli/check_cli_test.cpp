@@ -1,5 +1,6 @@
 // vexorin-check check, run as a program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -226,12 +227,18 @@ TEST(CheckCli, LogFileGetsBlocksAppendedWithCrLf) {
     }());
 }
 
-TEST(CheckCli, LogFileThatCannotBeOpenedLeavesTheCheck) {
+TEST(CheckCli, LogFileThatCannotBeWrittenFailsTheCommandAfterTheCheck) {
     TempDir dir;
-    ProcessResult r = Check({"--message", "x", "--log", dir.path() + "/no/such/dir/x.log"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find("cannot write the log file"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out.substr(0, sizeof kHeader - 1), kHeader);
+    ::mkfifo((dir.path() + "/fifo").c_str(), 0600);
+    const std::string paths[] = {dir.path() + "/no/such/dir/x.log", dir.path(),
+                                 dir.path() + "/fifo"};
+    for (const std::string& path : paths) {
+        ProcessResult r = Check({"--message", "x", "--log", path});
+        EXPECT_EQ(r.status, 4) << path;
+        EXPECT_NE(r.err.find("cannot write the log file"), std::string::npos) << r.err;
+        // The check itself is printed whole.
+        EXPECT_EQ(r.out.substr(0, sizeof kHeader - 1), kHeader) << path;
+    }
 }
 
 TEST(CheckCli, JapaneseInterfaceWithShiftJisBytes) {

@@ -1,6 +1,7 @@
 #include "cli/message_json.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <random>
 #include <string>

@@ -46,7 +46,17 @@ xdotool key Return
 wait_gone "^Action Schedule$" || fail "the schedule dialog stayed open after Enter"
 
 kill -0 "$pid" 2>/dev/null || fail "the program ended early"
+# A display saves its position as it goes, just after its window is gone:
+# give the write a moment.
 for key in ActDefLeft ActDefTop ActCondLeft ActCondTop; do
-    grep -q "^$key=-\?[0-9]" "$work/vexorin.ini" || fail "$key was not saved"
+    saved=no
+    for _ in $(seq 50); do
+        if grep -q "^$key=-\?[0-9]" "$work/vexorin.ini" 2>/dev/null; then
+            saved=yes
+            break
+        fi
+        sleep 0.1
+    done
+    [ "$saved" = yes ] || fail "$key was not saved"
 done
 echo "actions_e2e: both action displays opened, closed and kept their positions"

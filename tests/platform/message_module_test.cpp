@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -99,6 +100,67 @@ TEST(MessageModule, LoadsFromAWindowsPathAsADataFile) {
     EXPECT_EQ(MessageModule::LoadAsDataFile("C:\\Windows"), nullptr);
     EXPECT_EQ(MessageModule::LoadAsDataFile("D:\\Windows\\msgs.dll"), nullptr);
     ::unsetenv("VEXORIN_DRIVE_C");
+}
+
+TEST(MessageModule, AModuleCutShortOrReplacedAfterLoadingStillAnswers) {
+    TempDir dir;
+    const std::string path = dir.Write("msgs.dll", BuildMessageModule(kTable));
+    // Each change happens between loading and the lookups, in a child, so a
+    // crash reading a vanished page shows as a failure here.
+    const struct {
+        const char* name;
+        off_t truncateTo;
+        const char* replacement;
+    } cases[] = {
+        {"emptied", 0, nullptr},
+        {"cut to its headers", 512, nullptr},
+        {"overwritten in place", -1, "MZ garbage"},
+    };
+    for (const auto& c : cases) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto m = MessageModule::LoadAsDataFile(path);
+            if (m == nullptr) _exit(2);
+            if (c.replacement != nullptr) {
+                dir.Write("msgs.dll", c.replacement);
+            } else if (truncate(path.c_str(), c.truncateTo) != 0) {
+                _exit(3);
+            }
+            const bool same = Find(*m, 3) == "third\r\n" &&
+                              Find(*m, 0x40000010) == "far away\r\n" && Find(*m, 4) == std::nullopt;
+            _exit(same ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << c.name << ": signal " << WTERMSIG(status);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << c.name;
+        dir.Write("msgs.dll", BuildMessageModule(kTable));
+    }
+}
+
+TEST(MessageModule, AFileLoadedAgainGivesWhatItHoldsNow) {
+    TempDir dir;
+    const std::string path = dir.path() + "/msgs.dll";
+    const std::map<std::uint16_t, MessageTable> both = {{0x409, {{1, {"english"}}}},
+                                                        {0x411, {{1, {"japanese"}}}}};
+    dir.Write("msgs.dll", BuildMessageModule(both));
+    // Loaded again unchanged, in either interface language.
+    for (UiLanguage ui : {UiLanguage::English, UiLanguage::Japanese, UiLanguage::English}) {
+        SetResourceLanguage(ui);
+        auto m = MessageModule::LoadAsDataFile(path);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(Find(*m, 1), ui == UiLanguage::English ? "english" : "japanese");
+    }
+    // Replaced in place by another module, and by a file that is none.
+    dir.Write("msgs.dll", BuildMessageModule({{1, {"replaced, and longer than before"}}}));
+    auto replaced = MessageModule::LoadAsDataFile(path);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(Find(*replaced, 1), "replaced, and longer than before");
+    dir.Write("msgs.dll", "MZ no longer a module");
+    EXPECT_EQ(MessageModule::LoadAsDataFile(path), nullptr);
+    // What was loaded before keeps its texts.
+    EXPECT_EQ(Find(*replaced, 1), "replaced, and longer than before");
 }
 
 TEST(MessageModule, MalformedModulesFailToLoadOrFindNothing) {
@@ -204,6 +266,37 @@ TEST(MessageFormat, ExpandsInsertsEscapesAndLineBreaks) {
         EXPECT_EQ(ExpandMessageText(c.text, c.flags, c.withArgs ? &c.args : nullptr), c.expected)
             << c.name;
     }
+}
+
+TEST(MessageFormat, FlagsThatMeanNothingToTheConversionAreDropped) {
+    const struct {
+        const char* format;
+        std::optional<std::string> spec;
+    } cases[] = {
+        {"s", "%s"},
+        {"05s", "%5s"},  // "0" and "#" with a string are undefined in C
+        {"#-8.3s", "%-8.3s"},
+        {"+ 4S", "%4s"},
+        {"0c", "%c"},
+        {"#-3.2c", "%-3c"},  // nor does a precision mean anything to a character
+        {"+ #08d", "%+ 08lld"},
+        {"-0-0i", "%-0lld"},  // each flag once
+        {"+ #05u", "%05llu"},
+        {"#08I64x", "%#08llx"},
+        {"+#o", "%#llo"},
+        {" #X", "%#llX"},
+        {".3hd", "%.3lld"},
+        {"p", std::nullopt},
+        {"05", std::nullopt},
+        {"5ls!", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InsertPrintfSpec(c.format), c.spec) << c.format;
+    }
+    // The dropped flags change no output that C defines.
+    const std::vector<std::string> args = {"ab", "65"};
+    EXPECT_EQ(ExpandMessageText("[%1!05s!][%1!#-4s!][%2!05c!][%2!.3c!]", 0, &args),
+              "[   ab][ab  ][    A][A]");
 }
 
 TEST(MessageFormat, OverlongResultFails) {

@@ -1,11 +1,15 @@
 #include "platform/profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 
 #include "platform/codepage.h"
@@ -223,6 +227,106 @@ TEST(Profile, TwoProcessesWritingTheSameFileLoseNoKey) {
     EXPECT_EQ(GetProfileInt("Common", "start", 0, file), 1);
     const std::string last = GetProfileString("Common", "last", "", file);
     EXPECT_TRUE(last == "First" || last == "Second") << last;
+}
+
+// The temporary files beside a profile file.
+std::vector<std::string> Temporaries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".tmp") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+pid_t DeadProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(Profile, AWriteRemovesTheTemporariesOfKilledWriters) {
+    TempDir dir;
+    const std::string file = dir.Write("vexorin.ini", "[A]\nk=1\n");
+    const std::string dead = std::to_string(DeadProcess());
+    const std::string alive = std::to_string(::getppid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".vexorin.ini." + dead + ".0.123456.tmp", true},
+        {".vexorin.ini." + dead + ".17.9.tmp", true},
+        {".vexorin.ini." + alive + ".0.1.tmp", false},  // its writer still runs
+        {".vexorin.ini." + dead + ".0.tmp", false},     // not a name of ours
+        {".vexorin.ini.x" + dead + ".0.1.tmp", false},
+        {".other.ini." + dead + ".0.1.tmp", false},  // another file's
+        {"vexorin.ini." + dead + ".0.1.tmp", false},
+    };
+    for (const auto& c : cases) dir.Write(c.name, "[A]\nk=partial");
+    ASSERT_TRUE(WriteProfileString("A", "k", "2", file));
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(dir.path() + "/" + c.name), !c.removed) << c.name;
+    }
+    EXPECT_EQ(ReadWholeFile(file), "[A]\nk=2\n");
+}
+
+TEST(Profile, WritersKilledPartWayLeaveAWholeFileAndNoTemporaries) {
+    TempDir dir;
+    const std::string file = dir.path() + "/vexorin.ini";
+    ASSERT_TRUE(WriteProfileString("A", "start", "1", file));
+    for (int round = 0; round < 40; ++round) {
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            // Long values, so a write takes long enough to be cut.
+            const std::string value(200000, static_cast<char>('a' + round % 26));
+            for (int i = 0;; ++i) WriteProfileString("A", "k" + std::to_string(i % 8), value, file);
+        }
+        ::usleep(static_cast<useconds_t>(1000 + 700 * round));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        // Whatever moment the kill came, the file is a whole one.
+        EXPECT_EQ(GetProfileInt("A", "start", 0, file), 1) << round;
+    }
+    ASSERT_TRUE(WriteProfileString("A", "end", "1", file));
+    EXPECT_EQ(Temporaries(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(GetProfileInt("A", "start", 0, file), 1);
+}
+
+TEST(Profile, AWriterThatCannotTakeTheLockDoesNotWrite) {
+    TempDir dir;
+    const std::string file = dir.Write("locked.ini", "[A]\nk=old\n");
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // Another writer that keeps the directory locked, as a stuck one would.
+        const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+        char byte = ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &byte, 1);
+        (void)!::read(release[0], &byte, 1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    EXPECT_FALSE(WriteProfileString("A", "k", "new", file));
+    EXPECT_EQ(ReadWholeFile(file), "[A]\nk=old\n");
+    // The next writes while the lock is still held fail as well.
+    EXPECT_FALSE(WriteProfileString("A", "other", "1", file));
+    EXPECT_EQ(ReadWholeFile(file), "[A]\nk=old\n");
+    (void)!::write(release[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WriteProfileString("A", "k", "new", file));
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
 
 }  // namespace

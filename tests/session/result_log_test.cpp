@@ -1,9 +1,16 @@
 #include "session/result_log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -209,6 +216,30 @@ TEST_F(ResultLog, FileThatCannotBeOpenedChangesNothing) {
     EXPECT_NE(stat((dir.path() + "/missing").c_str(), &st), 0);
 }
 
+TEST_F(ResultLog, ImmutableFileIsNotWritten) {
+    TempDir dir;
+    const std::string path = dir.Write("immutable.log", "before\r\n");
+    const int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (set) {
+        flags |= FS_IMMUTABLE_FL;
+        set = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (!set) {
+        close(fd);
+        GTEST_SKIP() << "the temporary directory's file system or this user cannot make a file "
+                        "immutable";
+    }
+    const LogSettings settings{1, path, 0};
+    EXPECT_EQ(WriteResultLog(settings, Typed("x"), std::vector<LineResult>{kMatched}), 0);
+    flags &= ~FS_IMMUTABLE_FL;
+    ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    close(fd);
+    EXPECT_EQ(ReadWholeFile(path), "before\r\n");
+}
+
 TEST_F(ResultLog, LackOfMemoryWritesNothingOrTheWholeBlock) {
     TempDir dir;
     const LogSettings settings{1, dir.path() + "/mem.log", 0};
@@ -225,6 +256,155 @@ TEST_F(ResultLog, LackOfMemoryWritesNothingOrTheWholeBlock) {
                                        EXPECT_EQ(ReadWholeFile(settings.path), expected);
                                    });
     EXPECT_GE(blocks, 1);
+}
+
+// Runs `body` in a child whose files may grow to `limit` bytes at most (a
+// full disk for the files it writes) and returns its exit status.
+template <class Body>
+int InChildWithFileLimit(rlim_t limit, Body body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+        const struct rlimit rl { limit, limit };
+        if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(99);
+        _exit(body());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Splits a log into the blocks it holds; false at the first byte that does not
+// start one of `blocks`.
+bool CountWholeBlocks(const std::string& log, const std::vector<std::string>& blocks,
+                      std::vector<int>& counts, std::size_t& tornAt) {
+    counts.assign(blocks.size(), 0);
+    std::size_t pos = 0;
+    while (pos < log.size()) {
+        std::size_t which = 0;
+        while (which < blocks.size() && log.compare(pos, blocks[which].size(), blocks[which]) != 0)
+            ++which;
+        if (which == blocks.size()) {
+            tornAt = pos;
+            return false;
+        }
+        ++counts[which];
+        pos += blocks[which].size();
+    }
+    return true;
+}
+
+TEST_F(ResultLog, FullDiskAppendsWholeBlocksOrNothing) {
+    TempDir dir;
+    const std::string path = dir.Write("full.log", "kept line\r\n");
+    const CCheckMessage message = Typed("APL01: ERROR: disk full");
+    const std::vector<LineResult> results(3, kMatched);
+    const std::string block = RenderResultLogBlock(message, results, 0);
+    // Room for the kept line and two blocks and a half.
+    const rlim_t limit = 11 + 2 * block.size() + block.size() / 2;
+    const int written = InChildWithFileLimit(limit, [&] {
+        const LogSettings settings{1, path, 0};
+        int ok = 0;
+        for (int i = 0; i < 4; ++i) ok = ok * 2 + WriteResultLog(settings, message, results);
+        return ok;
+    });
+    // The first two went in; the third did not fit, nor did the fourth.
+    EXPECT_EQ(written, 0b1100);
+    EXPECT_EQ(ReadWholeFile(path), "kept line\r\n" + block + block);
+}
+
+TEST_F(ResultLog, FifoIsNeverWaitedForNorWritten) {
+    TempDir dir;
+    const std::string fifo = dir.path() + "/fifo.log";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const LogSettings settings{1, fifo, 0};
+    // Without a reader an open for writing would wait for one: the child
+    // reports back, or is stopped after a while as hung.
+    const int alone = InChildWithFileLimit(RLIM_INFINITY, [&] {
+        alarm(20);
+        return WriteResultLog(settings, Typed("x"), std::vector<LineResult>{kMatched});
+    });
+    EXPECT_EQ(alone, 0);
+    // With a reader it would take the block: nothing reaches the reader.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(WriteResultLog(settings, Typed("x"), std::vector<LineResult>{kMatched}), 0);
+    char byte;
+    EXPECT_EQ(read(reader, &byte, 1), 0);
+    close(reader);
+}
+
+TEST_F(ResultLog, AppenderThatRunsOutOfRoomNeverTearsAnothersBlocks) {
+    TempDir dir;
+    const std::string path = dir.path() + "/shared.log";
+    const std::vector<LineResult> results(40, kMatchedScheduled);
+    const CCheckMessage messages[] = {Typed("first: ERROR: a"), Typed("second: ERROR: b")};
+    const std::vector<std::string> blocks = {RenderResultLogBlock(messages[0], results, 0),
+                                             RenderResultLogBlock(messages[1], results, 0)};
+    constexpr int kBlocks = 150;
+    // The first appender may grow the file to about a third of what both write,
+    // so the file crosses its limit part way, in the middle of one of its blocks.
+    const rlim_t limit = kBlocks * (blocks[0].size() + blocks[1].size()) / 3 + 101;
+    int status[2] = {-1, -1};
+    pid_t limited = fork();
+    ASSERT_GE(limited, 0);
+    if (limited == 0) {
+        _exit(InChildWithFileLimit(limit, [&] {
+            const LogSettings settings{1, path, 0};
+            int ok = 0;
+            for (int i = 0; i < kBlocks; ++i) ok += WriteResultLog(settings, messages[0], results);
+            return ok;
+        }));
+    }
+    status[1] = InChildWithFileLimit(RLIM_INFINITY, [&] {
+        const LogSettings settings{1, path, 0};
+        int ok = 0;
+        for (int i = 0; i < kBlocks; ++i) ok += WriteResultLog(settings, messages[1], results);
+        return ok;
+    });
+    int raw = 0;
+    ASSERT_EQ(waitpid(limited, &raw, 0), limited);
+    ASSERT_TRUE(WIFEXITED(raw));
+    status[0] = WEXITSTATUS(raw);
+    EXPECT_EQ(status[1], kBlocks);
+    EXPECT_LT(status[0], kBlocks);
+    std::vector<int> counts;
+    std::size_t tornAt = 0;
+    ASSERT_TRUE(CountWholeBlocks(ReadWholeFile(path), blocks, counts, tornAt))
+        << "torn block at byte " << tornAt;
+    EXPECT_EQ(counts[0], status[0]);
+    EXPECT_EQ(counts[1], kBlocks);
+}
+
+TEST_F(ResultLog, LogHeldLockedByAnotherAppenderIsNotWrittenOutOfTurn) {
+    TempDir dir;
+    const std::string path = dir.Write("held.log", "before\r\n");
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+        char byte = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &byte, 1);
+        (void)!read(release[0], &byte, 1);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    const LogSettings settings{1, path, 0};
+    const std::vector<LineResult> results = {kMatched};
+    EXPECT_EQ(WriteResultLog(settings, Typed("x"), results), 0);
+    EXPECT_EQ(ReadWholeFile(path), "before\r\n");
+    (void)!write(release[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_EQ(WriteResultLog(settings, Typed("x"), results), 1);
+    EXPECT_EQ(ReadWholeFile(path), "before\r\n" + RenderResultLogBlock(Typed("x"), results, 0));
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 TEST_F(ResultLog, BlocksOfTwoProcessesBothSurvive) {

@@ -1,11 +1,16 @@
 #include "session/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "session/app_state.h"
+#include <algorithm>
+
 #include "platform/codepage.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
+#include "session/app_state.h"
+#include "session/profile_settings_store.h"
 #include "tests/session/fake_platform.h"
 #include "tests/support/run_process.h"
 
@@ -98,8 +103,8 @@ TEST_F(Settings, DisplayDataDefaultsRangesAndClamping) {
         CVexorinAppState* app = App();
         app->LoadSettings();
         EXPECT_EQ(app->definitionSource, c.source) << c.line;
-        EXPECT_EQ(app->logOutput, c.logOutput) << c.line;
-        EXPECT_EQ(app->logOutputMode, c.logMode) << c.line;
+        EXPECT_EQ(app->log.output, c.logOutput) << c.line;
+        EXPECT_EQ(app->log.mode, c.logMode) << c.line;
         EXPECT_EQ(app->fixedColumnWidths[0], c.width0) << c.line;
         EXPECT_EQ(app->fixedColumnWidths[2], c.width2) << c.line;
         EXPECT_EQ(app->fixedColumnWidths[8], 80) << c.line;
@@ -129,7 +134,7 @@ TEST_F(Settings, ActionColumnsTakeTheLowByteAndTheResourceNames) {
     EXPECT_EQ(cols[6].name, "NT Event Log Output");
 
     // Saved back: the shown byte sign-extended, then read again the same.
-    app->logFilePath = "/var/log/checks.log";
+    app->log.path = "/var/log/checks.log";
     app->SaveSettings();
     EXPECT_EQ(GetProfileString("ACTCOL_DISPDATA", "actcol_fdisp9", "", Ini()), "-1");
     EXPECT_EQ(GetProfileString("ACTCOL_DISPDATA", "actcol_fdisp3", "", Ini()), "0");
@@ -142,7 +147,7 @@ TEST_F(Settings, ActionColumnsTakeTheLowByteAndTheResourceNames) {
         EXPECT_EQ(again->actionColumns[static_cast<std::size_t>(i)].columnIndex,
                   cols[static_cast<std::size_t>(i)].columnIndex);
     }
-    EXPECT_EQ(again->logFilePath, "/var/log/checks.log");
+    EXPECT_EQ(again->log.path, "/var/log/checks.log");
 }
 
 TEST_F(Settings, JapaneseColumnNamesInTheActiveCodePage) {
@@ -239,15 +244,79 @@ TEST_F(History, LongEntriesAreCutTo1024BytesAndKeysBeyondStay) {
     dir.Write("h.ini", "[H]\nr_1=\"o1\"\nr_2=\"o2\"\nr_3=\"o3\"\n");
     VectorHistoryList combo;
     combo.editText = std::string(1500, 'q');
-    SaveHistory("H", combo, 5, Ini());
+    SaveHistory("H", combo, 2, Ini());
     EXPECT_EQ(GetProfileString("H", "r_1", "", Ini()), std::string(1024, 'q'));
-    EXPECT_EQ(GetProfileString("H", "r_2", "", Ini()), "o2");  // left as it was
+    EXPECT_EQ(GetProfileString("H", "r_2", "", Ini()), "o1");  // the stored history follows
+    EXPECT_EQ(GetProfileString("H", "r_3", "", Ini()), "o3");  // beyond the count: as it was
     // A double-byte character is not split by the cut.
     SetActiveCodePage(CODEPAGE_SHIFT_JIS);
     combo.editText = std::string(1023, 'a') + "\x93\xfa";
     SaveHistory("H", combo, 1, Ini());
     EXPECT_EQ(GetProfileString("H", "r_1", "", Ini()), std::string(1023, 'a'));
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+}
+
+TEST_F(History, EntriesAnotherCopySavedMeanwhileAreKept) {
+    // Both copies loaded the same history; the other one saved "x" since.
+    dir.Write("h.ini", "[H]\nr_1=\"a\"\nr_2=\"b\"\n");
+    VectorHistoryList mine;
+    LoadHistory("H", mine, 5, Ini());
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        VectorHistoryList theirs;
+        LoadHistory("H", theirs, 5, Ini());
+        theirs.editText = "x";
+        SaveHistory("H", theirs, 5, Ini());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    mine.editText = "y";
+    SaveHistory("H", mine, 5, Ini());
+    VectorHistoryList loaded;
+    LoadHistory("H", loaded, 5, Ini());
+    EXPECT_EQ(loaded.items, (std::vector<std::string>{"y", "x", "a", "b"}));
+}
+
+TEST_F(History, TwoCopiesSavingAtOnceLoseNoEntry) {
+    // Each copy keeps its dialog open and saves five texts of its own; the
+    // ten entries fit the longest history, so every one of them stays.
+    constexpr int kEach = 5;
+    pid_t copies[2];
+    for (int p = 0; p < 2; ++p) {
+        copies[p] = fork();
+        ASSERT_GE(copies[p], 0);
+        if (copies[p] == 0) {
+            VectorHistoryList combo;
+            for (int i = 0; i < kEach; ++i) {
+                combo.editText = std::string(1, static_cast<char>('a' + p)) + std::to_string(i);
+                SaveHistory("H", combo, 10, Ini());
+                combo.items.insert(combo.items.begin(), combo.editText);
+            }
+            _exit(0);
+        }
+    }
+    for (pid_t copy : copies) {
+        int status = 0;
+        ASSERT_EQ(waitpid(copy, &status, 0), copy);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    VectorHistoryList loaded;
+    EXPECT_EQ(LoadHistory("H", loaded, 10, Ini()), 2 * kEach);
+    std::vector<std::string> sorted = loaded.items;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"a0", "a1", "a2", "a3", "a4", "b0", "b1", "b2",
+                                                "b3", "b4"}));
+    // Each copy's own entries keep their order, newest first.
+    for (const char* copy : {"a", "b"}) {
+        int last = kEach;
+        for (const std::string& entry : loaded.items) {
+            if (entry[0] != copy[0]) continue;
+            EXPECT_LT(entry[1] - '0', last) << entry;
+            last = entry[1] - '0';
+        }
+    }
 }
 
 TEST(Positions, RestoredOnlyInsideTheWorkArea) {
@@ -309,6 +378,50 @@ TEST(HistoryMemory, EveryFailedAllocationKeepsAPrefixAndAWholeFile) {
                                    });
     EXPECT_EQ(GetProfileString("H", "r_1", "", ini), "b");
     EXPECT_EQ(GetProfileString("H", "r_2", "", ini), "a");
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop program's store works on the application state itself: what it
+// loads is in State(), what the windows change there is what it saves, and a
+// saved position counts only inside the work area it is given.
+TEST_F(Settings, TheStoreLoadsAndSavesTheApplicationStateItself) {
+    WriteIni(
+        "[DISP_DATA]\ng_swr=2\ng_logout=1\n[ACTCOL_DISPDATA]\nactcol_fdisp2=1\n"
+        "[SCREEN_POS]\nDefSetLeft=100\nDefSetTop=200\n");
+    CVexorinAppState* app = App();
+    std::optional<WorkArea> area;
+    ProfileSettingsStore store(*app, [&area] { return area; });
+    SessionState& state = store.State();
+    EXPECT_EQ(&state, static_cast<SessionState*>(app));
+    store.LoadSettings(state);
+    EXPECT_EQ(state.definitionSource, 2);
+    EXPECT_EQ(state.log.output, 1);
+    EXPECT_EQ(state.actionColumns[2].columnIndex, kFixedColumns);
+
+    state.definitionSource = 1;
+    state.fixedColumnWidths[4] = 77;
+    state.statusBarShown = 0;
+    state.mainLeft = 12;
+    store.SaveSettings(state);
+    store.SaveWindowState(state, false);
+    EXPECT_EQ(GetProfileString("DISP_DATA", "g_swr", "", Ini()), "1");
+    EXPECT_EQ(GetProfileString("DISP_DATA", "outwidth05", "", Ini()), "77");
+    EXPECT_EQ(GetProfileString("SCREEN_POS", "QELTStatusBar", "", Ini()), "0");
+    EXPECT_EQ(GetProfileString("SCREEN_POS", "MainLeft", "", Ini()), "");
+    store.SaveWindowState(state, true);
+    EXPECT_EQ(GetProfileString("SCREEN_POS", "MainLeft", "", Ini()), "12");
+
+    int x = -1, y = -1;
+    EXPECT_FALSE(store.RestorePosition("DefSetLeft", "DefSetTop", x, y));  // no screen
+    area = WorkArea{0, 0, 1920, 1080};
+    EXPECT_TRUE(store.RestorePosition("DefSetLeft", "DefSetTop", x, y));
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 200);
+    area = WorkArea{0, 0, 100, 1080};
+    EXPECT_FALSE(store.RestorePosition("DefSetLeft", "DefSetTop", x, y));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// Helpers for the QtTest programs of the message windows and dialogs:
-// settings kept in memory, a message sink that records every box, and
-// finding controls by their id.
+// Window settings kept in memory for the QtTest programs of the message
+// windows and dialogs, with the shared sink and Qt driver.
 #pragma once
 
 #include <QApplication>
@@ -15,6 +14,8 @@
 
 #include "gui/common/combo_history_settings.h"
 #include "platform/message_box.h"
+#include "tests/support/message_sinks.h"
+#include "tests/support/qt_driver.h"
 
 // Histories, positions and numbers as the settings file would keep them
 // between runs, with the history length of the program (5 by default).
@@ -73,66 +74,3 @@ protected:
         numbers[topKey] = y;
     }
 };
-
-// The id (object name) of the control that has the focus: the focus widget
-// or the nearest of its parents with a numeric object name.
-inline QString FocusedControlId() {
-    for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
-        bool number = false;
-        w->objectName().toInt(&number);
-        if (number) {
-            return w->objectName();
-        }
-    }
-    return QString();
-}
-
-// Records every message box with the control that had the focus.
-class RecordingSink : public MessageSink {
-public:
-    struct Shown {
-        int id;
-        MsgIcon icon;
-        QString focus;
-    };
-    std::vector<Shown> shown;
-
-    RecordingSink() { SetDefaultMessageSink(this); }
-    ~RecordingSink() override { SetDefaultMessageSink(nullptr); }
-    MsgAnswer Show(const MessageRequest& request) override {
-        shown.push_back({request.stringId, request.icon, FocusedControlId()});
-        return MsgAnswer::Ok;
-    }
-    std::vector<int> Ids() const {
-        std::vector<int> ids;
-        for (const Shown& s : shown) {
-            ids.push_back(s.id);
-        }
-        return ids;
-    }
-};
-
-template <typename T>
-T* Control(const QWidget* root, const char* id) {
-    T* control = root->findChild<T*>(QString::fromLatin1(id));
-    if (control == nullptr) {
-        qFatal("control %s not found", id);
-    }
-    return control;
-}
-
-// Runs `action` on the modal dialog that the next call opens.
-template <typename Action>
-void WhenModalOpens(Action action) {
-    QTimer::singleShot(0, [action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            qFatal("no modal dialog opened");
-        }
-        modal->activateWindow();
-        if (!QTest::qWaitForWindowActive(modal)) {
-            qWarning("the modal dialog did not become active");
-        }
-        action(modal);
-    });
-}

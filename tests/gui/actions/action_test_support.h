@@ -14,8 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "gui/actions/action_display_services.h"
 #include "definitions/definition_table.h"
+#include "gui/actions/action_display_services.h"
+#include "tests/support/window_test_support.h"
 
 inline EvntActDef LineWith(uint32_t number, std::vector<ActDef> actions = {}) {
     EvntActDef def;
@@ -46,24 +47,44 @@ struct FakeServices {
     std::map<std::string, int> keys;
     std::vector<int> helps;
 
+    FakeServices() = default;
+    FakeServices(const FakeServices&) = delete;
+    FakeServices& operator=(const FakeServices&) = delete;
+
     ActionDisplayServices Services() {
         ActionDisplayServices services;
-        services.restorePosition = [this](const std::string& left, const std::string& top, int& x,
-                                          int& y) {
-            const auto l = keys.find(left);
-            const auto t = keys.find(top);
-            x = l != keys.end() ? l->second : -1;
-            y = t != keys.end() ? t->second : -1;
-            return l != keys.end() && t != keys.end();
-        };
-        services.savePosition = [this](const std::string& left, int x, const std::string& top,
-                                       int y) {
-            keys[left] = x;
-            keys[top] = y;
-        };
+        services.settings = &settings;
         services.showHelp = [this](int context) { helps.push_back(context); };
         return services;
     }
+
+private:
+    // The window settings over `keys` (a position only when both keys are there).
+    class KeySettings final : public MemoryWindowSettings {
+    public:
+        explicit KeySettings(std::map<std::string, int>& keys) : keys_(keys) {}
+
+    protected:
+        bool ReadPosition(const std::string& left, const std::string& top, int& x,
+                          int& y) override {
+            const auto l = keys_.find(left);
+            const auto t = keys_.find(top);
+            if (l == keys_.end() || t == keys_.end()) {
+                return false;
+            }
+            x = l->second;
+            y = t->second;
+            return true;
+        }
+        void WritePosition(const std::string& left, int x, const std::string& top, int y) override {
+            keys_[left] = x;
+            keys_[top] = y;
+        }
+
+    private:
+        std::map<std::string, int>& keys_;
+    };
+    KeySettings settings{keys};
 };
 
 // The (item, description) texts of a list control, row by row.

@@ -10,13 +10,14 @@
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/vexorin_app.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 class DefSourceDialogTest : public QObject {
     Q_OBJECT
 
     struct Fixture {
-        ShellState state;
+        SessionState state;
         MemorySettingsStore store;
         FakeReaders readers;
         RecordingSink sink;
@@ -45,7 +46,7 @@ class DefSourceDialogTest : public QObject {
         }
         template <typename T>
         T* Control(const char* id) {
-            return dialog->findChild<T*>(QString::fromLatin1(id));
+            return ::Control<T>(dialog.get(), id);
         }
         void Choose(int choice) {
             const char* ids[] = {"3200", "3201", "3202"};
@@ -122,8 +123,8 @@ private slots:
             f.Control<QComboBox>("3205")->setEditText(c.csv);
             f.ClickOk();
             QCOMPARE(f.sink.Ids(), std::vector<int>{c.message});
-            QCOMPARE(f.sink.boxes[0].focus, QString::fromLatin1(c.focus));
-            QCOMPARE(f.sink.boxes[0].request.buttons, MsgButtons::Ok);
+            QCOMPARE(f.sink.shown[0].focus, QString::fromLatin1(c.focus));
+            QCOMPARE(f.sink.shown[0].request.buttons, MsgButtons::Ok);
             QVERIFY(f.dialog->isVisible());
             QVERIFY(f.readers.textPaths.empty() && f.readers.csvPaths.empty());
             QCOMPARE(f.CurrentFirstNumber(), 77u);
@@ -162,16 +163,16 @@ private slots:
             f.Control<QComboBox>("3205")->setEditText(csv);
             f.ClickOk();
             QCOMPARE(f.sink.Ids(), std::vector<int>{c.message});
-            QCOMPARE(f.sink.boxes[0].focus, QString::fromLatin1(c.focus));
+            QCOMPARE(f.sink.shown[0].focus, QString::fromLatin1(c.focus));
             QVERIFY(f.dialog->isVisible());
             QCOMPARE(f.CurrentFirstNumber(), 77u);
             QCOMPARE(f.state.definitionSource, c.choice);
             QVERIFY(f.store.histories.empty());
             if (c.choice == 2) {
-                QCOMPARE(f.sink.boxes[0].request.details,
+                QCOMPARE(f.sink.shown[0].request.details,
                          std::string("line 3, column 2: bad value\nline 4: short row"));
             } else {
-                QVERIFY(f.sink.boxes[0].request.details.empty());
+                QVERIFY(f.sink.shown[0].request.details.empty());
             }
         }
     }
@@ -207,7 +208,7 @@ private slots:
         QCOMPARE(f.Control<QComboBox>("3203")->currentText(), QStringLiteral("/old/a"));
         f.Control<QComboBox>("3203")->setEditText(dir.path());
         f.ClickOk();
-        QVERIFY(f.sink.boxes.empty());
+        QVERIFY(f.sink.shown.empty());
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QVERIFY(!f.dialog->isVisible());
         QCOMPARE(f.readers.textPaths,
@@ -229,7 +230,7 @@ private slots:
         f.state.definitionPath = "/earlier/path";
         f.Open();
         f.ClickOk();
-        QVERIFY(f.sink.boxes.empty());
+        QVERIFY(f.sink.shown.empty());
         QCOMPARE(f.readers.textPaths,
                  std::vector<std::string>{"/nonexistent-product/base/etc/abevtact"});
         QCOMPARE(f.state.definitionSource, 0);
@@ -324,8 +325,7 @@ private slots:
         chooser.answer = file;
         QTest::mouseClick(f.Control<QPushButton>("3206"), Qt::LeftButton);
         QCOMPARE(chooser.lastStart, sub);
-        QCOMPARE(chooser.lastFilter,
-                 QStringLiteral("CSV file(*.csv) (*.csv);;All files(*.*) (*.*)"));
+        QCOMPARE(chooser.lastFilter, QStringLiteral("CSV file(*.csv);;All files(*)"));
         QVERIFY(chooser.lastMustExist);
         QCOMPARE(f.Control<QComboBox>("3205")->currentText(), file);
     }

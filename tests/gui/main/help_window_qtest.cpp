@@ -21,6 +21,7 @@
 #include "gui/main/message_windows.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -55,10 +56,7 @@ class HelpWindowTest : public QObject {
     CHelpService service_{0, SourceHelp()};
 
 private slots:
-    void initTestCase() {
-        SetResourceLanguage(UiLanguage::English);
-        RegisterHelp(service_);
-    }
+    void initTestCase() { SetResourceLanguage(UiLanguage::English); }
 
     // Every context id of the program shows its own topic, in both languages;
     // the title names the window the topic is about.
@@ -160,7 +158,7 @@ private slots:
 
     // F1 and Help in real dialogs open their topics in the one help window.
     void helpInDialogsOpensTheirTopics() {
-        ShellState logState;
+        SessionState logState;
         MemorySettingsStore logStore;
         StoreWindowSettings settings(logStore, logState);
         CLogSettingsDlg log(LogSettings{}, settings, [this](int id) { service_.Show(id); });
@@ -173,7 +171,7 @@ private slots:
         QCOMPARE(window->CurrentFile(), QStringLiteral("log_settings.html"));
         log.close();
 
-        ShellState state;
+        SessionState state;
         MemorySettingsStore store;
         FakeReaders readers;
         CDefSourceDlg definition(state, store, readers.Readers());
@@ -222,7 +220,7 @@ private slots:
     // Opened from a modal dialog the help window belongs to it (and so takes
     // input beside it); once the dialog is answered it stands alone again.
     void helpFromAModalDialogBelongsToIt() {
-        ShellState state;
+        SessionState state;
         MemorySettingsStore store;
         StoreWindowSettings settings(store, state);
         CHelpWindow* window = nullptr;
@@ -249,11 +247,11 @@ private slots:
     // The main window's F1 and "Help Topic" reach the help through the view's
     // hook, which the help service fills in for every view.
     void mainWindowHelpGoesThroughTheView() {
-        ShellState state;
+        SessionState state;
         MemorySettingsStore store;
         RecordingSink sink;
         state.table = TableOf({MonitorLine(1)});
-        auto* view = new CVexorinView(state, store);
+        auto* view = new CVexorinView(state, store, {HelpExtension(service_)});
         CMainFrame frame(state, view);
         view->InitialUpdate(&frame);
         frame.show();
@@ -265,7 +263,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         QTest::keyClick(&frame, Qt::Key_F1);
         QCOMPARE(service_.Window()->CurrentFile(), QStringLiteral("main_view.html"));
-        QVERIFY(sink.boxes.empty());  // no "not available" notice
+        QVERIFY(sink.shown.empty());  // no "not available" notice
     }
 
     // Without its help files the window says so itself, naming what it looked

@@ -12,12 +12,13 @@
 #include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 namespace {
 
 struct FrameFixture {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     RecordingSink sink;
     CVexorinView* view = nullptr;

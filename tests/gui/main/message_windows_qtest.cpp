@@ -15,6 +15,7 @@
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/monitor_message_dialog.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -28,7 +29,7 @@ EvntActDef Line(uint32_t number, const LuMsg& condition) {
 }
 
 struct Fixture {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     RecordingSink sink;
     QTemporaryDir dir;
@@ -38,14 +39,13 @@ struct Fixture {
 
     Fixture() {
         SetResourceLanguage(UiLanguage::English);
-        RegisterMessageWindows();
         LuMsg errors;
         errors.ERRKIND = 3;
         auto table = std::make_unique<DefinitionTable>();
         table->definitions = {Line(1, errors), Line(2, LuMsg{})};
         state.table = std::move(table);
         state.log = LogSettings{1, (dir.path() + "/view.log").toStdString(), LOGMODE_ALL_LINES};
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, {MessageWindowsExtension()});
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         view->Hooks().resultsChanged = [this] { ++searchResets; };
@@ -72,16 +72,16 @@ private slots:
         QWidget* eventLog = f.Window(EVENT_LOG_WINDOW);
         QVERIFY(monitor != nullptr && eventLog != nullptr);
         QVERIFY(!monitor->isVisible() && !eventLog->isVisible());
-        f.view->OnCommand(CMD_MONITOR_MESSAGE);
+        f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
         QVERIFY(monitor->isVisible());
-        f.view->OnCommand(CMD_EVENT_LOG);
+        f.frame->Action(CMD_EVENT_LOG)->trigger();
         QVERIFY(eventLog->isVisible());
         QVERIFY(!monitor->isVisible());
     }
 
     void checkComparesOverTheTableAndWritesTheLog() {
         Fixture f;
-        f.view->OnCommand(CMD_MONITOR_MESSAGE);
+        f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
         QWidget* monitor = f.Window(MONITOR_MESSAGE_WINDOW);
         QTest::keyClicks(Control<QComboBox>(monitor, "3001")->lineEdit(), "APL01: WARNING: x");
         Control<QPushButton>(monitor, "3004")->click();
@@ -106,7 +106,7 @@ private slots:
             Control<QCheckBox>(dialog, "1090")->click();  // off
             Control<QPushButton>(dialog, "1")->click();
         });
-        f.view->OnCommand(CMD_LOG);
+        f.frame->Action(CMD_LOG)->trigger();
         QCOMPARE(f.state.log.output, 0);
         QVERIFY(!f.state.log.path.empty());
 
@@ -116,14 +116,14 @@ private slots:
             Control<QPushButton>(dialog, "1")->click();  // refused: 61462
             Control<QPushButton>(dialog, "2")->click();
         });
-        f.view->OnCommand(CMD_LOG);
+        f.frame->Action(CMD_LOG)->trigger();
         QCOMPARE(f.sink.Ids(), std::vector<int>{61462});
         QCOMPARE(f.state.log.output, 0);
     }
 
     void windowsSaveTheirPlacesWhenTheViewGoes() {
         Fixture f;
-        f.view->OnCommand(CMD_EVENT_LOG);
+        f.frame->Action(CMD_EVENT_LOG)->trigger();
         QWidget* eventLog = f.Window(EVENT_LOG_WINDOW);
         Control<QComboBox>(eventLog, "3050")->setCurrentIndex(1);
         Control<QComboBox>(eventLog, "3054")->setEditText("src");

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/select_message_dialog.h"
 #include "platform/string_table.h"
+#include "tests/support/evtx_builder.h"
+#include "tests/support/memory_settings_store.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -30,7 +33,7 @@ EvntActDef Line(uint32_t number, const LuMsg& condition) {
 }
 
 struct Fixture {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     RecordingSink sink;
     QTemporaryDir dir;
@@ -42,15 +45,13 @@ struct Fixture {
     Fixture() {
         SetResourceLanguage(UiLanguage::English);
         ::setenv("VEXORIN_REGISTRY", (dir.path() + "/none.reg").toLocal8Bit().constData(), 1);
-        RegisterMessageWindows();
-        RegisterReadMessages();
         LuMsg errors;
         errors.ERRKIND = 3;
         auto table = std::make_unique<DefinitionTable>();
         table->definitions = {Line(1, errors), Line(2, LuMsg{})};
         state.table = std::move(table);
         state.log = LogSettings{1, (dir.path() + "/view.log").toStdString(), LOGMODE_ALL_LINES};
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, {MessageWindowsExtension(), ReadMessagesExtension()});
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         view->Hooks().resultsChanged = [this] { ++searchResets; };
@@ -78,7 +79,7 @@ struct Fixture {
             Control<QComboBox>(d, "3317")->setEditText(path);
             Control<QPushButton>(d, confirm ? "1" : "2")->click();
         });
-        view->OnCommand(CMD_READ_MESSAGES);
+        frame->Action(CMD_READ_MESSAGES)->trigger();
     }
     QByteArray Log() const {
         QFile file(QString::fromStdString(state.log.path));
@@ -95,7 +96,7 @@ private slots:
         Fixture f;
         QVERIFY(f.Select() != nullptr);
         QVERIFY(!f.Select()->isVisible());
-        f.view->OnCommand(CMD_MONITOR_MESSAGE);
+        f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
         QWidget* monitor = f.view->Hooks().messageWindows[MONITOR_MESSAGE_WINDOW];
         QVERIFY(monitor->isVisible());
         f.ReadSyslog();
@@ -129,7 +130,7 @@ private slots:
                 static_cast<QDialog*>(modal)->reject();
             }
         });
-        f.view->OnCommand(CMD_READ_MESSAGES);
+        f.frame->Action(CMD_READ_MESSAGES)->trigger();
         QTest::qWait(20);
         QVERIFY(!modalOpened);
         QVERIFY(f.Select()->isVisible());
@@ -146,7 +147,7 @@ private slots:
     void anotherMessageWindowHidesSelectMessageAndTheListStays() {
         Fixture f;
         f.ReadSyslog();
-        f.view->OnCommand(CMD_EVENT_LOG);
+        f.frame->Action(CMD_EVENT_LOG)->trigger();
         QVERIFY(!f.Select()->isVisible());
         QVERIFY(f.view->Hooks().messageWindows[EVENT_LOG_WINDOW]->isVisible());
         QVERIFY(f.Select()->List() != nullptr);
@@ -155,6 +156,30 @@ private slots:
         QVERIFY(f.Select()->isVisible());
         QCOMPARE(f.Select()->List()->size(), std::size_t{2});
         QVERIFY(!f.view->Hooks().messageWindows[EVENT_LOG_WINDOW]->isVisible());
+    }
+
+    void skippedRecordsOfAnEvtxFileAreSaidInTheStatusBar() {
+        Fixture f;
+        std::vector<testdata::EvtxRecordPlace> places;
+        testdata::EvtxTestEvent event;
+        event.strings = {"kept"};
+        std::string bytes = testdata::BuildEvtx({event, event, event}, {}, &places);
+        bytes[places[0].offset + 28] = 0x77;
+        QFile file(f.dir.path() + "/damaged.evtx");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.close();
+        const QString path = file.fileName();
+        WhenModalOpens([path](QWidget* d) {
+            Control<QRadioButton>(d, "3340")->click();
+            Control<QComboBox>(d, "3317")->setEditText(path);
+            Control<QPushButton>(d, "1")->click();
+        });
+        f.frame->Action(CMD_READ_MESSAGES)->trigger();
+        QVERIFY(f.Select()->isVisible());
+        QCOMPARE(f.Select()->List()->size(), std::size_t{2});
+        QCOMPARE(f.frame->statusBar()->currentMessage(),
+                 QString("1 records that could not be read were skipped."));
     }
 
     void theWindowSavesItsPlaceWhenTheViewGoes() {

@@ -15,6 +15,7 @@
 #include "gui/main/vexorin_view.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -25,19 +26,10 @@ LineResult Verdict(int32_t value) {
     return result;
 }
 
-template <typename T>
-T* Find(QWidget* root, const char* id) {
-    T* control = root->findChild<T*>(QString::fromLatin1(id));
-    if (control == nullptr) {
-        qFatal("control %s not found", id);
-    }
-    return control;
-}
-
 // A main view over `rows` monitor-message lines, with the Search commands
 // and the message windows plugged in.
 struct Fixture {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     RecordingSink sink;
     CVexorinView* view = nullptr;
@@ -45,13 +37,12 @@ struct Fixture {
     std::vector<int> helped;
 
     explicit Fixture(std::vector<EvntActDef> defs) {
-        RegisterMessageWindows();
-        RegisterSearchCommands();
-        for (int i = 0; i < kActionColumnCount; ++i) {
+        for (int i = 0; i < kActionColumns; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
         }
         state.table = TableOf(std::move(defs));
-        view = new CVexorinView(state, store);
+        view =
+            new CVexorinView(state, store, {MessageWindowsExtension(), SearchCommandsExtension()});
         view->Hooks().help = [this](int context) { helped.push_back(context); };
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
@@ -74,17 +65,17 @@ struct Fixture {
         }
     }
     CSearchDlg* Open() {
-        view->OnCommand(CMD_SEARCH);
+        frame->Action(CMD_SEARCH)->trigger();
         return SearchWindowOf(*view);
     }
-    void Choose(const char* id) { Find<QRadioButton>(SearchWindowOf(*view), id)->click(); }
+    void Choose(const char* id) { Control<QRadioButton>(SearchWindowOf(*view), id)->click(); }
     // Presses Find; the row the view's focus is on afterwards.
     int FindOnce() {
-        Find<QPushButton>(SearchWindowOf(*view), "4005")->click();
+        Control<QPushButton>(SearchWindowOf(*view), "4005")->click();
         return state.focusedRow;
     }
     bool Checked(const char* id) const {
-        return Find<QRadioButton>(SearchWindowOf(*view), id)->isChecked();
+        return Control<QRadioButton>(SearchWindowOf(*view), id)->isChecked();
     }
     int SelectionMark() const {
         return view->currentIndex().isValid() ? view->currentIndex().row() : -1;
@@ -133,13 +124,13 @@ private slots:
             QVERIFY(f.Checked("4002"));
             QCOMPARE(f.state.focusedColumn, 0);
             QCOMPARE(f.SelectionMark(), c.rows[0]);
-            QVERIFY(f.sink.boxes.empty());
+            QVERIFY(f.sink.shown.empty());
             QCOMPARE(f.FindOnce(), c.rows[1]);
-            QVERIFY(f.sink.boxes.empty());
+            QVERIFY(f.sink.shown.empty());
             QCOMPARE(f.FindOnce(), c.rows[2]);
             QCOMPARE(f.sink.Ids(), std::vector<int>{c.endMessage});
-            QCOMPARE(f.sink.boxes[0].request.icon, MsgIcon::Question);
-            QCOMPARE(f.sink.boxes[0].request.buttons, MsgButtons::YesNo);
+            QCOMPARE(f.sink.shown[0].request.icon, MsgIcon::Question);
+            QCOMPARE(f.sink.shown[0].request.buttons, MsgButtons::YesNo);
             QCOMPARE(window->Choices().lastFound, c.rows[2]);
         }
     }
@@ -183,7 +174,7 @@ private slots:
             f.Choose(c.direction);
             QCOMPARE(f.FindOnce(), -1);
             QVERIFY2(f.sink.Ids() == std::vector<int>{32016}, c.name);
-            QCOMPARE(f.sink.boxes[0].request.icon, MsgIcon::Warning);
+            QCOMPARE(f.sink.shown[0].request.icon, MsgIcon::Warning);
         }
     }
 
@@ -218,7 +209,7 @@ private slots:
             f.Choose(c.direction);
             QCOMPARE(f.FindOnce(), c.found);
             QCOMPARE(f.state.focusedColumn, 0);
-            QVERIFY(f.sink.boxes.empty());
+            QVERIFY(f.sink.shown.empty());
         }
     }
 
@@ -259,7 +250,7 @@ private slots:
         g.Open();
         g.Choose("4002");
         QCOMPARE(g.FindOnce(), 3);
-        QVERIFY(g.sink.boxes.empty());
+        QVERIFY(g.sink.shown.empty());
     }
 
     void aCheckAndALoadSetTheStartBackToTop() {
@@ -280,12 +271,12 @@ private slots:
         // Before any check every line shows "not matched".
         QCOMPARE(f.FindOnce(), -1);
         QCOMPARE(f.sink.Ids(), std::vector<int>{32016});
-        f.sink.boxes.clear();
+        f.sink.shown.clear();
 
-        f.view->OnCommand(CMD_MONITOR_MESSAGE);
+        f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
         QWidget* monitor = f.view->Hooks().messageWindows[MONITOR_MESSAGE_WINDOW].data();
-        QTest::keyClicks(Find<QComboBox>(monitor, "3001")->lineEdit(), "APL01: WARNING: x");
-        Find<QPushButton>(monitor, "3004")->click();
+        QTest::keyClicks(Control<QComboBox>(monitor, "3001")->lineEdit(), "APL01: WARNING: x");
+        Control<QPushButton>(monitor, "3004")->click();
         QCOMPARE(f.state.results[1][0], LINE_UNKNOWN);
         QCOMPARE(f.state.results[2][0], RESULT_NOT_COMPARED);
         // The check does not bring the window back, and keeps the direction.
@@ -297,14 +288,14 @@ private slots:
         QVERIFY(f.Checked("4002"));
 
         // Another check: back to "Top".
-        Find<QPushButton>(monitor, "3004")->click();
+        Control<QPushButton>(monitor, "3004")->click();
         QVERIFY(f.Checked("4001"));
         QCOMPARE(f.FindOnce(), 1);
 
         // A reload refills the rows (all "not matched" again) and resets.
         f.view->onReload = [] { return true; };
         window->hide();
-        f.view->OnCommand(CMD_RELOAD_DEFINITION);
+        f.frame->Action(CMD_RELOAD_DEFINITION)->trigger();
         QVERIFY(!window->isVisible());
         QVERIFY(f.Checked("4001"));
         QCOMPARE(window->Choices().start, SEARCH_FROM_TOP);
@@ -316,7 +307,7 @@ private slots:
         CSearchDlg* window = f.Open();
         f.Choose("4004");
         QCOMPARE(f.FindOnce(), 7);
-        Find<QPushButton>(window, "4006")->click();
+        Control<QPushButton>(window, "4006")->click();
         QVERIFY(!window->isVisible());
         // Hidden, the choices stay.
         QVERIFY(f.Checked("4002") && f.Checked("4004"));
@@ -333,30 +324,30 @@ private slots:
         CSearchDlg* window = f.Open();
         // The command makes it the active window.
         QVERIFY(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
-        QCOMPARE(window->focusWidget(), Find<QWidget>(window, "4001"));
-        QVERIFY(Find<QPushButton>(window, "4005")->isDefault());
+        QCOMPARE(window->focusWidget(), Control<QWidget>(window, "4001"));
+        QVERIFY(Control<QPushButton>(window, "4005")->isDefault());
         // The controls in template order (Tab stops at the checked radio button of a
         // group, as the arrow keys move within it).
         QStringList chain;
-        QWidget* w = Find<QWidget>(window, "4001");
+        QWidget* w = Control<QWidget>(window, "4001");
         do {
             if (w != window && !w->objectName().isEmpty()) {
                 chain << w->objectName();
             }
             w = w->nextInFocusChain();
-        } while (w != Find<QWidget>(window, "4001"));
+        } while (w != Control<QWidget>(window, "4001"));
         QCOMPARE(chain, (QStringList{"4001", "4002", "4003", "4004", "4005", "4006", "1200"}));
         QTest::keyClick(window, Qt::Key_Return);
         QCOMPARE(f.state.focusedRow, 3);
         QTest::keyClick(window, Qt::Key_F1);
-        Find<QPushButton>(window, "1200")->click();
+        Control<QPushButton>(window, "1200")->click();
         QCOMPARE(f.helped, (std::vector<int>{8430, 8430}));
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!window->isVisible());
         QCOMPARE(f.state.focusedRow, 3);
         // Without a help window the program says so.
         f.view->Hooks().help = nullptr;
-        Find<QPushButton>(window, "1200")->click();
+        Control<QPushButton>(window, "1200")->click();
         QCOMPARE(f.sink.Ids(), std::vector<int>{128090});
     }
 
@@ -378,7 +369,7 @@ private slots:
             {"4005", "検索(&F)"}, {"4006", "キャンセル"}, {"1200", "ヘルプ(&H)"},
         };
         for (const auto& [id, text] : texts) {
-            QCOMPARE(Find<QAbstractButton>(window, id)->text(), QString::fromUtf8(text));
+            QCOMPARE(Control<QAbstractButton>(window, id)->text(), QString::fromUtf8(text));
         }
         f.SetVerdicts({0});
         f.FindOnce();

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "gui/common/window_placement.h"
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/main_frame.h"
-#include "gui/main/profile_settings_store.h"
 #include "gui/main/search_commands.h"
 #include "gui/main/select_column_dialog.h"
 #include "gui/main/vexorin_app.h"
@@ -19,47 +19,25 @@
 #include "platform/codepage.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
+#include "session/profile_settings_store.h"
 #include "tests/session/fake_platform.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 namespace {
 
-template <typename T>
-T* Find(QWidget* root, const char* id) {
-    T* control = root->findChild<T*>(QString::fromLatin1(id));
-    if (control == nullptr) {
-        qFatal("control %s not found", id);
-    }
-    return control;
-}
-
-// Runs `act` on the modal dialog the next call opens.
-void WhenModalOpens(std::function<void(QWidget&)> act) {
-    QTimer::singleShot(0, [act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->activateWindow();
-            if (!QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; })) {
-                qWarning("the dialog did not become active");
-            }
-            act(*modal);
-        } else {
-            qFatal("no modal dialog opened");
-        }
-    });
-}
-
 QCheckBox* Box(QWidget& dialog, int entry) {
-    return Find<QCheckBox>(&dialog, QByteArray::number(3101 + entry).constData());
+    return Control<QCheckBox>(&dialog, QByteArray::number(3101 + entry).constData());
 }
 
 // Sets the boxes to exactly `entries` and presses OK (or Cancel).
 void Answer(std::vector<int> entries, bool ok = true) {
     WhenModalOpens([entries, ok](QWidget& dialog) {
-        for (int i = 0; i < kActionColumnCount; ++i) {
+        for (int i = 0; i < kActionColumns; ++i) {
             Box(dialog, i)->setChecked(std::find(entries.begin(), entries.end(), i) !=
                                        entries.end());
         }
-        Find<QPushButton>(&dialog, ok ? "1" : "2")->click();
+        Control<QPushButton>(&dialog, ok ? "1" : "2")->click();
     });
 }
 
@@ -70,7 +48,7 @@ ActDef Action(int kind, uint8_t pracmeth) {
 }
 
 struct Fixture {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     RecordingSink sink;
     CVexorinView* view = nullptr;
@@ -78,8 +56,7 @@ struct Fixture {
     std::vector<int> helped;
 
     explicit Fixture(std::vector<int> shown) {
-        RegisterSearchCommands();
-        for (int i = 0; i < kActionColumnCount; ++i) {
+        for (int i = 0; i < kActionColumns; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
         }
         for (int entry : shown) {
@@ -89,7 +66,7 @@ struct Fixture {
         EvntActDef line = MonitorLine(5);
         line.actions = {Action(ACTKIND_SNMP, 1), Action(ACTKIND_MAIL, 2)};
         state.table = TableOf({line, MonitorLine(6)});
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, {SearchCommandsExtension()});
         view->Hooks().help = [this](int context) { helped.push_back(context); };
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
@@ -100,7 +77,7 @@ struct Fixture {
     }
     QStringList Headers() const {
         QStringList headers;
-        for (int c = kFixedColumnCount; c < view->model()->columnCount(); ++c) {
+        for (int c = kFixedColumns; c < view->model()->columnCount(); ++c) {
             headers << view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         }
         return headers;
@@ -138,16 +115,16 @@ private slots:
         QString title;
         WhenModalOpens([&checked, &title](QWidget& dialog) {
             title = dialog.windowTitle();
-            for (int i = 0; i < kActionColumnCount; ++i) {
+            for (int i = 0; i < kActionColumns; ++i) {
                 checked.push_back(Box(dialog, i)->isChecked());
             }
-            Find<QPushButton>(&dialog, "2")->click();
+            Control<QPushButton>(&dialog, "2")->click();
         });
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(title, QStringLiteral("Select Column"));
         QCOMPARE(checked, (std::vector<bool>{true, false, false, false, true, false, false, false,
                                              false, true}));
-        QVERIFY(f.sink.boxes.empty());
+        QVERIFY(f.sink.shown.empty());
     }
 
     void okRebuildsTheActionColumns() {
@@ -175,12 +152,11 @@ private slots:
         for (const Case& c : cases) {
             Fixture f(c.before);
             Answer(c.chosen);
-            f.view->OnCommand(CMD_SELECT_COLUMN);
+            f.frame->Action(CMD_SELECT_COLUMN)->trigger();
             QCOMPARE(f.Headers(), c.headers);
             QCOMPARE(f.Indexes(), c.indexes);
             QStringList texts;
-            for (int column = kFixedColumnCount; column < f.view->model()->columnCount();
-                 ++column) {
+            for (int column = kFixedColumns; column < f.view->model()->columnCount(); ++column) {
                 texts << f.Text(0, column);
             }
             QCOMPARE(texts, c.firstRow);
@@ -194,7 +170,7 @@ private slots:
         Fixture f({2, 6});
         f.view->setColumnWidth(10, 45);
         Answer({0, 1, 3}, false);
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(f.Headers(), (QStringList{"Pager", "NT Event Log Output"}));
         QCOMPARE(f.Indexes(), (std::vector<int>{-1, -1, 9, -1, -1, -1, 10, -1, -1, -1}));
         QCOMPARE(f.view->columnWidth(10), 45);
@@ -205,19 +181,18 @@ private slots:
         f.view->setColumnWidth(9, 33);   // Mail
         f.view->setColumnWidth(10, 71);  // SNMP Trap
         Answer({2, 9});                  // Mail hidden, Pager shown
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(f.Headers(), (QStringList{"Pager", "SNMP Trap"}));
         QCOMPARE(f.view->columnWidth(9), 60);
         QCOMPARE(f.view->columnWidth(10), 71);
         Answer({2, 3, 9});
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(f.Headers(), (QStringList{"Pager", "Mail", "SNMP Trap"}));
         QCOMPARE(f.view->columnWidth(10), 33);
         QCOMPARE(f.view->columnWidth(11), 71);
     }
 
     void theChoiceIsSavedAtExitAndRestored() {
-        RegisterSearchCommands();
         QTemporaryDir dir;
         const QString defs = dir.filePath(QStringLiteral("defs"));
         QDir().mkpath(defs);
@@ -234,11 +209,12 @@ private slots:
         FakeReaders readers;
         auto run = [&](const std::function<void(CVexorinApp&)>& use) {
             CVexorinAppState appState(platform, options);
-            ProfileSettingsStore store(appState);
+            ProfileSettingsStore store(appState, DesktopWorkArea);
             CVexorinApp app(store, readers.Readers());
+            app.viewExtensions = {SearchCommandsExtension()};
             WhenModalOpens([&defs](QWidget& dialog) {
-                Find<QComboBox>(&dialog, "3203")->setEditText(defs);
-                Find<QPushButton>(&dialog, "1")->click();
+                Control<QComboBox>(&dialog, "3203")->setEditText(defs);
+                Control<QPushButton>(&dialog, "1")->click();
             });
             QVERIFY(app.InitInstance());
             use(app);
@@ -248,8 +224,8 @@ private slots:
         QStringList first;
         run([&first](CVexorinApp& app) {
             Answer({2, 7});
-            app.View()->OnCommand(CMD_SELECT_COLUMN);
-            for (int c = kFixedColumnCount; c < app.View()->model()->columnCount(); ++c) {
+            app.Frame()->Action(CMD_SELECT_COLUMN)->trigger();
+            for (int c = kFixedColumns; c < app.View()->model()->columnCount(); ++c) {
                 first << app.View()->model()->headerData(c, Qt::Horizontal).toString();
             }
             app.View()->setColumnWidth(10, 41);
@@ -268,17 +244,17 @@ private slots:
         std::vector<bool> checked;
         int width = 0;
         run([&](CVexorinApp& app) {
-            for (int c = kFixedColumnCount; c < app.View()->model()->columnCount(); ++c) {
+            for (int c = kFixedColumns; c < app.View()->model()->columnCount(); ++c) {
                 second << app.View()->model()->headerData(c, Qt::Horizontal).toString();
             }
             width = app.View()->columnWidth(10);
             WhenModalOpens([&checked](QWidget& dialog) {
-                for (int i = 0; i < kActionColumnCount; ++i) {
+                for (int i = 0; i < kActionColumns; ++i) {
                     checked.push_back(Box(dialog, i)->isChecked());
                 }
-                Find<QPushButton>(&dialog, "2")->click();
+                Control<QPushButton>(&dialog, "2")->click();
             });
-            app.View()->OnCommand(CMD_SELECT_COLUMN);
+            app.Frame()->Action(CMD_SELECT_COLUMN)->trigger();
         });
         QCOMPARE(second, first);
         QCOMPARE(width, 41);
@@ -289,19 +265,19 @@ private slots:
     void helpAndKeys() {
         Fixture f({});
         WhenModalOpens([](QWidget& dialog) {
-            Find<QPushButton>(&dialog, "1200")->click();
+            Control<QPushButton>(&dialog, "1200")->click();
             QTest::keyClick(&dialog, Qt::Key_F1);
             Box(dialog, 1)->setChecked(true);
             QTest::keyClick(&dialog, Qt::Key_Return);  // OK is the default button
         });
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(f.helped, (std::vector<int>{8429, 8429}));
         QCOMPARE(f.Headers(), QStringList{"Message"});
         WhenModalOpens([](QWidget& dialog) {
             Box(dialog, 1)->setChecked(false);
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(f.Headers(), QStringList{"Message"});
     }
 
@@ -314,15 +290,15 @@ private slots:
         WhenModalOpens([&](QWidget& dialog) {
             title = dialog.windowTitle();
             prompt = dialog.findChild<QLabel*>()->text();
-            for (int i = 0; i < kActionColumnCount; ++i) {
+            for (int i = 0; i < kActionColumns; ++i) {
                 boxes << Box(dialog, i)->text();
             }
-            boxes << Find<QPushButton>(&dialog, "2")->text();
+            boxes << Control<QPushButton>(&dialog, "2")->text();
             Box(dialog, 9)->setChecked(true);
             Box(dialog, 0)->setChecked(true);
-            Find<QPushButton>(&dialog, "1")->click();
+            Control<QPushButton>(&dialog, "1")->click();
         });
-        f.view->OnCommand(CMD_SELECT_COLUMN);
+        f.frame->Action(CMD_SELECT_COLUMN)->trigger();
         QCOMPARE(title, QString::fromUtf8("列の選択"));
         QCOMPARE(prompt, QString::fromUtf8("一覧に表示するアクションを選択してください。"));
         QCOMPARE(

@@ -6,29 +6,17 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "gui/common/window_placement.h"
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/main_frame.h"
-#include "gui/main/profile_settings_store.h"
 #include "gui/main/vexorin_app.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/profile.h"
+#include "session/profile_settings_store.h"
 #include "tests/session/fake_platform.h"
 #include "ui_test_support.h"
 
 namespace {
-
-void WhenDialogOpens(std::function<void(CDefSourceDlg&)> act) {
-    QTimer::singleShot(0, [act] {
-        if (auto* dialog = qobject_cast<CDefSourceDlg*>(QApplication::activeModalWidget())) {
-            act(*dialog);
-        }
-    });
-}
-
-template <typename T>
-T* Control(QWidget& dialog, const char* id) {
-    return dialog.findChild<T*>(QString::fromLatin1(id));
-}
 
 std::string Value(const std::string& ini, const char* section, const std::string& key) {
     return GetProfileString(section, key, "<missing>", ini, 1100);
@@ -52,13 +40,13 @@ private slots:
         options.languageMode = 0;
         options.codePage = 65001;
         CVexorinAppState appState(platform, options);
-        ProfileSettingsStore store(appState);
+        ProfileSettingsStore store(appState, DesktopWorkArea);
         FakeReaders readers;
         RecordingSink sink;
         bool directoryChosen = false;
         {
             CVexorinApp app(store, readers.Readers());
-            WhenDialogOpens([&directoryChosen](CDefSourceDlg& d) {
+            WhenDialogOpens<CDefSourceDlg>([&directoryChosen](CDefSourceDlg& d) {
                 directoryChosen = Control<QWidget>(d, "3201")->property("checked").toBool();
                 Control<QPushButton>(d, "2")->click();
             });
@@ -92,12 +80,12 @@ private slots:
         options.languageMode = 0;
         options.codePage = 65001;
         CVexorinAppState appState(platform, options);
-        ProfileSettingsStore store(appState);
+        ProfileSettingsStore store(appState, DesktopWorkArea);
         FakeReaders readers;
         RecordingSink sink;
         CVexorinApp app(store, readers.Readers());
         QString offered;
-        WhenDialogOpens([&defs, &offered](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&defs, &offered](CDefSourceDlg& d) {
             offered = Control<QComboBox>(d, "3203")->currentText();
             Control<QComboBox>(d, "3203")->setEditText(defs);
             Control<QPushButton>(d, "1")->click();

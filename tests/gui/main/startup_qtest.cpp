@@ -15,26 +15,10 @@
 #include "gui/main/vexorin_app.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 namespace {
-
-// Acts on the modal definition dialog as soon as it is up.
-void WhenDialogOpens(std::function<void(CDefSourceDlg&)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<CDefSourceDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            qWarning("no definition dialog");
-            return;
-        }
-        act(*dialog);
-    });
-}
-
-template <typename T>
-T* Control(QWidget& dialog, const char* id) {
-    return dialog.findChild<T*>(QString::fromLatin1(id));
-}
 
 struct Seen {
     bool productEnabled = false;
@@ -64,13 +48,13 @@ private slots:
     void cancelEndsTheStartAndStillSavesTheSettings() {
         MemorySettingsStore store;
         store.saved.definitionSource = 0;  // saved, but the product is not there
-        store.saved.fixedWidths[3] = 123;
+        store.saved.fixedColumnWidths[3] = 123;
         FakeReaders readers;
         RecordingSink sink;
         Seen seen;
         {
             CVexorinApp app(store, readers.Readers());
-            WhenDialogOpens([&seen](CDefSourceDlg& d) {
+            WhenDialogOpens<CDefSourceDlg>([&seen](CDefSourceDlg& d) {
                 seen = Look(d);
                 Control<QPushButton>(d, "2")->click();
             });
@@ -82,10 +66,10 @@ private slots:
         QCOMPARE(seen.checked, 1);
         QCOMPARE(store.settingsSaves, 1);
         QCOMPARE(store.windowStateSaves, 0);
-        QCOMPARE(store.saved.fixedWidths[3], 123);
+        QCOMPARE(store.saved.fixedColumnWidths[3], 123);
         QCOMPARE(store.saved.definitionSource, 1);
         QVERIFY(readers.textPaths.empty() && readers.csvPaths.empty());
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
     }
 
     void productDefinitionOpensTheMainWindow() {
@@ -98,7 +82,7 @@ private slots:
         RecordingSink sink;
         Seen seen;
         CVexorinApp app(store, readers.Readers());
-        WhenDialogOpens([&seen](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&seen](CDefSourceDlg& d) {
             seen = Look(d);
             Control<QPushButton>(d, "1")->click();
         });
@@ -111,7 +95,7 @@ private slots:
                  QStringLiteral("Simple Check Tool - Monitored Event Table "));
         QCOMPARE(app.View()->TableModel()->rowCount(), 3);
         QVERIFY(!app.Frame()->StatusBar()->isVisible());
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
     }
 
     void directoryTableNamedInTheTitleAndReloadKeepsItOnFailure() {
@@ -123,7 +107,7 @@ private slots:
         readers.numbers = {1, 2};
         RecordingSink sink;
         CVexorinApp app(store, readers.Readers());
-        WhenDialogOpens([&dir](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();
         });
@@ -145,11 +129,11 @@ private slots:
         QCOMPARE(app.Frame()->windowTitle(), title);
 
         // Reload succeeds: the new rows, no focused row, the same title.
-        sink.boxes.clear();
+        sink.shown.clear();
         readers.textCode = 0;
         readers.numbers = {1, 2, 3, 4};
         app.Frame()->Action(CMD_RELOAD_DEFINITION)->trigger();
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
         QCOMPARE(view->TableModel()->rowCount(), 4);
         QCOMPARE(app.State().focusedRow, -1);
         QCOMPARE(app.Frame()->windowTitle(), title);
@@ -165,7 +149,7 @@ private slots:
         FakeReaders readers;
         RecordingSink sink;
         CVexorinApp app(store, readers.Readers());
-        WhenDialogOpens([&csv](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&csv](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3205")->setEditText(csv);
             Control<QPushButton>(d, "1")->click();
         });
@@ -176,7 +160,7 @@ private slots:
         readers.csvDetails = {"cannot open the file"};
         app.Frame()->Action(CMD_RELOAD_DEFINITION)->trigger();
         QCOMPARE(sink.Ids(), std::vector<int>{61449});
-        QCOMPARE(sink.boxes[0].request.details, std::string("cannot open the file"));
+        QCOMPARE(sink.shown[0].request.details, std::string("cannot open the file"));
         QCOMPARE(app.View()->TableModel()->rowCount(), 2);
         QCOMPARE(readers.csvPaths.back(), csv.toStdString());
     }
@@ -190,21 +174,22 @@ private slots:
         FakeReaders readers;
         RecordingSink sink;
         CVexorinApp app(store, readers.Readers());
-        WhenDialogOpens([&dir](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();
         });
         QVERIFY(app.InitInstance());
         app.View()->MoveFocus(CLICK, 0, 1);
         // Cancel: nothing changes.
-        WhenDialogOpens([](CDefSourceDlg& d) { Control<QPushButton>(d, "2")->click(); });
+        WhenDialogOpens<CDefSourceDlg>(
+            [](CDefSourceDlg& d) { Control<QPushButton>(d, "2")->click(); });
         app.Frame()->Action(CMD_SPECIFY_DEFINITION)->trigger();
         QCOMPARE(app.State().focusedRow, 0);
         // OK with the CSV choice: new rows, new title, the directory kept in
         // its history.
         readers.numbers = {10, 11, 12};
         Seen seen;
-        WhenDialogOpens([&csv, &seen](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&csv, &seen](CDefSourceDlg& d) {
             seen = Look(d);
             Control<QRadioButton>(d, "3202")->click();
             Control<QComboBox>(d, "3205")->setEditText(csv);
@@ -219,7 +204,7 @@ private slots:
         QCOMPARE(store.LoadHistory("DEF_DIRPATH", 5),
                  std::vector<std::string>{dir.path().toStdString()});
         QCOMPARE(store.LoadHistory("DEF_CSVFILE", 5), std::vector<std::string>{csv.toStdString()});
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
     }
 
     void realReadersLoadAndKeepTheTableOnFailure() {
@@ -233,12 +218,12 @@ private slots:
         store.saved.definitionSource = 1;
         RecordingSink sink;
         CVexorinApp app(store);
-        WhenDialogOpens([&dir](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();
         });
         QVERIFY(app.InitInstance());
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
         const int rows = app.View()->TableModel()->rowCount();
         QVERIFY(rows > 0);
         QCOMPARE(app.View()->TableModel()->CellText(0, 4), std::string("host0[1-3]"));
@@ -249,19 +234,19 @@ private slots:
         damaged.write("@@@ EVNTACTDEF @@@ V3.00\n[DEFSTART]\nDEFNUM x\n");
         damaged.close();
         app.Frame()->Action(CMD_RELOAD_DEFINITION)->trigger();
-        QCOMPARE(sink.boxes.size(), std::size_t(1));
-        QVERIFY(sink.boxes[0].request.stringId == 61452 || sink.boxes[0].request.stringId == 61453);
+        QCOMPARE(sink.shown.size(), std::size_t(1));
+        QVERIFY(sink.shown[0].request.stringId == 61452 || sink.shown[0].request.stringId == 61453);
         QCOMPARE(app.View()->TableModel()->rowCount(), rows);
 
         // The CSV file loads; deleted, its reload fails with 61449.
-        sink.boxes.clear();
-        WhenDialogOpens([&csv](CDefSourceDlg& d) {
+        sink.shown.clear();
+        WhenDialogOpens<CDefSourceDlg>([&csv](CDefSourceDlg& d) {
             Control<QRadioButton>(d, "3202")->click();
             Control<QComboBox>(d, "3205")->setEditText(csv);
             Control<QPushButton>(d, "1")->click();
         });
         app.Frame()->Action(CMD_SPECIFY_DEFINITION)->trigger();
-        QVERIFY(sink.boxes.empty());
+        QVERIFY(sink.shown.empty());
         const int csvRows = app.View()->TableModel()->rowCount();
         QVERIFY(csvRows > 0);
         QVERIFY(QFile::remove(csv));
@@ -279,7 +264,7 @@ private slots:
         FakeReaders readers;
         RecordingSink sink;
         CVexorinApp app(store, readers.Readers());
-        WhenDialogOpens([&dir](CDefSourceDlg& d) {
+        WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();
         });
@@ -300,7 +285,7 @@ private slots:
         QCOMPARE(store.saved.mainWidth, 600);
         QCOMPARE(store.saved.mainHeight, 400);
         QCOMPARE(QPoint(store.saved.mainLeft, store.saved.mainTop), corner);
-        QCOMPARE(store.saved.fixedWidths[2], 111);
+        QCOMPARE(store.saved.fixedColumnWidths[2], 111);
         QCOMPARE(store.saved.widths[3], 44);
         QCOMPARE(store.saved.definitionSource, 1);
         QVERIFY(!app.State().table);

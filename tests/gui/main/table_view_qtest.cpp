@@ -13,6 +13,7 @@
 #include "gui/main/vexorin_view.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -69,7 +70,7 @@ LineResult Result(std::initializer_list<int32_t> cells) {
 
 // A view inside a frame over a given table.
 struct ViewFixture {
-    ShellState state;
+    SessionState state;
     MemorySettingsStore store;
     RecordingSink sink;
     CVexorinView* view = nullptr;
@@ -78,7 +79,7 @@ struct ViewFixture {
     std::vector<std::pair<int, int>> sheets;
 
     explicit ViewFixture(std::vector<EvntActDef> defs, std::vector<int> shownEntries = {}) {
-        for (int i = 0; i < kActionColumnCount; ++i) {
+        for (int i = 0; i < kActionColumns; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
         }
         for (int entry : shownEntries) {
@@ -426,7 +427,7 @@ private slots:
         f.sheets.clear();
         f.frame->Action(CMD_ACTION)->trigger();
         QCOMPARE(f.sheets, (std::vector<std::pair<int, int>>{{0, 0}}));
-        QVERIFY(f.sink.boxes.empty());
+        QVERIFY(f.sink.shown.empty());
     }
 
     void shorteningKeepsDoubleByteCharactersWhole() {
@@ -511,9 +512,9 @@ private slots:
         f.view->setColumnWidth(8, 120);
         f.view->setColumnWidth(10, 99);  // entry 5
         f.view->SaveColumnWidths();
-        QCOMPARE(f.state.fixedWidths[0], 33);
-        QCOMPARE(f.state.fixedWidths[8], 120);
-        QCOMPARE(f.state.fixedWidths[1], 80);
+        QCOMPARE(f.state.fixedColumnWidths[0], 33);
+        QCOMPARE(f.state.fixedColumnWidths[8], 120);
+        QCOMPARE(f.state.fixedColumnWidths[1], 80);
         QCOMPARE(f.state.actionColumns[5].width, 99);
         QCOMPARE(f.state.actionColumns[2].width, 60);
         QCOMPARE(f.state.actionColumns[1].width, 88);  // not shown: unchanged
@@ -533,7 +534,7 @@ private slots:
              QRect(work.width() / 2 - 250, work.height() / 2 - 150, 500, 300)},
         };
         for (const Case& c : cases) {
-            ShellState state;
+            SessionState state;
             MemorySettingsStore store;
             state.mainLeft = c.left;
             state.mainTop = c.top;
@@ -572,14 +573,14 @@ private slots:
         sub.show();
         f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
         QVERIFY(monitor.isVisible() && sub.isVisible());
-        QVERIFY(f.sink.boxes.empty());
+        QVERIFY(f.sink.shown.empty());
     }
 
     void laterCommandsShowANotice() {
         ViewFixture f({MonitorLine(1)});
         for (int command : {CMD_SEARCH, CMD_SELECT_COLUMN, CMD_LOG, CMD_MONITOR_MESSAGE,
                             CMD_EVENT_LOG, CMD_READ_MESSAGES, CMD_HELP_TOPIC}) {
-            f.sink.boxes.clear();
+            f.sink.shown.clear();
             f.frame->Action(command)->trigger();
             QCOMPARE(f.sink.Ids(), std::vector<int>{128090});
         }

@@ -1,6 +1,5 @@
-// Shared pieces of the desktop program's tests: a message sink that records
-// and answers every box, small definition tables, fake readers and a fake
-// file chooser.
+// Shared pieces of the desktop program's tests: small definition tables,
+// fake readers and a fake file chooser, with the shared sink and Qt driver.
 #pragma once
 
 #include <QApplication>
@@ -12,55 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "definitions/definition_table.h"
 #include "gui/main/definition_loader.h"
 #include "gui/main/file_chooser.h"
-#include "definitions/definition_table.h"
 #include "platform/message_box.h"
-
-struct RecordedBox {
-    MessageRequest request;
-    QString focus;  // objectName of the focused control when the box came up
-};
-
-class RecordingSink final : public MessageSink {
-public:
-    RecordingSink() { SetDefaultMessageSink(this); }
-    ~RecordingSink() override { SetDefaultMessageSink(nullptr); }
-    MsgAnswer Show(const MessageRequest& request) override {
-        RecordedBox box{request, QString()};
-        if (QWidget* window = QApplication::activeModalWidget()) {
-            box.focus = FocusName(window);
-        } else if (QWidget* active = QApplication::activeWindow()) {
-            box.focus = FocusName(active);
-        }
-        boxes.push_back(box);
-        if (onShow) {
-            onShow(request);
-        }
-        return answer;
-    }
-    std::vector<int> Ids() const {
-        std::vector<int> ids;
-        for (const auto& box : boxes) {
-            ids.push_back(box.request.stringId);
-        }
-        return ids;
-    }
-    std::vector<RecordedBox> boxes;
-    MsgAnswer answer = MsgAnswer::Ok;
-    std::function<void(const MessageRequest&)> onShow;
-
-private:
-    // The control that has the focus, named by its id; a combo box's line
-    // edit answers for its combo box.
-    static QString FocusName(QWidget* window) {
-        QWidget* focus = window->focusWidget();
-        while (focus != nullptr && focus->objectName().isEmpty()) {
-            focus = focus->parentWidget();
-        }
-        return focus != nullptr ? focus->objectName() : QString();
-    }
-};
+#include "tests/support/message_sinks.h"
+#include "tests/support/qt_driver.h"
 
 // A monitor-message definition with every condition field "any".
 inline EvntActDef MonitorLine(uint32_t number) {

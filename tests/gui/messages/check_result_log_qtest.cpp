@@ -1,5 +1,7 @@
 // Check in the message windows over a real table: the results it compares
 // and the block it appends to the result log, in the three output modes.
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -167,6 +169,15 @@ private slots:
         // The history is saved all the same.
         QCOMPARE(bad.settings.histories["EVTLOG_SYSLOGMSG"],
                  std::vector<std::string>{"APL01: ERROR: disk full"});
+
+        // A FIFO in the log's place neither freezes the Check nor gets the block.
+        Fixture fifo;
+        fifo.log.path = (fifo.dir.path() + "/fifo.log").toStdString();
+        QCOMPARE(::mkfifo(fifo.log.path.c_str(), 0600), 0);
+        CMonitorMessageDlg third(fifo.steps, fifo.settings);
+        CheckMonitorMessage(third, "APL01: ERROR: disk full");
+        QCOMPARE(fifo.results[3][0], LINE_MATCHED);
+        QVERIFY(fifo.sink.shown.empty());
     }
 };
 

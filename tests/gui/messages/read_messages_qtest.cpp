@@ -15,6 +15,7 @@
 #include "platform/string_table.h"
 #include "gui/messages/read_messages_dialog.h"
 #include "tests/support/evt_builder.h"
+#include "tests/support/evtx_builder.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -26,6 +27,7 @@ struct Fixture {
     int helpContext = 0;
     QString chosenFile;
     QString browseStart;
+    QString browseFilter;
 
     explicit Fixture(const char* registry = nullptr) {
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
@@ -44,8 +46,9 @@ struct Fixture {
     ReadMsgServices Services() {
         ReadMsgServices services;
         services.showHelp = [this](int id) { helpContext = id; };
-        services.chooseFile = [this](QWidget*, const QString& start, const QString&) {
+        services.chooseFile = [this](QWidget*, const QString& start, const QString& filter) {
             browseStart = start;
+            browseFilter = filter;
             return chosenFile;
         };
         return services;
@@ -68,7 +71,9 @@ const char kRegistry[] =
     "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\System]\r\n";
 
 void Choose(QWidget* d, int choice) {
-    Control<QRadioButton>(d, QString::number(3300 + choice).toLatin1().constData())->click();
+    const int id =
+        choice < CReadMsgDlg::kEvtxFile ? 3300 + choice : 3340 + choice - CReadMsgDlg::kEvtxFile;
+    Control<QRadioButton>(d, QString::number(id).toLatin1().constData())->click();
 }
 void SetText(QWidget* d, const char* id, const QString& text) {
     Control<QComboBox>(d, id)->setEditText(text);
@@ -463,6 +468,112 @@ private slots:
         QCOMPARE(Control<QComboBox>(&dialog, "3317")->currentText(),
                  f.dir.path() + "/no/such/dir/file.log");
         QCOMPARE(ReadMsgBrowseStart("relative-name-that-does-not-exist"), QDir::currentPath());
+    }
+
+    void evtxFileAndJournalAreChoicesOfTheirOwn() {
+        Fixture f;
+        CReadMsgDlg dialog(f.settings, f.Services());
+        Open(dialog);
+        QCOMPARE(Control<QRadioButton>(&dialog, "3340")->text(),
+                 QString("Event log file (*.evtx)"));
+        QVERIFY(Control<QRadioButton>(&dialog, "3341")->text().startsWith("systemd journal"));
+        for (int choice : {CReadMsgDlg::kEvtxFile, CReadMsgDlg::kJournal}) {
+            Choose(&dialog, choice);
+            for (const char* id : {"3306", "3308", "3310", "3312"}) QVERIFY(!Enabled(&dialog, id));
+            for (const char* id : {"3315", "3316", "3317", "3318"}) QVERIFY(Enabled(&dialog, id));
+        }
+        // Browse offers .evtx files for the .evtx choice, the usual files else.
+        Choose(&dialog, CReadMsgDlg::kEvtxFile);
+        f.chosenFile = f.dir.path() + "/picked.evtx";
+        Control<QPushButton>(&dialog, "3318")->click();
+        QCOMPARE(f.browseFilter, QString("Event log file(*.evtx);;All files(*)"));
+        QCOMPARE(Control<QComboBox>(&dialog, "3317")->currentText(), f.chosenFile);
+        Choose(&dialog, CReadMsgDlg::kSyslog);
+        Control<QPushButton>(&dialog, "3318")->click();
+        QVERIFY(f.browseFilter.startsWith("All files"));
+    }
+
+    void theNewChoicesInJapanese() {
+        Fixture f;
+        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        SetResourceLanguage(UiLanguage::Japanese);
+        {
+            CReadMsgDlg dialog(f.settings, f.Services());
+            QCOMPARE(Control<QRadioButton>(&dialog, "3340")->text(),
+                     QString::fromUtf8("イベントログファイル (*.evtx)"));
+            QVERIFY(Control<QRadioButton>(&dialog, "3341")
+                        ->text()
+                        .startsWith(QString::fromUtf8("systemd ジャーナル")));
+        }
+        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetResourceLanguage(UiLanguage::English);
+    }
+
+    void readsAnEvtxFileNewestFirst() {
+        Fixture f;
+        const QString sample =
+            QString(VEXORIN_SOURCE_DIR) + "/tests/data/evtx/new-user-security.evtx";
+        CReadMsgDlg dialog(f.settings, f.Services());
+        Open(dialog);
+        Choose(&dialog, CReadMsgDlg::kEvtxFile);
+        SetText(&dialog, "3317", sample);
+        ClickOk(&dialog);
+        QVERIFY(f.sink.shown.empty());
+        std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->size(), std::size_t{4});
+        QCOMPARE(list->kind, MSGSOURCE_EVENTLOG);
+        QCOMPARE(list->name, std::string("new-user-security.evtx"));
+        QCOMPARE(list->items[0]->m_message.substr(0, 47),
+                 std::string("SE:Microsoft-Windows-Security-Auditing: Informa"));
+        QCOMPARE(list->items[3]->m_host.Name(), std::string("IE8Win7"));
+        // The choice is kept for the next time.
+        CReadMsgDlg again(f.settings, f.Services());
+        QVERIFY(Control<QRadioButton>(&again, "3340")->isChecked());
+    }
+
+    void skippedRecordsAreForTheStatusBarNotABox() {
+        Fixture f;
+        std::vector<testdata::EvtxRecordPlace> places;
+        testdata::EvtxTestEvent event;
+        event.strings = {"kept"};
+        std::string bytes = testdata::BuildEvtx({event, event, event}, {}, &places);
+        bytes[places[1].offset + 28] = 0x77;
+        const QString path =
+            f.Write("damaged.evtx", QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+        CReadMsgDlg dialog(f.settings, f.Services());
+        Open(dialog);
+        Choose(&dialog, CReadMsgDlg::kEvtxFile);
+        SetText(&dialog, "3317", path);
+        ClickOk(&dialog);
+        QVERIFY(f.sink.shown.empty());
+        QCOMPARE(dialog.SkippedText(), QString("1 records that could not be read were skipped."));
+        std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->size(), std::size_t{2});
+    }
+
+    void filesOfTheWrongKindLeaveTheDialogOpen() {
+        struct Case {
+            int choice;
+            int message;
+        } cases[] = {
+            {CReadMsgDlg::kEvtxFile, 32400},
+            {CReadMsgDlg::kJournal, 32001},
+        };
+        for (const Case& c : cases) {
+            Fixture f;
+            const QString path = f.Write("plain.txt", "not a log\n");
+            CReadMsgDlg dialog(f.settings, f.Services());
+            Open(dialog);
+            Choose(&dialog, c.choice);
+            SetText(&dialog, "3317", path);
+            ClickOk(&dialog);
+            QCOMPARE(f.sink.shown.size(), std::size_t{1});
+            QCOMPARE(f.sink.shown[0].id, c.message);
+            QVERIFY(dialog.isVisible());
+            QVERIFY(dialog.TakeResult() == nullptr);
+        }
     }
 
     void helpOpensItsContext() {

@@ -1,0 +1,52 @@
+// Journal entries: whatever bytes their fields hold (split from the input at
+// NUL bytes: time, host, tag, pid, message), the syslog line made of an entry
+// is one line, and the syslog reader makes exactly one message of it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_source_support.h"
+#include "sources/journal_reader.h"
+#include "sources/syslog_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 9) return 0;
+    if (ActiveCodePage() != CODEPAGE_UTF8) SetActiveCodePage(CODEPAGE_UTF8);
+    JournalEntryFields entry;
+    for (int i = 0; i < 8; ++i) entry.realtimeUsec = (entry.realtimeUsec << 8) | data[i];
+    // Times of the journal: up to the year 9999.
+    entry.realtimeUsec %= 253402300799000000ULL;
+    std::vector<std::string> parts(1);
+    for (size_t i = 8; i < size; ++i) {
+        if (data[i] == 0 && parts.size() < 4) {
+            parts.emplace_back();
+        } else {
+            parts.back() += static_cast<char>(data[i]);
+        }
+    }
+    parts.resize(4);
+    entry.hostname = parts[0].substr(0, 64);  // a host name has at most 64 bytes
+    entry.identifier = parts[1];
+    entry.pid = parts[2];
+    entry.message = parts[3];
+    // Journal fields hold no line breaks in host, tag or pid; the message
+    // may, and its line must still be one.
+    for (std::string* field : {&entry.hostname, &entry.identifier, &entry.pid}) {
+        for (char& c : *field) {
+            if (c == '\n' || c == '\r' || c == ' ' || c == '\t') c = '_';
+        }
+    }
+    const std::string line = JournalSyslogLine(entry);
+    if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos) {
+        __builtin_trap();
+    }
+    std::FILE* file = ::fmemopen(const_cast<char*>(line.data()), line.size(), "rb");
+    if (file == nullptr) return 0;
+    SyslogReader reader("journal", 0);
+    std::unique_ptr<ReadMsgList> list = reader.ReadFrom(file).list;
+    std::fclose(file);
+    if (!list || list->size() != 1) __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,31 @@
+// Where windows go on the screens: the one place that decides whether a saved
+// position is still on a screen, and where the main window opens.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <optional>
+
+#include "session/settings.h"
+
+class QWidget;
+
+// The work area of the primary screen (its whole geometry when the work area
+// is not valid); none without a screen.
+std::optional<QRect> PrimaryWorkArea();
+// The same as the settings file's position check sees it (right and bottom
+// exclusive).
+std::optional<WorkArea> DesktopWorkArea();
+
+// Whether a saved top-left corner lies inside the work area of some screen.
+bool IsOnScreen(const QPoint& corner);
+// Moves `window` to a saved corner when it lies on a screen; otherwise the
+// window stays where it is. The size never changes.
+bool MoveToSavedCorner(QWidget& window, const QPoint& corner);
+// The corner that is saved for a window: the top left of its frame.
+QPoint SavedCorner(const QWidget& window);
+
+// The main window's geometry from the saved one: a width or height that is
+// not positive or does not fit the work area gives 705 by 480, and a corner
+// outside the work area (edges included) centres the window on it.
+QRect MainWindowRect(const QRect& work, int left, int top, int width, int height);

@@ -1,0 +1,41 @@
+// The start-up's process-wide choices: the interface language and the active
+// code page, and with them the string resources and the language in which
+// message records split their texts. The desktop program and vexorin-check
+// both settle them here, once, before anything reads a text.
+#pragma once
+
+#include <optional>
+
+#include "session/app_platform.h"
+
+// Choices the start-up may make in place of the rules (vexorin-check's
+// --language and --codepage).
+struct AppStartOptions {
+    std::optional<int> languageMode;  // 0 English, 1 Japanese
+    std::optional<int> codePage;
+    // Set the active code page and the resource language for the process.
+    bool applyToProcess = true;
+};
+
+// What the start-up settled on.
+struct StartChoice {
+    int languageMode = 0;  // 0 English, 1 Japanese
+    int codePage = 0;
+
+    // The options that repeat this choice without applying it again.
+    AppStartOptions Settled() const;
+};
+
+// The language rule: "Language" reading "JAPANESE" (exactly) gives 1, any
+// other readable value 0; without the key or value, 1 when the user's locale
+// is Japanese.
+int ChooseLanguageMode(AppPlatform& platform);
+
+// The language and code page: a given choice wins, otherwise the rules (the
+// language rule above; the code page from the platform's rule for that
+// language). The process is not touched.
+StartChoice ChooseStartOptions(AppPlatform& platform, const AppStartOptions& options);
+
+// Chooses as above and applies the choice to the process: the active code
+// page, the resource language and the message records' language.
+StartChoice ApplyStartOptions(AppPlatform& platform, const AppStartOptions& options);

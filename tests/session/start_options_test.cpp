@@ -1,0 +1,87 @@
+#include "session/start_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "checking/check_message.h"
+#include "platform/codepage.h"
+#include "platform/string_table.h"
+#include "session/app_state.h"
+#include "tests/session/fake_platform.h"
+
+namespace {
+
+class StartOptions : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetResourceLanguage(UiLanguage::English);
+        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetMessageLanguageMode(0);
+    }
+    FakePlatform platform;
+};
+
+// Given choices win over the product's language and the code-page rule, and
+// applying them sets all three process-wide choices together.
+TEST_F(StartOptions, ChoicesAreAppliedTogether) {
+    struct Case {
+        std::optional<int> language;
+        std::optional<int> codePage;
+        const char* productLanguage;  // nullptr: none
+        int mode;
+        std::optional<int> page;  // nothing: whatever the platform rule gives
+    } cases[] = {
+        {0, CODEPAGE_UTF8, "JAPANESE", 0, CODEPAGE_UTF8},
+        {1, CODEPAGE_WINDOWS_1252, nullptr, 1, CODEPAGE_WINDOWS_1252},
+        {std::nullopt, CODEPAGE_UTF8, "JAPANESE", 1, CODEPAGE_UTF8},
+        {std::nullopt, CODEPAGE_SHIFT_JIS, "ENGLISH", 0, CODEPAGE_SHIFT_JIS},
+        {7, CODEPAGE_UTF8, nullptr, 0, CODEPAGE_UTF8},  // not 1: English
+        {0, std::nullopt, nullptr, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        platform.strings.clear();
+        if (c.productLanguage) {
+            platform.strings[std::string(kComponentKey) + "|Language"] = c.productLanguage;
+        }
+        AppStartOptions options;
+        options.languageMode = c.language;
+        options.codePage = c.codePage;
+
+        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetResourceLanguage(c.mode == 1 ? UiLanguage::English : UiLanguage::Japanese);
+        SetMessageLanguageMode(-1);
+        const StartChoice chosen = ChooseStartOptions(platform, options);
+        EXPECT_EQ(chosen.languageMode, c.mode);
+        if (c.page) {
+            EXPECT_EQ(chosen.codePage, *c.page);
+        }
+        // Choosing alone leaves the process as it was.
+        EXPECT_EQ(MessageLanguageMode(), -1);
+        EXPECT_NE(ResourceLanguage(), c.mode == 1 ? UiLanguage::Japanese : UiLanguage::English);
+
+        const StartChoice applied = ApplyStartOptions(platform, options);
+        EXPECT_EQ(applied.languageMode, chosen.languageMode);
+        EXPECT_EQ(applied.codePage, chosen.codePage);
+        EXPECT_EQ(ActiveCodePage(), chosen.codePage);
+        EXPECT_EQ(ResourceLanguage(), c.mode == 1 ? UiLanguage::Japanese : UiLanguage::English);
+        EXPECT_EQ(MessageLanguageMode(), c.mode);
+    }
+}
+
+// The application state built from a settled choice repeats it and leaves
+// the process alone.
+TEST_F(StartOptions, SettledChoiceIsNotAppliedAgain) {
+    const StartChoice start{1, CODEPAGE_UTF8};
+    const AppStartOptions settled = start.Settled();
+    EXPECT_FALSE(settled.applyToProcess);
+    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetMessageLanguageMode(0);
+    CVexorinAppState app(platform, settled);
+    EXPECT_EQ(app.languageMode, 1);
+    EXPECT_EQ(app.codePage, CODEPAGE_UTF8);
+    EXPECT_EQ(ActiveCodePage(), CODEPAGE_WINDOWS_1252);
+    EXPECT_EQ(MessageLanguageMode(), 0);
+}
+
+}  // namespace
