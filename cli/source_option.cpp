@@ -6,8 +6,8 @@
 #include "cli/source_reading.h"
 
 bool IsSourceOption(const Args& args) {
-    static const char* const kKinds[] = {"evtcsv",    "syslog", "monlog", "msgfind",
-                                         "evhistcsv", "evtlog", "evtx",   "journal"};
+    static const char* const kKinds[] = {"evtcsv", "syslog", "monlog",  "msgfind", "evhistcsv",
+                                         "evtlog", "evtx",   "journal", "jsonl"};
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] != "--source") {
             continue;
