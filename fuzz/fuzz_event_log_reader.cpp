@@ -25,24 +25,6 @@
 #include "platform/string_table.h"
 #include "sources/event_log_reader.h"
 
-namespace {
-
-std::map<std::string, std::string, std::less<>> EnvironmentOf(std::string_view lines) {
-    std::map<std::string, std::string, std::less<>> names;
-    while (!lines.empty()) {
-        const std::size_t end = std::min(lines.find('\n'), lines.size());
-        const std::string_view line = lines.substr(0, end);
-        lines.remove_prefix(std::min(end + 1, lines.size()));
-        const std::size_t eq = line.find('=');
-        if (eq != std::string_view::npos && eq > 0) {
-            names.emplace(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
-        }
-    }
-    return names;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const std::uint8_t choices = data[0];
@@ -56,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SplitFuzzParts(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     const std::string log(parts[0]);
     const std::string_view registryText = parts.size() > 1 ? parts[1] : std::string_view();
-    const auto environment = EnvironmentOf(parts.size() > 2 ? parts[2] : std::string_view());
+    const auto environment = FuzzEnvironmentOf(parts.size() > 2 ? parts[2] : std::string_view());
     std::vector<std::string> modules;
     for (std::size_t i = 3; i < parts.size(); ++i) modules.emplace_back(parts[i]);
     const bool withSystem = (choices & 2) != 0 && !modules.empty();

@@ -2,6 +2,11 @@
 // (a line of its own, so that text parts stay readable in the seeds).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,4 +23,20 @@ inline std::vector<std::string_view> SplitFuzzParts(std::string_view bytes,
     }
     parts.push_back(bytes);
     return parts;
+}
+
+// Environment lines NAME=value, one a line; a line without a name is passed
+// over.
+inline std::map<std::string, std::string, std::less<>> FuzzEnvironmentOf(std::string_view lines) {
+    std::map<std::string, std::string, std::less<>> names;
+    while (!lines.empty()) {
+        const std::size_t end = std::min(lines.find('\n'), lines.size());
+        const std::string_view line = lines.substr(0, end);
+        lines.remove_prefix(std::min(end + 1, lines.size()));
+        const std::size_t eq = line.find('=');
+        if (eq != std::string_view::npos && eq > 0) {
+            names.emplace(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
+        }
+    }
+    return names;
 }

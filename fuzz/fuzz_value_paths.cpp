@@ -112,19 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> parts =
         SplitFuzzParts(std::string_view(reinterpret_cast<const char*>(data), size), 3);
     SetActiveCodePage(size % 2 != 0 ? CODEPAGE_SHIFT_JIS : CODEPAGE_WINDOWS_1252);
-    std::map<std::string, std::string, std::less<>> names;
-    if (parts.size() > 2) {
-        std::string_view lines = parts[2];
-        while (!lines.empty()) {
-            const std::size_t end = std::min(lines.find('\n'), lines.size());
-            const std::string_view line = lines.substr(0, end);
-            lines.remove_prefix(std::min(end + 1, lines.size()));
-            const std::size_t eq = line.find('=');
-            if (eq != std::string_view::npos && eq > 0) {
-                names.emplace(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
-            }
-        }
-    }
+    const auto names = FuzzEnvironmentOf(parts.size() > 2 ? parts[2] : std::string_view());
     const EnvironmentLookup lookup = [&names](std::string_view name) -> std::optional<std::string> {
         for (const auto& [key, value] : names) {
             if (EqualNoCase(key, name, ActiveCodePage())) return value;
