@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPainter>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <new>
 
@@ -26,6 +28,64 @@ constexpr int kHostQuestion = 32020;
 constexpr int kUnknownHostWord = 32021;
 constexpr const char* kLeftKey = "MsgSetLisgLeft";
 constexpr const char* kTopKey = "MsgSetListTop";
+constexpr int kShownCount = 139012;
+
+// Where a list entry keeps the time and the host shown before its text.
+constexpr int kTimeRole = Qt::UserRole + 1;
+constexpr int kHostRole = Qt::UserRole + 2;
+// The widest a host column gets; a longer name is elided.
+constexpr int kMaxHostColumn = 160;
+constexpr int kColumnGap = 12;
+
+// Paints an entry as three columns: time, host and the one-line text. The
+// columns' widths are properties of the list, set when it is filled.
+class MessageLineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int timeWidth = 0;
+    int hostWidth = 0;
+
+    int TextOffset() const {
+        return (timeWidth > 0 ? timeWidth + kColumnGap : 0) +
+               (hostWidth > 0 ? hostWidth + kColumnGap : 0);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem text = option;
+        initStyleOption(&text, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        // The background and the selection over the whole line.
+        QStyleOptionViewItem background = text;
+        background.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QPalette::ColorRole role =
+            (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        QRect cell = option.rect.adjusted(margin, 0, -margin, 0);
+        auto column = [&](const QString& value, int width) {
+            if (width <= 0) {
+                return;
+            }
+            const QRect area(cell.left(), cell.top(), width, cell.height());
+            style->drawItemText(painter, area, Qt::AlignLeft | Qt::AlignVCenter, option.palette,
+                                true, option.fontMetrics.elidedText(value, Qt::ElideRight, width),
+                                role);
+            cell.setLeft(cell.left() + width + kColumnGap);
+        };
+        column(index.data(kTimeRole).toString(), timeWidth);
+        column(index.data(kHostRole).toString(), hostWidth);
+        style->drawItemText(painter, cell, Qt::AlignLeft | Qt::AlignVCenter, option.palette, true,
+                            text.text, role);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(size.width() + TextOffset());
+        return size;
+    }
+};
 
 QPushButton* Button(const char* id, int text) {
     auto* button = new QPushButton(ResQString(text));
@@ -73,12 +133,18 @@ CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings)
     messages_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     messages_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     messages_->setMinimumWidth(420);
+    messages_->setItemDelegate(new MessageLineDelegate(messages_));
+    messages_->setUniformItemSizes(true);
+    shownCount_ = new QLabel;
+    shownCount_->setObjectName("3409");
+    shownCount_->hide();
     filterButton_ = Button("3401", 139003);
     cancelFilter_ = Button("3402", 139004);
     auto* listGroup = new QGroupBox(ResQString(139001));
     auto* listLayout = new QVBoxLayout(listGroup);
     listLayout->addWidget(messages_, 1);
     auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(shownCount_);
     filterRow->addStretch(1);
     filterRow->addWidget(filterButton_);
     filterRow->addWidget(cancelFilter_);
@@ -166,15 +232,46 @@ int CSelectMsgDlg::Selected() const {
     return row >= 0 && row < static_cast<int>(shown_.size()) ? row : -1;
 }
 
+QString MessageLineText(const std::string& message) {
+    // One line per message: a line break shows as a pilcrow, a character
+    // every supported code page has.
+    QString text = ToQString(message);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\u00B6"));
+    text.replace(QChar('\n'), QChar(0x00B6));
+    text.replace(QChar('\r'), QChar(0x00B6));
+    return text;
+}
+
 void CSelectMsgDlg::Refill() {
     const QSignalBlocker block(messages_);
     messages_->clear();
+    auto* delegate = static_cast<MessageLineDelegate*>(messages_->itemDelegate());
+    const QFontMetrics metrics = messages_->fontMetrics();
+    int timeWidth = 0;
+    int hostWidth = 0;
     for (const CCheckMessage* message : shown_) {
-        messages_->addItem(ToQString(message->m_message));
+        auto* item = new QListWidgetItem(MessageLineText(message->m_message));
+        const QString time =
+            message->m_occurred.IsValid() ? ToQString(message->m_occurred.Text()) : QString();
+        const QString host =
+            message->m_host.IsSpecified() ? ToQString(message->m_host.Name()) : QString();
+        item->setData(kTimeRole, time);
+        item->setData(kHostRole, host);
+        timeWidth = qMax(timeWidth, metrics.horizontalAdvance(time));
+        hostWidth = qMax(hostWidth, metrics.horizontalAdvance(host));
+        messages_->addItem(item);
     }
+    delegate->timeWidth = timeWidth;
+    delegate->hostWidth = qMin(hostWidth, kMaxHostColumn);
     if (!shown_.empty()) {
         messages_->setCurrentRow(0);
     }
+    // While a filter leaves messages out, how many of all are shown.
+    const std::size_t all = list_ ? list_->size() : 0;
+    shownCount_->setVisible(shown_.size() < all);
+    shownCount_->setText(ResQString(kShownCount)
+                             .arg(static_cast<qulonglong>(shown_.size()))
+                             .arg(static_cast<qulonglong>(all)));
     OnSelectionChanged();
 }
 

@@ -14,6 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
 
 #include "gui/common/message_window_services.h"
@@ -120,7 +122,26 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
     numberSpin_->setObjectName("3617");
     numberSpin_->setRange(0, 999);
     numberSpin_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    numberSpin_->setFixedWidth(numberSpin_->sizeHint().height());
+    // Only the arrows of the spin show, at the width the style gives them:
+    // the number itself is in the edit beside it, which shows three digits.
+    if (auto* spinEdit = numberSpin_->findChild<QLineEdit*>()) {
+        spinEdit->hide();
+    }
+    {
+        QStyleOptionSpinBox option;
+        option.initFrom(numberSpin_);
+        option.rect = QRect(QPoint(0, 0), numberSpin_->sizeHint());
+        option.subControls = QStyle::SC_All;
+        option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+        option.frame = true;
+        const QRect up = numberSpin_->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                               QStyle::SC_SpinBoxUp, numberSpin_);
+        const int frame = numberSpin_->style()->pixelMetric(QStyle::PM_SpinBoxFrameWidth, &option,
+                                                             numberSpin_);
+        numberSpin_->setFixedWidth(up.width() + 2 * frame + 2);
+    }
+    number_->setMinimumWidth(number_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+                             2 * number_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
     // The spin only steps the number in the edit beside it.
     connect(numberSpin_, &QSpinBox::valueChanged, this,
             [this](int value) { number_->setText(QString::number(value)); });
