@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSpinBox>
+#include <algorithm>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
@@ -138,7 +139,9 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
                                                                QStyle::SC_SpinBoxUp, numberSpin_);
         const int frame = numberSpin_->style()->pixelMetric(QStyle::PM_SpinBoxFrameWidth, &option,
                                                              numberSpin_);
-        numberSpin_->setFixedWidth(up.width() + 2 * frame + 2);
+        // From the left edge of the arrows, with a frame's width before
+        // them, to the right edge of the spin.
+        numberSpin_->setFixedWidth(option.rect.width() - up.left() + frame);
     }
     number_->setMinimumWidth(number_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
                              2 * number_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
@@ -220,6 +223,16 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(advanced);
     layout->addWidget(buttons);
+
+    // The wrapped explanation never makes the dialog too short for the
+    // groups below it: it is at least as wide as the widest group, and the
+    // dialog at least as tall as the explanation needs at that width.
+    int groupWidth = 0;
+    for (QGroupBox* box : {hostBox, eventBox, typeBox, modeBox, numberBox}) {
+        groupWidth = std::max(groupWidth, box->sizeHint().width());
+    }
+    explanation->setMinimumWidth(groupWidth);
+    explanation->setMinimumHeight(explanation->heightForWidth(groupWidth));
 }
 
 bool CSetEventAttributesDlg::Run(CCheckMessage& message, int sourceKind) {
