@@ -38,16 +38,31 @@ constexpr int kMaxHostColumn = 160;
 constexpr int kColumnGap = 12;
 
 // Paints an entry as three columns: time, host and the one-line text. The
-// columns' widths are properties of the list, set when it is filled.
+// columns are as wide as the widest time and host of the list (measured with
+// the font the entries are drawn in), a host column at most kMaxHostColumn.
 class MessageLineDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    int timeWidth = 0;
-    int hostWidth = 0;
+    QStringList times;
+    QStringList hosts;
 
-    int TextOffset() const {
-        return (timeWidth > 0 ? timeWidth + kColumnGap : 0) +
-               (hostWidth > 0 ? hostWidth + kColumnGap : 0);
+    static int Widest(const QFontMetrics& metrics, const QStringList& texts) {
+        int widest = 0;
+        for (const QString& text : texts) {
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        }
+        // Whole pixels round fractional advances down: one more keeps the
+        // widest text from being elided.
+        return widest > 0 ? widest + 1 : 0;
+    }
+    int TimeWidth(const QFontMetrics& metrics) const { return Widest(metrics, times); }
+    int HostWidth(const QFontMetrics& metrics) const {
+        return qMin(Widest(metrics, hosts), kMaxHostColumn);
+    }
+    int TextOffset(const QFontMetrics& metrics) const {
+        const int time = TimeWidth(metrics);
+        const int host = HostWidth(metrics);
+        return (time > 0 ? time + kColumnGap : 0) + (host > 0 ? host + kColumnGap : 0);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -63,6 +78,7 @@ public:
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QPalette::ColorRole role =
             (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        const QFontMetrics& metrics = text.fontMetrics;
         QRect cell = option.rect.adjusted(margin, 0, -margin, 0);
         auto column = [&](const QString& value, int width) {
             if (width <= 0) {
@@ -70,19 +86,18 @@ public:
             }
             const QRect area(cell.left(), cell.top(), width, cell.height());
             style->drawItemText(painter, area, Qt::AlignLeft | Qt::AlignVCenter, option.palette,
-                                true, option.fontMetrics.elidedText(value, Qt::ElideRight, width),
-                                role);
+                                true, metrics.elidedText(value, Qt::ElideRight, width), role);
             cell.setLeft(cell.left() + width + kColumnGap);
         };
-        column(index.data(kTimeRole).toString(), timeWidth);
-        column(index.data(kHostRole).toString(), hostWidth);
+        column(index.data(kTimeRole).toString(), TimeWidth(metrics));
+        column(index.data(kHostRole).toString(), HostWidth(metrics));
         style->drawItemText(painter, cell, Qt::AlignLeft | Qt::AlignVCenter, option.palette, true,
                             text.text, role);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setWidth(size.width() + TextOffset());
+        size.setWidth(size.width() + TextOffset(option.fontMetrics));
         return size;
     }
 };
@@ -246,9 +261,8 @@ void CSelectMsgDlg::Refill() {
     const QSignalBlocker block(messages_);
     messages_->clear();
     auto* delegate = static_cast<MessageLineDelegate*>(messages_->itemDelegate());
-    const QFontMetrics metrics = messages_->fontMetrics();
-    int timeWidth = 0;
-    int hostWidth = 0;
+    delegate->times.clear();
+    delegate->hosts.clear();
     for (const CCheckMessage* message : shown_) {
         auto* item = new QListWidgetItem(MessageLineText(message->m_message));
         const QString time =
@@ -257,12 +271,11 @@ void CSelectMsgDlg::Refill() {
             message->m_host.IsSpecified() ? ToQString(message->m_host.Name()) : QString();
         item->setData(kTimeRole, time);
         item->setData(kHostRole, host);
-        timeWidth = qMax(timeWidth, metrics.horizontalAdvance(time));
-        hostWidth = qMax(hostWidth, metrics.horizontalAdvance(host));
+        // Only the distinct texts, to measure the columns by.
+        if (!delegate->times.contains(time)) delegate->times << time;
+        if (!delegate->hosts.contains(host)) delegate->hosts << host;
         messages_->addItem(item);
     }
-    delegate->timeWidth = timeWidth;
-    delegate->hostWidth = qMin(hostWidth, kMaxHostColumn);
     if (!shown_.empty()) {
         messages_->setCurrentRow(0);
     }
