@@ -108,27 +108,14 @@ void CodePageStream::Convert(std::string_view block, std::string& out) {
         Run(block, false, out);
         return;
     }
-    // Completes the held character with the first bytes of this block, then
-    // goes on with the rest of it.
-    const std::size_t take = block.size() < 4 ? block.size() : 4;
-    std::string joined = held_;
-    joined.append(block.substr(0, take));
-    const std::size_t heldBefore = held_.size();
+    // The held bytes go first: one copy of the block, only when a
+    // character was cut by the end of the last one.
+    std::string joined;
+    joined.reserve(held_.size() + block.size());
+    joined.append(held_);
+    joined.append(block);
     held_.clear();
-    std::string part;
-    Run(joined, false, part);
-    // Run holds back at most the bytes of a character still cut; the bytes
-    // of `block` it used are those not held back.
-    const std::size_t unused = held_.size();
-    out.append(part);
-    const std::size_t used = joined.size() - unused;
-    if (used <= heldBefore) {
-        // Not even the held character is complete: still cut.
-        return;
-    }
-    const std::size_t fromBlock = used - heldBefore;
-    held_.clear();
-    Run(block.substr(fromBlock), false, out);
+    Run(joined, false, out);
 }
 
 void CodePageStream::Finish(std::string& out) {

@@ -23,7 +23,7 @@ public:
     bool PassThrough() const { return passThrough_; }
 
     // Appends the conversion of `block` to `out`. The bytes of a character
-    // cut by the block's end are kept for the next call (at most 3 bytes).
+    // cut by the block's end are kept for the next call (a few bytes).
     void Convert(std::string_view block, std::string& out);
     // Ends the text: a character left cut at its end becomes a replacement.
     void Finish(std::string& out);

@@ -88,7 +88,8 @@ CActDefPage::CActDefPage(const ActionPageLayout& layout, QWidget* parent)
     list_->setObjectName(Id(layout.listId));
     // The list fills its page: no gap below it on a page that has less
     // above it than the tallest page of the sheet, and it grows with the sheet.
-    list_->setMinimumSize(kListWidth, layout.kind == ACTKIND_MSG ? kMessageListHeight : kListHeight);
+    list_->setMinimumSize(kListWidth,
+                          layout.kind == ACTKIND_MSG ? kMessageListHeight : kListHeight);
     list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);

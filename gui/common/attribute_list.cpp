@@ -38,7 +38,8 @@ CAttributeList::CAttributeList(bool lineNumberRow, QWidget* parent)
     }
     // The item names show whole in every language and at every scale: the
     // column is as wide as its widest name needs, never narrower than 100.
-    setColumnWidth(0, qMax(100, qMax(sizeHintForColumn(0), horizontalHeader()->sectionSizeHint(0))));
+    setColumnWidth(0,
+                   qMax(100, qMax(sizeHintForColumn(0), horizontalHeader()->sectionSizeHint(0))));
 }
 
 void CAttributeList::ShowMessage(const CCheckMessage* message) {

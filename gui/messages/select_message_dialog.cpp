@@ -5,18 +5,18 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <new>
 
 #include "gui/common/attribute_list.h"
-#include "gui/messages/filter_messages_dialog.h"
-#include "gui/messages/set_event_attributes_dialog.h"
 #include "gui/common/ui_text.h"
 #include "gui/common/wait_cursor.h"
+#include "gui/messages/filter_messages_dialog.h"
+#include "gui/messages/set_event_attributes_dialog.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 

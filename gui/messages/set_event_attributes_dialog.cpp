@@ -14,10 +14,10 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSpinBox>
-#include <algorithm>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/common/message_window_services.h"
 #include "gui/common/ui_text.h"
@@ -136,9 +136,9 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
         option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
         option.frame = true;
         const QRect up = numberSpin_->style()->subControlRect(QStyle::CC_SpinBox, &option,
-                                                               QStyle::SC_SpinBoxUp, numberSpin_);
-        const int frame = numberSpin_->style()->pixelMetric(QStyle::PM_SpinBoxFrameWidth, &option,
-                                                             numberSpin_);
+                                                              QStyle::SC_SpinBoxUp, numberSpin_);
+        const int frame =
+            numberSpin_->style()->pixelMetric(QStyle::PM_SpinBoxFrameWidth, &option, numberSpin_);
         // From the left edge of the arrows, with a frame's width before
         // them, to the right edge of the spin.
         numberSpin_->setFixedWidth(option.rect.width() - up.left() + frame);

@@ -110,6 +110,12 @@ TEST(CodePageStream, CharactersSplitAtEveryBlockEndComeOutWhole) {
          "a\xe6\x97"
          "b",
          "a?b"},
+        // Stray bytes a decoder may first take for the start of a long
+        // sequence: the bytes after them are not lost.
+        {CODEPAGE_UTF8, CODEPAGE_WINDOWS_1252,
+         "\xfd\x81\x82\x82\xa0"
+         "x$",
+         "?????x$"},
         // A surrogate is broken from its second byte on, yet one sequence.
         {CODEPAGE_UTF8, CODEPAGE_SHIFT_JIS,
          "a\xed\xa0\x80"

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "gui/messages/read_messages_dialog.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
-#include "gui/messages/read_messages_dialog.h"
 #include "tests/support/evt_builder.h"
 #include "tests/support/evtx_builder.h"
 #include "tests/support/window_test_support.h"
@@ -442,8 +442,8 @@ private slots:
         f.settings.numbers["QELT_BASESELECT/encoding"] = 9;
         CReadMsgDlg dialog(f.settings, f.Services());
         QCOMPARE(Control<QComboBox>(&dialog, "3342")->currentIndex(), 0);
-        const bool expected[CReadMsgDlg::kChoiceCount] = {false, true,  true,  true,
-                                                          true,  true,  false, false};
+        const bool expected[CReadMsgDlg::kChoiceCount] = {false, true, true,  true,
+                                                          true,  true, false, false};
         for (int choice = 0; choice < CReadMsgDlg::kChoiceCount; ++choice) {
             Choose(&dialog, choice);
             QCOMPARE(Enabled(&dialog, "3342"), expected[choice]);

@@ -13,11 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "definitions/definition_table.h"
 #include "gui/common/attribute_list.h"
 #include "gui/messages/check_steps.h"
 #include "gui/messages/select_message_dialog.h"
 #include "gui/messages/set_event_attributes_dialog.h"
-#include "definitions/definition_table.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "sources/syslog_reader.h"
@@ -191,8 +191,8 @@ private slots:
         for (int r = 0; r < 3; ++r) {
             const QRect rect = messages->visualItemRect(messages->item(r));
             QVERIFY(rect.height() < 2 * metrics.height());
-            QVERIFY(rect.width() >= metrics.horizontalAdvance(QString(rows[r].time) + rows[r].host +
-                                                              rows[r].text));
+            QVERIFY(rect.width() >=
+                    metrics.horizontalAdvance(QString(rows[r].time) + rows[r].host + rows[r].text));
         }
         // The pilcrow exists in every code page the program runs in.
         for (int cp : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
