@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "gui/common/attribute_list.h"
-#include "gui/common/ui_text.h"
 #include "gui/messages/set_event_attributes_dialog.h"
+#include "gui/common/ui_text.h"
 
 CMessageSettingsWindow::CMessageSettingsWindow(const char* id, int helpContext, CheckSteps steps,
                                                WindowSettings& settings)

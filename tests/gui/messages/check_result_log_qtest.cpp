@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "definitions/definition_table.h"
 #include "gui/messages/check_steps.h"
 #include "gui/messages/event_log_message_dialog.h"
 #include "gui/messages/monitor_message_dialog.h"
+#include "definitions/definition_table.h"
 #include "platform/string_table.h"
 #include "tests/support/window_test_support.h"
 
