@@ -20,7 +20,11 @@ constexpr std::size_t kOutputChunk = 1 << 16;
 }  // namespace
 
 int RunRead(const Args& args) {
-    Args rest = args;
+    Args rest;
+    // --json is the only output form; it is taken for symmetry with check.
+    for (const std::string& a : args) {
+        if (a != "--json") rest.push_back(a);
+    }
     SourceRequest request;
     std::string error;
     if (!TakeSourceOptions(rest, request, error)) {

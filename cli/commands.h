@@ -22,3 +22,10 @@ int RunMatch(const Args& args);
 int RunCheck(const Args& args);
 int RunRead(const Args& args);
 int RunInfo(const Args& args);
+int RunTest(const Args& args);
+int RunExplain(const Args& args);
+int RunLint(const Args& args);
+int RunCoverage(const Args& args);
+int RunDiff(const Args& args);
+// The usage text of a command, or null for one that prints its own.
+const char* CommandUsage(const std::string& command);

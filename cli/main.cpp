@@ -7,6 +7,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/global_options.h"
+#include "vexorin_version.h"
 
 namespace {
 
@@ -20,9 +21,16 @@ const char kUsage[] =
     "  check TABLE MESSAGE     check messages against the table\n"
     "  read --source KIND FILE print the messages a source reader reads\n"
     "  info                    print where the program looks for everything\n"
+    "  test CASEFILE...        run the cases of YAML case files against their tables\n"
+    "  explain TABLE MESSAGE --line DEFNUM  show why one line gives a message its verdict\n"
+    "  lint TABLE              find bad patterns, shadowed lines and duplicate DEFNUMs\n"
+    "  coverage TABLE --source KIND PATH...  count what the table catches in a corpus\n"
+    "  diff --old SPEC --new SPEC --source KIND PATH...  messages whose line changes\n"
     "\n"
     "TABLE: --dir DIR | --text FILE | --csv FILE | --product\n"
-    "MESSAGE: --message TEXT | --event-log ... | --source KIND FILE\n";
+    "MESSAGE: --message TEXT | --event-log ... | --source KIND FILE\n"
+    "KIND: evtcsv | syslog | monlog | msgfind | evhistcsv | evtlog | evtx | journal | jsonl\n"
+    "Every command answers --help.\n";
 
 }  // namespace
 
@@ -51,11 +59,21 @@ int main(int argc, char** argv) {
     static StderrMessageSink sink;
     SetDefaultMessageSink(&sink);
 
+    if (const char* usage = CommandUsage(command);
+        usage != nullptr && args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(usage, stdout);
+        return EXIT_OK;
+    }
     if (command == "dump") return RunDump(args);
     if (command == "stats") return RunStats(args);
     if (command == "match") return RunMatch(args);
     if (command == "check") return RunCheck(args);
     if (command == "read") return RunRead(args);
     if (command == "info") return RunInfo(args);
+    if (command == "test") return RunTest(args);
+    if (command == "explain") return RunExplain(args);
+    if (command == "lint") return RunLint(args);
+    if (command == "coverage") return RunCoverage(args);
+    if (command == "diff") return RunDiff(args);
     return UsageError("unknown command '" + command + "' (see --help)");
 }

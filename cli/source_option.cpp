@@ -7,8 +7,8 @@
 #include "sources/read_msg_list.h"
 
 bool IsSourceOption(const Args& args) {
-    static const char* const kKinds[] = {"evtcsv",    "syslog", "monlog", "msgfind",
-                                         "evhistcsv", "evtlog", "evtx",   "journal"};
+    static const char* const kKinds[] = {"evtcsv", "syslog", "monlog",  "msgfind", "evhistcsv",
+                                         "evtlog", "evtx",   "journal", "jsonl"};
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] != "--source") {
             continue;

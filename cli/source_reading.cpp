@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/cli_support.h"
+#include "cli/jsonl_source.h"
 #include "cli/modern_sources.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kKinds = {"evtcsv",    "syslog", "monlog", "msgfind",
-                                                    "evhistcsv", "evtlog", "evtx",   "journal"};
+constexpr std::array<std::string_view, 9> kKinds = {
+    "evtcsv", "syslog", "monlog", "msgfind", "evhistcsv", "evtlog", "evtx", "journal", "jsonl"};
 
 // The error types of the Read Messages dialog, in its order.
 constexpr std::array<std::string_view, 8> kErrorTypes = {"INFO",        "WARNING", "ERROR", "HALT",
@@ -138,7 +139,8 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
     for (std::string_view k : kKinds) known = known || *kind == k;
     if (!known) {
         error =
-            "--source takes evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog, evtx or journal";
+            "--source takes evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog, evtx, journal or "
+            "jsonl";
         return false;
     }
     request.kind = *kind;
@@ -263,6 +265,9 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
 int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>& list,
                       MessageSink& sink) {
     list.reset();
+    if (request.kind == "jsonl") {
+        return ReadJsonlSource(request, list, sink);
+    }
     std::unique_ptr<MsgReader> reader;
     if (int status = MakeReader(request, reader, sink); status != EXIT_OK) {
         return status;
@@ -282,6 +287,12 @@ int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>
 
 int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, MessageSink& sink) {
     source = OpenedSource();
+    if (request.kind == "jsonl") {
+        std::unique_ptr<ReadMsgList> list;
+        if (int status = ReadJsonlSource(request, list, sink); status != EXIT_OK) return status;
+        source.stream = std::make_unique<ListMessageStream>(std::move(list));
+        return EXIT_OK;
+    }
     if (int status = MakeReader(request, source.reader, sink); status != EXIT_OK) {
         return status;
     }

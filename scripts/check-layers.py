@@ -6,18 +6,19 @@ import os
 import re
 import sys
 
-CORE = ["platform", "definitions", "checking", "sources", "session", "cli"]
+CORE = ["platform", "definitions", "checking", "sources", "session", "tabletools", "cli"]
 BELOW = {
     "platform": [],
     "definitions": ["platform"],
     "checking": ["definitions", "platform"],
     "sources": ["checking", "definitions", "platform"],
     "session": ["sources", "checking", "definitions", "platform"],
-    "cli": ["session", "sources", "checking", "definitions", "platform"],
-    "gui/common": ["session", "sources", "checking", "definitions", "platform"],
-    "gui/messages": ["gui/common", "session", "sources", "checking", "definitions", "platform"],
-    "gui/actions": ["gui/common", "session", "sources", "checking", "definitions", "platform"],
-    "gui/main": ["gui/messages", "gui/actions", "gui/common", "session", "sources", "checking",
+    "tabletools": ["sources", "checking", "definitions", "platform"],
+    "cli": ["tabletools", "session", "sources", "checking", "definitions", "platform"],
+    "gui/common": ["tabletools", "session", "sources", "checking", "definitions", "platform"],
+    "gui/messages": ["gui/common", "tabletools", "session", "sources", "checking", "definitions", "platform"],
+    "gui/actions": ["gui/common", "tabletools", "session", "sources", "checking", "definitions", "platform"],
+    "gui/main": ["gui/messages", "gui/actions", "gui/common", "tabletools", "session", "sources", "checking",
                  "definitions", "platform"],
 }
 FOLDERS = sorted(BELOW, key=len, reverse=True)

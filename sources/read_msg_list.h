@@ -17,6 +17,7 @@ enum MsgSourceKind : int {
     MSGSOURCE_MONITORLOG = 4,    // monitoring log file
     MSGSOURCE_MSGSEARCH = 5,     // output of the message search command msgfind
     MSGSOURCE_EVENTHISTORY = 6,  // output of the event-history CSV command evhistcsv
+    MSGSOURCE_JSONL = 7,         // messages as vexorin-check read prints them
 };
 
 // How precise the occurred times of a list's messages are.

@@ -12,8 +12,10 @@
 #include "gui/main/vexorin_app.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/message_box.h"
+#include "session/about_text.h"
 #include "session/app_state.h"
 #include "session/profile_settings_store.h"
+#include "session/resource_places.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -38,12 +40,13 @@ int main(int argc, char** argv) {
                 // The product's version dialog, else our own box.
                 void* owner = reinterpret_cast<void*>(view.window()->winId());
                 if (!appState.ShowAbout(owner)) {
-                    ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
+                    ShowOwnAbout(DefaultMessageSink());
                 }
             };
         };
         CVexorinApp app(store);
         app.help = [&help](int context) { help.Show(context); };
+        app.examplesDirectory = FindExamplesDirectory();
         app.viewExtensions = {HelpExtension(help),       MessageWindowsExtension(),
                               ReadMessagesExtension(),   ActionDisplaysExtension(),
                               SearchCommandsExtension(), about};

@@ -1,0 +1,194 @@
+// coverage TABLE --source KIND PATH... [--json] [--top N] [-j N]
+// coverage --merge FILE... [--json] [--top N]
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "cli/corpus_option.h"
+#include "cli/message_json.h"
+#include "cli/table_option.h"
+#include "tabletools/coverage.h"
+#include "tabletools/table_checker.h"
+
+namespace {
+
+const char kCoverageUsage[] =
+    "usage: vexorin-check coverage TABLE --source KIND PATH... [source options] [--json]\n"
+    "                              [--top N] [-j N]\n"
+    "       vexorin-check coverage --merge FILE... [--json] [--top N]\n"
+    "Checks every message of the sources and counts, for the whole corpus, the messages\n"
+    "some line catches, and for each line the messages it catches, matches and leaves\n"
+    "undecided; then the most frequent uncaught messages (--top, default 20; 0: all).\n"
+    "--merge adds up coverage JSON of parts of one corpus checked against one table\n"
+    "(a file holds one document or one a line; - is stdin); the uncaught messages\n"
+    "are exact when each part was written with --top 0.\n"
+    "TABLE: --dir DIR | --text FILE | --csv FILE | --product\n";
+
+class CoverageVisitor final : public CheckVisitor {
+public:
+    explicit CoverageVisitor(Coverage& coverage) : coverage_(coverage) {}
+    void Visit(const CCheckMessage& message,
+               const std::vector<const std::vector<LineResult>*>& results) override {
+        coverage_.Add(message, *results[0]);
+    }
+    bool WantsVerdicts() const override { return true; }
+    void VisitVerdicts(const CCheckMessage& message,
+                       const std::vector<Verdict>& verdicts) override {
+        pairs_.clear();
+        for (const Verdict& v : verdicts) pairs_.emplace_back(v.row, v.verdict);
+        coverage_.AddVerdicts(message, pairs_);
+    }
+
+private:
+    Coverage& coverage_;
+    std::vector<std::pair<uint32_t, int32_t>> pairs_;
+};
+
+bool ParseTop(const std::optional<std::string>& value, std::size_t& top, std::string& error) {
+    top = 20;
+    if (!value) return true;
+    if (value->empty() || value->size() > 9 ||
+        value->find_first_not_of("0123456789") != std::string::npos) {
+        error = "--top takes a number (0 for all)";
+        return false;
+    }
+    top = static_cast<std::size_t>(std::stoul(*value));
+    return true;
+}
+
+int Print(const Coverage& coverage, bool json, std::size_t top) {
+    if (json) {
+        WriteStdout(JsonLine(coverage.ToJson(top)) + "\n");
+    } else {
+        WriteStdout(coverage.ToText(top));
+    }
+    return FlushStdout("coverage") ? EXIT_OK : EXIT_LOAD;
+}
+
+// The coverage documents of a file: one document, or one per line (as
+// several map steps' outputs are gathered). "-" is standard input.
+bool ReadParts(const std::string& file, std::vector<nlohmann::json>& parts, std::string& error) {
+    std::ostringstream text;
+    if (file == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        text << in.rdbuf();
+        if (!in) {
+            error = "cannot be read";
+            return false;
+        }
+    }
+    const std::string all = text.str();
+    nlohmann::json whole = nlohmann::json::parse(all, nullptr, false);
+    if (!whole.is_discarded()) {
+        parts.push_back(std::move(whole));
+        return true;
+    }
+    std::istringstream lines(all);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        nlohmann::json part = nlohmann::json::parse(line, nullptr, false);
+        if (part.is_discarded()) {
+            error = std::to_string(number) + ": not valid JSON";
+            return false;
+        }
+        parts.push_back(std::move(part));
+    }
+    if (parts.empty()) {
+        error = "holds no coverage document";
+        return false;
+    }
+    return true;
+}
+
+int Merge(const Args& files, bool json, std::size_t top) {
+    if (files.empty()) {
+        return UsageError("coverage: --merge needs at least one file");
+    }
+    std::unique_ptr<Coverage> total;
+    for (const std::string& file : files) {
+        std::vector<nlohmann::json> parts;
+        std::string error;
+        ReadParts(file, parts, error);
+        for (std::size_t i = 0; i < parts.size() && error.empty(); ++i) {
+            if (!total) {
+                std::vector<uint32_t> defnums;
+                if (!CoverageLineNumbers(parts[i], defnums, error)) break;
+                total = std::make_unique<Coverage>(defnums);
+            }
+            total->MergeJson(parts[i], error);
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "vexorin-check: coverage: %s: %s\n", file.c_str(), error.c_str());
+            return EXIT_LOAD;
+        }
+    }
+    return Print(*total, json, top);
+}
+
+}  // namespace
+
+int RunCoverage(const Args& args) {
+    if (WantsHelp(args)) {
+        std::fputs(kCoverageUsage, stdout);
+        return EXIT_OK;
+    }
+    Args rest = args;
+    std::string error;
+    const bool json = TakeFlag(rest, "--json");
+    std::optional<std::string> topValue;
+    std::size_t top = 20;
+    unsigned jobs = 0;
+    if (!TakeValueOption(rest, "--top", topValue, error) || !ParseTop(topValue, top, error) ||
+        !TakeJobsOption(rest, jobs, error)) {
+        return UsageError("coverage: " + error);
+    }
+    if (TakeFlag(rest, "--merge")) {
+        for (const std::string& a : rest) {
+            if (a.rfind("-", 0) == 0 && a != "-") {
+                return UsageError("coverage: --merge takes only files");
+            }
+        }
+        return Merge(rest, json, top);
+    }
+    std::vector<SourceRequest> requests;
+    if (!TakeCorpusOptions(rest, requests, error)) {
+        return UsageError("coverage: " + error);
+    }
+    TableOption tableOption;
+    if (!ExtractTableOption(rest, tableOption, error)) {
+        return UsageError("coverage: " + error);
+    }
+    if (!rest.empty()) {
+        return UsageError("coverage: unexpected argument '" + rest.front() + "'");
+    }
+    TableLoad table;
+    if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
+        return status;
+    }
+    std::unique_ptr<CorpusStream> corpus;
+    if (int status = ReadCorpus(requests, corpus); status != EXIT_OK) {
+        return status;
+    }
+    corpus->ShowProgress("coverage");
+    TableChecker checker(table.table.get(), DefaultMessageSink());
+    checker.SetJobs(jobs);
+    Coverage coverage(checker.Defnums());
+    CoverageVisitor visitor(coverage);
+    CheckStream(*corpus, {&checker}, visitor);
+    if (corpus->Status() != EXIT_OK) return corpus->Status();
+    return Print(coverage, json, top);
+}

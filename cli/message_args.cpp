@@ -1,0 +1,87 @@
+#include "cli/message_args.h"
+
+#include "checking/check_message.h"
+#include "cli/cli_support.h"
+#include "cli/corpus_option.h"
+#include "platform/message_box.h"
+#include "tabletools/case_file.h"
+
+bool TakeMessageArgs(Args& args, MessageArgs& out, std::string& error) {
+    AttributeOptions& a = out.attributes;
+    EventLogOptions& e = out.event;
+    out.eventLog = TakeFlag(args, "--event-log");
+    a.local = TakeFlag(args, "--local");
+    a.hostUnknown = TakeFlag(args, "--host-unknown");
+    a.eventTypeNone = TakeFlag(args, "--event-type-none");
+    a.eventTypeUnknown = TakeFlag(args, "--event-type-unknown");
+    const std::pair<const char*, std::optional<std::string>*> values[] = {
+        {"--message", &out.message},
+        {"--log-kind", &e.logKind},
+        {"--event-id", &e.eventId},
+        {"--source", &e.source},
+        {"--type", &e.type},
+        {"--category", &e.category},
+        {"--description", &e.description},
+        {"--host", &a.host},
+        {"--event-type", &a.eventType},
+        {"--display-mode", &a.displayMode},
+        {"--message-type", &a.messageType},
+        {"--number", &a.number},
+    };
+    for (const auto& [name, slot] : values) {
+        if (!TakeValueOption(args, name, *slot, error)) return false;
+    }
+    return true;
+}
+
+int BuildMessage(const MessageArgs& args, CCheckMessage& message) {
+    const EventLogOptions& e = args.event;
+    const bool eventOptions =
+        e.logKind || e.eventId || e.source || e.type || e.category || e.description;
+    if (args.message.has_value() == args.eventLog) {
+        return UsageError("give exactly one of --message TEXT and --event-log");
+    }
+    if (!args.eventLog && eventOptions) {
+        return UsageError(
+            "--log-kind, --event-id, --source, --type, --category and --description need "
+            "--event-log");
+    }
+    MessageSink& sink = DefaultMessageSink();
+    if (int status = CheckAttributeOptions(args.attributes, sink); status != EXIT_OK) {
+        return status;
+    }
+    if (args.message) {
+        BuildTypedMessage(*args.message, message);
+    } else if (int status = BuildEventLogMessage(args.event, message, sink); status != EXIT_OK) {
+        return status;
+    }
+    ApplyAttributeOptions(args.attributes, message);
+    return EXIT_OK;
+}
+
+MessageArgs CaseMessageArgs(const std::optional<std::string>& message,
+                            const std::optional<CaseEventLog>& eventLog,
+                            const CaseAttributes& attributes) {
+    MessageArgs out;
+    out.message = message;
+    if (eventLog) {
+        out.eventLog = true;
+        out.event.logKind = eventLog->logKind;
+        out.event.eventId = eventLog->eventId;
+        out.event.source = eventLog->source;
+        out.event.type = eventLog->type;
+        out.event.category = eventLog->category;
+        out.event.description = eventLog->description;
+    }
+    AttributeOptions& a = out.attributes;
+    a.host = attributes.host;
+    a.local = attributes.local;
+    a.hostUnknown = attributes.hostUnknown;
+    a.eventType = attributes.eventType;
+    a.eventTypeNone = attributes.eventTypeNone;
+    a.eventTypeUnknown = attributes.eventTypeUnknown;
+    a.displayMode = attributes.displayMode;
+    a.messageType = attributes.messageType;
+    a.number = attributes.number;
+    return out;
+}

@@ -1,0 +1,20 @@
+// Case files take any text: a parse gives cases or an error naming the file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "tabletools/case_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CaseFile file;
+    std::string error;
+    const bool ok = ParseCaseFile("fuzz.yaml", text, file, error);
+    if (ok == !error.empty() || (!ok && error.rfind("fuzz.yaml", 0) != 0)) {
+        __builtin_trap();
+    }
+    for (const TestCase& c : file.cases) {
+        if (c.name.empty() || c.message.has_value() == c.eventLog.has_value()) __builtin_trap();
+    }
+    return 0;
+}

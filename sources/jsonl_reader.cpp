@@ -1,0 +1,211 @@
+#include "sources/jsonl_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/codepage.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The member `key` of `object`, which must be of the given type.
+const json* Member(const json& object, const char* key, json::value_t type, std::string& error) {
+    auto it = object.find(key);
+    if (it == object.end()) {
+        error = std::string("\"") + key + "\" is missing";
+        return nullptr;
+    }
+    const bool ok = type == json::value_t::number_integer
+                        ? it->is_number_integer()
+                        : (type == json::value_t::boolean ? it->is_boolean() : it->type() == type);
+    if (!ok) {
+        error = std::string("\"") + key + "\" has the wrong type";
+        return nullptr;
+    }
+    return &*it;
+}
+
+bool Text(const json& object, const char* key, std::string& out, std::string& error) {
+    const json* v = Member(object, key, json::value_t::string, error);
+    if (v == nullptr) return false;
+    out = FromUtf8(v->get_ref<const std::string&>());
+    return true;
+}
+
+bool Integer(const json& object, const char* key, long long low, long long high, long long& out,
+             std::string& error) {
+    const json* v = Member(object, key, json::value_t::number_integer, error);
+    if (v == nullptr) return false;
+    // Unsigned values above the signed range are out of range too.
+    if (v->is_number_unsigned() &&
+        v->get<unsigned long long>() > static_cast<unsigned long long>(high)) {
+        error = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    out = v->get<long long>();
+    if (out < low || out > high) {
+        error = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    return true;
+}
+
+const json* Object(const json& object, const char* key, std::string& error) {
+    return Member(object, key, json::value_t::object, error);
+}
+
+bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
+    if (!j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    long long index = 0;
+    long long kind = 0;
+    if (!Integer(j, "index", 0, INT32_MAX, index, error) ||
+        !Text(j, "message", m.m_message, error) || !Text(j, "label", m.m_label, error) ||
+        !Integer(j, "errorType", 0, 4, kind, error) || !Text(j, "text", m.m_text, error)) {
+        return false;
+    }
+    // The limits every reader keeps; read never writes longer texts.
+    if (m.m_message.size() > kMessageTextLimit || m.m_text.size() > kMessageTextLimit ||
+        m.m_label.size() > kLabelLimit) {
+        error = "a text is longer than a message can be";
+        return false;
+    }
+    m.m_index = static_cast<int>(index);
+    m.m_errorType.Set(static_cast<int>(kind));
+
+    const json* host = Object(j, "host", error);
+    if (host == nullptr) return false;
+    std::string state;
+    std::string name;
+    long long local = 0;
+    if (!Text(*host, "state", state, error) || !Text(*host, "name", name, error) ||
+        !Integer(*host, "local", 0, 1, local, error)) {
+        return false;
+    }
+    if (state != "specified" && state != "unknown") {
+        error = "\"host\": \"state\" is neither specified nor unknown";
+        return false;
+    }
+    m.m_host.Set(state == "specified" ? CHostValue::STATE_SPECIFIED : CHostValue::STATE_UNKNOWN,
+                 name, static_cast<int>(local));
+
+    const json* eventType = Object(j, "eventType", error);
+    if (eventType == nullptr) return false;
+    std::string text;
+    if (!Text(*eventType, "state", state, error) || !Text(*eventType, "text", text, error))
+        return false;
+    if (state == "specified") {
+        m.m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, text);
+    } else if (state == "none") {
+        m.m_eventType.Set(CEventTypeValue::STATE_NONE, text);
+    } else if (state == "unknown") {
+        m.m_eventType.Set(CEventTypeValue::STATE_UNKNOWN, text);
+    } else {
+        error = "\"eventType\": \"state\" is not specified, unknown or none";
+        return false;
+    }
+
+    long long code = 0;
+    const json* displayMode = Object(j, "displayMode", error);
+    if (displayMode == nullptr || !Integer(*displayMode, "code", 1, 5, code, error)) return false;
+    m.m_displayMode.SetDisplayMode(static_cast<int>(code));
+    const json* messageType = Object(j, "messageType", error);
+    if (messageType == nullptr || !Integer(*messageType, "code", 2, 5, code, error)) return false;
+    m.m_messageType.SetMessageType(static_cast<int>(code));
+    const json* number = Object(j, "messageNumber", error);
+    if (number == nullptr || !Integer(*number, "code", -1, 999, code, error)) return false;
+    if (code < 0) {
+        m.m_messageNumber.SetNumberUnknown();
+    } else {
+        m.m_messageNumber.SetMessageNumber(static_cast<int>(code));
+    }
+
+    // The occurred time is shown, never compared; it comes back as far as the
+    // interface language's format reads it.
+    const json* occurred = Object(j, "occurred", error);
+    if (occurred == nullptr) return false;
+    const json* valid = Member(*occurred, "valid", json::value_t::boolean, error);
+    long long withYear = 0;
+    if (valid == nullptr || !Integer(*occurred, "withYear", 0, 1, withYear, error) ||
+        !Text(*occurred, "text", text, error)) {
+        return false;
+    }
+    if (valid->get<bool>() && m.m_occurred.Parse(text, static_cast<int>(withYear)) == 0) {
+        // A time without its year (syslog's) does not parse back; it stays
+        // valid with the text it was shown with.
+        m.m_occurred.status = COccurredTime::Status::Valid;
+        m.m_occurred.withYear = static_cast<int>(withYear);
+        m.m_occurred.text = text;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseMessageJsonLine(std::string_view line, CCheckMessage& message, std::string& error) {
+    error.clear();
+    json j = json::parse(line.begin(), line.end(), nullptr, false);
+    if (j.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    return ParseObject(j, message, error);
+}
+
+JsonlReader::JsonlReader(std::string path) : path_(std::move(path)) {}
+
+std::unique_ptr<ReadMsgList> JsonlReader::Read() {
+    if (path_ == "-") {
+        return ReadFrom(stdin);
+    }
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    if (file == nullptr) {
+        error_ = "cannot open " + path_ + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    auto list = ReadFrom(file);
+    std::fclose(file);
+    return list;
+}
+
+std::unique_ptr<ReadMsgList> JsonlReader::ReadFrom(std::FILE* file) {
+    error_.clear();
+    auto list =
+        std::make_unique<ReadMsgList>(MSGSOURCE_JSONL, FileNameOfPath(path_), MSGTIME_WITH_YEAR);
+    std::string line;
+    long long lineNumber = 0;
+    int c = 0;
+    bool more = true;
+    while (more) {
+        line.clear();
+        while ((c = std::fgetc(file)) != EOF && c != '\n') {
+            line.push_back(static_cast<char>(c));
+        }
+        more = c != EOF;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        auto message = std::make_unique<CCheckMessage>();
+        std::string why;
+        if (!ParseMessageJsonLine(line, *message, why)) {
+            error_ = std::to_string(lineNumber) + ": " + why;
+            return nullptr;
+        }
+        const int index = message->m_index;
+        list->items.push_back(std::move(message));
+        // The index the line carries stays, so that parts of a split corpus
+        // name their messages as the whole one did.
+        list->items.back()->m_index = index;
+    }
+    if (std::ferror(file) != 0) {
+        error_ = "cannot read " + path_;
+        return nullptr;
+    }
+    return list;
+}

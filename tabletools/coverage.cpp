@@ -1,0 +1,228 @@
+#include "tabletools/coverage.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "checking/check_message.h"
+#include "platform/codepage.h"
+
+Coverage::Coverage(const std::vector<uint32_t>& defnums) {
+    lines_.reserve(defnums.size());
+    for (uint32_t d : defnums) lines_.push_back(LineCoverage{d, 0, 0, 0});
+}
+
+void Coverage::Add(const CCheckMessage& message, const std::vector<LineResult>& results) {
+    ++messages_;
+    bool caught = false;
+    const std::size_t n = std::min(results.size(), lines_.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const int32_t verdict = results[k][CELL_LINE];
+        if (verdict == LINE_MATCHED) {
+            ++lines_[k].matched;
+            if (!caught) {
+                ++lines_[k].catches;
+                caught = true;
+            }
+        } else if (verdict == LINE_UNKNOWN) {
+            ++lines_[k].undecided;
+        }
+    }
+    if (caught) {
+        ++caught_;
+    } else {
+        ++uncaught_[message.m_message];
+    }
+}
+
+void Coverage::AddVerdicts(const CCheckMessage& message,
+                           const std::vector<std::pair<uint32_t, int32_t>>& verdicts) {
+    ++messages_;
+    bool caught = false;
+    for (const auto& [row, verdict] : verdicts) {
+        if (row >= lines_.size()) continue;
+        if (verdict == LINE_MATCHED) {
+            ++lines_[row].matched;
+            if (!caught) {
+                ++lines_[row].catches;
+                caught = true;
+            }
+        } else if (verdict == LINE_UNKNOWN) {
+            ++lines_[row].undecided;
+        }
+    }
+    if (caught) {
+        ++caught_;
+    } else {
+        ++uncaught_[message.m_message];
+    }
+}
+
+std::vector<UncaughtMessage> Coverage::UncaughtTop(std::size_t top) const {
+    std::vector<UncaughtMessage> all;
+    all.reserve(uncaught_.size());
+    for (const auto& [text, count] : uncaught_) all.push_back(UncaughtMessage{text, count});
+    auto before = [](const UncaughtMessage& a, const UncaughtMessage& b) {
+        return a.count != b.count ? a.count > b.count : a.message < b.message;
+    };
+    if (top != 0 && top < all.size()) {
+        std::partial_sort(all.begin(), all.begin() + static_cast<long>(top), all.end(), before);
+        all.resize(top);
+    } else {
+        std::sort(all.begin(), all.end(), before);
+    }
+    return all;
+}
+
+nlohmann::ordered_json Coverage::ToJson(std::size_t top) const {
+    nlohmann::ordered_json json;
+    json["messages"] = messages_;
+    json["caught"] = caught_;
+    json["uncaught"] = Uncaught();
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const LineCoverage& line : lines_) {
+        nlohmann::ordered_json l;
+        l["DEFNUM"] = line.defnum;
+        l["catches"] = line.catches;
+        l["matched"] = line.matched;
+        l["undecided"] = line.undecided;
+        lines.push_back(std::move(l));
+    }
+    json["lines"] = std::move(lines);
+    nlohmann::ordered_json uncaught = nlohmann::ordered_json::array();
+    for (const UncaughtMessage& u : UncaughtTop(top)) {
+        nlohmann::ordered_json e;
+        e["message"] = ToUtf8(u.message);
+        e["count"] = u.count;
+        uncaught.push_back(std::move(e));
+    }
+    json["uncaughtTop"] = std::move(uncaught);
+    return json;
+}
+
+std::string Coverage::ToText(std::size_t top) const {
+    std::string out;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "messages: %llu\ncaught: %llu\nuncaught: %llu\n",
+                  static_cast<unsigned long long>(messages_),
+                  static_cast<unsigned long long>(caught_),
+                  static_cast<unsigned long long>(Uncaught()));
+    out += buf;
+    out += "lines:\n      DEFNUM      catches      matched    undecided\n";
+    for (const LineCoverage& line : lines_) {
+        std::snprintf(buf, sizeof buf, "  %10u %12llu %12llu %12llu%s\n", line.defnum,
+                      static_cast<unsigned long long>(line.catches),
+                      static_cast<unsigned long long>(line.matched),
+                      static_cast<unsigned long long>(line.undecided),
+                      line.catches == 0 ? "  catches nothing" : "");
+        out += buf;
+    }
+    const std::vector<UncaughtMessage> uncaught = UncaughtTop(top);
+    if (!uncaught.empty()) {
+        out += "uncaught messages, most frequent first:\n";
+        for (const UncaughtMessage& u : uncaught) {
+            std::snprintf(buf, sizeof buf, "  %10llu  ", static_cast<unsigned long long>(u.count));
+            out += buf;
+            out += u.message;
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+namespace {
+
+bool Count(const nlohmann::json& object, const char* key, uint64_t& out, std::string& error) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_number_unsigned()) {
+        // A count of 0 parses as unsigned too; anything else is not a count.
+        if (it != object.end() && it->is_number_integer() && it->get<long long>() >= 0) {
+            out = static_cast<uint64_t>(it->get<long long>());
+            return true;
+        }
+        error = std::string("\"") + key + "\" is not a count";
+        return false;
+    }
+    out = it->get<uint64_t>();
+    return true;
+}
+
+}  // namespace
+
+bool CoverageLineNumbers(const nlohmann::json& document, std::vector<uint32_t>& defnums,
+                         std::string& error) {
+    defnums.clear();
+    if (!document.is_object() || !document.contains("lines") || !document["lines"].is_array()) {
+        error = "not a coverage document (no \"lines\")";
+        return false;
+    }
+    for (const auto& line : document["lines"]) {
+        uint64_t d = 0;
+        if (!line.is_object() || !Count(line, "DEFNUM", d, error) || d > UINT32_MAX) {
+            if (error.empty()) error = "\"DEFNUM\" out of range";
+            return false;
+        }
+        defnums.push_back(static_cast<uint32_t>(d));
+    }
+    return true;
+}
+
+bool Coverage::MergeJson(const nlohmann::json& part, std::string& error) {
+    error.clear();
+    std::vector<uint32_t> defnums;
+    if (!CoverageLineNumbers(part, defnums, error)) return false;
+    if (defnums.size() != lines_.size()) {
+        error = "its table has " + std::to_string(defnums.size()) + " lines, not " +
+                std::to_string(lines_.size());
+        return false;
+    }
+    for (std::size_t k = 0; k < defnums.size(); ++k) {
+        if (defnums[k] != lines_[k].defnum) {
+            error = "its line " + std::to_string(k + 1) + " is DEFNUM " +
+                    std::to_string(defnums[k]) + ", not " + std::to_string(lines_[k].defnum);
+            return false;
+        }
+    }
+    uint64_t messages = 0;
+    uint64_t caught = 0;
+    uint64_t uncaught = 0;
+    if (!Count(part, "messages", messages, error) || !Count(part, "caught", caught, error) ||
+        !Count(part, "uncaught", uncaught, error)) {
+        return false;
+    }
+    if (caught > messages || caught + uncaught != messages) {
+        error = "\"caught\" and \"uncaught\" do not add up to \"messages\"";
+        return false;
+    }
+    std::vector<LineCoverage> lines = lines_;
+    for (std::size_t k = 0; k < defnums.size(); ++k) {
+        const auto& l = part["lines"][k];
+        LineCoverage add;
+        if (!Count(l, "catches", add.catches, error) || !Count(l, "matched", add.matched, error) ||
+            !Count(l, "undecided", add.undecided, error)) {
+            return false;
+        }
+        lines[k].catches += add.catches;
+        lines[k].matched += add.matched;
+        lines[k].undecided += add.undecided;
+    }
+    auto top = part.find("uncaughtTop");
+    if (top == part.end() || !top->is_array()) {
+        error = "\"uncaughtTop\" is missing";
+        return false;
+    }
+    std::vector<std::pair<std::string, uint64_t>> texts;
+    for (const auto& u : *top) {
+        uint64_t count = 0;
+        if (!u.is_object() || !u.contains("message") || !u["message"].is_string() ||
+            !Count(u, "count", count, error)) {
+            if (error.empty()) error = "an \"uncaughtTop\" entry has no \"message\" text";
+            return false;
+        }
+        texts.emplace_back(FromUtf8(u["message"].get<std::string>()), count);
+    }
+    lines_ = std::move(lines);
+    messages_ += messages;
+    caught_ += caught;
+    for (auto& [text, count] : texts) uncaught_[text] += count;
+    return true;
+}

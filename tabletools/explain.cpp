@@ -1,0 +1,241 @@
+#include "tabletools/explain.h"
+
+#include <algorithm>
+
+#include "checking/check_message.h"
+#include "checking/match_definitions.h"
+#include "checking/pattern.h"
+#include "definitions/definition_table.h"
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr uint8_t kSpecNone = 255;
+
+std::string ResultWord(int32_t cell) {
+    switch (cell) {
+        case RESULT_MATCH:
+            return "matched";
+        case RESULT_NO_MATCH:
+            return "not-matched";
+        case RESULT_UNKNOWN:
+            return "unknown";
+        default:
+            return "not-compared";
+    }
+}
+
+// The leftmost match of a stored pattern in a value, as the matcher finds it.
+std::optional<std::pair<std::size_t, std::size_t>> SpanOf(const std::string& stored,
+                                                          const std::string& value) {
+    pattern::Program* program = pattern::Compile(stored.c_str());
+    if (program == nullptr) return std::nullopt;
+    std::optional<std::pair<std::size_t, std::size_t>> span;
+    if (pattern::Execute(program, value.c_str()) != 0) {
+        const char* start = nullptr;
+        const char* end = nullptr;
+        if (pattern::GroupSpan(program, 0, &start, &end) && start != nullptr && end != nullptr &&
+            start >= value.c_str() && end >= start && end <= value.c_str() + value.size()) {
+            span.emplace(static_cast<std::size_t>(start - value.c_str()),
+                         static_cast<std::size_t>(end - value.c_str()));
+        }
+    }
+    pattern::Free(program);
+    return span;
+}
+
+std::string CodeText(const CCodeValue& value, bool unknown) {
+    if (unknown) return "unknown";
+    std::string text = std::to_string(value.Code());
+    if (!value.Text().empty()) text += " (" + value.Text() + ")";
+    return text;
+}
+
+std::string VerdictWord(int32_t cell) {
+    switch (cell) {
+        case LINE_MATCHED:
+            return "matched";
+        case LINE_UNKNOWN:
+            return "undecided";
+        case RESULT_NOT_COMPARED:
+            return "off";
+        default:
+            return "not-matched";
+    }
+}
+
+}  // namespace
+
+bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uint32_t defnum,
+                 MessageSink& sink, LineExplanation& out) {
+    std::size_t row = 0;
+    const EvntActDef* line = nullptr;
+    for (const EvntActDef& def : table.definitions) {
+        if (def.EVNTTYPE != 1) continue;
+        if (def.DEFNUM == defnum) {
+            line = &def;
+            break;
+        }
+        ++row;
+    }
+    if (line == nullptr) return false;
+
+    std::vector<LineResult> results(CountMonitorMessageLines(&table), LineResult{});
+    MatchDefinitions(message, &table, results, sink);
+    const LineResult& r = results[row];
+
+    out = LineExplanation{};
+    out.defnum = defnum;
+    out.verdict = VerdictWord(r[CELL_LINE]);
+    const LuMsg* c = line->luMsg();
+    const bool compared = c != nullptr && line->DEFFLAG != 1;
+    auto add = [&](const char* name, std::string condition, std::string value, int cell,
+                   const std::string* stored, const std::string* matchedValue) {
+        AttributeExplanation a;
+        a.name = name;
+        a.condition = std::move(condition);
+        a.value = std::move(value);
+        a.result = compared ? ResultWord(r[cell]) : "not-compared";
+        if (compared && r[cell] == RESULT_MATCH && stored != nullptr && matchedValue != nullptr) {
+            a.span = SpanOf(*stored, *matchedValue);
+        }
+        if (compared && stored != nullptr && out.note.empty() &&
+            std::all_of(r.begin(), r.end(), [](int32_t cell) { return cell == 0; })) {
+            pattern::Program* program = pattern::Compile(stored->c_str());
+            if (program == nullptr) {
+                out.note =
+                    "the " + a.name + " pattern does not compile, so the line is not matched";
+            }
+            pattern::Free(program);
+        }
+        out.attributes.push_back(std::move(a));
+    };
+    static const LuMsg kNoCondition{};
+    const LuMsg& cond = c != nullptr ? *c : kNoCondition;
+
+    // Label.
+    const bool labelPattern = cond.LBLSPC != 0 && cond.LBLSPC != kSpecNone;
+    add("label",
+        cond.LBLSPC == 0           ? "any"
+        : cond.LBLSPC == kSpecNone ? "no label"
+                                   : cond.LABEL,
+        message.m_label, CELL_LABEL, labelPattern ? &cond.LABEL : nullptr, &message.m_label);
+
+    // Error type.
+    const int kind = message.m_errorType.Kind();
+    std::string errorCondition = (cond.ERRKIND >= 1 && cond.ERRKIND <= 4)
+                                     ? std::to_string(cond.ERRKIND)
+                                 : cond.ERRKIND == kSpecNone ? "no error type"
+                                                             : "any";
+    std::string errorValue = std::to_string(kind);
+    if (!message.m_errorType.Name().empty()) errorValue += " (" + message.m_errorType.Name() + ")";
+    add("error-type", errorCondition, errorValue, CELL_ERRTYPE, nullptr, nullptr);
+
+    // Message text.
+    add("text", cond.MSGTXTSPC == 0 ? "any" : cond.MSGTXT, message.m_text, CELL_MSGTEXT,
+        cond.MSGTXTSPC != 0 ? &cond.MSGTXT : nullptr, &message.m_text);
+
+    // Host.
+    const CHostValue& host = message.m_host;
+    std::string hostValue = host.IsUnknown()  ? "unknown"
+                            : host.local == 1 ? host.Name() + " (local)"
+                                              : host.Name();
+    const bool hostPattern = cond.HOSTSPC != 0 && cond.HOSTSPC != 2 && cond.HOSTSPC != 3;
+    add("host",
+        cond.HOSTSPC == 0   ? "any"
+        : cond.HOSTSPC == 2 ? "local host"
+        : cond.HOSTSPC == 3 ? "other than local host"
+                            : cond.HOST,
+        hostValue, CELL_HOST, hostPattern ? &cond.HOST : nullptr, &host.Name());
+
+    // Monitored event type.
+    const CEventTypeValue& eventType = message.m_eventType;
+    const bool eventPattern = cond.EVNTSPC != 0 && cond.EVNTSPC != kSpecNone;
+    add("event-type",
+        cond.EVNTSPC == 0           ? "any"
+        : cond.EVNTSPC == kSpecNone ? "none"
+                                    : cond.EVNTTYPE,
+        eventType.IsUnknown() ? "unknown"
+        : eventType.IsNone()  ? "none"
+                              : eventType.Text(),
+        CELL_EVENTTYPE, eventPattern ? &cond.EVNTTYPE : nullptr, &eventType.Text());
+
+    // Display mode, message type, message number.
+    add("display-mode",
+        cond.ATTRKIND >= 1 && cond.ATTRKIND <= 4 ? std::to_string(cond.ATTRKIND) : "any",
+        CodeText(message.m_displayMode, message.m_displayMode.Code() == CCodeValue::CODE_UNKNOWN),
+        CELL_DISPMODE, nullptr, nullptr);
+    add("message-type",
+        cond.MSGTYPE >= 2 && cond.MSGTYPE <= 4 ? std::to_string(cond.MSGTYPE) : "any",
+        CodeText(message.m_messageType, message.m_messageType.Code() == CCodeValue::CODE_UNKNOWN),
+        CELL_MSGTYPE, nullptr, nullptr);
+    add("number", cond.REPNUMSPC != 0 ? std::to_string(cond.REPNUM) : "any",
+        message.m_messageNumber.Code() == CCodeValue::NUMBER_UNKNOWN
+            ? std::string("unknown")
+            : std::to_string(message.m_messageNumber.Code()),
+        CELL_NUMBER, nullptr, nullptr);
+    return true;
+}
+
+nlohmann::ordered_json ExplanationJson(const LineExplanation& e) {
+    nlohmann::ordered_json json;
+    json["DEFNUM"] = e.defnum;
+    json["verdict"] = e.verdict;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const AttributeExplanation& a : e.attributes) {
+        nlohmann::ordered_json j;
+        j["name"] = a.name;
+        j["condition"] = ToUtf8(a.condition);
+        j["value"] = ToUtf8(a.value);
+        j["result"] = a.result;
+        j["span"] = a.span ? nlohmann::ordered_json::array({a.span->first, a.span->second})
+                           : nlohmann::ordered_json(nullptr);
+        list.push_back(std::move(j));
+    }
+    json["attributes"] = std::move(list);
+    json["note"] =
+        e.note.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(e.note);
+    return json;
+}
+
+namespace {
+
+// Texts are laid out by bytes: one byte, one column (exact for single-byte
+// code pages and ASCII; a double-byte character takes two columns in a
+// terminal, so the marks stay under it there too).
+std::string Padded(const std::string& text, std::size_t width) {
+    std::string out = text;
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+}  // namespace
+
+std::string ExplanationText(const LineExplanation& e) {
+    std::string out = "DEFNUM " + std::to_string(e.defnum) + ": " + e.verdict + "\n";
+    std::size_t nameWidth = 9;
+    std::size_t conditionWidth = 9;
+    std::size_t resultWidth = 6;
+    for (const AttributeExplanation& a : e.attributes) {
+        nameWidth = std::max(nameWidth, a.name.size());
+        conditionWidth = std::max(conditionWidth, a.condition.size());
+        resultWidth = std::max(resultWidth, a.result.size());
+    }
+    out += Padded("attribute", nameWidth) + "  " + Padded("result", resultWidth) + "  " +
+           Padded("condition", conditionWidth) + "  value\n";
+    for (const AttributeExplanation& a : e.attributes) {
+        std::string row = Padded(a.name, nameWidth) + "  " + Padded(a.result, resultWidth) + "  " +
+                          Padded(a.condition, conditionWidth) + "  ";
+        const std::size_t indent = row.size();
+        row += a.value;
+        out += row + "\n";
+        if (a.span) {
+            std::string marks(indent + a.span->first, ' ');
+            const std::size_t length = a.span->second - a.span->first;
+            marks.append(length == 0 ? 1 : length, length == 0 ? '|' : '^');
+            out += marks + "\n";
+        }
+    }
+    if (!e.note.empty()) out += "note: " + e.note + "\n";
+    return out;
+}

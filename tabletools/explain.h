@@ -1,0 +1,45 @@
+// Why one line gives one message its verdict: for each of the eight
+// attributes the condition as the table states it, the message's value, the
+// result, and where a pattern matched, the span of the value it matched.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class CCheckMessage;
+class MessageSink;
+struct DefinitionTable;
+
+struct AttributeExplanation {
+    std::string name;       // label, error-type, text, host, event-type, display-mode,
+                            // message-type, number
+    std::string condition;  // the pattern, the code, or "any"; bytes in the active code page
+    std::string value;      // the message's value, bytes in the active code page
+    std::string result;     // matched, not-matched, unknown, not-compared
+    // Start and end byte offsets in `value` of the leftmost match.
+    std::optional<std::pair<std::size_t, std::size_t>> span;
+};
+
+struct LineExplanation {
+    uint32_t defnum = 0;
+    std::string verdict;  // matched, undecided, not-matched, off
+    std::vector<AttributeExplanation> attributes;
+    // Set when a pattern of the line does not compile: the check then counts
+    // the whole line as not matched.
+    std::string note;
+};
+
+// Explains the first monitor-message line with that DEFNUM. False when the
+// table has none. The verdict and results are those of MatchDefinitions.
+bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uint32_t defnum,
+                 MessageSink& sink, LineExplanation& out);
+
+nlohmann::ordered_json ExplanationJson(const LineExplanation& explanation);
+// A small aligned table; under a value a pattern matched, "^" marks the span.
+std::string ExplanationText(const LineExplanation& explanation);

@@ -1,0 +1,121 @@
+// Reading case files: the fields of a case, and every fault named with its
+// place in the file.
+#include <gtest/gtest.h>
+
+#include "tabletools/case_file.h"
+
+namespace {
+
+TEST(CaseFile, ReadsEveryFieldOfACase) {
+    CaseFile file;
+    std::string error;
+    ASSERT_TRUE(ParseCaseFile("dir/cases.yaml",
+                              "table: {csv: tables/t.csv}\n"
+                              "cases:\n"
+                              "  - name: one\n"
+                              "    message: \"KAVS: ERROR: x\"\n"
+                              "    host: web02\n"
+                              "    local: true\n"
+                              "    event-type: Security\n"
+                              "    display-mode: 3\n"
+                              "    message-type: unknown\n"
+                              "    number: 12\n"
+                              "    catches: 10\n"
+                              "    matched: [10, 30]\n"
+                              "    undecided: []\n"
+                              "  - name: two\n"
+                              "    event-log: {log-kind: system, event-id: 7, source: S, type: "
+                              "warning, category: C, description: D}\n"
+                              "    host-unknown: yes\n"
+                              "    event-type-none: true\n"
+                              "    catches: none\n",
+                              file, error))
+        << error;
+    ASSERT_TRUE(file.table);
+    EXPECT_EQ(file.table->kind, CaseTableKind::Csv);
+    EXPECT_EQ(file.table->path, "dir/tables/t.csv");
+    ASSERT_EQ(file.cases.size(), 2u);
+    const TestCase& a = file.cases[0];
+    EXPECT_EQ(a.name, "one");
+    EXPECT_EQ(a.where.line, 3);
+    EXPECT_EQ(a.message, "KAVS: ERROR: x");
+    EXPECT_EQ(a.attributes.host, "web02");
+    EXPECT_TRUE(a.attributes.local);
+    EXPECT_EQ(a.attributes.eventType, "Security");
+    EXPECT_EQ(a.attributes.displayMode, "3");
+    EXPECT_EQ(a.attributes.messageType, "unknown");
+    EXPECT_EQ(a.attributes.number, "12");
+    EXPECT_EQ(a.catches, 10u);
+    EXPECT_EQ(a.matched, (std::vector<uint32_t>{10, 30}));
+    EXPECT_EQ(a.undecided, std::vector<uint32_t>{});
+    const TestCase& b = file.cases[1];
+    ASSERT_TRUE(b.eventLog);
+    EXPECT_EQ(b.eventLog->logKind, "system");
+    EXPECT_EQ(b.eventLog->eventId, "7");
+    EXPECT_EQ(b.eventLog->type, "warning");
+    EXPECT_EQ(b.eventLog->description, "D");
+    EXPECT_TRUE(b.attributes.hostUnknown);
+    EXPECT_TRUE(b.attributes.eventTypeNone);
+    EXPECT_FALSE(b.catches);
+    EXPECT_FALSE(b.matched);
+
+    // An absolute table path stays; a file without a table leaves it to the
+    // command line.
+    ASSERT_TRUE(ParseCaseFile("c.yaml", "table: {dir: /etc/t}\ncases: []\n", file, error));
+    EXPECT_EQ(file.table->path, "/etc/t");
+    ASSERT_TRUE(ParseCaseFile("c.yaml", "cases: []\n", file, error));
+    EXPECT_FALSE(file.table);
+}
+
+TEST(CaseFile, FaultsAreNamedWithLineAndColumn) {
+    const std::string head = "cases:\n  - name: a\n";
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"", "c.yaml: a case file must be a mapping with \"cases\""},
+        {"table: {text: t}\n", "c.yaml:1:1: the file has no \"cases\""},
+        {"tables: {text: t}\ncases: []\n", "c.yaml:1:1: unknown key \"tables\" (table, cases)"},
+        {"table: [t]\ncases: []\n", "c.yaml:1:8: \"table\" must be one of"},
+        {"table: {text: \"\"}\ncases: []\n", "c.yaml:1:15: the table path is empty"},
+        {"cases: {a: 1}\n", "c.yaml:1:8: \"cases\" must be a list"},
+        {"cases:\n  - just text\n", "c.yaml:2:5: a case must be a mapping"},
+        {head + "    message: x\n    catches: 1\n    colour: red\n",
+         "c.yaml:5:5: unknown key \"colour\""},
+        {head + "    message: x\n    message: y\n    catches: 1\n",
+         "c.yaml:4:5: \"message\" given twice"},
+        {"cases:\n  - message: x\n    catches: 1\n", "c.yaml:2:5: the case has no \"name\""},
+        {head + "    catches: 1\n", "c.yaml:2:5: the case \"a\" needs exactly one of"},
+        {head + "    message: x\n", "c.yaml:2:5: the case \"a\" has no \"catches\""},
+        {head + "    message: x\n    catches: -1\n", "c.yaml:4:14: \"catches\" must be a DEFNUM"},
+        {head + "    message: x\n    catches: 9999999999\n",
+         "c.yaml:4:14: \"catches\" is out of range"},
+        {head + "    message: x\n    catches: 1\n    matched: [1, x]\n",
+         "c.yaml:5:18: \"matched\" must be a DEFNUM"},
+        {head + "    message: x\n    catches: 1\n    local: maybe\n",
+         "c.yaml:5:12: \"local\" must be true or false"},
+        {head + "    message: {a: 1}\n    catches: 1\n",
+         "c.yaml:3:14: \"message\" must be a text or number"},
+        {head + "    event-log: {id: 1}\n    catches: 1\n",
+         "c.yaml:3:17: unknown key \"id\" in event-log"},
+        {head + "    event-log: [1]\n    catches: 1\n",
+         "c.yaml:3:16: \"event-log\" must be a mapping"},
+        {"cases: [\n", "c.yaml:2:1: "},
+        {"cases:\n  - name: \"a\n", "c.yaml:"},
+    };
+    for (const Case& c : cases) {
+        CaseFile file;
+        std::string error;
+        EXPECT_FALSE(ParseCaseFile("c.yaml", c.text, file, error)) << c.text;
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text;
+    }
+}
+
+TEST(CaseFile, UnreadableFileIsAnError) {
+    CaseFile file;
+    std::string error;
+    EXPECT_FALSE(ReadCaseFile("/nonexistent/cases.yaml", file, error));
+    EXPECT_EQ(error, "/nonexistent/cases.yaml: cannot be read");
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Explain agrees with MatchDefinitions and finds the leftmost match.
+#include <gtest/gtest.h>
+
+#include "checking/match_definitions.h"
+#include "definitions/definition_table.h"
+#include "platform/message_box.h"
+#include "tabletools/explain.h"
+#include "tabletools/line_outcome.h"
+#include "tests/tabletools/tabletools_test_support.h"
+
+namespace {
+
+class QuietSink final : public MessageSink {
+public:
+    MsgAnswer Show(const MessageRequest&) override { return MsgAnswer::Ok; }
+};
+
+TEST(Explain, VerdictAndResultsAreThoseOfTheCheck) {
+    TableLoad load = LoadTestTable();
+    ASSERT_TRUE(load.table);
+    QuietSink sink;
+    const std::vector<uint32_t> defnums = MonitorLineNumbers(load.table.get());
+    for (const char* text : {"KAVS: ERROR: disk C full", "plain", "Service Spooler stopped"}) {
+        for (const std::string host : {"", "web01", "db01"}) {
+            auto message = TestMessage(text, host);
+            std::vector<LineResult> results(defnums.size(), LineResult{});
+            MatchDefinitions(*message, load.table.get(), results, sink);
+            for (std::size_t k = 0; k < defnums.size(); ++k) {
+                if (k > 0 && defnums[k] == defnums[k - 1]) continue;  // the second 70
+                LineExplanation e;
+                ASSERT_TRUE(ExplainLine(*load.table, *message, defnums[k], sink, e));
+                const int32_t v = results[k][CELL_LINE];
+                const char* verdict = v == LINE_MATCHED          ? "matched"
+                                      : v == LINE_UNKNOWN        ? "undecided"
+                                      : v == RESULT_NOT_COMPARED ? "off"
+                                                                 : "not-matched";
+                EXPECT_EQ(e.verdict, verdict) << text << " " << defnums[k];
+                ASSERT_EQ(e.attributes.size(), 8u);
+                for (int cell = CELL_LABEL; cell <= CELL_NUMBER; ++cell) {
+                    const int32_t r = results[k][cell];
+                    const std::string& word = e.attributes[cell - 1].result;
+                    if (v == RESULT_NOT_COMPARED) {
+                        EXPECT_EQ(word, "not-compared");
+                    } else {
+                        EXPECT_EQ(word, r == RESULT_MATCH     ? "matched"
+                                        : r == RESULT_UNKNOWN ? "unknown"
+                                                              : "not-matched")
+                            << text << " " << defnums[k] << " cell " << cell;
+                    }
+                }
+            }
+        }
+    }
+    LineExplanation e;
+    EXPECT_FALSE(ExplainLine(*load.table, *TestMessage("x"), 99, sink, e));
+}
+
+TEST(Explain, SpanIsTheLeftmostMatch) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        std::size_t start, end;
+    } cases[] = {
+        {"disk", "a disk and a disk", 2, 6},
+        {"d.*k", "a disk and a disk", 2, 17},
+        {"^a", "a disk", 0, 1},
+        {"x*", "abc", 0, 0},
+        {"k$", "a disk", 5, 6},
+    };
+    QuietSink sink;
+    for (const Case& c : cases) {
+        DefinitionTable table;
+        EvntActDef def;
+        def.DEFNUM = 1;
+        def.EVNTTYPE = 1;
+        LuMsg cond;
+        cond.MSGTXTSPC = 1;
+        cond.MSGTXT = c.pattern;
+        def.condition = cond;
+        table.definitions.push_back(def);
+        LineExplanation e;
+        ASSERT_TRUE(ExplainLine(table, *TestMessage(c.text), 1, sink, e));
+        ASSERT_EQ(e.attributes[2].name, "text");
+        ASSERT_TRUE(e.attributes[2].span) << c.pattern;
+        EXPECT_EQ(e.attributes[2].span->first, c.start) << c.pattern;
+        EXPECT_EQ(e.attributes[2].span->second, c.end) << c.pattern;
+        EXPECT_FALSE(e.attributes[0].span);  // label: any
+    }
+}
+
+TEST(Explain, APatternThatDoesNotCompileIsNoted) {
+    TableLoad load = LoadTestTable();
+    QuietSink sink;
+    LineExplanation e;
+    ASSERT_TRUE(ExplainLine(*load.table, *TestMessage("disk full"), 60, sink, e));
+    EXPECT_EQ(e.verdict, "not-matched");
+    EXPECT_NE(e.note.find("text pattern does not compile"), std::string::npos);
+    EXPECT_NE(ExplanationText(e).find("note: "), std::string::npos);
+    EXPECT_EQ(ExplanationJson(e)["note"], e.note);
+}
+
+}  // namespace
