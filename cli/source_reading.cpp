@@ -161,7 +161,8 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
         return false;
     }
     if (request.encoding) {
-        if (request.kind == "evtlog" || request.kind == "evtx" || request.kind == "journal") {
+        if (request.kind == "evtlog" || request.kind == "evtx" || request.kind == "journal" ||
+            request.kind == "jsonl") {
             error = "--encoding belongs to --source evtcsv, syslog, monlog, msgfind or evhistcsv";
             return false;
         }
@@ -253,8 +254,9 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
         ShowMessage(sink, IDS_OUT_OF_MEMORY);
         return EXIT_LOAD;
     }
-    if (request.encoding) {
-        static_cast<FileMsgReader&>(*reader).SetEncoding(
+    if (auto* fileReader = dynamic_cast<FileMsgReader*>(reader.get());
+        fileReader != nullptr && request.encoding) {
+        fileReader->SetEncoding(
             ParseSourceEncoding(*request.encoding).value_or(SourceEncoding::Automatic));
     }
     return EXIT_OK;

@@ -105,7 +105,17 @@ void CodePageStream::Convert(std::string_view block, std::string& out) {
         return;
     }
     if (held_.empty()) {
-        Run(block, false, out);
+        // ASCII is the same bytes in every supported code page: a block of
+        // it needs no conversion (most of a typical log).
+        bool ascii = true;
+        for (char c : block) {
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        }
+        if (ascii) {
+            out.append(block);
+        } else {
+            Run(block, false, out);
+        }
         return;
     }
     // The held bytes go first: one copy of the block, only when a
