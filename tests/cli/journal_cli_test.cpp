@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string JournalRemote() {
-    for (const char* path :
-         {"/usr/lib/systemd/systemd-journal-remote", "/lib/systemd/systemd-journal-remote"}) {
-        if (::access(path, X_OK) == 0) return path;
-    }
-    return {};
-}
-
 TEST(JournalCli, ReadsAJournalFileWithinItsTimes) {
     const std::string tool = JournalRemote();
     if (tool.empty()) GTEST_SKIP() << "systemd-journal-remote is not installed";

@@ -17,14 +17,6 @@
 
 namespace {
 
-std::string JournalRemote() {
-    for (const char* path :
-         {"/usr/lib/systemd/systemd-journal-remote", "/lib/systemd/systemd-journal-remote"}) {
-        if (::access(path, X_OK) == 0) return path;
-    }
-    return {};
-}
-
 // 2026-12-21 10:15:30 UTC, in microseconds, plus `seconds`.
 std::uint64_t At(std::uint64_t seconds) { return (1797848130ULL + seconds) * 1000000ULL; }
 

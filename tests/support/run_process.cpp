@@ -128,3 +128,11 @@ std::string ReadWholeFile(const std::string& path) {
     s << in.rdbuf();
     return s.str();
 }
+
+std::string JournalRemote() {
+    for (const char* path :
+         {"/usr/lib/systemd/systemd-journal-remote", "/lib/systemd/systemd-journal-remote"}) {
+        if (::access(path, X_OK) == 0) return path;
+    }
+    return {};
+}

@@ -37,3 +37,7 @@ private:
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
+// The systemd-journal-remote program, which writes journal files from export
+// streams; empty when it is not installed.
+std::string JournalRemote();
