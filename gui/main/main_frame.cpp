@@ -1,11 +1,16 @@
 #include "gui/main/main_frame.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
 #include "gui/common/ui_text.h"
+#include "gui/main/about_box.h"
 #include "gui/main/artwork.h"
 #include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
@@ -22,6 +27,7 @@ CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
     setWindowTitle(ResQString(62010).trimmed());
     setWindowIcon(AppIcon());
     setMinimumWidth(kMinimumWidth);
+    setAcceptDrops(true);
 
     statusBar_ = new CLogoStatusBar(this);
     setStatusBar(statusBar_);
@@ -106,6 +112,9 @@ void CMainFrame::BuildMenus() {
     file->addAction(MakeAction(
         CMD_RELOAD_DEFINITION, 128003, [v] { v->ReloadDefinition(); },
         QKeySequence(Qt::CTRL | Qt::Key_R)));
+    recentMenu_ = file->addMenu(MenuText(165010));
+    recentMenu_->setObjectName(QStringLiteral("recentTables"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &CMainFrame::FillRecentMenu);
     file->addSeparator();
     file->addAction(MakeAction(CMD_EXIT, 128004, [this] { close(); }));
 
@@ -151,7 +160,8 @@ void CMainFrame::BuildMenus() {
         if (hooks.about) {
             hooks.about();
         } else {
-            ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
+            CAboutBox box(QApplication::activeWindow());
+            box.exec();
         }
     }));
 
@@ -234,4 +244,63 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         onClose();
     }
     event->accept();
+}
+
+namespace {
+
+// The first local file or folder of a drag, empty when it holds none.
+QString DroppedPath(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls()) {
+        return QString();
+    }
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return QString();
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (onDropPath && !DroppedPath(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QString path = DroppedPath(event->mimeData());
+    if (path.isEmpty() || !onDropPath) {
+        return;
+    }
+    event->acceptProposedAction();
+    onDropPath(path);
+    UpdateCommandUi();
+}
+
+void CMainFrame::FillRecentMenu() {
+    recentMenu_->clear();
+    const std::vector<RecentTable> tables = recentTables ? recentTables() : std::vector<RecentTable>{};
+    if (tables.empty()) {
+        recentMenu_->addAction(ResQString(165011))->setEnabled(false);
+        return;
+    }
+    int number = 1;
+    for (const RecentTable& table : tables) {
+        // A number as the mnemonic; an "&" in the path is no mnemonic.
+        QString text = QString(table.path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (number < 10) {
+            text = QStringLiteral("&%1 %2").arg(number).arg(text);
+        }
+        ++number;
+        QAction* action = recentMenu_->addAction(text);
+        action->setData(table.path);
+        connect(action, &QAction::triggered, this, [this, table] {
+            if (onOpenRecent) {
+                onOpenRecent(table);
+            }
+            UpdateCommandUi();
+        });
+    }
 }

@@ -365,6 +365,21 @@ void CVexorinView::ReloadDefinition() {
     }
 }
 
+void CVexorinView::ShowReadMessages() {
+    QWidget* wanted = hooks_.messageWindows[SELECT_MESSAGE_WINDOW].data();
+    if (wanted == nullptr) {
+        return;
+    }
+    for (auto& window : hooks_.messageWindows) {
+        if (window != nullptr && window != wanted && window->isVisible()) {
+            window->hide();
+        }
+    }
+    wanted->show();
+    wanted->raise();
+    wanted->activateWindow();
+}
+
 void CVexorinView::SelectColumn() {
     if (!hooks_.selectColumn) {
         ShowNotAvailable();

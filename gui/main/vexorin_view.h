@@ -64,6 +64,9 @@ public:
     void ReloadDefinition();
     void SelectColumn();
     void ShowMessageWindow(int slot);
+    // Shows the Select Message window with the list just read (by the rule
+    // that at most one message window is visible).
+    void ShowReadMessages();
 
     // What the program does when the view goes: column widths into the
     // state, then the bar flags and the main window geometry into the
