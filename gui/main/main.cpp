@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "gui/common/window_placement.h"
+#include "gui/main/about_box.h"
 #include "gui/main/action_displays.h"
 #include "gui/main/help_window.h"
 #include "gui/main/main_frame.h"
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
                 // The product's version dialog, else our own box.
                 void* owner = reinterpret_cast<void*>(view.window()->winId());
                 if (!appState.ShowAbout(owner)) {
-                    ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
+                    CAboutBox box(view.window());
+                    box.exec();
                 }
             };
         };
