@@ -57,6 +57,8 @@ public:
         return !dialog_.wasCanceled();
     }
 
+    bool Cancelled() const { return dialog_.wasCanceled(); }
+
 private:
     QProgressDialog dialog_;
     QElapsedTimer clock_;
@@ -129,7 +131,10 @@ bool RunWithBusyDialog(QWidget* parent, const QString& label, std::function<void
     QEventLoop loop;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        if (shared->done) {
+        // A cancel counts even when the work has finished meanwhile.
+        if (progress.Cancelled()) {
+            loop.quit();
+        } else if (shared->done) {
             finished = true;
             loop.quit();
         } else if (!progress.Poll()) {

@@ -1,12 +1,12 @@
 #include "gui/main/main_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QToolBar>
 
 #include "gui/common/ui_text.h"
@@ -281,7 +281,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 
 void CMainFrame::FillRecentMenu() {
     recentMenu_->clear();
-    const std::vector<RecentTable> tables = recentTables ? recentTables() : std::vector<RecentTable>{};
+    const std::vector<RecentTable> tables =
+        recentTables ? recentTables() : std::vector<RecentTable>{};
     if (tables.empty()) {
         recentMenu_->addAction(ResQString(165011))->setEnabled(false);
         return;

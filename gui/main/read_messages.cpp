@@ -57,8 +57,8 @@ public:
         CReadMsgDlg dialog(settings_, now, parent);
         bool accepted = false;
         if (!file.isEmpty()) {
-            dialog.Preset(choice < 0 ? CReadMsgDlg::kSyslog : static_cast<CReadMsgDlg::Choice>(choice),
-                          file);
+            dialog.Preset(
+                choice < 0 ? CReadMsgDlg::kSyslog : static_cast<CReadMsgDlg::Choice>(choice), file);
             if (choice >= 0) {
                 dialog.accept();
                 accepted = dialog.result() == QDialog::Accepted;

@@ -116,8 +116,8 @@ DroppedFile ClassifyDroppedFile(const QString& path) {
     dropped.choice = SourceChoiceOf(path, head);
     // A CSV file without the table's version line: an event-viewer export
     // or a table of the earlier layout.
-    dropped.kind = dropped.choice == CReadMsgDlg::kEventCsv ? DroppedKind::kUnclear
-                                                            : DroppedKind::kSource;
+    dropped.kind =
+        dropped.choice == CReadMsgDlg::kEventCsv ? DroppedKind::kUnclear : DroppedKind::kSource;
     return dropped;
 }
 
@@ -129,15 +129,14 @@ DefinitionReaders BusyReaders(DefinitionReaders readers) {
                 bool outOfMemory = false;
             };
             auto result = std::make_shared<Result>();
-            const bool finished =
-                RunWithBusyDialog(QApplication::activeWindow(), ResQString(165003),
-                                  [read, path, result] {
-                                      try {
-                                          result->load = read(path);
-                                      } catch (const std::bad_alloc&) {
-                                          result->outOfMemory = true;
-                                      }
-                                  });
+            const bool finished = RunWithBusyDialog(QApplication::activeWindow(),
+                                                    ResQString(165003), [read, path, result] {
+                                                        try {
+                                                            result->load = read(path);
+                                                        } catch (const std::bad_alloc&) {
+                                                            result->outOfMemory = true;
+                                                        }
+                                                    });
             if (!finished) {
                 TableLoad cancelled;
                 cancelled.code = kLoadCancelled;

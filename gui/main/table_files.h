@@ -32,7 +32,7 @@ enum class DroppedKind {
 
 struct DroppedFile {
     DroppedKind kind = DroppedKind::kNothing;
-    QString path;    // the folder for kTableFolder, else the file
+    QString path;     // the folder for kTableFolder, else the file
     int choice = -1;  // for kSource: the Read Messages choice it reads as, -1 unknown
 };
 

@@ -71,7 +71,9 @@ bool CVexorinApp::InitInstance() {
     frame_->onClose = [this] { CloseView(); };
     frame_->onDropPath = [this](const QString& path) { OpenDropped(path); };
     frame_->recentTables = [this] { return RecentTables(store_, state_.historyLength); };
-    frame_->onOpenRecent = [this](const RecentTable& table) { LoadTable(table.source, table.path); };
+    frame_->onOpenRecent = [this](const RecentTable& table) {
+        LoadTable(table.source, table.path);
+    };
     view_->InitialUpdate(frame_.get());
     frame_->show();
     frame_->repaint();
@@ -145,8 +147,9 @@ void CVexorinApp::OpenDropped(const QString& path) {
         question.icon = MsgIcon::Question;
         question.buttons = MsgButtons::YesNo;
         question.stringId = 165030;
-        dropped.kind = DefaultMessageSink().Show(question) == MsgAnswer::Yes ? DroppedKind::kTableCsv
-                                                                              : DroppedKind::kSource;
+        dropped.kind = DefaultMessageSink().Show(question) == MsgAnswer::Yes
+                           ? DroppedKind::kTableCsv
+                           : DroppedKind::kSource;
     }
     switch (dropped.kind) {
         case DroppedKind::kTableFolder:
