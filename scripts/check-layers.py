@@ -18,8 +18,8 @@ BELOW = {
     "gui/common": ["session", "sources", "checking", "definitions", "platform"],
     "gui/messages": ["gui/common", "session", "sources", "checking", "definitions", "platform"],
     "gui/actions": ["gui/common", "session", "sources", "checking", "definitions", "platform"],
-    "gui/main": ["gui/messages", "gui/actions", "gui/common", "session", "sources", "checking",
-                 "definitions", "platform"],
+    "gui/main": ["gui/messages", "gui/actions", "gui/common", "tabletools", "session", "sources",
+                 "checking", "definitions", "platform"],
 }
 FOLDERS = sorted(BELOW, key=len, reverse=True)
 INCLUDE = re.compile(r'\s*#\s*include\s+([<"])([^">]+)[">]')

@@ -25,6 +25,7 @@
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/read_messages_dialog.h"
 #include "gui/messages/select_message_dialog.h"
+#include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
@@ -350,6 +351,8 @@ private slots:
     }
     void topMenusHaveMnemonicsOfTheirOwn() {
         QFETCH(int, language);
+        const bool japanese = language == int(UiLanguage::Japanese);
+        SetActiveCodePage(japanese ? CODEPAGE_SHIFT_JIS : CODEPAGE_WINDOWS_1252);
         SetResourceLanguage(static_cast<UiLanguage>(language));
         Started s;
         QSet<QChar> keys;
@@ -362,6 +365,10 @@ private slots:
             keys.insert(key);
         }
         QCOMPARE(keys.size(), 5);
+        if (japanese) {
+            QCOMPARE(s.app->Frame()->menuBar()->actions()[3]->text(), QStringLiteral("設定(&S)"));
+        }
+        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
         SetResourceLanguage(UiLanguage::English);
     }
 
