@@ -7,6 +7,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/global_options.h"
+#include "vexorin_version.h"
 
 namespace {
 

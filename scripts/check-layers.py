@@ -15,11 +15,11 @@ BELOW = {
     "session": ["sources", "checking", "definitions", "platform"],
     "tabletools": ["sources", "checking", "definitions", "platform"],
     "cli": ["tabletools", "session", "sources", "checking", "definitions", "platform"],
-    "gui/common": ["session", "sources", "checking", "definitions", "platform"],
-    "gui/messages": ["gui/common", "session", "sources", "checking", "definitions", "platform"],
-    "gui/actions": ["gui/common", "session", "sources", "checking", "definitions", "platform"],
-    "gui/main": ["gui/messages", "gui/actions", "gui/common", "tabletools", "session", "sources",
-                 "checking", "definitions", "platform"],
+    "gui/common": ["tabletools", "session", "sources", "checking", "definitions", "platform"],
+    "gui/messages": ["gui/common", "tabletools", "session", "sources", "checking", "definitions", "platform"],
+    "gui/actions": ["gui/common", "tabletools", "session", "sources", "checking", "definitions", "platform"],
+    "gui/main": ["gui/messages", "gui/actions", "gui/common", "tabletools", "session", "sources", "checking",
+                 "definitions", "platform"],
 }
 FOLDERS = sorted(BELOW, key=len, reverse=True)
 INCLUDE = re.compile(r'\s*#\s*include\s+([<"])([^">]+)[">]')

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build with warnings as
 # errors, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and each fuzz target for a few seconds from its seed corpus.
+# each fuzz target for a few seconds from its seed corpus, and the Debian
+# package (built, its contents and lintian checked, run from an unpacked copy).
 #
 #   scripts/test.sh            all of it
 #   FUZZ_SECONDS=60 scripts/test.sh   longer fuzz runs
-#   STAGES="debug" scripts/test.sh    only some stages (debug, sanitize, fuzz)
+#   STAGES="debug" scripts/test.sh    only some stages (debug, sanitize, fuzz, package)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
-stages=${STAGES:-"debug sanitize fuzz"}
+stages=${STAGES:-"debug sanitize fuzz package"}
 fuzz_seconds=${FUZZ_SECONDS:-5}
 
 "$root/scripts/install-deps.sh"
@@ -53,6 +54,10 @@ for stage in $stages; do
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXORIN_FUZZ=ON -DVEXORIN_WERROR=ON >/dev/null
         cmake --build "$root/build/fuzz" -j "$jobs"
         "$root/scripts/run-fuzzers.sh" "$root/build/fuzz/fuzz" "$fuzz_seconds"
+        ;;
+    package)
+        echo "== Debian package"
+        JOBS=$jobs "$root/scripts/check-package.sh" "$root/build/package"
         ;;
     *)
         echo "unknown stage: $stage" >&2

@@ -220,7 +220,9 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
         ok = ::fstat(fd, &st) == 0;
         const off_t before = st.st_size;
         if (ok && !(WriteWhole(fd, bytes) && FlushByClosingDuplicate(fd))) {
-            (void)::ftruncate(fd, before);
+            // Best effort: the failed append is reported either way.
+            const bool cut = ::ftruncate(fd, before) == 0;
+            static_cast<void>(cut);
             ok = false;
         }
     }

@@ -9,8 +9,9 @@
 
 #include "gui/common/ui_text.h"
 #include "gui/main/artwork.h"
+#include "vexorin_version.h"
 
-QString BuiltVersion() { return QStringLiteral(VEXORIN_GUI_VERSION); }
+QString BuiltVersion() { return QString::fromLatin1(kVexorinVersion); }
 
 CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("about"));

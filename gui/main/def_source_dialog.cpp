@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include "gui/main/file_chooser.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
+#include "session/resource_places.h"
 
 namespace {
 
@@ -153,8 +155,22 @@ void CDefSourceDlg::Open() {
     radios_[choice_]->setChecked(true);
     directoryBox_->setEditText(directory_);
     csvBox_->setEditText(csvFile_);
-    FillHistory(directoryBox_, store_.LoadHistory("DEF_DIRPATH", state_.historyLength));
-    FillHistory(csvBox_, store_.LoadHistory("DEF_CSVFILE", state_.historyLength));
+    const std::vector<std::string> directories =
+        store_.LoadHistory("DEF_DIRPATH", state_.historyLength);
+    const std::vector<std::string> csvFiles =
+        store_.LoadHistory("DEF_CSVFILE", state_.historyLength);
+    FillHistory(directoryBox_, directories);
+    FillHistory(csvBox_, csvFiles);
+    // A user who has never chosen a table, on a machine without the product,
+    // is offered the examples that come with the program.
+    if (directoryBox_->currentText().isEmpty()) {
+        if (std::optional<std::string> offer = FirstStartDirectory(
+                state_.productDefinitionAvailable, directories, csvFiles, examplesDirectory)) {
+            choice_ = defsource::kDirectory;
+            radios_[choice_]->setChecked(true);
+            directoryBox_->setEditText(QFile::decodeName(QByteArray::fromStdString(*offer)));
+        }
+    }
     UpdateEnabling();
     int x = 0;
     int y = 0;

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "gui/main/definition_loader.h"
@@ -30,6 +31,8 @@ public:
     std::function<void()> onResultsChanged;
     std::function<void()> onUpdateTitle;
     std::function<void(int)> onHelp;
+    // The examples' folder offered to a first start; nothing for none.
+    std::optional<std::string> examplesDirectory;
 
     void accept() override;
     void done(int result) override;

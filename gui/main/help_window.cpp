@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "gui/common/ui_text.h"
+#include "session/resource_places.h"
 #include "gui/main/view_hooks.h"
 #include "session/app_state.h"
 
@@ -60,8 +61,6 @@ QString CanonicalOrClean(const QString& path) {
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
-bool IsDirectory(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
-
 }  // namespace
 
 std::span<const HelpTopic> HelpTopics() { return kTopics; }
@@ -83,22 +82,10 @@ QString HelpLanguageFolder(int languageMode) {
 }
 
 QString FindHelpDirectory() {
-    const QByteArray chosen = qgetenv("VEXORIN_HELP_DIR");
-    if (!chosen.isEmpty()) {
-        return QString::fromLocal8Bit(chosen);
+    if (std::optional<std::string> found = FindHelpFolder()) {
+        return QFile::decodeName(QByteArray::fromStdString(*found));
     }
-    const QString installed =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/vexorin/help");
-    if (IsDirectory(installed)) {
-        return installed;
-    }
-#ifdef VEXORIN_HELP_SOURCE_DIR
-    const QString sources = QString::fromUtf8(VEXORIN_HELP_SOURCE_DIR);
-    if (IsDirectory(sources)) {
-        return sources;
-    }
-#endif
-    return installed;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/vexorin/help");
 }
 
 // ---------------------------------------------------------------------------

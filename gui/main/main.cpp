@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "session/app_state.h"
 #include "session/profile_settings_store.h"
+#include "session/resource_places.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         };
         CVexorinApp app(store);
         app.help = [&help](int context) { help.Show(context); };
+        app.examplesDirectory = FindExamplesDirectory();
         app.viewExtensions = {HelpExtension(help),       MessageWindowsExtension(),
                               ReadMessagesExtension(),   ActionDisplaysExtension(),
                               SearchCommandsExtension(), about};

@@ -1,5 +1,6 @@
 #include "gui/main/read_messages.h"
 
+#include <QFile>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
@@ -10,6 +11,7 @@
 #include "gui/messages/check_steps.h"
 #include "gui/messages/read_messages_dialog.h"
 #include "gui/messages/select_message_dialog.h"
+#include "session/resource_places.h"
 #include "session/session_state.h"
 
 namespace {
@@ -30,6 +32,12 @@ public:
         services.showHelp = steps.showHelp;
         services.chooseFile = [](QWidget* parent, const QString& start, const QString& filter) {
             return DefaultFileChooser().ChooseFile(parent, start, filter, true);
+        };
+        // While the examples' table is loaded, Browse opens among the examples.
+        services.browseFallback = [&state] {
+            std::optional<std::string> start =
+                ExamplesBrowseStart(FileSystemPath(state.definitionPath), FindExamplesDirectory());
+            return start ? QFile::decodeName(QByteArray::fromStdString(*start)) : QString();
         };
         hooks.readMessages = [this, services, &state](QWidget* parent) {
             return Read(services, state, parent, QString(), -1);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "gui/main/definition_loader.h"
 #include "gui/main/view_hooks.h"
@@ -52,6 +53,8 @@ public:
     // Help for the dialogs shown while there is no view (the start-up
     // Specify Definition File dialog); the view's own hook comes first.
     std::function<void(int context)> help;
+    // The examples' folder the start-up dialog may offer (main sets it).
+    std::optional<std::string> examplesDirectory;
     // What the main view is made of: the windows and dialogs that fill in its
     // hooks, in order.
     ViewExtensions viewExtensions;

@@ -93,7 +93,7 @@ constexpr int kRecordsSkipped = 32401;
 
 }  // namespace
 
-QString ReadMsgBrowseStart(const QString& text) {
+QString ReadMsgBrowseStart(const QString& text, const QString& fallback) {
     QString rest = text;
     while (!rest.isEmpty()) {
         const QFileInfo info(rest);
@@ -109,7 +109,7 @@ QString ReadMsgBrowseStart(const QString& text) {
             rest = rest.left(slash);
         }
     }
-    return QDir::currentPath();
+    return fallback.isEmpty() ? QDir::currentPath() : fallback;
 }
 
 CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWidget* parent)
@@ -296,7 +296,8 @@ void CReadMsgDlg::Browse() {
     if (!services_.chooseFile) {
         return;
     }
-    const QString start = ReadMsgBrowseStart(file_->currentText());
+    const QString start = ReadMsgBrowseStart(
+        file_->currentText(), services_.browseFallback ? services_.browseFallback() : QString());
     const int filter = choices_->checkedId() == kEvtxFile ? kEvtxFileFilter : kFileFilter;
     const QString chosen = services_.chooseFile(this, start, FileDialogFilter(ResQString(filter)));
     if (!chosen.isEmpty()) {

@@ -28,6 +28,9 @@ struct ReadMsgServices {
     // empty text when the user cancelled.
     std::function<QString(QWidget* parent, const QString& startDirectory, const QString& filter)>
         chooseFile;
+    // Where Browse starts when the file box names no existing place; an
+    // empty text (or no function) for the process's current directory.
+    std::function<QString()> browseFallback;
 };
 
 class CReadMsgDlg : public QDialog {
@@ -95,4 +98,4 @@ private:
 // Where the file-open dialog starts for the text of the file box: the text
 // cut back at its last "/" while it names nothing that exists or names a
 // plain file; the current directory when nothing is left.
-QString ReadMsgBrowseStart(const QString& text);
+QString ReadMsgBrowseStart(const QString& text, const QString& fallback = QString());

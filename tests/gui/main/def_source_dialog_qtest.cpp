@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <optional>
 
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/vexorin_app.h"
@@ -25,6 +26,7 @@ class DefSourceDialogTest : public QObject {
         int titleUpdates = 0;
         int resultChanges = 0;
         std::vector<int> helpContexts;
+        std::optional<std::string> examples;
 
         explicit Fixture(bool productAvailable = true) {
             state.productDefinitionAvailable = productAvailable;
@@ -36,6 +38,7 @@ class DefSourceDialogTest : public QObject {
             dialog->onUpdateTitle = [this] { ++titleUpdates; };
             dialog->onResultsChanged = [this] { ++resultChanges; };
             dialog->onHelp = [this](int id) { helpContexts.push_back(id); };
+            dialog->examplesDirectory = examples;
             dialog->Open();
             dialog->show();
             dialog->activateWindow();
@@ -328,6 +331,68 @@ private slots:
         QCOMPARE(chooser.lastFilter, QStringLiteral("CSV file(*.csv);;All files(*)"));
         QVERIFY(chooser.lastMustExist);
         QCOMPARE(f.Control<QComboBox>("3205")->currentText(), file);
+    }
+
+    // A first start (no product, no table chosen before) gets the examples'
+    // folder in the directory box and that choice selected, so Enter loads
+    // it; any saved history or an installed product keeps the dialog as it
+    // was.
+    void firstStartOffersTheExamples() {
+        const std::string examples = std::string(VEXORIN_SOURCE_DIR) + "/examples";
+        using Histories = std::vector<std::pair<std::string, std::vector<std::string>>>;
+        struct Case {
+            const char* what;
+            bool product;
+            int source;
+            Histories histories;
+            QString directoryText;
+            const char* checked;
+        } cases[] = {
+            {"first start", false, 1, {}, QString::fromStdString(examples), "3201"},
+            {"first start, saved CSV source",
+             false,
+             2,
+             {},
+             QString::fromStdString(examples),
+             "3201"},
+            {"product installed", true, 0, {}, QString(), "3200"},
+            {"a directory saved", false, 1, {{"DEF_DIRPATH", {"/old/a"}}}, "/old/a", "3201"},
+            {"a CSV file saved", false, 2, {{"DEF_CSVFILE", {"/c.csv"}}}, QString(), "3202"},
+        };
+        for (const Case& c : cases) {
+            Fixture f(c.product);
+            f.examples = examples;
+            f.state.definitionSource = c.source;
+            f.store.histories = c.histories;
+            f.Open();
+            QVERIFY2(f.Control<QComboBox>("3203")->currentText() == c.directoryText, c.what);
+            QVERIFY2(f.Control<QRadioButton>(c.checked)->isChecked(), c.what);
+        }
+
+        // Enter on the offered folder loads its table and remembers it.
+        Fixture f(false);
+        f.examples = examples;
+        f.state.definitionSource = 1;
+        f.readers.numbers = {10};
+        f.Open();
+        QTest::keyClick(f.dialog.get(), Qt::Key_Return);
+        QVERIFY(f.sink.shown.empty());
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.readers.textPaths, std::vector<std::string>{examples + "/abevtact"});
+        QCOMPARE(f.state.definitionPath, examples);
+        QCOMPARE(f.store.LoadHistory("DEF_DIRPATH", 5), std::vector<std::string>{examples});
+        // Opened again (the same run), the history now leads.
+        f.dialog->Open();
+        QCOMPARE(f.Control<QComboBox>("3203")->currentText(), QString::fromStdString(examples));
+    }
+
+    // Without an examples' folder the first start is as before: an empty box.
+    void firstStartWithoutExamplesLeavesTheBoxEmpty() {
+        Fixture f(false);
+        f.state.definitionSource = 1;
+        f.Open();
+        QCOMPARE(f.Control<QComboBox>("3203")->currentText(), QString());
+        QVERIFY(f.Control<QRadioButton>("3201")->isChecked());
     }
 
     void positionIsSavedOnCloseAndRestoredOnOpen() {

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "gui/messages/read_messages_dialog.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
-#include "gui/messages/read_messages_dialog.h"
 #include "tests/support/evt_builder.h"
 #include "tests/support/evtx_builder.h"
 #include "tests/support/window_test_support.h"
@@ -468,6 +468,34 @@ private slots:
         QCOMPARE(Control<QComboBox>(&dialog, "3317")->currentText(),
                  f.dir.path() + "/no/such/dir/file.log");
         QCOMPARE(ReadMsgBrowseStart("relative-name-that-does-not-exist"), QDir::currentPath());
+    }
+
+    // With a fallback (the examples' folder while their table is loaded), a
+    // box that names no existing place starts there; one that does keeps its
+    // own start.
+    void browseFallbackStandsInForTheCurrentDirectory() {
+        Fixture f;
+        const QString path = f.Write("pick.log", "x\n");
+        ReadMsgServices services = f.Services();
+        const QString fallback = f.dir.path() + "/examples";
+        services.browseFallback = [&fallback] { return fallback; };
+        CReadMsgDlg dialog(f.settings, services);
+        Open(dialog);
+        Choose(&dialog, 2);
+        struct Case {
+            QString text;
+            QString start;
+        } cases[] = {
+            {QString(), fallback},
+            {QStringLiteral("relative-name-that-does-not-exist"), fallback},
+            {path, f.dir.path()},
+        };
+        for (const Case& c : cases) {
+            SetText(&dialog, "3317", c.text);
+            Control<QPushButton>(&dialog, "3318")->click();
+            QCOMPARE(f.browseStart, c.start);
+        }
+        QCOMPARE(ReadMsgBrowseStart(QString(), QString()), QDir::currentPath());
     }
 
     void evtxFileAndJournalAreChoicesOfTheirOwn() {
