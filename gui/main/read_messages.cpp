@@ -67,7 +67,10 @@ public:
         if (!file.isEmpty()) {
             dialog.Preset(
                 choice < 0 ? CReadMsgDlg::kSyslog : static_cast<CReadMsgDlg::Choice>(choice), file);
-            if (choice >= 0) {
+            // Read at once unless the kind needs options the user sets (the
+            // event-viewer CSV's log, the monitoring log's label).
+            if (choice >= 0 && choice != CReadMsgDlg::kEventCsv &&
+                choice != CReadMsgDlg::kMonitorLog) {
                 dialog.accept();
                 accepted = dialog.result() == QDialog::Accepted;
             }

@@ -1,6 +1,7 @@
 // Modern desktop habits of the main window: a table or a file of messages
 // dropped on it, Recent Tables in the File menu, the menus' mnemonics, the
 // About box, and a long table load that the user cancels.
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
@@ -212,6 +213,25 @@ private slots:
         QCOMPARE(s.Rows(), 1);
         QCOMPARE(s.app->State().definitionSource, 2);
         QCOMPARE(s.store.LoadHistory("DEF_CSVFILE", 5).front(), csv.toStdString());
+    }
+
+    void anUnclearCsvReadAsMessagesOpensReadMessagesOnTheCsvChoice() {
+        Started s;
+        const QString csv = WriteFile(s.dir.filePath("ev.csv"), "Level,Date and Time\n");
+        s.sink.answer = MsgAnswer::No;
+        QString file;
+        int choice = -1;
+        WhenDialogOpens<CReadMsgDlg>([&](CReadMsgDlg& d) {
+            file = Control<QComboBox>(d, "3317")->currentText();
+            choice = d.findChild<QButtonGroup*>()->checkedId();
+            d.reject();
+        });
+        Drop(s.app->Frame(), csv);
+        QCOMPARE(s.sink.Ids(), std::vector<int>{165030});
+        QCOMPARE(file, csv);
+        QCOMPARE(choice, int(CReadMsgDlg::kEventCsv));
+        QVERIFY(s.readers.csvPaths.empty());
+        QCOMPARE(s.Rows(), 2);
     }
 
     void aDroppedSyslogIsReadIntoSelectMessage() {
