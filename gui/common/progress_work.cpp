@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "gui/common/ui_text.h"
@@ -18,14 +19,26 @@ namespace {
 constexpr std::size_t kSlice = 256;
 constexpr int kPollMs = 15;
 
+// The test delay runs on the worker thread too: it is copied under the lock,
+// so that a test may replace it while a copy runs.
+std::mutex& TestDelayLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 std::function<void()>& TestDelay() {
     static std::function<void()> delay;
     return delay;
 }
 
 void RunTestDelay() {
-    if (TestDelay()) {
-        TestDelay()();
+    std::function<void()> delay;
+    {
+        const std::lock_guard<std::mutex> hold(TestDelayLock());
+        delay = TestDelay();
+    }
+    if (delay) {
+        delay();
     }
 }
 
@@ -109,7 +122,10 @@ private:
 
 }  // namespace
 
-void SetProgressTestDelay(std::function<void()> delay) { TestDelay() = std::move(delay); }
+void SetProgressTestDelay(std::function<void()> delay) {
+    const std::lock_guard<std::mutex> hold(TestDelayLock());
+    TestDelay() = std::move(delay);
+}
 
 bool RunWithBusyDialog(QWidget* parent, const QString& label, std::function<void()> work) {
     struct Shared {

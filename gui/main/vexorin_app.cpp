@@ -7,8 +7,10 @@
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/file_chooser.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/message_window_manager.h"
 #include "gui/main/table_files.h"
 #include "gui/main/vexorin_view.h"
+#include "gui/main/view_state_saver.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 
@@ -166,7 +168,7 @@ void CVexorinApp::OpenDropped(const QString& path) {
                 break;
             }
             if (hooks.readFile(frame_.get(), dropped.path, dropped.choice)) {
-                view_->ShowReadMessages();
+                frame_->MessageWindows().ShowReadList();
             }
             break;
         }
@@ -187,8 +189,9 @@ void CVexorinApp::CloseView() {
         return;
     }
     viewClosed_ = true;
-    view_->SaveColumnWidths();
-    view_->SaveWindowState();
+    CViewStateSaver& saver = frame_->StateSaver();
+    saver.SaveColumnWidths();
+    saver.SaveWindowState();
 }
 
 void CVexorinApp::ExitInstance() {

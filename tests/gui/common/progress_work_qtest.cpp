@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 #include <atomic>
 #include <memory>
@@ -170,6 +171,7 @@ private slots:
         QVERIFY(!*ended);
         *release = true;
         QTRY_VERIFY(*ended);
+        QThreadPool::globalInstance()->waitForDone();
     }
 };
 

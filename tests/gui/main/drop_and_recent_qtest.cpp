@@ -11,6 +11,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 #include <atomic>
@@ -330,6 +331,8 @@ private slots:
         QTRY_COMPARE(s.readers.textPaths.size(), std::size_t(2));
         Drop(s.app->Frame(), other.path());
         QCOMPARE(s.Rows(), 5);
+        // The readers live in this test: no work may outlast it.
+        QThreadPool::globalInstance()->waitForDone();
     }
 
     void recentTablesListsTheHistoriesAndLoadsTheChoice() {

@@ -21,11 +21,6 @@
 
 namespace {
 
-class QuietSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest&) override { return MsgAnswer::Ok; }
-};
-
 std::unique_ptr<CCheckMessage> Message(const std::string& text) {
     auto m = std::make_unique<CCheckMessage>();
     m->SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
