@@ -1,6 +1,7 @@
 #!/bin/bash
 # Makes the README's screenshots in docs/screenshots/: the main window after a
-# check, Monitor Message, Select Message and the action sheet, in English and
+# check and a result cell's tooltip, Monitor Message, Select Message and the
+# action sheet, in English and
 # in Japanese, with the examples' table loaded, in a virtual X server.
 #   scripts/screenshots.sh build/debug/gui/main/vexorin [docs/screenshots]
 set -eu
@@ -77,6 +78,13 @@ INI
     focus "$main"
     xdotool key Down
     shoot "$main" "main-window-$lang.png"
+    # The tooltip of line 10's text cell: why the line matched.
+    read -r x y < <(xdotool getwindowgeometry "$main" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
+    xdotool mousemove $((x + 250)) $((y + 104))
+    sleep 1.5
+    import -window root -crop 1000x480+"$x"+"$y" "$out/result-tooltip-$lang.png"
+    echo "wrote $out/result-tooltip-$lang.png"
+    xdotool mousemove 1270 890
 
     # The examples' syslog read into Select Message.
     xdotool key ctrl+e
