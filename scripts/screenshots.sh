@@ -1,8 +1,8 @@
 #!/bin/bash
 # Makes the README's screenshots in docs/screenshots/: the main window after a
 # check and a result cell's tooltip, Monitor Message, Select Message and the
-# action sheet, in English and
-# in Japanese, with the examples' table loaded, in a virtual X server.
+# action sheet, in English and in Japanese, with the examples' table loaded,
+# in a virtual X server.
 #   scripts/screenshots.sh build/debug/gui/main/vexorin [docs/screenshots]
 set -eu
 vexorin=$(realpath "$1")
