@@ -29,6 +29,13 @@ std::optional<SyslogLineFields> SplitSyslogLine(std::string_view line);
 // "2000 Dec 21 10:15:30".
 std::string SyslogDateText(const SyslogLineFields& fields, int languageMode);
 
+// The message of one non-empty line, as long as a file reader takes it
+// (kSourceLineLimit); null after "invalid file type" when the line is no
+// syslog line. `eventType` is the event type every syslog message gets
+// ("System", from the string table).
+std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int languageMode,
+                                               const std::string& eventType, ReadNotices& notices);
+
 class SyslogReader final : public FileMsgReader {
 public:
     SyslogReader(std::string path, int languageMode);
