@@ -113,7 +113,7 @@ private:
     std::optional<std::uint64_t> since_;
     std::optional<std::uint64_t> until_;
     int languageMode_;
-    std::string eventType_;  // "System"
+    std::string eventType_;         // "System"
     std::uint64_t lineNumber_ = 0;  // of the entries taken, counted from 1
     bool toldCut_ = false;
 };
@@ -219,8 +219,8 @@ SourceOpen JournalReader::Open() {
         return open;
     }
     try {
-        open.stream = std::make_unique<RecordStream>(std::make_unique<JournalSource>(
-            std::move(journal), since_, until_, languageMode_));
+        open.stream = std::make_unique<RecordStream>(
+            std::make_unique<JournalSource>(std::move(journal), since_, until_, languageMode_));
     } catch (const std::bad_alloc&) {
         open.stream.reset();
         open.notices.Add(IDS_OUT_OF_MEMORY);
