@@ -1,4 +1,4 @@
-// Streaming the systemd journal: journal files of 2,000, 20,000 and 200,000
+// Streaming the systemd journal: journal folders of 2,000, 20,000 and 200,000
 // entries (written with systemd-journal-remote) are read a batch of 256
 // messages at a time, each batch dropped before the next is asked for, as
 // the batch checks do. Reports the time of the first batch and of the whole
@@ -48,16 +48,19 @@ struct Cleanup {
     }
 } cleanup;
 
-// A journal file of `entries` entries; empty when it cannot be written here.
+// A journal folder of `entries` entries; empty when it cannot be written here.
 std::string JournalFile(std::size_t entries) {
     static std::map<std::size_t, std::string> made;
     auto found = made.find(entries);
     if (found != made.end()) return found->second;
     const std::string tool = JournalRemote();
     if (tool.empty()) return made[entries] = {};
-    std::filesystem::create_directories(Folder());
+    // A folder of its own: systemd-journal-remote starts a new file when
+    // one is full, and the folder holds them all.
+    const std::filesystem::path folder = Folder() / std::to_string(entries);
+    std::filesystem::create_directories(folder);
     const std::string input = (Folder() / ("entries-" + std::to_string(entries))).string();
-    const std::string output = input + ".journal";
+    const std::string output = (folder / "remote.journal").string();
     std::FILE* f = std::fopen(input.c_str(), "wb");
     if (f == nullptr) return made[entries] = {};
     const unsigned long long start = 1797848130ULL * 1000000ULL;
@@ -77,7 +80,7 @@ std::string JournalFile(std::size_t entries) {
     // The names are made here, of a temporary folder and numbers only.
     const std::string command = "'" + tool + "' --output='" + output + "' '" + input + "'";
     if (std::system(command.c_str()) != 0) return made[entries] = {};
-    return made[entries] = output;
+    return made[entries] = folder.string();
 }
 
 std::size_t HeapInUse() {

@@ -1,16 +1,32 @@
 #include "checking/code_value.h"
 
+#include <array>
+
 #include "checking/message_strings.h"
 #include "platform/string_table.h"
+
+namespace {
+
+const std::string kNone;
+const std::string kUnknown = "-";
+
+// "0" to "999", built once.
+const std::string& NumberText(int number) {
+    static const std::array<std::string, 1000> texts = [] {
+        std::array<std::string, 1000> t;
+        for (int i = 0; i < 1000; ++i) t[static_cast<std::size_t>(i)] = std::to_string(i);
+        return t;
+    }();
+    return texts[static_cast<std::size_t>(number)];
+}
+
+}  // namespace
 
 CCodeValue::CCodeValue(Attribute kind) : attribute(kind) {
     switch (kind) {
         case Attribute::DisplayMode:
-            code = CODE_UNKNOWN;
-            break;
         case Attribute::MessageType:
             code = CODE_UNKNOWN;
-            text = "-";
             break;
         case Attribute::MessageNumber:
             code = NUMBER_UNKNOWN;
@@ -21,13 +37,13 @@ CCodeValue::CCodeValue(Attribute kind) : attribute(kind) {
 void CCodeValue::SetDisplayMode(int newCode) {
     attribute = Attribute::DisplayMode;
     code = newCode >= 1 && newCode <= 5 ? newCode : CODE_UNKNOWN;
-    text = code == CODE_UNKNOWN ? "-" : LoadResString(IDS_DISPMODE_VERY_IMPORTANT + code - 1);
+    set = true;
 }
 
 void CCodeValue::SetMessageType(int newCode) {
     attribute = Attribute::MessageType;
     code = newCode >= 2 && newCode <= 5 ? newCode : CODE_UNKNOWN;
-    text = code == CODE_UNKNOWN ? "-" : LoadResString(IDS_MSGTYPE_REPLY + code - 2);
+    set = true;
 }
 
 void CCodeValue::SetMessageNumber(int number) {
@@ -37,13 +53,29 @@ void CCodeValue::SetMessageNumber(int number) {
     }
     attribute = Attribute::MessageNumber;
     code = number < 0 ? 0 : number > 999 ? 999 : number;
-    text = std::to_string(code);
+    set = true;
 }
 
 void CCodeValue::SetNumberUnknown() {
     attribute = Attribute::MessageNumber;
     code = NUMBER_UNKNOWN;
-    text = "-";
+    set = true;
+}
+
+const std::string& CCodeValue::Text() const {
+    switch (attribute) {
+        case Attribute::DisplayMode:
+            if (code >= 1 && code <= 4) return LoadResString(IDS_DISPMODE_VERY_IMPORTANT + code - 1);
+            break;
+        case Attribute::MessageType:
+            if (code >= 2 && code <= 4) return LoadResString(IDS_MSGTYPE_REPLY + code - 2);
+            // A message type shows "-" from the start.
+            return kUnknown;
+        case Attribute::MessageNumber:
+            if (code >= 0 && code <= 999) return NumberText(code);
+            break;
+    }
+    return set ? kUnknown : kNone;
 }
 
 bool CCodeValue::IsUnknown() const {

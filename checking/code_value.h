@@ -12,7 +12,8 @@ public:
     enum : int { CODE_UNKNOWN = 5, NUMBER_UNKNOWN = -1 };
 
     // The value after construction: display mode 5 with "", message type 5
-    // with "-", message number -1 with "".
+    // with "-", message number -1 with "". A code no setter gives shows "",
+    // or "-" once a setter has run.
     explicit CCodeValue(Attribute attribute = Attribute::DisplayMode);
 
     // A code outside 1-5 becomes 5 (unknown).
@@ -24,14 +25,17 @@ public:
     void SetNumberUnknown();
 
     int Code() const { return code; }
-    const std::string& Text() const { return text; }
+    // The display text, looked up from the code when asked for rather than
+    // kept with every message: the string-table text of a display mode or a
+    // message type, the number, "-" for unknown once a setter has said so.
+    const std::string& Text() const;
     Attribute Kind() const { return attribute; }
     bool IsUnknown() const;
     bool IsSpecified() const { return !IsUnknown(); }
 
     int code;
-    std::string text;
 
 private:
     Attribute attribute;
+    bool set = false;  // a setter has run: unknown shows "-", not ""
 };

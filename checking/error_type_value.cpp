@@ -3,20 +3,20 @@
 #include "checking/message_strings.h"
 #include "platform/string_table.h"
 
-void CErrorTypeValue::Set(int newKind) {
-    kind = static_cast<unsigned>(newKind) > 4u ? 0 : newKind;
-    if (kind == 0) {
-        name.clear();
-    } else {
-        name = LoadResString(IDS_ERRTYPE_NAME_INFORMATION + kind - 1);
-    }
+namespace {
+
+const std::string kNone;
+
+}  // namespace
+
+void CErrorTypeValue::Set(int newKind) { kind = static_cast<unsigned>(newKind) > 4u ? 0 : newKind; }
+
+const std::string& CErrorTypeValue::Name() const {
+    if (kind >= 1 && kind <= 4) return LoadResString(IDS_ERRTYPE_NAME_INFORMATION + kind - 1);
+    return kNone;
 }
 
-const std::string& CErrorTypeValue::DisplayName() {
-    if (kind >= 1 && kind <= 4) {
-        display = LoadResString(IDS_ERRTYPE_WORD_INFORMATION + kind - 1);
-    } else {
-        display.clear();
-    }
-    return display;
+const std::string& CErrorTypeValue::DisplayName() const {
+    if (kind >= 1 && kind <= 4) return LoadResString(IDS_ERRTYPE_WORD_INFORMATION + kind - 1);
+    return kNone;
 }

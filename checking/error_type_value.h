@@ -9,13 +9,13 @@ class CErrorTypeValue {
 public:
     // A kind outside 0-4 becomes 0.
     void Set(int newKind);
-    // Sets `display` to the word of the kind ("" for 0) and returns it.
-    const std::string& DisplayName();
+    // The word of the kind ("" for 0).
+    const std::string& DisplayName() const;
 
     int Kind() const { return kind; }
-    const std::string& Name() const { return name; }
+    // The name the attribute list shows ("" for 0). Both texts are looked up
+    // from the kind when asked for rather than kept with every message.
+    const std::string& Name() const;
 
     int kind = 0;
-    std::string name;
-    std::string display;
 };

@@ -8,11 +8,17 @@ void CHostValue::Set(int newState, const std::string& newName, int newLocal) {
         name = newName;
         state = STATE_SPECIFIED;
         local = newLocal == 1 ? 1 : 0;
-        display = name + "(" + LoadResString(local ? IDS_HOST_LOCALHOST : IDS_HOST_ANYHOST) + ")";
+        set = true;
         return;
     }
     state = STATE_UNKNOWN;
     name.clear();
     local = 0;
-    display = "-";
+    set = true;
+}
+
+std::string CHostValue::DisplayText() const {
+    if (!set) return std::string();
+    if (state != STATE_SPECIFIED) return "-";
+    return name + "(" + LoadResString(local ? IDS_HOST_LOCALHOST : IDS_HOST_ANYHOST) + ")";
 }

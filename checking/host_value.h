@@ -18,10 +18,13 @@ public:
     bool IsUnknown() const { return state == STATE_UNKNOWN; }
     bool IsSpecified() const { return state == STATE_SPECIFIED; }
     const std::string& Name() const { return name; }
-    const std::string& DisplayText() const { return display; }
+    // "name(Localhost)" or "name(Any Host)" in the interface language, "-"
+    // for unknown, "" before the first Set: made when asked for rather than
+    // kept with every message.
+    std::string DisplayText() const;
 
     int state = STATE_UNKNOWN;
     int local = 0;
+    bool set = false;
     std::string name;
-    std::string display;
 };

@@ -4,9 +4,13 @@
 #include "platform/string_table.h"
 
 int COccurredTime::Parse(const std::string& newText, int newWithYear) {
+    return Parse(newText, newWithYear, UserDateOrder());
+}
+
+int COccurredTime::Parse(const std::string& newText, int newWithYear, DateOrder order) {
     withYear = newWithYear;
     CivilTime parsed;
-    if (!ParseLocaleDateTime(newText, parsed)) {
+    if (!ParseDateTime(newText, order, parsed)) {
         status = Status::Invalid;
         return 0;
     }

@@ -16,6 +16,9 @@ public:
     // it, formats and returns 1; on failure the value becomes invalid, the
     // text stays as it was, and 0 is returned. withYear is stored either way.
     int Parse(const std::string& newText, int newWithYear);
+    // The same with the order of numeric dates given: a reader that parses
+    // a date per message asks the locale once, not for every message.
+    int Parse(const std::string& newText, int newWithYear, DateOrder order);
     // Seconds since 1970-01-01 00:00 UTC, as local time, formatted with year.
     void SetFromEpochSeconds(int64_t seconds);
     // A non-null text replaces the shown text (the value stays); null

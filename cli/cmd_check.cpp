@@ -21,7 +21,8 @@
 #include "cli/source_option.h"
 #include "cli/table_option.h"
 #include "session/result_log.h"
-#include "sources/read_msg_list.h"
+#include "cli/source_reading.h"
+#include "sources/message_stream.h"
 
 namespace {
 
@@ -196,6 +197,9 @@ bool EventOptionGiven(const EventLogOptions& e) {
     return e.logKind || e.eventId || e.source || e.type || e.category || e.description;
 }
 
+// Messages read from a source before the table is loaded.
+constexpr std::size_t kFirstBatch = 256;
+
 void WriteOut(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
 // The rows a block or JSON object holds under the output mode, as indexes.
@@ -240,8 +244,8 @@ std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineR
 // done, rate); on a pipe or a file it shows nothing.
 class Progress {
 public:
-    explicit Progress(std::size_t total)
-        : total_(total), shown_(isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
+    Progress()
+        : shown_(isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
 
     void Done() {
         ++done_;
@@ -253,7 +257,7 @@ public:
         }
         last_ = now;
         const double seconds = std::chrono::duration<double>(now - start_).count();
-        std::fprintf(stderr, "\rchecked %zu of %zu messages, %.0f messages/s ", done_, total_,
+        std::fprintf(stderr, "\rchecked %zu messages, %.0f messages/s ", done_,
                      static_cast<double>(done_) / seconds);
         wrote_ = true;
     }
@@ -264,7 +268,6 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    std::size_t total_;
     std::size_t done_ = 0;
     bool shown_;
     bool wrote_ = false;
@@ -336,23 +339,28 @@ int RunCheck(const Args& args) {
         return status;
     }
 
-    // The messages to check.
-    std::unique_ptr<ReadMsgList> list;
-    std::vector<CCheckMessage> built;
-    int readStatus = EXIT_OK;
+    // The messages to check: one built from the options, or a source read a
+    // batch at a time while it is checked, so that memory stays the same
+    // whatever the size of the source. The first batch is read before the
+    // table is loaded: a source that gives no message at all (refused, of
+    // another type, empty) ends the command as before, with nothing written.
+    std::vector<std::unique_ptr<CCheckMessage>> first;
+    OpenedSource source;
     if (options.message) {
-        built.emplace_back();
-        BuildTypedMessage(*options.message, built.back());
+        first.push_back(std::make_unique<CCheckMessage>());
+        BuildTypedMessage(*options.message, *first.back());
     } else if (options.eventLog) {
-        built.emplace_back();
-        if (int status = BuildEventLogMessage(options.event, built.back(), sink);
+        first.push_back(std::make_unique<CCheckMessage>());
+        if (int status = BuildEventLogMessage(options.event, *first.back(), sink);
             status != EXIT_OK) {
             return status;
         }
     } else {
-        readStatus = ReadSourceMessages(options.rest, list);
-        if (readStatus != EXIT_OK && (!list || list->empty())) {
-            return readStatus;
+        if (int status = OpenSourceMessages(options.rest, source); status != EXIT_OK) {
+            return status;
+        }
+        if (!source.stream->Next(first, kFirstBatch)) {
+            return FinishSource(*source.stream, sink);
         }
     }
 
@@ -369,14 +377,6 @@ int RunCheck(const Args& args) {
         return status;
     }
 
-    std::vector<std::unique_ptr<CCheckMessage>> messages;
-    for (CCheckMessage& m : built)
-        messages.push_back(std::make_unique<CCheckMessage>(std::move(m)));
-    if (list) {
-        for (auto& m : list->items) messages.push_back(std::move(m));
-        list.reset();
-    }
-
     const DefinitionTable* definitions = table.table.get();
     const CompiledTable compiled(definitions);
 
@@ -385,7 +385,7 @@ int RunCheck(const Args& args) {
         defnums.push_back(compiled.lineNumber(k));
 
     BatchOptions batch;
-    batch.workers = messages.size() > 1 ? jobs : 1;
+    batch.workers = source.stream ? jobs : 1;
     batch.keepResults = options.logFile.has_value();
     batch.prepare = [&options](CCheckMessage& message) {
         ApplyAttributeOptions(options.attributes, message);
@@ -395,15 +395,19 @@ int RunCheck(const Args& args) {
                           ? ResultJsonLine(*item.message, item.results, defnums, mode) + "\n"
                           : RenderResultLogBlock(*item.message, item.results, mode, "\n");
     };
+    // The first batch, then the rest of the source.
     std::size_t next = 0;
-    const MessageFeed feed = [&messages, &next](std::vector<std::unique_ptr<CCheckMessage>>& out,
-                                                std::size_t max) {
+    MessageStream* const stream = source.stream.get();
+    const MessageFeed feed = [&first, &next, stream](
+                                 std::vector<std::unique_ptr<CCheckMessage>>& out,
+                                 std::size_t max) {
         out.clear();
-        while (next < messages.size() && out.size() < max)
-            out.push_back(std::move(messages[next++]));
-        return !out.empty();
+        while (next < first.size() && out.size() < max) out.push_back(std::move(first[next++]));
+        if (next == first.size() && !first.empty()) first.clear();
+        if (!out.empty()) return true;
+        return stream != nullptr && stream->Next(out, max);
     };
-    Progress progress(messages.size());
+    Progress progress;
     bool logFailed = false;
     RunBatchCheck(compiled, feed, batch, [&](BatchItem& item) {
         ShowMatchNotices(sink, item.notices);
@@ -424,5 +428,8 @@ int RunCheck(const Args& args) {
                      options.logFile->c_str());
         return EXIT_WRITE;
     }
-    return EXIT_OK;
+    // A source that fails part way keeps the output of the messages it
+    // handed out, as `read` does; its messages follow, and the status tells
+    // of the failure.
+    return stream != nullptr ? FinishSource(*stream, sink) : EXIT_OK;
 }

@@ -4,7 +4,6 @@
 
 #include "cli/cli_support.h"
 #include "cli/source_reading.h"
-#include "sources/read_msg_list.h"
 
 bool IsSourceOption(const Args& args) {
     static const char* const kKinds[] = {"evtcsv", "syslog", "monlog",  "msgfind", "evhistcsv",
@@ -20,16 +19,6 @@ bool IsSourceOption(const Args& args) {
         }
     }
     return false;
-}
-
-int ReadSourceMessages(Args& args, std::unique_ptr<ReadMsgList>& list) {
-    list.reset();
-    SourceRequest request;
-    std::string error;
-    if (!TakeSourceOptions(args, request, error)) {
-        return UsageError("check: " + error);
-    }
-    return ReadSourceRequest(request, list, DefaultMessageSink());
 }
 
 int OpenSourceMessages(Args& args, OpenedSource& source) {

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string_view(line).substr(0, WholeCharsPrefix(line, kSourceLineLimit));
     ReadNotices notices;
     std::unique_ptr<CCheckMessage> message =
-        ParseSyslogLine(taken, 0, LoadResString(IDS_EVENTTYPE_SYSTEM), notices);
+        ParseSyslogLine(taken, 0, UserDateOrder(), LoadResString(IDS_EVENTTYPE_SYSTEM), notices);
     if (!message || message->m_message != list->items[0]->m_message ||
         message->m_host.Name() != list->items[0]->m_host.Name() ||
         message->m_occurred.Text() != list->items[0]->m_occurred.Text()) {

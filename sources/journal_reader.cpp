@@ -66,6 +66,7 @@ public:
           since_(since),
           until_(until),
           languageMode_(languageMode),
+          order_(UserDateOrder()),
           eventType_(LoadResString(IDS_EVENTTYPE_SYSTEM)) {
         sd_journal_seek_head(journal_.get());
     }
@@ -103,7 +104,7 @@ public:
                     notices.Add(IDS_LINE_TOO_LONG, std::to_string(lineNumber_));
                 }
             }
-            message = ParseSyslogLine(taken, languageMode_, eventType_, notices);
+            message = ParseSyslogLine(taken, languageMode_, order_, eventType_, notices);
             return message ? RecordStep::Message : RecordStep::Stop;
         }
     }
@@ -113,6 +114,7 @@ private:
     std::optional<std::uint64_t> since_;
     std::optional<std::uint64_t> until_;
     int languageMode_;
+    DateOrder order_;               // of the locale when the reading started
     std::string eventType_;         // "System"
     std::uint64_t lineNumber_ = 0;  // of the entries taken, counted from 1
     bool toldCut_ = false;

@@ -56,10 +56,11 @@ std::string SyslogDateText(const SyslogLineFields& fields, int languageMode) {
 }
 
 std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int languageMode,
-                                               const std::string& eventType, ReadNotices& notices) {
+                                               DateOrder order, const std::string& eventType,
+                                               ReadNotices& notices) {
     std::optional<SyslogLineFields> fields = SplitSyslogLine(line);
     COccurredTime occurred;
-    if (!fields || occurred.Parse(SyslogDateText(*fields, languageMode), 0) == 0 ||
+    if (!fields || occurred.Parse(SyslogDateText(*fields, languageMode), 0, order) == 0 ||
         fields->host.empty() || fields->host.size() > kHostLimit) {
         notices.Add(IDS_INVALID_FILE_TYPE);
         return nullptr;
@@ -79,6 +80,7 @@ public:
     SyslogSource(std::FILE* file, int languageMode)
         : FileRecordSource(file),
           languageMode_(languageMode),
+          order_(UserDateOrder()),
           eventType_(LoadResString(IDS_EVENTTYPE_SYSTEM)) {}
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
@@ -89,12 +91,13 @@ public:
         if (line.empty()) {
             return RecordStep::Skip;
         }
-        message = ParseSyslogLine(line, languageMode_, eventType_, notices);
+        message = ParseSyslogLine(line, languageMode_, order_, eventType_, notices);
         return message ? RecordStep::Message : RecordStep::Stop;
     }
 
 private:
     int languageMode_;
+    DateOrder order_;        // of the locale when the reading started
     std::string eventType_;  // "System"
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/locale_time.h"
 #include "sources/file_source.h"
 
 // The fields of one syslog line, as views into the line.
@@ -31,10 +32,12 @@ std::string SyslogDateText(const SyslogLineFields& fields, int languageMode);
 
 // The message of one non-empty line, as long as a file reader takes it
 // (kSourceLineLimit); null after "invalid file type" when the line is no
-// syslog line. `eventType` is the event type every syslog message gets
+// syslog line. `order` is the locale's date order (UserDateOrder, asked once
+// per reading); `eventType` the event type every syslog message gets
 // ("System", from the string table).
 std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int languageMode,
-                                               const std::string& eventType, ReadNotices& notices);
+                                               DateOrder order, const std::string& eventType,
+                                               ReadNotices& notices);
 
 class SyslogReader final : public FileMsgReader {
 public:

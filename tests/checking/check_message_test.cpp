@@ -133,9 +133,7 @@ TEST_F(MessageValues, ErrorTypeNamesAndWords) {
         value.Set(c.in);
         EXPECT_EQ(value.Kind(), c.kind) << c.in;
         EXPECT_EQ(value.Name(), c.name) << c.in;
-        EXPECT_EQ(value.display, "") << "the word is set only by DisplayName";
         EXPECT_EQ(value.DisplayName(), c.display) << c.in;
-        EXPECT_EQ(value.display, c.display) << c.in;
     }
 }
 

@@ -164,6 +164,45 @@ TEST_F(BoundedMemory, SparseMultiGigabyteFileInTheLineReaders) {
     }
 }
 
+// A check of a source is read, checked and written a batch at a time: its
+// peak stays near that of a small source, far below what a list of all its
+// messages would take (some 600 bytes a message, beside its texts).
+TEST_F(BoundedMemory, CheckOfALargeSourceKeepsNoListOfItsMessages) {
+    const std::string table = dir.Write("t.abevtact",
+                                        "@@@ EVNTACTDEF @@@ V3.00\n[DEFSTART]\nDEFNUM 1\n"
+                                        "DEFFLAG 0\nDEFFROM 1\nEVNTTYPE 1\nACTNUM 0\n"
+                                        "ALLTIMEFLG 0\n[EVNTSTART]\nMSGTXTSPC 1\n"
+                                        "MSGTXT disk 7[0-9]* full\n[EVNTEND]\n[ACTCONDSTART]\n"
+                                        "ACTRANGE 0\n[ACTCONDEND]\n[DEFEND]\n");
+    std::string corpus;
+    const int messages = 60000;
+    for (int i = 0; i < messages; ++i) {
+        corpus += "Dec 21 10:15:30 h" + std::to_string(i % 9) + " APL01: ERROR: disk " +
+                  std::to_string(i) + " full\n";
+    }
+    const std::string source = dir.Write("big.log", corpus);
+    for (const char* jobs : {"1", "4"}) {
+        BoundedRun run = RunTool(dir,
+                                 {"check", "--text", table, "--source", "syslog", source, "--mode",
+                                  "matched", "--json", "-j", jobs},
+                                 -1);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        // Every message has its line; disks 7, 70-79, 700-799, ... match.
+        EXPECT_EQ(LineCount(run.out), static_cast<std::size_t>(messages));
+        std::size_t matched = 0;
+        for (std::size_t at = run.out.find("\"verdict\":\"matched\""); at != std::string::npos;
+             at = run.out.find("\"verdict\":\"matched\"", at + 1)) {
+            ++matched;
+        }
+        EXPECT_EQ(matched, 1u + 10 + 100 + 1000) << "-j " << jobs;
+        // The sanitizer keeps freed memory aside, so its peak says nothing.
+        if (!kAddressSanitizer) {
+            EXPECT_LT(run.peakKiB, 24 * 1024) << "-j " << jobs;
+        }
+    }
+}
+
 TEST_F(BoundedMemory, EndlessStandardInputOfMatch) {
     // From a device that never ends.
     int zero = ::open("/dev/zero", O_RDONLY);
