@@ -7,7 +7,10 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
+#include "platform/codepage.h"
+#include "platform/codepage_stream.h"
 #include "platform/string_table.h"
 #include "sources/read_line.h"
 #include "sources/record_stream.h"
@@ -67,7 +70,8 @@ public:
           until_(until),
           languageMode_(languageMode),
           order_(UserDateOrder()),
-          eventType_(LoadResString(IDS_EVENTTYPE_SYSTEM)) {
+          eventType_(LoadResString(IDS_EVENTTYPE_SYSTEM)),
+          convert_(CODEPAGE_UTF8, ActiveCodePage()) {
         sd_journal_seek_head(journal_.get());
     }
 
@@ -92,11 +96,15 @@ public:
             entry.pid = Field(j, "_PID");
             if (entry.pid.empty()) entry.pid = Field(j, "SYSLOG_PID");
             entry.message = Field(j, "MESSAGE");
-            const std::string line = JournalSyslogLine(entry);
+            // The journal's texts are UTF-8; the readers work in the active
+            // code page, as the file readers convert a UTF-8 file.
+            line_.clear();
+            convert_.Convert(JournalSyslogLine(entry), line_);
+            convert_.Finish(line_);
             ++lineNumber_;
             // The line is taken as the syslog reader takes a line of a
             // file: cut to the longest line it reads, the first cut named.
-            std::string_view taken = line;
+            std::string_view taken = line_;
             if (taken.size() > kSourceLineLimit) {
                 taken = taken.substr(0, WholeCharsPrefix(taken, kSourceLineLimit));
                 if (!toldCut_) {
@@ -118,6 +126,8 @@ private:
     std::string eventType_;         // "System"
     std::uint64_t lineNumber_ = 0;  // of the entries taken, counted from 1
     bool toldCut_ = false;
+    CodePageStream convert_;  // from UTF-8 into the active code page
+    std::string line_;        // the current entry's line, converted
 };
 
 }  // namespace
@@ -226,6 +236,10 @@ SourceOpen JournalReader::Open() {
     } catch (const std::bad_alloc&) {
         open.stream.reset();
         open.notices.Add(IDS_OUT_OF_MEMORY);
+    } catch (const std::runtime_error&) {
+        // The conversion into the active code page is not available.
+        open.stream.reset();
+        open.notices.Add(IDS_READ_FAILED);
     }
     return open;
 }

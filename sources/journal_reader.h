@@ -6,7 +6,8 @@
 // with the entry's time (__REALTIME_TIMESTAMP) in local time, HOST from
 // _HOSTNAME, TAG from SYSLOG_IDENTIFIER (else _COMM), PID from _PID (else
 // SYSLOG_PID), and control characters of the message written as #ooo (octal)
-// as syslog forwarders write them. Entries come in the journal's order,
+// as syslog forwarders write them; the line, UTF-8 as the journal's texts
+// are, is converted into the active code page. Entries come in the journal's order,
 // oldest first, as in a syslog file.
 #pragma once
 

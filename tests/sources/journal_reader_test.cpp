@@ -201,6 +201,41 @@ TEST_F(JournalReaderTest, SinceAndUntilLimitTheEntries) {
     EXPECT_EQ(MessageTexts(*list), std::vector<std::string>{"t: m4"});
 }
 
+// The journal's texts are UTF-8: in either language the messages are those
+// the syslog reader makes of the same lines in a file read as UTF-8, each
+// converted into the active code page (a broken sequence becoming one
+// replacement, the rest of its entry kept).
+TEST_F(JournalReaderTest, UnicodeTextsAreConvertedAsAUtf8FileIs) {
+    const std::string disk = "\xE3\x83\x87\xE3\x82\xA3\xE3\x82\xB9\xE3\x82\xAF";  // katakana
+    const std::string journal = Journal({
+        {At(0), {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=" + disk + " full"}},
+        {At(1), {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=caf\xC3\xA9 \xFF broken"}},
+    });
+    if (journal.empty()) GTEST_SKIP() << "systemd-journal-remote is not installed";
+    const std::string lines =
+        "Dec 21 10:15:30 h t: " + disk + " full\nDec 21 10:15:31 h t: caf\xC3\xA9 \xFF broken\n";
+    const std::string syslogFile = Write(lines, "syslog");
+    for (bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese);
+        if (japanese) {
+            UseJapanese();
+        } else {
+            UseEnglish();
+        }
+        const int mode = japanese ? 1 : 0;
+        JournalReader reader(journal, std::nullopt, std::nullopt, mode);
+        auto list = ReadAll(reader);
+        SyslogReader syslog(syslogFile, mode);
+        syslog.SetEncoding(SourceEncoding::Utf8);
+        auto expected = ReadAll(syslog);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(expected, nullptr);
+        ExpectSameMessages(*list, *expected);
+        EXPECT_EQ(list->items[0]->m_message, "t: " + FromUtf8(disk) + " full");
+    }
+    EXPECT_TRUE(sink.ids.empty());
+}
+
 // The wall clock may step back between entries (here from +300 s to +100 s):
 // the bounds hold for every entry, and an entry after --until does not end
 // the reading while entries within the bounds follow.
