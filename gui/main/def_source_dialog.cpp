@@ -256,6 +256,9 @@ void CDefSourceDlg::accept() {
                                                          : QString();
     const LoadOutcome outcome =
         LoadDefinition(state_, store_, readers_, choice, FileSystemPath(ToCodePage(path)));
+    if (outcome.cancelled) {
+        return;  // the table loaded before stays
+    }
     if (!outcome.ok) {
         return Refuse(outcome.messageId == 61449 ? static_cast<QWidget*>(csvBox_) : radios_[0],
                       outcome.messageId, outcome.details);

@@ -51,6 +51,10 @@ LoadOutcome LoadDefinition(SessionState& state, SettingsStore& store,
     try {
         if (source == defsource::kCsv) {
             load = readers.readCsv(path);
+            if (load.code == kLoadCancelled) {
+                outcome.cancelled = true;
+                return outcome;
+            }
             if (load.code != 0) {
                 outcome.messageId = CsvMessage(load.code);
                 for (const auto& line : load.details) {
@@ -68,6 +72,10 @@ LoadOutcome LoadDefinition(SessionState& state, SettingsStore& store,
                 return outcome;
             }
             load = readers.readText(DefinitionFileIn(directory));
+            if (load.code == kLoadCancelled) {
+                outcome.cancelled = true;
+                return outcome;
+            }
             if (load.code < 0) {
                 outcome.messageId = TextMessage(load.code);
                 return outcome;

@@ -15,8 +15,12 @@ struct DefinitionReaders {
     static DefinitionReaders Default();
 };
 
+// The code of a reader whose work the user cancelled (the busy dialog).
+inline constexpr int kLoadCancelled = -1000;
+
 struct LoadOutcome {
     bool ok = false;
+    bool cancelled = false;  // the user stopped it; nothing to tell
     int messageId = 0;    // the message to show on failure
     std::string details;  // the reader's detail texts (CSV), one a line
 };

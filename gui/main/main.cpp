@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "gui/common/window_placement.h"
+#include "gui/main/about_box.h"
 #include "gui/main/action_displays.h"
 #include "gui/main/help_window.h"
 #include "gui/main/main_frame.h"
@@ -12,7 +13,6 @@
 #include "gui/main/vexorin_app.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/message_box.h"
-#include "session/about_text.h"
 #include "session/app_state.h"
 #include "session/profile_settings_store.h"
 #include "session/resource_places.h"
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
                 // The product's version dialog, else our own box.
                 void* owner = reinterpret_cast<void*>(view.window()->winId());
                 if (!appState.ShowAbout(owner)) {
-                    ShowOwnAbout(DefaultMessageSink());
+                    CAboutBox box(view.window());
+                    box.exec();
                 }
             };
         };

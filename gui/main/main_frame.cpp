@@ -1,11 +1,16 @@
 #include "gui/main/main_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QToolBar>
 
 #include "gui/common/ui_text.h"
+#include "gui/main/about_box.h"
 #include "gui/main/artwork.h"
 #include "gui/main/colour_legend.h"
 #include "gui/main/message_window_manager.h"
@@ -29,6 +34,7 @@ CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
     setWindowTitle(ResQString(62010).trimmed());
     setWindowIcon(AppIcon());
     setMinimumWidth(kMinimumWidth);
+    setAcceptDrops(true);
 
     statusBar_ = new CLogoStatusBar(this);
     setStatusBar(statusBar_);
@@ -117,6 +123,9 @@ void CMainFrame::BuildMenus() {
     file->addAction(MakeAction(
         CMD_RELOAD_DEFINITION, 128003, [v] { v->ReloadDefinition(); },
         QKeySequence(Qt::CTRL | Qt::Key_R)));
+    recentMenu_ = file->addMenu(MenuText(165010));
+    recentMenu_->setObjectName(QStringLiteral("recentTables"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &CMainFrame::FillRecentMenu);
     file->addSeparator();
     file->addAction(MakeAction(CMD_EXIT, 128004, [this] { close(); }));
 
@@ -162,7 +171,8 @@ void CMainFrame::BuildMenus() {
         if (hooks.about) {
             hooks.about();
         } else {
-            ShowMessage(DefaultMessageSink(), 128091, MsgIcon::Information);
+            CAboutBox box(QApplication::activeWindow());
+            box.exec();
         }
     }));
 
@@ -260,4 +270,64 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         onClose();
     }
     event->accept();
+}
+
+namespace {
+
+// The first local file or folder of a drag, empty when it holds none.
+QString DroppedPath(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls()) {
+        return QString();
+    }
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return QString();
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (onDropPath && !DroppedPath(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QString path = DroppedPath(event->mimeData());
+    if (path.isEmpty() || !onDropPath) {
+        return;
+    }
+    event->acceptProposedAction();
+    onDropPath(path);
+    UpdateCommandUi();
+}
+
+void CMainFrame::FillRecentMenu() {
+    recentMenu_->clear();
+    const std::vector<RecentTable> tables =
+        recentTables ? recentTables() : std::vector<RecentTable>{};
+    if (tables.empty()) {
+        recentMenu_->addAction(ResQString(165011))->setEnabled(false);
+        return;
+    }
+    int number = 1;
+    for (const RecentTable& table : tables) {
+        // A number as the mnemonic; an "&" in the path is no mnemonic.
+        QString text = QString(table.path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (number < 10) {
+            text = QStringLiteral("&%1 %2").arg(number).arg(text);
+        }
+        ++number;
+        QAction* action = recentMenu_->addAction(text);
+        action->setData(table.path);
+        connect(action, &QAction::triggered, this, [this, table] {
+            if (onOpenRecent) {
+                onOpenRecent(table);
+            }
+            UpdateCommandUi();
+        });
+    }
 }

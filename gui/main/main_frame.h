@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "gui/main/table_files.h"
 #include "session/session_state.h"
 
 class CColourLegend;
@@ -17,6 +18,7 @@ class CMessageWindowManager;
 class CViewStateSaver;
 class CVexorinView;
 class QAction;
+class QMenu;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -43,9 +45,20 @@ public:
 
     // Set by the application: runs when the window is closed.
     std::function<void()> onClose;
+    // Set by the application: a file or folder dropped on the window; the
+    // tables File > Recent Tables lists, and what choosing one does.
+    std::function<void(const QString& path)> onDropPath;
+    std::function<std::vector<RecentTable>()> recentTables;
+    std::function<void(const RecentTable& table)> onOpenRecent;
+
+    // The Recent Tables submenu (filled each time it opens).
+    QMenu* RecentMenu() const { return recentMenu_; }
+    void FillRecentMenu();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // An action of the menu and toolbar that runs `run`.
@@ -64,6 +77,7 @@ private:
     CVexorinView* view_;
     QToolBar* toolBar_ = nullptr;
     CLogoStatusBar* statusBar_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QToolBar* legendBar_ = nullptr;
     CColourLegend* legend_ = nullptr;
     std::map<int, QAction*> actions_;

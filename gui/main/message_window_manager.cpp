@@ -52,6 +52,23 @@ void CMessageWindowManager::Show(int slot) {
     wanted->activateWindow();
 }
 
+void CMessageWindowManager::ShowReadList() {
+    ViewHooks& hooks = view_.Hooks();
+    QWidget* wanted = hooks.messageWindows[SELECT_MESSAGE_WINDOW].data();
+    if (wanted == nullptr) {
+        return;
+    }
+    for (auto& window : hooks.messageWindows) {
+        if (window != nullptr && window != wanted && window->isVisible()) {
+            window->hide();
+        }
+    }
+    PlaceFirstShow(*wanted);
+    wanted->show();
+    wanted->raise();
+    wanted->activateWindow();
+}
+
 void CMessageWindowManager::PlaceFirstShow(QWidget& window) const {
     WatchFirstShow(window);
     if (WasShown(window) || HasSavedPlace(window)) {

@@ -17,6 +17,9 @@ public:
     // The command of a window (a MessageWindowSlot). Select Message runs
     // Read Messages first and is shown only when that was confirmed.
     void Show(int slot);
+    // Shows Select Message with a list read without its command (a file
+    // dropped on the main window).
+    void ShowReadList();
 
 private:
     // Puts a window that was never shown and has no saved place beside the

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "gui/main/log_settings_dialog.h"
+#include "gui/main/result_tooltip.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/check_steps.h"
 #include "gui/messages/event_log_message_dialog.h"
@@ -14,6 +15,14 @@ CheckSteps ViewCheckSteps(CVexorinView& view, ViewHooks& hooks) {
     CheckSteps steps;
     SetCompareAndLogSteps(
         steps, [&state] { return state.table.get(); }, state.results, state.log);
+    // The message checked last explains the result cells' tooltips.
+    QPointer<CResultTooltips> tips = ResultTooltipsOf(view);
+    steps.compare = [compare = std::move(steps.compare), tips](const CCheckMessage& message) {
+        compare(message);
+        if (tips != nullptr) {
+            tips->Remember(message);
+        }
+    };
     steps.redrawMainWindow = [&view] {
         view.RepaintResults();
         view.window()->repaint();

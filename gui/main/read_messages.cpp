@@ -40,25 +40,11 @@ public:
             return start ? QFile::decodeName(QByteArray::fromStdString(*start)) : QString();
         };
         hooks.readMessages = [this, services, &state](QWidget* parent) {
-            ReadMsgServices now = services;
-            now.languageMode = state.languageMode;
-            CReadMsgDlg dialog(settings_, now, parent);
-            if (dialog.exec() != QDialog::Accepted || select_ == nullptr) {
-                return false;
-            }
-            std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
-            if (!list) {
-                return false;
-            }
-            // Records of an .evtx file that could not be read: said in the
-            // status bar of the main window.
-            if (!dialog.SkippedText().isEmpty() && parent != nullptr) {
-                if (auto* frame = qobject_cast<QMainWindow*>(parent->window())) {
-                    frame->statusBar()->showMessage(dialog.SkippedText());
-                }
-            }
-            select_->ShowList(std::move(list));
-            return true;
+            return Read(services, state, parent, QString(), -1);
+        };
+        hooks.readFile = [this, services, &state](QWidget* parent, const QString& file,
+                                                  int choice) {
+            return Read(services, state, parent, file, choice);
         };
         auto previous = std::move(hooks.destroyWindows);
         hooks.destroyWindows = [this, previous] {
@@ -69,6 +55,46 @@ public:
         };
     }
     ~ReadMessagesCommand() override { Destroy(); }
+
+    // Runs Read Messages; with a file, filled in (and read at once when its
+    // kind is known).
+    bool Read(const ReadMsgServices& services, SessionState& state, QWidget* parent,
+              const QString& file, int choice) {
+        ReadMsgServices now = services;
+        now.languageMode = state.languageMode;
+        CReadMsgDlg dialog(settings_, now, parent);
+        bool accepted = false;
+        if (!file.isEmpty()) {
+            dialog.Preset(
+                choice < 0 ? CReadMsgDlg::kSyslog : static_cast<CReadMsgDlg::Choice>(choice), file);
+            // Read at once unless the kind needs options the user sets (the
+            // event-viewer CSV's log, the monitoring log's label).
+            if (choice >= 0 && choice != CReadMsgDlg::kEventCsv &&
+                choice != CReadMsgDlg::kMonitorLog) {
+                dialog.accept();
+                accepted = dialog.result() == QDialog::Accepted;
+            }
+        }
+        if (!accepted && dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        if (select_ == nullptr) {
+            return false;
+        }
+        std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
+        if (!list) {
+            return false;
+        }
+        // Records of an .evtx file that could not be read: said in the
+        // status bar of the main window.
+        if (!dialog.SkippedText().isEmpty() && parent != nullptr) {
+            if (auto* frame = qobject_cast<QMainWindow*>(parent->window())) {
+                frame->statusBar()->showMessage(dialog.SkippedText());
+            }
+        }
+        select_->ShowList(std::move(list));
+        return true;
+    }
 
     // Destroying the window saves its position and frees any list it holds.
     void Destroy() { delete select_.data(); }

@@ -38,9 +38,10 @@ public:
     const EvntActDef* ColourDefinition(int row) const;
     // The action column table entry of a column, or -1 for a fixed column.
     int EntryOfColumn(int column) const;
+    // The definition a row lists; null for a row out of range.
+    const EvntActDef* RowDefinition(int row) const;
 
 private:
-    const EvntActDef* RowDefinition(int row) const;
 
     SessionState& state_;
     std::vector<uint32_t> rows_;      // index into the table of each row's definition

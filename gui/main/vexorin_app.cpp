@@ -1,11 +1,14 @@
 #include "gui/main/vexorin_app.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include "gui/common/ui_text.h"
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/file_chooser.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/message_window_manager.h"
+#include "gui/main/table_files.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/main/view_state_saver.h"
 #include "platform/message_box.h"
@@ -20,7 +23,7 @@ QString MainTitle(int source, const std::string& path) {
 }
 
 CVexorinApp::CVexorinApp(SettingsStore& store, DefinitionReaders readers)
-    : store_(store), readers_(std::move(readers)), state_(store.State()) {
+    : store_(store), readers_(BusyReaders(std::move(readers))), state_(store.State()) {
     for (int i = 0; i < kActionColumns; ++i) {
         state_.actionColumns[i].name = LoadResString(30101 + i);
     }
@@ -69,6 +72,11 @@ bool CVexorinApp::InitInstance() {
     };
     view_->onReload = [this] { return Reload(); };
     frame_->onClose = [this] { CloseView(); };
+    frame_->onDropPath = [this](const QString& path) { OpenDropped(path); };
+    frame_->recentTables = [this] { return RecentTables(store_, state_.historyLength); };
+    frame_->onOpenRecent = [this](const RecentTable& table) {
+        LoadTable(table.source, table.path);
+    };
     view_->InitialUpdate(frame_.get());
     frame_->show();
     frame_->repaint();
@@ -85,6 +93,9 @@ void CVexorinApp::UpdateTitle() {
 bool CVexorinApp::Reload() {
     const LoadOutcome outcome = LoadDefinition(state_, store_, readers_, state_.definitionSource,
                                                FileSystemPath(state_.definitionPath));
+    if (outcome.cancelled) {
+        return false;
+    }
     if (!outcome.ok) {
         MessageRequest request;
         request.text = LoadResString(outcome.messageId);
@@ -94,6 +105,83 @@ bool CVexorinApp::Reload() {
         return false;
     }
     return true;
+}
+
+bool CVexorinApp::LoadTable(int source, const QString& path) {
+    if (view_ == nullptr) {
+        return false;
+    }
+    const std::string bytes = ToCodePage(path);
+    const LoadOutcome outcome =
+        LoadDefinition(state_, store_, readers_, source, FileSystemPath(bytes));
+    if (outcome.cancelled) {
+        return false;
+    }
+    if (!outcome.ok) {
+        MessageRequest request;
+        request.text = LoadResString(outcome.messageId);
+        request.icon = MsgIcon::Warning;
+        request.stringId = outcome.messageId;
+        request.details = outcome.details;
+        DefaultMessageSink().Show(request);
+        return false;
+    }
+    state_.definitionSource = source;
+    state_.definitionPath = bytes;
+    const std::string section = source == defsource::kCsv ? "DEF_CSVFILE" : "DEF_DIRPATH";
+    store_.SaveHistory(section, bytes, store_.LoadHistory(section, state_.historyLength),
+                       state_.historyLength);
+    view_->Refill();
+    if (view_->Hooks().resultsChanged) {
+        view_->Hooks().resultsChanged();
+    }
+    UpdateTitle();
+    return true;
+}
+
+void CVexorinApp::OpenDropped(const QString& path) {
+    if (view_ == nullptr) {
+        return;
+    }
+    DroppedFile dropped = ClassifyDroppedFile(path);
+    if (dropped.kind == DroppedKind::kUnclear) {
+        MessageRequest question;
+        question.text = LoadResString(165030);
+        question.icon = MsgIcon::Question;
+        question.buttons = MsgButtons::YesNo;
+        question.stringId = 165030;
+        dropped.kind = DefaultMessageSink().Show(question) == MsgAnswer::Yes
+                           ? DroppedKind::kTableCsv
+                           : DroppedKind::kSource;
+    }
+    switch (dropped.kind) {
+        case DroppedKind::kTableFolder:
+            LoadTable(defsource::kDirectory, dropped.path);
+            break;
+        case DroppedKind::kTableCsv:
+            LoadTable(defsource::kCsv, dropped.path);
+            break;
+        case DroppedKind::kSource: {
+            ViewHooks& hooks = view_->Hooks();
+            if (!hooks.readFile) {
+                ShowNotAvailable();
+                break;
+            }
+            if (hooks.readFile(frame_.get(), dropped.path, dropped.choice)) {
+                frame_->MessageWindows().ShowReadList();
+            }
+            break;
+        }
+        default: {
+            const int id = QFileInfo(path).isDir() ? 32009 : 32007;
+            MessageRequest request;
+            request.text = LoadResString(id);
+            request.icon = MsgIcon::Warning;
+            request.stringId = id;
+            DefaultMessageSink().Show(request);
+            break;
+        }
+    }
 }
 
 void CVexorinApp::CloseView() {

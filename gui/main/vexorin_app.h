@@ -35,6 +35,15 @@ public:
     // Loads the current source again; on failure shows the message and
     // keeps the table. True on success.
     bool Reload();
+    // Loads the table of a folder (source 1) or a CSV file (source 2) and
+    // shows it, as the Specify Definition File dialog would; the path
+    // joins that dialog's history. On failure shows why and keeps the
+    // table; a cancelled load shows nothing. True on success.
+    bool LoadTable(int source, const QString& path);
+    // A file or folder dropped on the main window: a table is loaded, a
+    // file of messages read as Read Messages would (asking when it is not
+    // clear which).
+    void OpenDropped(const QString& path);
 
     SessionState& State() { return state_; }
     CDefSourceDlg& DefinitionDialog();

@@ -24,6 +24,11 @@ struct ViewHooks {
     // Runs Read Messages modally; true when the user confirmed and the read
     // messages have been handed to the select-message window.
     std::function<bool(QWidget* parent)> readMessages;
+    // Reads a file as Read Messages would: straight away as the source kind
+    // `choice` (a Read Messages choice), or in the dialog with the file and
+    // kind filled in for the user to finish: with -1, for a kind that needs
+    // options (event-viewer CSV, monitoring log), or when reading fails.
+    std::function<bool(QWidget* parent, const QString& file, int choice)> readFile;
     // Shows the Search window (creating it the first time).
     std::function<void()> search;
     // Tells the Search window, if it exists, that the results changed.

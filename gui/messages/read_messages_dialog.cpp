@@ -22,6 +22,7 @@
 #include "gui/common/file_dialog_filter.h"
 #include "gui/common/message_window_services.h"
 #include "gui/common/ok_cancel_help_row.h"
+#include "gui/common/progress_work.h"
 #include "gui/common/ui_text.h"
 #include "gui/common/wait_cursor.h"
 #include "platform/codepage.h"
@@ -386,6 +387,14 @@ std::unique_ptr<MsgReader> CReadMsgDlg::MakeChosenReader(const std::string& path
     }
 }
 
+void CReadMsgDlg::Preset(Choice choice, const QString& file) {
+    if (QAbstractButton* button = choices_->button(choice)) {
+        button->setChecked(true);
+    }
+    file_->setEditText(file);
+    ApplyEnabling();
+}
+
 void CReadMsgDlg::accept() {
     const int choice = choices_->checkedId();
     MessageSink& sink = DefaultMessageSink();
@@ -428,7 +437,11 @@ void CReadMsgDlg::accept() {
         if (!reader) {
             throw std::bad_alloc();
         }
-        SourceRead read = reader->Read();
+        bool cancelled = false;
+        SourceRead read = ReadWithProgress(*reader, this, cancelled);
+        if (cancelled) {
+            return;  // the list shown before stays
+        }
         ReadNotices shown;
         for (const ReadNotice& notice : read.notices) {
             if (notice.stringId == kRecordsSkipped) {

@@ -60,6 +60,10 @@ public:
     // (an .evtx file or log): for the status bar; empty when none were.
     const QString& SkippedText() const { return skippedText_; }
 
+    // Chooses a source kind and names its file, as the user would (a file
+    // dropped on the main window).
+    void Preset(Choice choice, const QString& file);
+
     // The key names of the listed event logs, by position in list 3307.
     const std::map<int, std::string>& LogMap() const { return logMap_; }
 

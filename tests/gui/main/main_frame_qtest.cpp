@@ -65,8 +65,8 @@ private slots:
         for (QAction* a : tops) {
             titles << a->text();
         }
-        QCOMPARE(titles, (QStringList{"&File", "&Operation", "&View", "Setup", "&Help"}));
-        QCOMPARE(Items(tops[0]->menu()), (std::vector<int>{1201, 32771, 0, 57665}));
+        QCOMPARE(titles, (QStringList{"&File", "&Operation", "&View", "&Setup", "&Help"}));
+        QCOMPARE(Items(tops[0]->menu()), (std::vector<int>{1201, 32771, -1, 0, 57665}));
         QCOMPARE(Items(tops[1]->menu()), (std::vector<int>{-1, 32780, 0, 32791}));
         QCOMPARE(Items(tops[1]->menu()->actions()[0]->menu()), (std::vector<int>{32778, 32777}));
         QCOMPARE(Items(tops[2]->menu()),

@@ -1,0 +1,146 @@
+// The result cells' tooltips: after a check they explain the line with the
+// same words as the explanation of the table tools, mark the matched part and
+// the hovered condition, and follow the interface language.
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QtTest>
+
+#include "checking/check_message.h"
+#include "definitions/text_reader.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/message_windows.h"
+#include "gui/main/result_tooltip.h"
+#include "gui/main/table_model.h"
+#include "gui/main/vexorin_view.h"
+#include "platform/codepage.h"
+#include "platform/string_table.h"
+#include "tabletools/explain.h"
+#include "tests/support/memory_settings_store.h"
+#include "ui_test_support.h"
+
+namespace {
+
+std::unique_ptr<CCheckMessage> Message(const std::string& text) {
+    auto m = std::make_unique<CCheckMessage>();
+    m->SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+    m->m_host.Set(CHostValue::STATE_UNKNOWN, "", 0);
+    return m;
+}
+
+struct Viewed {
+    SessionState state;
+    MemorySettingsStore store;
+    RecordingSink sink;
+    CVexorinView* view = nullptr;
+    std::unique_ptr<CMainFrame> frame;
+    ViewHooks hooks;
+    CheckSteps steps;
+
+    Viewed() {
+        TableLoad load = ReadTextDefinitionFile(std::string(VEXORIN_SOURCE_DIR) +
+                                                "/tests/tabletools/data/abevtact");
+        state.table = std::move(load.table);
+        view = new CVexorinView(state, store);
+        frame = std::make_unique<CMainFrame>(state, view);
+        view->InitialUpdate(frame.get());
+        frame->show();
+        steps = ViewCheckSteps(*view, hooks);
+    }
+    int RowOf(uint32_t defnum) const {
+        for (int row = 0; row < view->TableModel()->rowCount(); ++row) {
+            if (view->TableModel()->RowDefinition(row)->DEFNUM == defnum) {
+                return row;
+            }
+        }
+        return -1;
+    }
+    QString Tip(uint32_t defnum, int column) const {
+        return ResultTooltipsOf(*view)->TooltipFor(RowOf(defnum), column);
+    }
+};
+
+}  // namespace
+
+class ResultTooltipTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetResourceLanguage(UiLanguage::English);
+    }
+
+    void beforeACheckTheTooltipSaysSo() {
+        Viewed v;
+        QCOMPARE(v.Tip(10, 3), QStringLiteral("No message has been checked yet."));
+        QCOMPARE(ResultTooltipsOf(*v.view)->TooltipFor(9999, 3), QString());
+    }
+
+    void aMatchedPatternIsMarkedAndTheVerdictSaid() {
+        Viewed v;
+        const auto message = Message("KAVS: ERROR: disk C full");
+        v.steps.compare(*message);
+        LineExplanation why;
+        QuietSink quiet;
+        QVERIFY(ExplainLine(*v.state.table, *message, 10, quiet, why));
+        QCOMPARE(why.verdict, std::string("matched"));
+        const QString tip = v.Tip(10, 3);
+        QVERIFY2(tip.contains(QStringLiteral("Verdict: matched")), qPrintable(tip));
+        // The text condition's matched span, as the explanation found it.
+        const AttributeExplanation& text = why.attributes[2];
+        QVERIFY(text.span.has_value());
+        const QString part = QString::fromStdString(
+            text.value.substr(text.span->first, text.span->second - text.span->first));
+        QVERIFY2(tip.contains(QStringLiteral("<b><u>") + part + QStringLiteral("</u></b>")),
+                 qPrintable(tip));
+        QVERIFY(tip.contains(QStringLiteral("disk .* full")));
+        // The hovered condition's row is the shaded one.
+        QVERIFY2(tip.contains(QStringLiteral("<td bgcolor=\"#e8e8ff\">Message Text</td>")),
+                 qPrintable(tip));
+        QCOMPARE(tip.count(QStringLiteral("bgcolor")), 4);
+        QVERIFY(v.Tip(10, 0).indexOf(QStringLiteral("bgcolor")) < 0);
+    }
+
+    void everyLineSaysItsOwnVerdict() {
+        Viewed v;
+        const auto message = Message("plain");
+        v.steps.compare(*message);
+        QuietSink quiet;
+        const std::map<std::string, QString> words{{"matched", "matched"},
+                                                   {"not-matched", "not matched"},
+                                                   {"undecided", "undecided"},
+                                                   {"off", "switched off"}};
+        for (int row = 0; row < v.view->TableModel()->rowCount(); ++row) {
+            const uint32_t defnum = v.view->TableModel()->RowDefinition(row)->DEFNUM;
+            LineExplanation why;
+            QVERIFY(ExplainLine(*v.state.table, *message, defnum, quiet, why));
+            const QString tip = v.Tip(defnum, 1);
+            QVERIFY2(tip.contains(QStringLiteral("Verdict: ") + words.at(why.verdict)),
+                     qPrintable(tip));
+        }
+    }
+
+    void theTooltipFollowsTheLanguage() {
+        Viewed v;
+        v.steps.compare(*Message("KAVS: ERROR: disk C full"));
+        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        SetResourceLanguage(UiLanguage::Japanese);
+        const QString tip = v.Tip(10, 3);
+        QVERIFY2(tip.contains(QStringLiteral("判定: 一致")), qPrintable(tip));
+    }
+
+    void hoveringACellShowsIt() {
+        Viewed v;
+        v.steps.compare(*Message("KAVS: ERROR: disk C full"));
+        QVERIFY(QTest::qWaitForWindowExposed(v.frame.get()));
+        const QRect cell = v.view->visualRect(v.view->model()->index(v.RowOf(10), 3));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        v.view->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(v.view->viewport(), &help);
+        QCOMPARE(QToolTip::text(), v.Tip(10, 3));
+    }
+};
+
+QTEST_MAIN(ResultTooltipTest)
+#include "result_tooltip_qtest.moc"
