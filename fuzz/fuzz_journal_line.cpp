@@ -1,14 +1,20 @@
 // Journal entries: whatever bytes their fields hold (split from the input at
 // NUL bytes: time, host, tag, pid, message), the syslog line made of an entry
-// is one line, and the syslog reader makes exactly one message of it.
+// is one line, the syslog reader makes exactly one message of it, and the
+// journal source's step from line to message makes the same message.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/fuzz_source_support.h"
+#include "platform/string_table.h"
 #include "sources/journal_reader.h"
+#include "sources/read_line.h"
+#include "sources/source_strings.h"
 #include "sources/syslog_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -48,5 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<ReadMsgList> list = reader.ReadFrom(file).list;
     std::fclose(file);
     if (!list || list->size() != 1) __builtin_trap();
+    // The journal source makes its message of the line as the file reader
+    // does: cut to the longest line read, then the same one-line step.
+    const std::string_view taken =
+        std::string_view(line).substr(0, WholeCharsPrefix(line, kSourceLineLimit));
+    ReadNotices notices;
+    std::unique_ptr<CCheckMessage> message =
+        ParseSyslogLine(taken, 0, UserDateOrder(), LoadResString(IDS_EVENTTYPE_SYSTEM), notices);
+    if (!message || message->m_message != list->items[0]->m_message ||
+        message->m_host.Name() != list->items[0]->m_host.Name() ||
+        message->m_occurred.Text() != list->items[0]->m_occurred.Text()) {
+        __builtin_trap();
+    }
     return 0;
 }

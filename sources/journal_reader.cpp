@@ -2,14 +2,18 @@
 
 #include <sys/stat.h>
 #include <systemd/sd-journal.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
+#include "platform/codepage.h"
+#include "platform/codepage_stream.h"
+#include "platform/string_table.h"
+#include "sources/read_line.h"
+#include "sources/record_stream.h"
 #include "sources/source_strings.h"
 #include "sources/syslog_reader.h"
 
@@ -21,9 +25,7 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 struct JournalCloser {
     void operator()(sd_journal* j) const { sd_journal_close(j); }
 };
-struct LinesCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+using JournalPtr = std::unique_ptr<sd_journal, JournalCloser>;
 
 // The value of field `name` of the current entry; empty when it has none.
 std::string Field(sd_journal* j, const char* name) {
@@ -48,6 +50,85 @@ int Number(std::string_view text) {
     for (char c : text) v = v * 10 + (c - '0');
     return v;
 }
+
+// The entries of an open journal, one message each, read as they are asked
+// for: nothing of the journal is held but the current entry's line.
+//
+// Entries come in the journal's order, which interleaves its files by time
+// but follows each boot's monotonic clock, so the wall clock may step back
+// between two entries (a clock set back, a daylight-saving change on a
+// machine that keeps local time). --since and --until are therefore checked
+// on every entry from the head on: an entry after `until` does not end the
+// reading, and no seek to `since` passes over earlier entries, because an
+// entry within the bounds may still follow either.
+class JournalSource final : public RecordSource {
+public:
+    JournalSource(JournalPtr journal, std::optional<std::uint64_t> since,
+                  std::optional<std::uint64_t> until, int languageMode)
+        : journal_(std::move(journal)),
+          since_(since),
+          until_(until),
+          languageMode_(languageMode),
+          order_(UserDateOrder()),
+          eventType_(LoadResString(IDS_EVENTTYPE_SYSTEM)),
+          convert_(CODEPAGE_UTF8, ActiveCodePage()) {
+        sd_journal_seek_head(journal_.get());
+    }
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
+        sd_journal* j = journal_.get();
+        for (;;) {
+            const int step = sd_journal_next(j);
+            if (step == 0) return RecordStep::End;
+            if (step < 0) {
+                // The messages so far are good; the user hears that the
+                // rest could not be read.
+                notices.Add(IDS_READ_FAILED);
+                return RecordStep::Stop;
+            }
+            JournalEntryFields entry;
+            if (sd_journal_get_realtime_usec(j, &entry.realtimeUsec) < 0) continue;
+            if (since_ && entry.realtimeUsec < *since_) continue;
+            if (until_ && entry.realtimeUsec > *until_) continue;
+            entry.hostname = Field(j, "_HOSTNAME");
+            entry.identifier = Field(j, "SYSLOG_IDENTIFIER");
+            if (entry.identifier.empty()) entry.identifier = Field(j, "_COMM");
+            entry.pid = Field(j, "_PID");
+            if (entry.pid.empty()) entry.pid = Field(j, "SYSLOG_PID");
+            entry.message = Field(j, "MESSAGE");
+            // The journal's texts are UTF-8; the readers work in the active
+            // code page, as the file readers convert a UTF-8 file.
+            line_.clear();
+            convert_.Convert(JournalSyslogLine(entry), line_);
+            convert_.Finish(line_);
+            ++lineNumber_;
+            // The line is taken as the syslog reader takes a line of a
+            // file: cut to the longest line it reads, the first cut named.
+            std::string_view taken = line_;
+            if (taken.size() > kSourceLineLimit) {
+                taken = taken.substr(0, WholeCharsPrefix(taken, kSourceLineLimit));
+                if (!toldCut_) {
+                    toldCut_ = true;
+                    notices.Add(IDS_LINE_TOO_LONG, std::to_string(lineNumber_));
+                }
+            }
+            message = ParseSyslogLine(taken, languageMode_, order_, eventType_, notices);
+            return message ? RecordStep::Message : RecordStep::Stop;
+        }
+    }
+
+private:
+    JournalPtr journal_;
+    std::optional<std::uint64_t> since_;
+    std::optional<std::uint64_t> until_;
+    int languageMode_;
+    DateOrder order_;               // of the locale when the reading started
+    std::string eventType_;         // "System"
+    std::uint64_t lineNumber_ = 0;  // of the entries taken, counted from 1
+    bool toldCut_ = false;
+    CodePageStream convert_;  // from UTF-8 into the active code page
+    std::string line_;        // the current entry's line, converted
+};
 
 }  // namespace
 
@@ -144,61 +225,21 @@ SourceOpen JournalReader::Open() {
         const char* files[] = {path_.c_str(), nullptr};
         status = sd_journal_open_files(&opened, files, 0);
     }
-    std::unique_ptr<sd_journal, JournalCloser> journal(opened);
+    JournalPtr journal(opened);
     if (status < 0 || !journal) {
         open.notices.Add(IDS_CANNOT_OPEN_FILE);
         return open;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vexorin-journal-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    std::unique_ptr<std::FILE, LinesCloser> lines(fd >= 0 ? ::fdopen(fd, "w") : nullptr);
-    if (!lines) {
-        if (fd >= 0) ::close(fd);
-        if (fd >= 0) ::unlink(name.c_str());
-        open.notices.Add(IDS_READ_FAILED);
-        return open;
-    }
-    bool written = true;
     try {
-        if (since_) {
-            sd_journal_seek_realtime_usec(journal.get(), *since_);
-        } else {
-            sd_journal_seek_head(journal.get());
-        }
-        while (written && sd_journal_next(journal.get()) > 0) {
-            JournalEntryFields entry;
-            if (sd_journal_get_realtime_usec(journal.get(), &entry.realtimeUsec) < 0) continue;
-            if (since_ && entry.realtimeUsec < *since_) continue;
-            if (until_ && entry.realtimeUsec > *until_) break;
-            entry.hostname = Field(journal.get(), "_HOSTNAME");
-            entry.identifier = Field(journal.get(), "SYSLOG_IDENTIFIER");
-            if (entry.identifier.empty()) entry.identifier = Field(journal.get(), "_COMM");
-            entry.pid = Field(journal.get(), "_PID");
-            if (entry.pid.empty()) entry.pid = Field(journal.get(), "SYSLOG_PID");
-            entry.message = Field(journal.get(), "MESSAGE");
-            std::string line = JournalSyslogLine(entry);
-            line += '\n';
-            written = std::fwrite(line.data(), 1, line.size(), lines.get()) == line.size();
-        }
+        open.stream = std::make_unique<RecordStream>(
+            std::make_unique<JournalSource>(std::move(journal), since_, until_, languageMode_));
     } catch (const std::bad_alloc&) {
-        ::unlink(name.c_str());
+        open.stream.reset();
         open.notices.Add(IDS_OUT_OF_MEMORY);
-        return open;
-    }
-    journal.reset();
-    written = std::fflush(lines.get()) == 0 && written;
-    lines.reset();
-    if (!written) {
-        ::unlink(name.c_str());
+    } catch (const std::runtime_error&) {
+        // The conversion into the active code page is not available.
+        open.stream.reset();
         open.notices.Add(IDS_READ_FAILED);
-        return open;
     }
-    // The syslog reader opens the file by its name; the name then goes, the
-    // open file stays until the reading ends.
-    SyslogReader syslog(name, languageMode_);
-    open = syslog.Open();
-    ::unlink(name.c_str());
     return open;
 }

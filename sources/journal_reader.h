@@ -6,8 +6,9 @@
 // with the entry's time (__REALTIME_TIMESTAMP) in local time, HOST from
 // _HOSTNAME, TAG from SYSLOG_IDENTIFIER (else _COMM), PID from _PID (else
 // SYSLOG_PID), and control characters of the message written as #ooo (octal)
-// as syslog forwarders write them. Entries come oldest first, as in a
-// syslog file.
+// as syslog forwarders write them; the line, UTF-8 as the journal's texts
+// are, is converted into the active code page. Entries come in the journal's order,
+// oldest first, as in a syslog file.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +43,10 @@ public:
                   std::optional<std::uint64_t> untilUsec, int languageMode);
 
     // No stream, after "Cannot open the specified file.", when the journal
-    // cannot be opened. The lines are written to a temporary file, so that
-    // memory does not grow with the journal, and read back by the syslog
-    // reader.
+    // cannot be opened. The stream holds the open journal and reads its
+    // entries as batches are asked for: neither memory nor disk grows with
+    // the journal. A read error part way ends the reading after "Failed to
+    // read the file.", the messages so far staying.
     SourceOpen Open() override;
     MsgSourceInfo Info() const override;
 

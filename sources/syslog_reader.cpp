@@ -55,9 +55,6 @@ std::string SyslogDateText(const SyslogLineFields& fields, int languageMode) {
     return text;
 }
 
-namespace {
-
-// The message of one non-empty line, or null after saying why.
 std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int languageMode,
                                                DateOrder order, const std::string& eventType,
                                                ReadNotices& notices) {
@@ -75,6 +72,8 @@ std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int langua
     message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, eventType);
     return message;
 }
+
+namespace {
 
 class SyslogSource final : public FileRecordSource {
 public:

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/locale_time.h"
 #include "sources/file_source.h"
 
 // The fields of one syslog line, as views into the line.
@@ -28,6 +29,15 @@ std::optional<SyslogLineFields> SplitSyslogLine(std::string_view line);
 // leap year) is put in: "Dec 21 2000 10:15:30", or in the Japanese mode
 // "2000 Dec 21 10:15:30".
 std::string SyslogDateText(const SyslogLineFields& fields, int languageMode);
+
+// The message of one non-empty line, as long as a file reader takes it
+// (kSourceLineLimit); null after "invalid file type" when the line is no
+// syslog line. `order` is the locale's date order (UserDateOrder, asked once
+// per reading); `eventType` the event type every syslog message gets
+// ("System", from the string table).
+std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int languageMode,
+                                               DateOrder order, const std::string& eventType,
+                                               ReadNotices& notices);
 
 class SyslogReader final : public FileMsgReader {
 public:

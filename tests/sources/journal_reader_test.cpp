@@ -5,13 +5,19 @@
 // entry becomes.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sources/journal_reader.h"
+#include "sources/read_line.h"
 #include "sources/syslog_reader.h"
 #include "tests/sources/source_test_support.h"
 
@@ -50,6 +56,28 @@ std::string Export(const std::vector<Entry>& entries) {
     }
     return out;
 }
+
+// TMPDIR set to a folder for the life of the object, and then put back.
+class TmpDirSetting {
+public:
+    explicit TmpDirSetting(const std::string& folder) {
+        const char* saved = std::getenv("TMPDIR");
+        if (saved != nullptr) saved_ = saved;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TmpDirSetting() {
+        if (saved_) {
+            ::setenv("TMPDIR", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    TmpDirSetting(const TmpDirSetting&) = delete;
+    TmpDirSetting& operator=(const TmpDirSetting&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
 
 class JournalReaderTest : public UtcSourcesTest {
 protected:
@@ -145,6 +173,186 @@ TEST_F(JournalReaderTest, SinceAndUntilLimitTheEntries) {
     auto list = ReadAll(folder);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(MessageTexts(*list), std::vector<std::string>{"t: m4"});
+}
+
+// The journal's texts are UTF-8: in either language the messages are those
+// the syslog reader makes of the same lines in a file read as UTF-8, each
+// converted into the active code page (a broken sequence becoming one
+// replacement, the rest of its entry kept).
+TEST_F(JournalReaderTest, UnicodeTextsAreConvertedAsAUtf8FileIs) {
+    const std::string disk = "\xE3\x83\x87\xE3\x82\xA3\xE3\x82\xB9\xE3\x82\xAF";  // katakana
+    const std::string journal = Journal({
+        {At(0), {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=" + disk + " full"}},
+        {At(1), {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=caf\xC3\xA9 \xFF broken"}},
+    });
+    if (journal.empty()) GTEST_SKIP() << "systemd-journal-remote is not installed";
+    const std::string lines =
+        "Dec 21 10:15:30 h t: " + disk + " full\nDec 21 10:15:31 h t: caf\xC3\xA9 \xFF broken\n";
+    const std::string syslogFile = Write(lines, "syslog");
+    for (bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese);
+        if (japanese) {
+            UseJapanese();
+        } else {
+            UseEnglish();
+        }
+        const int mode = japanese ? 1 : 0;
+        JournalReader reader(journal, std::nullopt, std::nullopt, mode);
+        auto list = ReadAll(reader);
+        SyslogReader syslog(syslogFile, mode);
+        syslog.SetEncoding(SourceEncoding::Utf8);
+        auto expected = ReadAll(syslog);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(expected, nullptr);
+        ExpectSameMessages(*list, *expected);
+        EXPECT_EQ(list->items[0]->m_message, "t: " + FromUtf8(disk) + " full");
+    }
+    EXPECT_TRUE(sink.ids.empty());
+}
+
+// The wall clock may step back between entries (here from +300 s to +100 s):
+// the bounds hold for every entry, and an entry after --until does not end
+// the reading while entries within the bounds follow.
+TEST_F(JournalReaderTest, BoundsHoldWhenTheClockStepsBack) {
+    std::vector<Entry> entries;
+    const std::uint64_t seconds[] = {0, 300, 100, 400, 150};
+    for (int i = 0; i < 5; ++i) {
+        entries.push_back(
+            {At(seconds[i]),
+             {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=m" + std::to_string(i)}});
+    }
+    const std::string journal = Journal(entries);
+    if (journal.empty()) GTEST_SKIP() << "systemd-journal-remote is not installed";
+    struct Case {
+        std::optional<std::uint64_t> since;
+        std::optional<std::uint64_t> until;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {std::nullopt, std::nullopt, {"t: m0", "t: m1", "t: m2", "t: m3", "t: m4"}},
+        {std::nullopt, At(200), {"t: m0", "t: m2", "t: m4"}},
+        {At(120), std::nullopt, {"t: m1", "t: m3", "t: m4"}},
+        {At(50), At(350), {"t: m1", "t: m2", "t: m4"}},
+        {At(301), At(399), {}},
+    };
+    for (const Case& c : cases) {
+        JournalReader reader(journal, c.since, c.until, 0);
+        auto list = ReadAll(reader);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(MessageTexts(*list), c.texts);
+        ExpectIndexesInOrder(*list);
+    }
+    EXPECT_TRUE(sink.ids.empty());
+}
+
+// A message longer than the longest line the syslog reader takes is cut as
+// that reader cuts the line, and the first such entry is named by its place.
+TEST_F(JournalReaderTest, ALongMessageIsCutAsItsLineIs) {
+    const std::string longText(kSourceLineLimit + 100, 'x');
+    const std::string journal = Journal({
+        {At(0), {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=short"}},
+        {At(1), {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=" + longText}},
+        {At(2), {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=y" + longText}},
+        {At(3), {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=after"}},
+    });
+    if (journal.empty()) GTEST_SKIP() << "systemd-journal-remote is not installed";
+    JournalReader reader(journal, std::nullopt, std::nullopt, 0);
+    SourceRead read = reader.Read();
+    const std::string lines =
+        "Dec 21 10:15:30 h t: short\n"
+        "Dec 21 10:15:31 h t: " +
+        longText +
+        "\n"
+        "Dec 21 10:15:32 h t: y" +
+        longText +
+        "\n"
+        "Dec 21 10:15:33 h t: after\n";
+    SyslogReader syslog(Write(lines, "syslog"), 0);
+    SourceRead expected = syslog.Read();
+    ASSERT_NE(read.list, nullptr);
+    ASSERT_NE(expected.list, nullptr);
+    ExpectSameMessages(*read.list, *expected.list);
+    ASSERT_EQ(read.notices.size(), 1u);
+    ASSERT_EQ(expected.notices.size(), 1u);
+    EXPECT_EQ(read.notices[0].stringId, expected.notices[0].stringId);
+    EXPECT_EQ(read.notices[0].Insert(), "2");
+    EXPECT_EQ(expected.notices[0].Insert(), "2");
+}
+
+// Nothing of the journal goes to a temporary file: a temporary folder stays
+// empty, and one that cannot take a file does not stop the reading.
+TEST_F(JournalReaderTest, NoTemporaryFileIsWritten) {
+    const std::string journal =
+        Journal({{At(0), {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=one"}},
+                 {At(1), {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=two"}}});
+    if (journal.empty()) GTEST_SKIP() << "systemd-journal-remote is not installed";
+    const std::string empty = dir.path() + "/tmp";
+    ASSERT_EQ(::mkdir(empty.c_str(), 0700), 0);
+    // A regular file as the folder: no file can be made under it, whoever
+    // runs the test.
+    const std::string notAFolder = Write("", "plain-file");
+    for (const std::string& tmp : {empty, notAFolder}) {
+        SCOPED_TRACE(tmp);
+        std::unique_ptr<ReadMsgList> list;
+        {
+            TmpDirSetting setting(tmp);
+            JournalReader reader(journal, std::nullopt, std::nullopt, 0);
+            list = ReadAll(reader);
+        }
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(MessageTexts(*list), (std::vector<std::string>{"t: one", "t: two"}));
+        EXPECT_TRUE(sink.ids.empty());
+    }
+    DIR* folder = ::opendir(empty.c_str());
+    ASSERT_NE(folder, nullptr);
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(folder)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(folder);
+    EXPECT_TRUE(names.empty());
+}
+
+// A journal of some thousands of entries comes out a batch at a time, in
+// order, each batch as full as asked for until the last.
+TEST_F(JournalReaderTest, ALargeJournalStreamsInBatches) {
+    constexpr std::size_t kEntries = 5000;
+    constexpr std::size_t kBatch = 128;
+    std::vector<Entry> entries;
+    entries.reserve(kEntries);
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        entries.push_back({At(i),
+                           {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "_PID=" + std::to_string(i % 97),
+                            "MESSAGE=entry " + std::to_string(i)}});
+    }
+    const std::string journal = Journal(entries);
+    if (journal.empty()) GTEST_SKIP() << "systemd-journal-remote is not installed";
+    JournalReader reader(journal, std::nullopt, std::nullopt, 0);
+    SourceOpen open = reader.Open();
+    ASSERT_NE(open.stream, nullptr);
+    MessageStream& stream = *open.stream;
+    std::vector<std::unique_ptr<CCheckMessage>> batch;
+    std::size_t seen = 0;
+    std::size_t batches = 0;
+    while (stream.Next(batch, kBatch)) {
+        ++batches;
+        ASSERT_EQ(batch.size(), std::min(kBatch, kEntries - seen));
+        for (const auto& message : batch) {
+            ASSERT_EQ(message->m_index, static_cast<int>(seen));
+            ASSERT_EQ(message->m_message,
+                      "t[" + std::to_string(seen % 97) + "]: entry " + std::to_string(seen));
+            ++seen;
+        }
+        EXPECT_EQ(stream.Count(), seen);
+    }
+    EXPECT_EQ(seen, kEntries);
+    EXPECT_EQ(batches, (kEntries + kBatch - 1) / kBatch);
+    EXPECT_TRUE(batch.empty());
+    EXPECT_TRUE(stream.Notices().empty());
+    EXPECT_FALSE(stream.Discarded());
+    EXPECT_EQ(stream.Skipped(), 0u);
+    // Asked again after the end, the stream stays ended.
+    EXPECT_FALSE(stream.Next(batch, kBatch));
 }
 
 TEST_F(JournalReaderTest, AFileThatIsNoJournal) {
