@@ -8,7 +8,7 @@
 
 class CCodeValue {
 public:
-    enum class Attribute { DisplayMode, MessageType, MessageNumber };
+    enum class Attribute : unsigned char { DisplayMode, MessageType, MessageNumber };
     enum : int { CODE_UNKNOWN = 5, NUMBER_UNKNOWN = -1 };
 
     // The value after construction: display mode 5 with "", message type 5
