@@ -16,15 +16,11 @@
 #include "definitions/definition_table.h"
 #include "platform/codepage.h"
 #include "platform/message_box.h"
+#include "tests/support/plain_message_sinks.h"
 
 namespace {
 
 constexpr int kLines = 10000;
-
-class QuietSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest&) override { return MsgAnswer::Ok; }
-};
 
 // A table such as an operator writes: a few kinds of pattern for each
 // attribute, made distinct by the line number.

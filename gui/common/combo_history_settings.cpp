@@ -42,6 +42,7 @@ void ComboHistorySettings::SaveHistory(const char* section, QComboBox& box) {
 
 void ComboHistorySettings::RestorePosition(const char* leftKey, const char* topKey,
                                            QWidget& window) {
+    WatchFirstShow(window);
     int x = -1;
     int y = -1;
     if (!ReadPosition(leftKey, topKey, x, y)) {
@@ -52,6 +53,10 @@ void ComboHistorySettings::RestorePosition(const char* leftKey, const char* topK
 
 void ComboHistorySettings::SavePosition(const char* leftKey, const char* topKey,
                                         const QWidget& window) {
+    // A window never shown in this run keeps the position saved before.
+    if (!WasShown(window)) {
+        return;
+    }
     const QPoint corner = SavedCorner(window);
     WritePosition(leftKey, corner.x(), topKey, corner.y());
 }

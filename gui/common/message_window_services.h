@@ -34,6 +34,8 @@ public:
     // Moves `window` to its saved position when that lies inside the desktop
     // work area; otherwise leaves it where it is.
     virtual void RestorePosition(const char* leftKey, const char* topKey, QWidget& window) = 0;
+    // Saves the top left of the window's frame; a window never shown since
+    // RestorePosition keeps the saved position.
     virtual void SavePosition(const char* leftKey, const char* topKey, const QWidget& window) = 0;
     virtual int ReadInt(const char* section, const char* key, int defaultValue) = 0;
     virtual void WriteInt(const char* section, const char* key, int value) = 0;

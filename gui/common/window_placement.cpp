@@ -1,8 +1,35 @@
 #include "gui/common/window_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kShownProperty = "vexorinWasShown";
+constexpr const char* kPlacedProperty = "vexorinSavedPlace";
+constexpr const char* kWatcherName = "vexorinFirstShowWatcher";
+
+// Sets the property on its window at the first show event, then goes.
+class FirstShowWatcher final : public QObject {
+public:
+    explicit FirstShowWatcher(QWidget& window) : QObject(&window) {
+        setObjectName(QString::fromLatin1(kWatcherName));
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->setProperty(kShownProperty, true);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 std::optional<QRect> PrimaryWorkArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -31,10 +58,55 @@ bool MoveToSavedCorner(QWidget& window, const QPoint& corner) {
         return false;
     }
     window.move(corner);
+    window.setProperty(kPlacedProperty, true);
     return true;
 }
 
 QPoint SavedCorner(const QWidget& window) { return window.frameGeometry().topLeft(); }
+
+void WatchFirstShow(QWidget& window) {
+    if (window.isVisible()) {
+        window.setProperty(kShownProperty, true);
+        return;
+    }
+    if (window.findChild<QObject*>(QString::fromLatin1(kWatcherName), Qt::FindDirectChildrenOnly) ==
+        nullptr) {
+        new FirstShowWatcher(window);
+    }
+}
+
+bool WasShown(const QWidget& window) {
+    return window.isVisible() || window.property(kShownProperty).toBool();
+}
+
+bool HasSavedPlace(const QWidget& window) { return window.property(kPlacedProperty).toBool(); }
+
+QPoint BesideMainWindow(const QRect& work, const QRect& frame, const QRect& rows,
+                        const QSize& size) {
+    const int w = size.width();
+    const int h = size.height();
+    // A coordinate moved into [low, high]; low wins when the window is
+    // larger than the room.
+    auto clamp = [](int value, int low, int high) { return std::max(low, std::min(value, high)); };
+    const int top = clamp(rows.top(), work.top(), work.bottom() + 1 - h);
+    const int left = clamp(frame.left(), work.left(), work.right() + 1 - w);
+    const bool fitsHigh = h <= work.height();
+    const bool fitsWide = w <= work.width();
+    if (fitsHigh && frame.right() + w <= work.right()) {
+        return QPoint(frame.right() + 1, top);
+    }
+    if (fitsHigh && frame.left() - w >= work.left()) {
+        return QPoint(frame.left() - w, top);
+    }
+    if (fitsWide && frame.bottom() + h <= work.bottom()) {
+        return QPoint(left, frame.bottom() + 1);
+    }
+    if (fitsWide && frame.top() - h >= work.top()) {
+        return QPoint(left, frame.top() - h);
+    }
+    return QPoint(std::max(work.left(), work.right() + 1 - w),
+                  std::max(work.top(), work.bottom() + 1 - h));
+}
 
 QRect MainWindowRect(const QRect& work, int left, int top, int width, int height) {
     constexpr int kDefaultWidth = 705;

@@ -7,8 +7,11 @@
 
 #include "gui/common/ui_text.h"
 #include "gui/main/artwork.h"
+#include "gui/main/colour_legend.h"
+#include "gui/main/message_window_manager.h"
 #include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
+#include "gui/main/view_state_saver.h"
 #include "platform/message_box.h"
 #include "session/app_state.h"
 
@@ -17,7 +20,11 @@ constexpr int kMinimumWidth = 450;
 }  // namespace
 
 CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
-    : QMainWindow(parent), state_(state), view_(view) {
+    : QMainWindow(parent),
+      state_(state),
+      view_(view),
+      windows_(std::make_unique<CMessageWindowManager>(*view, *this)),
+      saver_(std::make_unique<CViewStateSaver>(*view, *this, state, view->Store())) {
     setObjectName(QStringLiteral("mainframe"));
     setWindowTitle(ResQString(62010).trimmed());
     setWindowIcon(AppIcon());
@@ -25,17 +32,21 @@ CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
 
     statusBar_ = new CLogoStatusBar(this);
     setStatusBar(statusBar_);
+
     statusBar_->setVisible(state_.statusBarShown != 0);
 
     BuildMenus();
     BuildToolBar();
     toolBar_->setVisible(state_.toolBarShown != 0);
+    BuildLegendBar();
 
     view_->setParent(this);
     setCentralWidget(view_);
     connect(view_, &CVexorinView::focusedCellChanged, this, &CMainFrame::UpdateCommandUi);
     UpdateCommandUi();
 }
+
+CMainFrame::~CMainFrame() = default;
 
 QAction* CMainFrame::MakeAction(int command, int menuTextId, std::function<void()> run,
                                 const QKeySequence& key) {
@@ -112,13 +123,13 @@ void CMainFrame::BuildMenus() {
     QMenu* operation = bar->addMenu(MenuText(128005));
     QMenu* settings = operation->addMenu(MenuText(128006));
     settings->addAction(MakeAction(
-        CMD_EVENT_LOG, 128007, [v] { v->ShowMessageWindow(EVENT_LOG_WINDOW); },
+        CMD_EVENT_LOG, 128007, [this] { windows_->Show(EVENT_LOG_WINDOW); },
         QKeySequence(Qt::CTRL | Qt::Key_W)));
     settings->addAction(MakeAction(
-        CMD_MONITOR_MESSAGE, 128008, [v] { v->ShowMessageWindow(MONITOR_MESSAGE_WINDOW); },
+        CMD_MONITOR_MESSAGE, 128008, [this] { windows_->Show(MONITOR_MESSAGE_WINDOW); },
         QKeySequence(Qt::CTRL | Qt::Key_M)));
     operation->addAction(MakeAction(
-        CMD_READ_MESSAGES, 128009, [v] { v->ShowMessageWindow(SELECT_MESSAGE_WINDOW); },
+        CMD_READ_MESSAGES, 128009, [this] { windows_->Show(SELECT_MESSAGE_WINDOW); },
         QKeySequence(Qt::CTRL | Qt::Key_E)));
     operation->addSeparator();
     operation->addAction(MakeAction(CMD_SEARCH, 128010, [&hooks] { RunHook(hooks.search); }));
@@ -171,6 +182,20 @@ void CMainFrame::BuildMenus() {
     actions_[CMD_CONTEXT_HELP] = contextHelp;
 }
 
+void CMainFrame::BuildLegendBar() {
+    // A small bar of its own under the toolbar, shown whether or not the
+    // toolbar is; on a narrow window its end folds into the bar's menu.
+    addToolBarBreak();
+    legendBar_ = new QToolBar(this);
+    legendBar_->setObjectName(QStringLiteral("legendbar"));
+    legendBar_->setMovable(false);
+    legendBar_->setFloatable(false);
+    legendBar_->toggleViewAction()->setVisible(false);
+    legend_ = new CColourLegend(legendBar_);
+    legendBar_->addWidget(legend_);
+    addToolBar(Qt::TopToolBarArea, legendBar_);
+}
+
 void CMainFrame::BuildToolBar() {
     toolBar_ = new QToolBar(this);
     // The framework's toolbar and status bar ids (0xE800, 0xE801).
@@ -211,6 +236,7 @@ QAction* CMainFrame::Action(int command) const {
 void CMainFrame::ToggleToolBar() {
     state_.toolBarShown = state_.toolBarShown == 0 ? 1 : 0;
     toolBar_->setVisible(state_.toolBarShown != 0);
+    BuildLegendBar();
     UpdateCommandUi();
 }
 

@@ -7,10 +7,14 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "session/session_state.h"
 
+class CColourLegend;
 class CLogoStatusBar;
+class CMessageWindowManager;
+class CViewStateSaver;
 class CVexorinView;
 class QAction;
 class QToolBar;
@@ -19,11 +23,17 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent = nullptr);
+    ~CMainFrame() override;
 
     // The action of a command (its objectName is the command number).
     QAction* Action(int command) const;
     QToolBar* ToolBar() const { return toolBar_; }
     CLogoStatusBar* StatusBar() const { return statusBar_; }
+    CColourLegend* Legend() const { return legend_; }
+    // The rule of the message windows, run by their commands.
+    CMessageWindowManager& MessageWindows() const { return *windows_; }
+    // What is saved of the view and the window when the program ends.
+    CViewStateSaver& StateSaver() const { return *saver_; }
 
     // The toggle commands of the two bars.
     void ToggleToolBar();
@@ -48,10 +58,15 @@ private:
     void ActionSheet();
     void BuildMenus();
     void BuildToolBar();
+    void BuildLegendBar();
 
     SessionState& state_;
     CVexorinView* view_;
     QToolBar* toolBar_ = nullptr;
     CLogoStatusBar* statusBar_ = nullptr;
+    QToolBar* legendBar_ = nullptr;
+    CColourLegend* legend_ = nullptr;
     std::map<int, QAction*> actions_;
+    std::unique_ptr<CMessageWindowManager> windows_;
+    std::unique_ptr<CViewStateSaver> saver_;
 };

@@ -42,7 +42,8 @@ QVariant CDefinitionTableModel::headerData(int section, Qt::Orientation orientat
         return QVariant::fromValue(Qt::Alignment(
             (section < kFixedColumns ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter));
     }
-    if (role != Qt::DisplayRole) {
+    // The tooltip is the whole name, for a header too narrow to show it.
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
         return QVariant();
     }
     if (section < kFixedColumns) {

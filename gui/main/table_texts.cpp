@@ -1,5 +1,6 @@
 #include "gui/main/table_texts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -172,4 +173,9 @@ std::string ShortenCellText(const std::string& text, int width,
         }
     }
     return text.substr(0, count > 0 ? ends[count - 1] : 0) + "...";
+}
+
+int NumberColumnWidth(int current, int advance) {
+    // The same 8 pixels to spare as ShortenCellText asks for a whole text.
+    return std::max(current, advance + 8);
 }

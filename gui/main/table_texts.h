@@ -24,3 +24,7 @@ std::string ActionText(const ActDef& action);
 // by "...". `measure` gives the drawn width of a text.
 std::string ShortenCellText(const std::string& text, int width,
                             const std::function<int(const std::string&)>& measure);
+
+// The width of the Number column: `current`, or wider when a number `advance`
+// pixels wide would not show whole in it.
+int NumberColumnWidth(int current, int advance);

@@ -7,6 +7,7 @@
 #include "gui/main/file_chooser.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/vexorin_view.h"
+#include "gui/main/view_state_saver.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 
@@ -100,8 +101,9 @@ void CVexorinApp::CloseView() {
         return;
     }
     viewClosed_ = true;
-    view_->SaveColumnWidths();
-    view_->SaveWindowState();
+    CViewStateSaver& saver = frame_->StateSaver();
+    saver.SaveColumnWidths();
+    saver.SaveWindowState();
 }
 
 void CVexorinApp::ExitInstance() {

@@ -1,6 +1,5 @@
 #include "gui/main/vexorin_view.h"
 
-#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -10,6 +9,7 @@
 
 #include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
+#include "gui/main/column_header.h"
 #include "gui/main/table_model.h"
 #include "gui/main/table_texts.h"
 #include "platform/message_box.h"
@@ -22,6 +22,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         view_->PaintCell(painter, option.rect, index, option.font);
+    }
+    // What fitting a column to its contents asks: the width in which the
+    // cell's text is drawn whole.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize base = QStyledItemDelegate::sizeHint(option, index);
+        return QSize(view_->CellTextWidth(index, option.font), base.height());
     }
 
 private:
@@ -41,7 +47,8 @@ QColor ShadeColour(CellShade shade, const QPalette& palette) {
         case CellShade::Undecided:
             return QColor(255, 255, 0);
         case CellShade::Grey:
-            return QColor(128, 128, 128);
+            // Light enough that the window text on it stays readable.
+            return QColor(200, 200, 200);
         case CellShade::Highlight:
             return palette.color(QPalette::Active, QPalette::Highlight);
         case CellShade::Blank:
@@ -67,6 +74,7 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
     setAutoScroll(false);
     setWordWrap(false);
     setTabKeyNavigation(false);
+    setHorizontalHeader(new CColumnHeader(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -74,6 +82,8 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(0);
+    // A double click on a section's edge fits the column to its contents
+    // (the table view's own rule, through the delegate's size hint).
     setShowGrid(false);
     for (const ViewExtension& extension : extensions) {
         extension(*this, hooks_);
@@ -83,12 +93,11 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
 CVexorinView::~CVexorinView() = default;
 
 void CVexorinView::InitialUpdate(QMainWindow* frame) {
-    frame_ = frame;
-    if (frame_ != nullptr) {
+    if (frame != nullptr) {
         const QRect place = MainWindowRect(PrimaryWorkArea().value_or(QRect()), state_.mainLeft,
                                            state_.mainTop, state_.mainWidth, state_.mainHeight);
-        frame_->resize(place.size());
-        frame_->move(place.topLeft());
+        frame->resize(place.size());
+        frame->move(place.topLeft());
     }
     model_->ClearRows();
     BuildActionColumns();
@@ -97,7 +106,22 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
         ShowMessage(DefaultMessageSink(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
+    FitNumberColumn();
     setShowGrid(true);
+}
+
+void CVexorinView::FitNumberColumn() {
+    std::uint32_t largest = 0;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (const EvntActDef* def = model_->ColourDefinition(row)) {
+            largest = std::max(largest, def->DEFNUM);
+        }
+    }
+    const int wanted = NumberColumnWidth(columnWidth(0),
+                                         fontMetrics().horizontalAdvance(QString::number(largest)));
+    if (wanted != columnWidth(0)) {
+        setColumnWidth(0, wanted);
+    }
 }
 
 void CVexorinView::ApplyFixedColumnWidths() {
@@ -112,6 +136,7 @@ void CVexorinView::Refill() {
         ShowMessage(DefaultMessageSink(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
+    FitNumberColumn();
     state_.focusedRow = -1;
     clearSelection();
     viewport()->update();
@@ -149,6 +174,14 @@ CellShade CVexorinView::ShadeOf(int row, int column) const {
         column >= kFixedColumns && column < cell.columnCount ? model_->EntryOfColumn(column) : -1;
     cell.focused = row == state_.focusedRow && column == state_.focusedColumn;
     return ShadeOfCell(cell);
+}
+
+int CVexorinView::CellTextWidth(const QModelIndex& index, const QFont& font) const {
+    std::string text = model_->CellText(index.row(), index.column());
+    if (text.size() > kCellTextLimit) {
+        text.resize(kCellTextLimit);
+    }
+    return NumberColumnWidth(0, QFontMetrics(font).horizontalAdvance(ToQString(text)));
 }
 
 void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelIndex& index,
@@ -309,47 +342,6 @@ void CVexorinView::focusInEvent(QFocusEvent* event) {
 
 void ShowNotAvailable() { ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information); }
 
-void CVexorinView::ShowMessageWindow(int slot) {
-    QWidget* wanted = slot >= 0 && slot < 3 ? hooks_.messageWindows[slot].data() : nullptr;
-    if (wanted != nullptr && wanted->isVisible()) {
-        QWidget* target = wanted;
-        for (QDialog* sub : wanted->findChildren<QDialog*>()) {
-            if (sub->isVisible()) {
-                target = sub;
-                break;
-            }
-        }
-        target->raise();
-        target->activateWindow();
-        return;
-    }
-    if (wanted == nullptr && slot != SELECT_MESSAGE_WINDOW) {
-        ShowNotAvailable();
-        return;
-    }
-    for (auto& window : hooks_.messageWindows) {
-        if (window != nullptr && window != wanted && window->isVisible()) {
-            window->hide();
-        }
-    }
-    if (slot == SELECT_MESSAGE_WINDOW) {
-        if (!hooks_.readMessages) {
-            ShowNotAvailable();
-            return;
-        }
-        if (!hooks_.readMessages(this)) {
-            return;
-        }
-        wanted = hooks_.messageWindows[SELECT_MESSAGE_WINDOW].data();
-        if (wanted == nullptr) {
-            return;
-        }
-    }
-    wanted->show();
-    wanted->raise();
-    wanted->activateWindow();
-}
-
 void CVexorinView::SpecifyDefinition() {
     if (onSpecifyDefinition && onSpecifyDefinition()) {
         Refill();
@@ -380,44 +372,5 @@ void CVexorinView::SelectColumn() {
     if (hooks_.selectColumn()) {
         BuildActionColumns();
         FillActionTexts();
-    }
-}
-
-void CVexorinView::SaveColumnWidths() {
-    if (widthsSaved_) {
-        return;
-    }
-    widthsSaved_ = true;
-    const int columns = model_->columnCount();
-    if (columns < kFixedColumns) {
-        return;
-    }
-    for (int c = 0; c < kFixedColumns; ++c) {
-        state_.fixedColumnWidths[c] = columnWidth(c);
-    }
-    for (auto& entry : state_.actionColumns) {
-        if (!entry.shown) {
-            continue;
-        }
-        if (entry.columnIndex >= columns) {
-            break;
-        }
-        entry.width = columnWidth(entry.columnIndex);
-    }
-}
-
-void CVexorinView::SaveWindowState() {
-    bool geometry = false;
-    if (frame_ != nullptr && !frame_->isMinimized() && !frame_->isMaximized()) {
-        const QRect frameRect = frame_->frameGeometry();
-        state_.mainLeft = frameRect.x();
-        state_.mainTop = frameRect.y();
-        state_.mainWidth = frame_->width();
-        state_.mainHeight = frame_->height();
-        geometry = true;
-    }
-    store_.SaveWindowState(state_, geometry);
-    if (hooks_.destroyWindows) {
-        hooks_.destroyWindows();
     }
 }

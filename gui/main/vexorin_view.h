@@ -57,19 +57,13 @@ public:
     void RepaintResults();
 
     // What the view does for the frame's commands: Specify Definition File
-    // and Reload (listing the table again after a load), Select Column
-    // (keeping the widths the user changed), and showing a message window by
-    // the rule that at most one is visible.
+    // and Reload (listing the table again after a load) and Select Column
+    // (keeping the widths the user changed). The message windows and what
+    // is saved at the end are the frame's (CMessageWindowManager,
+    // CViewStateSaver).
     void SpecifyDefinition();
     void ReloadDefinition();
     void SelectColumn();
-    void ShowMessageWindow(int slot);
-
-    // What the program does when the view goes: column widths into the
-    // state, then the bar flags and the main window geometry into the
-    // settings.
-    void SaveColumnWidths();
-    void SaveWindowState();
 
     CellShade ShadeOf(int row, int column) const;
     bool IsCellFocused() const;
@@ -83,6 +77,8 @@ public:
     std::function<bool()> onSpecifyDefinition;
     std::function<bool()> onReload;
 
+    // The width in which a cell's text is drawn whole.
+    int CellTextWidth(const QModelIndex& index, const QFont& font) const;
     // Draws one cell (the delegate calls it).
     void PaintCell(QPainter* painter, const QRect& rect, const QModelIndex& index,
                    const QFont& font) const;
@@ -100,13 +96,14 @@ private:
     void OpenFocusedCell();
     void ScrollToFocus();
     void ApplyFixedColumnWidths();
+    // Widens the Number column so that the largest number of the table
+    // shows whole; a wider column stays as it is.
+    void FitNumberColumn();
 
     SessionState& state_;
     SettingsStore& store_;
     CDefinitionTableModel* model_ = nullptr;
-    QMainWindow* frame_ = nullptr;
     ViewHooks hooks_;
-    bool widthsSaved_ = false;
 };
 
 // The notice that a command is not available in this build.

@@ -9,19 +9,9 @@
 #include "definitions/definition_table.h"
 #include "message_test_support.h"
 #include "platform/message_box.h"
+#include "tests/support/plain_message_sinks.h"
 
 namespace {
-
-class RecordingSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest& request) override {
-        ids.push_back(request.stringId);
-        texts.push_back(request.text);
-        return MsgAnswer::Ok;
-    }
-    std::vector<int> ids;
-    std::vector<std::string> texts;
-};
 
 EvntActDef MonitorLine(const LuMsg& condition, uint8_t actRange = 0, uint8_t defFlag = 0) {
     EvntActDef def;
@@ -57,7 +47,7 @@ protected:
         MatchDefinitions(message, &table, results, sink);
         return results[0];
     }
-    RecordingSink sink;
+    CollectingSink sink;
 };
 
 constexpr int32_t U = RESULT_UNKNOWN;
@@ -329,7 +319,7 @@ TEST_F(MatchJapanese, ShiftJisMessageAgainstPatterns) {
     DefinitionTable table;
     table.definitions.push_back(MonitorLine(c));
     std::vector<LineResult> results(1);
-    RecordingSink sink;
+    CollectingSink sink;
     MatchDefinitions(message, &table, results, sink);
     EXPECT_EQ(results[0], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
 }
@@ -353,7 +343,7 @@ TEST_F(MatchJapanese, TrailBytesAreNotPatternSyntax) {
     DefinitionTable table;
     table.definitions.push_back(MonitorLine(c));
     std::vector<LineResult> results(1);
-    RecordingSink sink;
+    CollectingSink sink;
     MatchDefinitions(message, &table, results, sink);
     EXPECT_EQ(results[0], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
     EXPECT_TRUE(sink.ids.empty());

@@ -6,18 +6,10 @@
 
 #include "platform/message_box.h"
 #include "platform/string_table.h"
+#include "tests/support/plain_message_sinks.h"
 #include "vexorin_version.h"
 
 namespace {
-
-class RecordingSink : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest& request) override {
-        shown.push_back(request);
-        return MsgAnswer::Ok;
-    }
-    std::vector<MessageRequest> shown;
-};
 
 class AboutText_ : public testing::Test {
 protected:
@@ -38,12 +30,12 @@ TEST_F(AboutText_, NamesTheBuiltVersionInBothLanguages) {
 }
 
 TEST_F(AboutText_, ShownAsAnInformationBox) {
-    RecordingSink sink;
+    CollectingSink sink;
     ShowOwnAbout(sink);
-    ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].icon, MsgIcon::Information);
-    EXPECT_EQ(sink.shown[0].buttons, MsgButtons::Ok);
-    EXPECT_EQ(sink.shown[0].text, AboutText());
+    ASSERT_EQ(sink.requests.size(), 1u);
+    EXPECT_EQ(sink.requests[0].icon, MsgIcon::Information);
+    EXPECT_EQ(sink.requests[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(sink.requests[0].text, AboutText());
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ protected:
     // An event-log reader whose reads show their notices on the fixture's sink.
     struct ShownReader {
         EventLogReader reader;
-        RecordingSink& sink;
+        CollectingSink& sink;
         std::unique_ptr<ReadMsgList> Read() { return Shown(reader.Read(), sink); }
     };
 

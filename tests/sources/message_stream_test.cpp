@@ -167,7 +167,7 @@ TEST(ReadNotices, TextsTakeTheirInsertAndShowInOrder) {
     EXPECT_EQ(NoticeText(notices[0]),
               "Line 12 is longer than 16384 bytes: only its first 16384 bytes are read.");
     EXPECT_EQ(NoticeText(notices[1]), "Invalid file type.");
-    RecordingSink sink;
+    CollectingSink sink;
     ShowNotices(sink, notices);
     EXPECT_EQ(sink.ids, (std::vector<int>{32050, 32003}));
     // Never more than it can hold, and never a failed allocation.

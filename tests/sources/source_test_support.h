@@ -15,16 +15,8 @@
 #include "platform/string_table.h"
 #include "sources/msg_reader.h"
 #include "sources/read_msg_list.h"
+#include "tests/support/plain_message_sinks.h"
 #include "tests/support/run_process.h"
-
-class RecordingSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest& request) override {
-        ids.push_back(request.stringId);
-        return MsgAnswer::Ok;
-    }
-    std::vector<int> ids;
-};
 
 class SourcesTest : public ::testing::Test {
 protected:
@@ -51,12 +43,12 @@ protected:
     }
 
     TempDir dir;
-    RecordingSink sink;
+    CollectingSink sink;
 };
 
 // Shows the notices of a read on `sink`, as the callers of the readers do,
 // and hands back its list.
-inline std::unique_ptr<ReadMsgList> Shown(SourceRead read, RecordingSink& sink) {
+inline std::unique_ptr<ReadMsgList> Shown(SourceRead read, CollectingSink& sink) {
     for (const ReadNotice& notice : read.notices) {
         sink.ids.push_back(notice.stringId);
     }

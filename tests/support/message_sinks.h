@@ -1,5 +1,6 @@
 // The message sinks of the widget tests: one that records every box (with
-// the control that had the focus) and answers as told.
+// the control that had the focus) and answers as told; the Qt-free sinks
+// come with it.
 #pragma once
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "tests/support/plain_message_sinks.h"
 #include "tests/support/qt_driver.h"
 
 // Records every message box with the control that had the focus, and gives

@@ -6,14 +6,10 @@
 #include "platform/message_box.h"
 #include "tabletools/explain.h"
 #include "tabletools/line_outcome.h"
+#include "tests/support/plain_message_sinks.h"
 #include "tests/tabletools/tabletools_test_support.h"
 
 namespace {
-
-class QuietSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest&) override { return MsgAnswer::Ok; }
-};
 
 TEST(Explain, VerdictAndResultsAreThoseOfTheCheck) {
     TableLoad load = LoadTestTable();

@@ -6,18 +6,10 @@
 #include "definitions/definition_table.h"
 #include "sources/message_stream.h"
 #include "tabletools/table_checker.h"
+#include "tests/support/plain_message_sinks.h"
 #include "tests/tabletools/tabletools_test_support.h"
 
 namespace {
-
-class CountingSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest&) override {
-        ++shown;
-        return MsgAnswer::Ok;
-    }
-    int shown = 0;
-};
 
 std::unique_ptr<ReadMsgList> Corpus(int n) {
     auto list = std::make_unique<ReadMsgList>(MSGSOURCE_SYSLOG, "corpus", MSGTIME_NONE);
@@ -44,7 +36,7 @@ public:
 TEST(TableChecker, RowsAreThoseOfMatchDefinitionsInOrderOnAnyNumberOfJobs) {
     TableLoad load = LoadTestTable();
     ASSERT_TRUE(load.table);
-    CountingSink quiet;
+    CollectingSink quiet;
     std::vector<std::vector<LineResult>> expected;
     {
         auto list = Corpus(1500);
@@ -56,7 +48,7 @@ TEST(TableChecker, RowsAreThoseOfMatchDefinitionsInOrderOnAnyNumberOfJobs) {
     }
     for (unsigned jobs : {1u, 3u, 8u}) {
         for (std::size_t tables : {1u, 2u}) {
-            CountingSink sink;
+            CollectingSink sink;
             TableChecker checker(load.table.get(), sink);
             TableChecker again(load.table.get(), sink);
             checker.SetJobs(jobs);
@@ -76,13 +68,13 @@ TEST(TableChecker, RowsAreThoseOfMatchDefinitionsInOrderOnAnyNumberOfJobs) {
             }
             // Line 60's pattern does not compile: told once per table, not
             // once per message.
-            EXPECT_EQ(sink.shown, static_cast<int>(tables)) << jobs;
+            EXPECT_EQ(sink.ids.size(), tables) << jobs;
         }
     }
 }
 
 TEST(TableChecker, ATableWithoutLinesGivesEmptyRows) {
-    CountingSink sink;
+    CollectingSink sink;
     TableChecker checker(nullptr, sink);
     std::vector<LineResult> results(3);
     checker.Check(*TestMessage("x"), results);

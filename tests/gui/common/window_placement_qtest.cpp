@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "gui/common/window_placement.h"
+#include "tests/support/window_test_support.h"
 
 class WindowPlacementTest : public QObject {
     Q_OBJECT
@@ -64,6 +65,81 @@ private slots:
         QVERIFY(desktop.has_value());
         QVERIFY(desktop->Contains(area.x(), area.y()));
         QVERIFY(!desktop->Contains(area.x() + area.width(), area.y()));
+    }
+
+    // Beside the main window: right, then left, then below, then above;
+    // the corner of the work area when nothing fits.
+    void besideMainWindow_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("placed");
+        // Work area 0,0 1000x800; the rows start 60 below the frame's top.
+        QTest::newRow("right") << QRect(100, 100, 500, 400) << QSize(300, 200) << QPoint(600, 160);
+        QTest::newRow("right, just fits")
+            << QRect(100, 100, 600, 400) << QSize(300, 200) << QPoint(700, 160);
+        QTest::newRow("left") << QRect(350, 100, 600, 400) << QSize(300, 200) << QPoint(50, 160);
+        QTest::newRow("right, raised to stay on the work area")
+            << QRect(100, 500, 500, 250) << QSize(300, 400) << QPoint(600, 400);
+        QTest::newRow("below") << QRect(100, 0, 800, 400) << QSize(300, 200) << QPoint(100, 400);
+        QTest::newRow("below, moved left to stay on the work area")
+            << QRect(800, 0, 150, 300) << QSize(900, 200) << QPoint(100, 300);
+        QTest::newRow("above") << QRect(100, 500, 800, 300) << QSize(300, 200) << QPoint(100, 300);
+        QTest::newRow("nothing fits: bottom right corner")
+            << QRect(50, 50, 900, 700) << QSize(300, 200) << QPoint(700, 600);
+        QTest::newRow("larger than the work area: its top left")
+            << QRect(50, 50, 900, 700) << QSize(1200, 900) << QPoint(0, 0);
+    }
+    void besideMainWindow() {
+        QFETCH(QRect, frame);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, placed);
+        const QRect work(0, 0, 1000, 800);
+        const QRect rows = frame.adjusted(2, 60, -2, -2);
+        const QPoint at = BesideMainWindow(work, frame, rows, size);
+        QCOMPARE(at, placed);
+        const QRect window(at, size);
+        if (size.width() <= work.width() && size.height() <= work.height()) {
+            QVERIFY(work.contains(window));
+        }
+    }
+
+    // A window saves its place only when it was shown in this run: one that
+    // was created and destroyed unseen sits at 0,0 and must not overwrite
+    // the place from an earlier run.
+    void positionSavedOnlyForAWindowThatWasShown_data() {
+        QTest::addColumn<bool>("show");
+        QTest::addColumn<bool>("hideAgain");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("never shown") << false << false << false;
+        QTest::newRow("shown") << true << false << true;
+        QTest::newRow("shown, then hidden") << true << true << true;
+    }
+    void positionSavedOnlyForAWindowThatWasShown() {
+        QFETCH(bool, show);
+        QFETCH(bool, hideAgain);
+        QFETCH(bool, saved);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        MemoryWindowSettings settings;
+        settings.numbers["WinLeft"] = area.x() + 21;
+        settings.numbers["WinTop"] = area.y() + 22;
+        const QPoint moved(area.x() + 50, area.y() + 60);
+        {
+            QWidget window;
+            window.resize(120, 80);
+            settings.RestorePosition("WinLeft", "WinTop", window);
+            QCOMPARE(WasShown(window), false);
+            if (show) {
+                window.show();
+                window.move(moved);
+            }
+            if (hideAgain) {
+                window.hide();
+            }
+            QCOMPARE(WasShown(window), show);
+            settings.SavePosition("WinLeft", "WinTop", window);
+        }
+        const QPoint expected = saved ? moved : QPoint(area.x() + 21, area.y() + 22);
+        QCOMPARE(QPoint(settings.numbers["WinLeft"], settings.numbers["WinTop"]), expected);
     }
 };
 

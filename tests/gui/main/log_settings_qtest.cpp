@@ -181,6 +181,7 @@ private slots:
         f.settings.numbers["LogDefTop"] = 25;
         auto d = f.Open(LogSettings{});
         QCOMPARE(d->frameGeometry().topLeft(), QPoint(20, 25));
+        d->show();
         d->move(70, 80);
         d.reset();
         QCOMPARE(f.settings.numbers["LogDefLeft"], 70);

@@ -8,9 +8,12 @@
 #include <QtTest>
 
 #include "gui/main/artwork.h"
+#include "gui/main/colour_legend.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
+#include "gui/main/view_state_saver.h"
+#include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
@@ -178,9 +181,50 @@ private slots:
         g.frame->Action(CMD_TOOLBAR)->trigger();
         QCOMPARE(g.state.toolBarShown, 0);
         // The flags are what the view saves when it goes.
-        f.view->SaveWindowState();
+        f.frame->StateSaver().SaveWindowState();
         QCOMPARE(f.store.saved.toolBarShown, 1);
         QCOMPARE(f.store.saved.statusBarShown, 0);
+    }
+
+    // The legend names each colour a line can take after a check, in the
+    // colours the view paints, in both languages, with or without toolbar.
+    void legendExplainsTheViewsColours_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("English") << int(UiLanguage::English)
+                                 << QStringList{"Matched", "Matched, with schedule", "Undecided",
+                                                "Not matched", "Switched off"};
+        QTest::newRow("Japanese") << int(UiLanguage::Japanese)
+                                  << QStringList{QString::fromUtf8("一致"),
+                                                 QString::fromUtf8("一致 (スケジュールあり)"),
+                                                 QString::fromUtf8("未確定"),
+                                                 QString::fromUtf8("不一致"),
+                                                 QString::fromUtf8("無効")};
+    }
+    void legendExplainsTheViewsColours() {
+        QFETCH(int, language);
+        QFETCH(QStringList, names);
+        SetActiveCodePage(CODEPAGE_UTF8);
+        SetResourceLanguage(static_cast<UiLanguage>(language));
+        FrameFixture f(0, 1);
+        SetResourceLanguage(UiLanguage::English);
+        CColourLegend* legend = f.frame->Legend();
+        QVERIFY(legend != nullptr);
+        QVERIFY(legend->isVisible());
+        const std::vector<CellShade>& shades = CColourLegend::Shades();
+        QCOMPARE(int(shades.size()), int(names.size()));
+        const QImage shot = legend->grab().toImage();
+        for (std::size_t i = 0; i < shades.size(); ++i) {
+            QLabel* swatch = legend->Swatch(shades[i]);
+            QVERIFY(swatch != nullptr);
+            QCOMPARE(swatch->text(), names[int(i)]);
+            // The whole name fits.
+            QVERIFY(swatch->width() >= swatch->fontMetrics().horizontalAdvance(swatch->text()));
+            const QPoint inside = swatch->geometry().topLeft() + QPoint(3, 3);
+            QCOMPARE(shot.pixelColor(inside), ShadeColour(shades[i], f.view->palette()));
+        }
+        // The legend lies in the window's top area, under where the toolbar goes.
+        QVERIFY(legend->mapTo(f.frame.get(), QPoint(0, 0)).y() < f.view->y());
     }
 
     void cannotBeNarrowerThan450() {

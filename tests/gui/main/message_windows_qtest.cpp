@@ -4,15 +4,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "gui/common/window_placement.h"
 #include "gui/main/log_settings_dialog.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/message_windows.h"
 #include "gui/main/vexorin_view.h"
+#include "gui/main/view_state_saver.h"
 #include "gui/messages/monitor_message_dialog.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
@@ -121,6 +125,71 @@ private slots:
         QCOMPARE(f.state.log.output, 0);
     }
 
+    // Check must not hide its result: a window without a saved place opens
+    // beside the main window's rows; one the user moved stays where it was
+    // put, also when it is shown again.
+    void windowsOpenBesideTheRows() {
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        Fixture f;
+        f.frame->setGeometry(work.x(), work.y(), 450, 260);
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        const QWidget* rows = f.view->viewport();
+        const QRect rowsRect(rows->mapToGlobal(QPoint(0, 0)), rows->size());
+        for (int slot : {MONITOR_MESSAGE_WINDOW, EVENT_LOG_WINDOW}) {
+            f.frame->Action(slot == MONITOR_MESSAGE_WINDOW ? CMD_MONITOR_MESSAGE : CMD_EVENT_LOG)
+                ->trigger();
+            QWidget* window = f.Window(slot);
+            QVERIFY(window->isVisible());
+            const QRect placed = window->frameGeometry();
+            QCOMPARE(placed.topLeft(), BesideMainWindow(work, f.frame->frameGeometry(), rowsRect,
+                                                        window->frameGeometry().size()));
+            QVERIFY2(!placed.intersects(rowsRect), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(placed.x())
+                                                                  .arg(placed.y())
+                                                                  .arg(placed.width())
+                                                                  .arg(placed.height())));
+        }
+        // Shown again after the main window moved: it stays where it was
+        // (or where the user put it); only the first showing is placed.
+        QWidget* eventLog = f.Window(EVENT_LOG_WINDOW);
+        QCoreApplication::processEvents();
+        const QPoint before = eventLog->pos();
+        f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
+        QVERIFY(!eventLog->isVisible());
+        f.frame->move(work.topLeft() + QPoint(200, 150));
+        QCoreApplication::processEvents();
+        f.frame->Action(CMD_EVENT_LOG)->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(eventLog->pos(), before);
+        // Hidden when the view goes, it still saves where it was.
+        const QPoint corner = eventLog->frameGeometry().topLeft();
+        f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
+        QVERIFY(!eventLog->isVisible());
+        f.frame->StateSaver().SaveWindowState();
+        int x = 0;
+        int y = 0;
+        QVERIFY(f.store.RestorePosition("MsgSetWinLeft", "MsgSetWinTop", x, y));
+        QCOMPARE(QPoint(x, y), corner);
+    }
+
+    // A place saved by an earlier run wins over the rule.
+    void aSavedPlaceIsKept() {
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint saved = work.topLeft() + QPoint(30, 40);
+        Fixture f;
+        f.store.SavePosition("MsgSetMonLeft", saved.x(), "MsgSetMonTop", saved.y());
+        // The windows read their places when they are made: a fresh view.
+        CVexorinView* view = new CVexorinView(f.state, f.store, {MessageWindowsExtension()});
+        CMainFrame frame(f.state, view);
+        view->InitialUpdate(&frame);
+        frame.setGeometry(work.x(), work.y(), 450, 260);
+        frame.show();
+        frame.Action(CMD_MONITOR_MESSAGE)->trigger();
+        QWidget* monitor = view->Hooks().messageWindows[MONITOR_MESSAGE_WINDOW].data();
+        QVERIFY(monitor->isVisible());
+        QCOMPARE(monitor->frameGeometry().topLeft(), saved);
+    }
+
     void windowsSaveTheirPlacesWhenTheViewGoes() {
         Fixture f;
         f.frame->Action(CMD_EVENT_LOG)->trigger();
@@ -130,7 +199,7 @@ private slots:
         Control<QComboBox>(eventLog, "3051")->setEditText("7");
         Control<QPushButton>(eventLog, "3058")->click();
         eventLog->move(33, 44);
-        f.view->SaveWindowState();
+        f.frame->StateSaver().SaveWindowState();
         QVERIFY(f.Window(EVENT_LOG_WINDOW) == nullptr);
         QCOMPARE(f.store.ReadInt("QELT_MSETEVTLOG", "logtype", -1), 1);
         int x = 0;

@@ -16,6 +16,7 @@
 #include "gui/main/message_windows.h"
 #include "gui/main/read_messages.h"
 #include "gui/main/vexorin_view.h"
+#include "gui/main/view_state_saver.h"
 #include "gui/messages/select_message_dialog.h"
 #include "platform/string_table.h"
 #include "tests/support/evtx_builder.h"
@@ -186,7 +187,7 @@ private slots:
         Fixture f;
         f.ReadSyslog();
         f.Select()->move(71, 52);
-        f.view->SaveWindowState();
+        f.frame->StateSaver().SaveWindowState();
         QVERIFY(f.Select() == nullptr);
         int x = 0;
         int y = 0;

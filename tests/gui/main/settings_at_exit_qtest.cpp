@@ -109,6 +109,46 @@ private slots:
         QCOMPARE(Value(ini, "DEF_DIRPATH", "r_2"), std::string("/older"));
         QVERIFY(Value(ini, "SCREEN_POS", "DefSetLeft") != "<missing>");
     }
+
+    // The message windows exist from the start but are not shown in this
+    // run: the places saved by an earlier run stay as they were.
+    void windowsNeverShownKeepTheirSavedPlaces() {
+        QTemporaryDir dir;
+        const QString defs = dir.filePath(QStringLiteral("defs"));
+        QDir().mkpath(defs);
+        WriteFile(defs + QStringLiteral("/abevtact"));
+        FakePlatform platform;
+        platform.currentDirectory = dir.path().toStdString();
+        const std::string ini = dir.filePath(QStringLiteral("vexorin.ini")).toStdString();
+        WriteFile(QString::fromStdString(ini),
+                  "[SCREEN_POS]\r\nMsgSetMonLeft=31\r\nMsgSetMonTop=32\r\n"
+                  "MsgSetWinLeft=41\r\nMsgSetWinTop=42\r\n");
+        AppStartOptions options;
+        options.languageMode = 0;
+        options.codePage = 65001;
+        CVexorinAppState appState(platform, options);
+        ProfileSettingsStore store(appState, DesktopWorkArea);
+        FakeReaders readers;
+        RecordingSink sink;
+        CVexorinApp app(store, readers.Readers());
+        WhenDialogOpens<CDefSourceDlg>([&defs](CDefSourceDlg& d) {
+            Control<QComboBox>(d, "3203")->setEditText(defs);
+            Control<QPushButton>(d, "1")->click();
+        });
+        QVERIFY(app.InitInstance());
+        app.Frame()->close();
+        app.ExitInstance();
+        const struct {
+            const char* key;
+            const char* value;
+        } kept[] = {{"MsgSetMonLeft", "31"},         {"MsgSetMonTop", "32"},
+                    {"MsgSetWinLeft", "41"},         {"MsgSetWinTop", "42"},
+                    {"MsgSetLisgLeft", "<missing>"}, {"MsgSetListTop", "<missing>"},
+                    {"AttriLeft", "<missing>"},      {"LogDefLeft", "<missing>"}};
+        for (const auto& k : kept) {
+            QCOMPARE(Value(ini, "SCREEN_POS", k.key), std::string(k.value));
+        }
+    }
 };
 
 QTEST_MAIN(SettingsAtExitTest)

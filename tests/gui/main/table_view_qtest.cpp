@@ -5,18 +5,36 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
+#include <cmath>
 
+#include "gui/main/column_header.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/table_model.h"
 #include "gui/main/table_texts.h"
 #include "gui/main/vexorin_view.h"
+#include "gui/main/view_state_saver.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
 namespace {
+
+// The contrast ratio of two colours by their relative luminance (1 to 21).
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 LuMsg Condition(uint8_t lblspc, std::string label, uint8_t errkind, uint8_t msgtxtspc,
                 std::string text, uint8_t hostspc, std::string host, uint8_t evntspc,
@@ -78,7 +96,9 @@ struct ViewFixture {
     std::vector<int> schedules;
     std::vector<std::pair<int, int>> sheets;
 
-    explicit ViewFixture(std::vector<EvntActDef> defs, std::vector<int> shownEntries = {}) {
+    explicit ViewFixture(std::vector<EvntActDef> defs, std::vector<int> shownEntries = {},
+                         int numberWidth = 50) {
+        state.fixedColumnWidths[0] = numberWidth;
         for (int i = 0; i < kActionColumns; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
         }
@@ -323,7 +343,15 @@ private slots:
         const QRect green = f.view->visualRect(f.Model()->index(1, 0));
         QCOMPARE(shot.pixelColor(green.left() + 2, green.top() + 2), QColor(0, 255, 0));
         const QRect grey = f.view->visualRect(f.Model()->index(2, 3));
-        QCOMPARE(shot.pixelColor(grey.left() + 2, grey.top() + 2), QColor(128, 128, 128));
+        const QColor greyColour = shot.pixelColor(grey.left() + 2, grey.top() + 2);
+        QCOMPARE(greyColour, ShadeColour(CellShade::Grey, f.view->palette()));
+        // A switched-off line stays readable: its text against the grey has
+        // at least the contrast of 4.5 to 1 asked of body text, and the grey
+        // still differs from the window colour of a line that did not match.
+        const QColor text = f.view->palette().color(QPalette::Active, QPalette::Text);
+        QVERIFY2(Contrast(greyColour, text) >= 4.5,
+                 qPrintable(QString::number(Contrast(greyColour, text))));
+        QVERIFY(greyColour != ShadeColour(CellShade::Window, f.view->palette()));
     }
 
     void duplicateNumbersTakeTheirColourFromTheFirst() {
@@ -511,13 +539,111 @@ private slots:
         f.view->setColumnWidth(0, 33);
         f.view->setColumnWidth(8, 120);
         f.view->setColumnWidth(10, 99);  // entry 5
-        f.view->SaveColumnWidths();
+        f.frame->StateSaver().SaveColumnWidths();
         QCOMPARE(f.state.fixedColumnWidths[0], 33);
         QCOMPARE(f.state.fixedColumnWidths[8], 120);
         QCOMPARE(f.state.fixedColumnWidths[1], 80);
         QCOMPARE(f.state.actionColumns[5].width, 99);
         QCOMPARE(f.state.actionColumns[2].width, 60);
         QCOMPARE(f.state.actionColumns[1].width, 88);  // not shown: unchanged
+    }
+
+    // A name too long for its column ends in "...", and the header's tooltip
+    // gives the whole name, for fixed and action columns alike.
+    void headersElideAndTellTheirWholeNames() {
+        ViewFixture f({MonitorLine(1)}, {4, 8});
+        QHeaderView* header = f.view->horizontalHeader();
+        auto* columns = qobject_cast<CColumnHeader*>(header);
+        QVERIFY(columns != nullptr);
+        const QChar dots(0x2026);
+        struct Case {
+            int column;
+            const char* name;
+        } cases[] = {{3, "Message Text"},
+                     {5, "Monitored Event Type"},
+                     {8, "Message Number"},
+                     {9, "Pop-up Message"},
+                     {10, "Remote Command"}};
+        for (const Case& c : cases) {
+            const QString name = QString::fromLatin1(c.name);
+            f.view->setColumnWidth(c.column, 1000);
+            QCOMPARE(columns->ShownText(c.column), name);
+            f.view->setColumnWidth(c.column, 40);
+            // Cut at the end only: the start of the name stays.
+            const QString shown = columns->ShownText(c.column);
+            QVERIFY2(shown.endsWith(dots) && name.startsWith(shown.chopped(1)), qPrintable(shown));
+            QVERIFY(shown.size() > 1);
+            const QPoint at(header->sectionViewportPosition(c.column) + 10, header->height() / 2);
+            QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(header->viewport(), &help);
+            QCOMPARE(QToolTip::text(), name);
+            QToolTip::hideText();
+        }
+    }
+
+    // A double click on the right edge of a header section fits the column:
+    // the longest text and the whole name then show without being cut.
+    void doubleClickOnAHeaderEdgeFitsTheColumn() {
+        const std::string label(40, 'L');
+        ViewFixture f(
+            {Line(1, Condition(1, label, 0, 0, "", 0, "", 0, "", 0, 0, 0, 0)), MonitorLine(2)});
+        QHeaderView* header = f.view->horizontalHeader();
+        auto measure = [&f](const std::string& text) {
+            return f.view->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+        };
+        struct Case {
+            int column;
+            std::string longest;
+        } cases[] = {{1, label}, {5, "Monitored Event Type"}};
+        for (const Case& c : cases) {
+            f.view->setColumnWidth(c.column, 20);
+            const int edge = header->sectionViewportPosition(c.column) + 20 - 1;
+            QTest::mouseDClick(header->viewport(), Qt::LeftButton, {},
+                               QPoint(edge, header->height() / 2));
+            const int width = f.view->columnWidth(c.column);
+            QVERIFY2(width > 20, qPrintable(QString::number(width)));
+            QVERIFY(width >= measure(c.longest));
+            if (c.column == 1) {
+                QCOMPARE(ShortenCellText(c.longest, width, measure), c.longest);
+            }
+        }
+    }
+
+    // The Number column starts at its saved width, or wider when the
+    // table's largest number would not show whole in it.
+    void numberColumnFitsTheLargestNumber_data() {
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<bool>("widened");
+        QTest::newRow("small numbers keep the width") << QList<int>{1, 12, 7} << 50 << false;
+        QTest::newRow("100000 widens") << QList<int>{1, 100000, 3} << 50 << true;
+        QTest::newRow("largest not last") << QList<int>{4294967, 5} << 30 << true;
+        QTest::newRow("wider saved width stays") << QList<int>{100000} << 300 << false;
+    }
+    void numberColumnFitsTheLargestNumber() {
+        QFETCH(QList<int>, numbers);
+        QFETCH(int, saved);
+        QFETCH(bool, widened);
+        std::vector<EvntActDef> defs;
+        for (int n : numbers) {
+            defs.push_back(MonitorLine(static_cast<uint32_t>(n)));
+        }
+        ViewFixture f(std::move(defs), {}, saved);
+        const int width = f.view->columnWidth(0);
+        QCOMPARE(width != saved, widened);
+        QVERIFY(width >= saved);
+        auto measure = [&f](const std::string& text) {
+            return f.view->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+        };
+        for (int row = 0; row < f.Model()->rowCount(); ++row) {
+            const std::string number = f.Text(row, 0).toStdString();
+            QCOMPARE(ShortenCellText(number, width, measure), number);
+        }
+        // A reload lists a larger number: the column widens again.
+        f.state.table = TableOf({MonitorLine(1), MonitorLine(123456789)});
+        f.view->Refill();
+        QCOMPARE(ShortenCellText("123456789", f.view->columnWidth(0), measure),
+                 std::string("123456789"));
     }
 
     void initialGeometry() {

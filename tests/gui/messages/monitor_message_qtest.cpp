@@ -206,6 +206,7 @@ private slots:
         f.settings.numbers["MsgSetMonTop"] = 30;
         f.Create();
         QCOMPARE(f.window->pos(), QPoint(40, 30));
+        f.window->show();
         f.window->move(60, 50);
         delete f.window;
         f.window = nullptr;

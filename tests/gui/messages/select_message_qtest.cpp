@@ -325,6 +325,7 @@ private slots:
         {
             CSelectMsgDlg window(f.steps, f.settings);
             QCOMPARE(window.pos(), QPoint(40, 30));
+            window.show();
             window.move(60, 50);
         }
         QCOMPARE(f.settings.numbers["MsgSetLisgLeft"], 60);
