@@ -4,6 +4,7 @@
 // value remembers which of the three it holds for IsUnknown/IsSpecified.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CCodeValue {
@@ -33,7 +34,7 @@ public:
     bool IsUnknown() const;
     bool IsSpecified() const { return !IsUnknown(); }
 
-    int code;
+    std::int16_t code;
 
 private:
     Attribute attribute;

@@ -4,8 +4,8 @@
 
 COccurredTime::COccurredTime(const COccurredTime& other)
     : value(other.value),
-      withYear(other.withYear),
       status(other.status),
+      withYear(other.withYear),
       shown(other.shown),
       formattedInJapanese(other.formattedInJapanese),
       formattedWithYear(other.formattedWithYear),
@@ -94,9 +94,9 @@ std::string COccurredTime::Text() const {
                 formattedInJapanese ? UiLanguage::Japanese : UiLanguage::English;
             // The format texts are ASCII, the same bytes in every code page.
             if (language == ResourceLanguage()) {
-                return FormatCivilTime(value, LoadResString(id).c_str());
+                return FormatCivilTime(Value(), LoadResString(id).c_str());
             }
-            return FormatCivilTime(value, ResStringUtf8(language, id).c_str());
+            return FormatCivilTime(Value(), ResStringUtf8(language, id).c_str());
         }
     }
     return "-";

@@ -15,6 +15,27 @@
 #include "platform/locale_time.h"
 #include "platform/string_table.h"
 
+// A CivilTime in 9 bytes instead of 24: its fields other than the year are
+// small numbers.
+struct PackedCivilTime {
+    PackedCivilTime() = default;
+    PackedCivilTime(const CivilTime& time)  // NOLINT: converts like a CivilTime
+        : year(time.year),
+          month(static_cast<std::int8_t>(time.month)),
+          day(static_cast<std::int8_t>(time.day)),
+          hour(static_cast<std::int8_t>(time.hour)),
+          minute(static_cast<std::int8_t>(time.minute)),
+          second(static_cast<std::int8_t>(time.second)) {}
+    operator CivilTime() const { return {year, month, day, hour, minute, second}; }
+
+    int year = 0;
+    std::int8_t month = 0;
+    std::int8_t day = 0;
+    std::int8_t hour = 0;
+    std::int8_t minute = 0;
+    std::int8_t second = 0;
+};
+
 class COccurredTime {
 public:
     enum class Status : std::uint8_t { Null, Valid, Invalid };
@@ -47,14 +68,14 @@ public:
 
     bool IsValid() const { return status == Status::Valid; }
     Status GetStatus() const { return status; }
-    const CivilTime& Value() const { return value; }
+    CivilTime Value() const { return value; }
     int WithYear() const { return withYear; }
     // The shown text.
     std::string Text() const;
 
-    CivilTime value;
-    int withYear = 0;
+    PackedCivilTime value;
     Status status = Status::Null;
+    int withYear = 0;
 
 private:
     // What Text() gives: "-", the value formatted (with the format of
