@@ -74,6 +74,7 @@ const std::map<std::string, OptionShape>& OptionShapes() {
         {"--product", {0, false}},
         {"--label", {1, false}},
         {"--error-type", {1, false}},
+        {"--encoding", {1, false}},
     };
     return shapes;
 }

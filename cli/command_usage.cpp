@@ -24,7 +24,10 @@ const char* CommandUsage(const std::string& command) {
                "    | monlog [--label L --error-type E] | msgfind | evhistcsv\n"
                "    | evtlog LOGNAME | evtx FILE|FOLDER [--log-kind KIND]\n"
                "    | journal [PATH] [--since T] [--until T]\n"
-               "    | jsonl FILE|- (the lines read prints)\n";
+               "    | jsonl FILE|- (the lines read prints)\n"
+               "--encoding auto|shift-jis|utf-8|windows-1252: the encoding of a text\n"
+               "    file (evtcsv to evhistcsv); auto takes UTF-8 when its first 64 KiB\n"
+               "    are valid UTF-8. The file is converted into the active code page.\n";
     if (command == "info")
         return "usage: vexorin-check info\n"
                "Prints where the program looks for everything, as key: value lines.\n";

@@ -35,7 +35,7 @@ bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::st
                 return false;
             }
         } else if (a == "--log-kind" || a == "--label" || a == "--error-type" || a == "--since" ||
-                   a == "--until") {
+                   a == "--until" || a == "--encoding") {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;

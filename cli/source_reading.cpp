@@ -14,10 +14,12 @@
 #include "sources/event_csv_reader.h"
 #include "sources/event_history_reader.h"
 #include "sources/event_log_reader.h"
+#include "sources/file_source.h"
 #include "sources/message_stream.h"
 #include "sources/monitor_log_reader.h"
 #include "sources/msg_search_reader.h"
 #include "sources/read_line.h"
+#include "sources/source_encoding.h"
 #include "sources/source_strings.h"
 #include "sources/syslog_reader.h"
 
@@ -119,6 +121,8 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
             if (!TakeValue(args, i, request.until, error)) return false;
         } else if (a == "--log-kind") {
             if (!TakeValue(args, i, request.logKind, error)) return false;
+        } else if (a == "--encoding") {
+            if (!TakeValue(args, i, request.encoding, error)) return false;
         } else if (a == "--label") {
             if (!TakeValue(args, i, request.label, error)) return false;
         } else if (a == "--error-type") {
@@ -155,6 +159,17 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
     if ((request.since || request.until) && request.kind != "journal") {
         error = "--since and --until belong to --source journal";
         return false;
+    }
+    if (request.encoding) {
+        if (request.kind == "evtlog" || request.kind == "evtx" || request.kind == "journal" ||
+            request.kind == "jsonl") {
+            error = "--encoding belongs to --source evtcsv, syslog, monlog, msgfind or evhistcsv";
+            return false;
+        }
+        if (!ParseSourceEncoding(*request.encoding)) {
+            error = "--encoding takes auto, shift-jis, utf-8 or windows-1252";
+            return false;
+        }
     }
     if ((request.label || request.errorType) && request.kind != "monlog") {
         error = "--label and --error-type belong to --source monlog";
@@ -238,6 +253,11 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
     } catch (const std::bad_alloc&) {
         ShowMessage(sink, IDS_OUT_OF_MEMORY);
         return EXIT_LOAD;
+    }
+    if (auto* fileReader = dynamic_cast<FileMsgReader*>(reader.get());
+        fileReader != nullptr && request.encoding) {
+        fileReader->SetEncoding(
+            ParseSourceEncoding(*request.encoding).value_or(SourceEncoding::Automatic));
     }
     return EXIT_OK;
 }

@@ -22,10 +22,11 @@ struct SourceRequest {
     std::optional<std::string> errorType;  // monlog
     std::optional<std::string> since;      // journal: the first time read
     std::optional<std::string> until;      // journal: the last time read
+    std::optional<std::string> encoding;   // the text file kinds: auto, shift-jis, utf-8, windows-1252
 };
 
 // Takes --source KIND FILE (journal: FILE optional), --log-kind, --label,
-// --error-type, --since and --until out of args
+// --error-type, --since, --until and --encoding out of args
 // (other arguments stay). False with a usage message when one is malformed,
 // missing, repeated or does not belong to the kind.
 bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <new>
 
+#include "platform/codepage.h"
 #include "sources/source_strings.h"
 
 bool FileRecordSource::NextLine(std::string_view& line, ReadNotices& notices) {
@@ -33,6 +34,18 @@ SourceOpen FileMsgReader::Open() {
     if (!file) {
         SourceOpen open;
         open.notices.Add(IDS_CANNOT_OPEN_FILE);
+        return open;
+    }
+    try {
+        file = OpenConverted(std::move(file), encoding_, ActiveCodePage());
+    } catch (const std::bad_alloc&) {
+        SourceOpen open;
+        open.notices.Add(IDS_OUT_OF_MEMORY);
+        return open;
+    }
+    if (!file) {
+        SourceOpen open;
+        open.notices.Add(IDS_READ_FAILED);
         return open;
     }
     std::FILE* raw = file.get();

@@ -11,6 +11,7 @@
 #include "sources/msg_reader.h"
 #include "sources/read_line.h"
 #include "sources/record_stream.h"
+#include "sources/source_encoding.h"
 
 // A record source over the lines of a file.
 class FileRecordSource : public RecordSource {
@@ -48,6 +49,9 @@ public:
     MsgSourceInfo Info() const override;
 
     const std::string& Path() const { return path_; }
+    // The encoding of the file Open reads; the reader sees it converted
+    // into the active code page. Automatic until set.
+    void SetEncoding(SourceEncoding encoding) { encoding_ = encoding; }
 
 protected:
     FileMsgReader(std::string path, MsgSourceKind kind, MsgTimePrecision precision)
@@ -61,4 +65,5 @@ private:
     std::string path_;
     MsgSourceKind kind_;
     MsgTimePrecision precision_;
+    SourceEncoding encoding_ = SourceEncoding::Automatic;
 };

@@ -86,7 +86,11 @@ CActDefPage::CActDefPage(const ActionPageLayout& layout, QWidget* parent)
     auto* label = new QLabel(ResQString(layout.listLabelId));
     list_ = new QTableWidget(0, 2);
     list_->setObjectName(Id(layout.listId));
-    list_->setFixedSize(kListWidth, layout.kind == ACTKIND_MSG ? kMessageListHeight : kListHeight);
+    // The list fills its page: no gap below it on a page that has less
+    // above it than the tallest page of the sheet, and it grows with the sheet.
+    list_->setMinimumSize(kListWidth,
+                          layout.kind == ACTKIND_MSG ? kMessageListHeight : kListHeight);
+    list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -98,7 +102,7 @@ CActDefPage::CActDefPage(const ActionPageLayout& layout, QWidget* parent)
     list_->setHorizontalHeaderLabels({ResQString(30020), ResQString(30021)});
     label->setBuddy(list_);
     column->addWidget(label);
-    column->addWidget(list_);
+    column->addWidget(list_, 1);
 }
 
 CActDefPage::~CActDefPage() = default;
@@ -119,6 +123,11 @@ void CActDefPage::OnInitDialog() {
     list_->setColumnWidth(0, kItemColumnWidth);
     list_->setColumnWidth(1, std::max(0, list_->width() - kColumnSpare));
     list_->setRowCount(0);
+}
+
+void CActDefPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    list_->setColumnWidth(1, std::max(0, list_->width() - kColumnSpare));
 }
 
 void CActDefPage::FillList(const std::vector<ActionListRow>& rows) {

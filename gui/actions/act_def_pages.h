@@ -57,6 +57,8 @@ protected:
     CActDefPage(const ActionPageLayout& layout, QWidget* parent);
     // The rows of the list, in order.
     void FillList(const std::vector<ActionListRow>& rows);
+    // The Description column takes what the list gains when the sheet grows.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     const ActionPageLayout& layout_;

@@ -26,6 +26,10 @@ CActDefPSheet::CActDefPSheet(const DefinitionTable* table, std::string_view numb
     setWindowTitle(ResQString(kCaption));
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("tabs"));
+    // Every tab shows whole: the sheet is at least as wide as all of them,
+    // and it can be made larger.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
 
     // One page per action, in list order. A line may hold two actions of
     // one kind (a text definition file allows it); each gets its own page.
@@ -71,7 +75,7 @@ CActDefPSheet::CActDefPSheet(const DefinitionTable* table, std::string_view numb
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     RestoreWindowPosition(services_, kActionSheetPosition.left, kActionSheetPosition.top, *this);
 }

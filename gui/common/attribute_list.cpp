@@ -36,6 +36,10 @@ CAttributeList::CAttributeList(bool lineNumberRow, QWidget* parent)
         setItem(first_ + row, 0, new QTableWidgetItem(ResQString(kItemNames[row])));
         setItem(first_ + row, 1, new QTableWidgetItem());
     }
+    // The item names show whole in every language and at every scale: the
+    // column is as wide as its widest name needs, never narrower than 100.
+    setColumnWidth(0,
+                   qMax(100, qMax(sizeHintForColumn(0), horizontalHeader()->sectionSizeHint(0))));
 }
 
 void CAttributeList::ShowMessage(const CCheckMessage* message) {
@@ -55,5 +59,5 @@ QString CAttributeList::Description(int row) const {
 
 void CAttributeList::resizeEvent(QResizeEvent* event) {
     QTableWidget::resizeEvent(event);
-    setColumnWidth(1, qMax(60, width() - 120));
+    setColumnWidth(1, qMax(60, viewport()->width() - columnWidth(0)));
 }

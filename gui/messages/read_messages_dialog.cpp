@@ -19,9 +19,9 @@
 #include <QVBoxLayout>
 #include <new>
 
+#include "gui/common/file_dialog_filter.h"
 #include "gui/common/message_window_services.h"
 #include "gui/common/ok_cancel_help_row.h"
-#include "gui/common/file_dialog_filter.h"
 #include "gui/common/ui_text.h"
 #include "gui/common/wait_cursor.h"
 #include "platform/codepage.h"
@@ -32,9 +32,11 @@
 #include "sources/event_history_reader.h"
 #include "sources/event_log_source.h"
 #include "sources/evtx_reader.h"
+#include "sources/file_source.h"
 #include "sources/journal_reader.h"
 #include "sources/monitor_log_reader.h"
 #include "sources/msg_search_reader.h"
+#include "sources/source_encoding.h"
 #include "sources/source_strings.h"
 #include "sources/syslog_reader.h"
 
@@ -51,6 +53,7 @@ constexpr int kEvtxFileFilter = 138032;
 constexpr int kCannotOpenEventLog = 32000;
 
 constexpr const char* kSection = "QELT_BASESELECT";
+constexpr const char* kEncodingKey = "encoding";
 constexpr const char* kLabelHistory = "BASE_LABEL";
 constexpr const char* kFileHistory = "BASE_FILE";
 constexpr const char* kEventLogKey = "SYSTEM\\CurrentControlSet\\Services\\EventLog";
@@ -156,6 +159,11 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
     file_->lineEdit()->setMaxLength(kMaxFileChars);
     file_->setMinimumContentsLength(40);
     file_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    encoding_ = new QComboBox;
+    encoding_->setObjectName("3342");
+    for (int id = 138034; id <= 138037; ++id) {
+        encoding_->addItem(ResQString(id));
+    }
     auto* browse = new QPushButton(ResQString(138015));
     browse->setObjectName("3318");
     browse->setAutoDefault(false);
@@ -186,10 +194,15 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
 
     auto* fileGroup = new QGroupBox(ResQString(138013));
     fileGroup->setObjectName("3315");
-    auto* fileRow = new QHBoxLayout(fileGroup);
-    fileRow->addWidget(labelFor("3316", 138014, file_));
-    fileRow->addWidget(file_, 1);
-    fileRow->addWidget(browse);
+    auto* fileGrid = new QGridLayout(fileGroup);
+    fileGrid->addWidget(labelFor("3316", 138014, file_), 0, 0);
+    fileGrid->addWidget(file_, 0, 1);
+    fileGrid->addWidget(browse, 0, 2);
+    // The encoding of a text file: converted into the code page the
+    // readers work in.
+    fileGrid->addWidget(labelFor("3343", 138033, encoding_), 1, 0);
+    fileGrid->addWidget(encoding_, 1, 1, Qt::AlignLeft);
+    fileGrid->setColumnStretch(1, 1);
 
     const auto [buttons, ok, cancel, help] =
         MakeOkCancelHelpRow(ResQString(138016), ResQString(138017), ResQString(138018));
@@ -246,6 +259,7 @@ void CReadMsgDlg::RestoreSettings() {
     const int csvPosition = settings_.ReadInt(kSection, "logtype2", 0);
     const int errorPosition = settings_.ReadInt(kSection, "monlog_error", 0);
     const bool addLabel = settings_.ReadInt(kSection, "monlog_chk", 0) != 0;
+    const int encoding = settings_.ReadInt(kSection, kEncodingKey, 0);
     settings_.LoadHistory(kLabelHistory, *label_);
     settings_.LoadHistory(kFileHistory, *file_);
 
@@ -264,6 +278,7 @@ void CReadMsgDlg::RestoreSettings() {
     csvLog_->setCurrentIndex(csvPosition < csvLog_->count() ? csvPosition : -1);
     errorType_->setCurrentIndex(errorPosition < errorType_->count() ? errorPosition : -1);
     addLabel_->setChecked(addLabel);
+    encoding_->setCurrentIndex(encoding >= 0 && encoding < encoding_->count() ? encoding : 0);
     if (label_->count() > 0) {
         label_->setCurrentIndex(0);
     }
@@ -289,6 +304,10 @@ void CReadMsgDlg::ApplyEnabling() {
     for (const char* id : {"3315", "3316", "3317", "3318"}) {
         enable(id, choice != kEventLog);
     }
+    // The event log, .evtx files and the journal carry their own encoding.
+    const bool textFile = choice >= kEventCsv && choice <= kEventHistory;
+    enable("3342", textFile);
+    enable("3343", textFile);
 }
 
 void CReadMsgDlg::Browse() {
@@ -316,11 +335,22 @@ void CReadMsgDlg::SaveSettings() {
     settings_.WriteInt(kSection, "logtype2", csvLog_->currentIndex());
     settings_.WriteInt(kSection, "monlog_error", errorType_->currentIndex());
     settings_.WriteInt(kSection, "monlog_chk", addLabel_->isChecked() ? 1 : 0);
+    settings_.WriteInt(kSection, kEncodingKey, encoding_->currentIndex());
     settings_.SaveHistory(kLabelHistory, *label_);
     settings_.SaveHistory(kFileHistory, *file_);
 }
 
 std::unique_ptr<MsgReader> CReadMsgDlg::MakeReader(const std::string& path) {
+    std::unique_ptr<MsgReader> reader = MakeChosenReader(path);
+    if (auto* file = dynamic_cast<FileMsgReader*>(reader.get())) {
+        const int position = encoding_->currentIndex();
+        file->SetEncoding(position >= 0 && position <= 3 ? static_cast<SourceEncoding>(position)
+                                                         : SourceEncoding::Automatic);
+    }
+    return reader;
+}
+
+std::unique_ptr<MsgReader> CReadMsgDlg::MakeChosenReader(const std::string& path) {
     switch (choices_->checkedId()) {
         case kEventLog: {
             auto entry = logMap_.find(logs_->currentIndex());

@@ -73,8 +73,10 @@ private:
     void ApplyEnabling();
     void Browse();
     void ShowHelp();
-    // Builds the reader of the current choice for the file `path`.
+    // Builds the reader of the current choice for the file `path`,
+    // with the encoding chosen.
     std::unique_ptr<MsgReader> MakeReader(const std::string& path);
+    std::unique_ptr<MsgReader> MakeChosenReader(const std::string& path);
 
     WindowSettings& settings_;
     ReadMsgServices services_;
@@ -89,6 +91,7 @@ private:
     QComboBox* label_;      // 3312
     QComboBox* errorType_;  // 3314
     QComboBox* file_;       // 3317
+    QComboBox* encoding_;   // 3342: the positions of SourceEncoding
 };
 
 // Where the file-open dialog starts for the text of the file box: the text

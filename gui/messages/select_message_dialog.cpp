@@ -5,16 +5,18 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <new>
 
 #include "gui/common/attribute_list.h"
-#include "gui/messages/filter_messages_dialog.h"
-#include "gui/messages/set_event_attributes_dialog.h"
 #include "gui/common/ui_text.h"
 #include "gui/common/wait_cursor.h"
+#include "gui/messages/filter_messages_dialog.h"
+#include "gui/messages/set_event_attributes_dialog.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 
@@ -26,6 +28,79 @@ constexpr int kHostQuestion = 32020;
 constexpr int kUnknownHostWord = 32021;
 constexpr const char* kLeftKey = "MsgSetLisgLeft";
 constexpr const char* kTopKey = "MsgSetListTop";
+constexpr int kShownCount = 139012;
+
+// Where a list entry keeps the time and the host shown before its text.
+constexpr int kTimeRole = Qt::UserRole + 1;
+constexpr int kHostRole = Qt::UserRole + 2;
+// The widest a host column gets; a longer name is elided.
+constexpr int kMaxHostColumn = 160;
+constexpr int kColumnGap = 12;
+
+// Paints an entry as three columns: time, host and the one-line text. The
+// columns are as wide as the widest time and host of the list (measured with
+// the font the entries are drawn in), a host column at most kMaxHostColumn.
+class MessageLineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QStringList times;
+    QStringList hosts;
+
+    static int Widest(const QFontMetrics& metrics, const QStringList& texts) {
+        int widest = 0;
+        for (const QString& text : texts) {
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        }
+        // Whole pixels round fractional advances down: one more keeps the
+        // widest text from being elided.
+        return widest > 0 ? widest + 1 : 0;
+    }
+    int TimeWidth(const QFontMetrics& metrics) const { return Widest(metrics, times); }
+    int HostWidth(const QFontMetrics& metrics) const {
+        return qMin(Widest(metrics, hosts), kMaxHostColumn);
+    }
+    int TextOffset(const QFontMetrics& metrics) const {
+        const int time = TimeWidth(metrics);
+        const int host = HostWidth(metrics);
+        return (time > 0 ? time + kColumnGap : 0) + (host > 0 ? host + kColumnGap : 0);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem text = option;
+        initStyleOption(&text, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        // The background and the selection over the whole line.
+        QStyleOptionViewItem background = text;
+        background.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QPalette::ColorRole role =
+            (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        const QFontMetrics& metrics = text.fontMetrics;
+        QRect cell = option.rect.adjusted(margin, 0, -margin, 0);
+        auto column = [&](const QString& value, int width) {
+            if (width <= 0) {
+                return;
+            }
+            const QRect area(cell.left(), cell.top(), width, cell.height());
+            style->drawItemText(painter, area, Qt::AlignLeft | Qt::AlignVCenter, option.palette,
+                                true, metrics.elidedText(value, Qt::ElideRight, width), role);
+            cell.setLeft(cell.left() + width + kColumnGap);
+        };
+        column(index.data(kTimeRole).toString(), TimeWidth(metrics));
+        column(index.data(kHostRole).toString(), HostWidth(metrics));
+        style->drawItemText(painter, cell, Qt::AlignLeft | Qt::AlignVCenter, option.palette, true,
+                            text.text, role);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(size.width() + TextOffset(option.fontMetrics));
+        return size;
+    }
+};
 
 QPushButton* Button(const char* id, int text) {
     auto* button = new QPushButton(ResQString(text));
@@ -73,12 +148,18 @@ CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings)
     messages_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     messages_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     messages_->setMinimumWidth(420);
+    messages_->setItemDelegate(new MessageLineDelegate(messages_));
+    messages_->setUniformItemSizes(true);
+    shownCount_ = new QLabel;
+    shownCount_->setObjectName("3409");
+    shownCount_->hide();
     filterButton_ = Button("3401", 139003);
     cancelFilter_ = Button("3402", 139004);
     auto* listGroup = new QGroupBox(ResQString(139001));
     auto* listLayout = new QVBoxLayout(listGroup);
     listLayout->addWidget(messages_, 1);
     auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(shownCount_);
     filterRow->addStretch(1);
     filterRow->addWidget(filterButton_);
     filterRow->addWidget(cancelFilter_);
@@ -166,15 +247,44 @@ int CSelectMsgDlg::Selected() const {
     return row >= 0 && row < static_cast<int>(shown_.size()) ? row : -1;
 }
 
+QString MessageLineText(const std::string& message) {
+    // One line per message: a line break shows as a pilcrow, a character
+    // every supported code page has.
+    QString text = ToQString(message);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\u00B6"));
+    text.replace(QChar('\n'), QChar(0x00B6));
+    text.replace(QChar('\r'), QChar(0x00B6));
+    return text;
+}
+
 void CSelectMsgDlg::Refill() {
     const QSignalBlocker block(messages_);
     messages_->clear();
+    auto* delegate = static_cast<MessageLineDelegate*>(messages_->itemDelegate());
+    delegate->times.clear();
+    delegate->hosts.clear();
     for (const CCheckMessage* message : shown_) {
-        messages_->addItem(ToQString(message->m_message));
+        auto* item = new QListWidgetItem(MessageLineText(message->m_message));
+        const QString time =
+            message->m_occurred.IsValid() ? ToQString(message->m_occurred.Text()) : QString();
+        const QString host =
+            message->m_host.IsSpecified() ? ToQString(message->m_host.Name()) : QString();
+        item->setData(kTimeRole, time);
+        item->setData(kHostRole, host);
+        // Only the distinct texts, to measure the columns by.
+        if (!delegate->times.contains(time)) delegate->times << time;
+        if (!delegate->hosts.contains(host)) delegate->hosts << host;
+        messages_->addItem(item);
     }
     if (!shown_.empty()) {
         messages_->setCurrentRow(0);
     }
+    // While a filter leaves messages out, how many of all are shown.
+    const std::size_t all = list_ ? list_->size() : 0;
+    shownCount_->setVisible(shown_.size() < all);
+    shownCount_->setText(ResQString(kShownCount)
+                             .arg(static_cast<qulonglong>(shown_.size()))
+                             .arg(static_cast<qulonglong>(all)));
     OnSelectionChanged();
 }
 

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gui/messages/filter_messages_dialog.h"
@@ -17,6 +19,7 @@
 class CAttributeList;
 class CFilterMsgDlg;
 class CSetEventAttributesDlg;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -67,6 +70,7 @@ private:
     unsigned generation_ = 0;
 
     QListWidget* messages_;  // 3400
+    QLabel* shownCount_;     // 3409: "Shown N of M" while a filter is on
     CAttributeList* attributes_;
     QPushButton* filterButton_;
     QPushButton* cancelFilter_;
@@ -77,6 +81,9 @@ private:
     CSetEventAttributesDlg* setAttributes_;
     CFilterMsgDlg* filterDialog_;
 };
+
+// A message as its list entry shows it: one line, each line break a pilcrow.
+QString MessageLineText(const std::string& message);
 
 // The text of the host question: %1 and %2 of `pattern` replaced in one pass,
 // so that a host name holding "%2" is not replaced again.

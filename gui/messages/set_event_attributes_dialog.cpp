@@ -14,7 +14,10 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/common/message_window_services.h"
 #include "gui/common/ui_text.h"
@@ -120,7 +123,28 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
     numberSpin_->setObjectName("3617");
     numberSpin_->setRange(0, 999);
     numberSpin_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    numberSpin_->setFixedWidth(numberSpin_->sizeHint().height());
+    // Only the arrows of the spin show, at the width the style gives them:
+    // the number itself is in the edit beside it, which shows three digits.
+    if (auto* spinEdit = numberSpin_->findChild<QLineEdit*>()) {
+        spinEdit->hide();
+    }
+    {
+        QStyleOptionSpinBox option;
+        option.initFrom(numberSpin_);
+        option.rect = QRect(QPoint(0, 0), numberSpin_->sizeHint());
+        option.subControls = QStyle::SC_All;
+        option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+        option.frame = true;
+        const QRect up = numberSpin_->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                              QStyle::SC_SpinBoxUp, numberSpin_);
+        const int frame =
+            numberSpin_->style()->pixelMetric(QStyle::PM_SpinBoxFrameWidth, &option, numberSpin_);
+        // From the left edge of the arrows, with a frame's width before
+        // them, to the right edge of the spin.
+        numberSpin_->setFixedWidth(option.rect.width() - up.left() + frame);
+    }
+    number_->setMinimumWidth(number_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+                             2 * number_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
     // The spin only steps the number in the edit beside it.
     connect(numberSpin_, &QSpinBox::valueChanged, this,
             [this](int value) { number_->setText(QString::number(value)); });
@@ -199,6 +223,16 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(advanced);
     layout->addWidget(buttons);
+
+    // The wrapped explanation never makes the dialog too short for the
+    // groups below it: it is at least as wide as the widest group, and the
+    // dialog at least as tall as the explanation needs at that width.
+    int groupWidth = 0;
+    for (QGroupBox* box : {hostBox, eventBox, typeBox, modeBox, numberBox}) {
+        groupWidth = std::max(groupWidth, box->sizeHint().width());
+    }
+    explanation->setMinimumWidth(groupWidth);
+    explanation->setMinimumHeight(explanation->heightForWidth(groupWidth));
 }
 
 bool CSetEventAttributesDlg::Run(CCheckMessage& message, int sourceKind) {

@@ -72,6 +72,10 @@ TEST(CheckSourceCli, SourceOptionsReachTheReader) {
         {{"--log-kind", "system", "--source", "evtcsv",
           dir.Write("sys.csv", "12/21/2026,10:15:30,Src,Error,Cat,7,N/A,PC,d\n")},
          "SY:Src: Error: 7:Cat:d"},
+        // A Shift-JIS "あ" read as Shift-JIS into Windows-1252, which lacks it.
+        {{"--source", "monlog", dir.Write("sjis.log", "\x82\xa0 full\n"), "--label", "APL01",
+          "--error-type", "ERROR", "--encoding", "shift-jis"},
+         "APL01: ERROR: ? full"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;

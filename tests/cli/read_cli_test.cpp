@@ -165,6 +165,18 @@ TEST(ReadCli, RefusedRequestsAndUnreadableSources) {
          3,
          "Invalid file type.\nNo message to read.\n"},
         {"csv header", {"--source", "evtcsv", header}, 3, "Invalid file type.\n"},
+        {"unknown encoding",
+         {"--source", "syslog", good, "--encoding", "euc-jp"},
+         2,
+         "vexorin-check: read: --encoding takes"},
+        {"encoding for the event log",
+         {"--source", "evtlog", "Application", "--encoding", "utf-8"},
+         2,
+         "vexorin-check: read: --encoding belongs"},
+        {"encoding twice",
+         {"--source", "syslog", good, "--encoding", "auto", "--encoding", "auto"},
+         2,
+         "vexorin-check: read: --encoding given more than once"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"read"};
@@ -246,6 +258,48 @@ TEST(ReadCli, OutputIsByteForByteTheEstablishedOutput) {
         const std::string expected = ReadWholeFile(data + c.expected);
         ASSERT_FALSE(expected.empty()) << c.expected;
         EXPECT_TRUE(r.out == expected) << c.expected;
+    }
+}
+
+TEST(ReadCli, EncodingConvertsTheFileIntoTheActiveCodePage) {
+    // A UTF-8 file read as Shift-JIS shows other characters.
+    const std::string a = "\xe3\x81\x82";
+    TempDir dir;
+    const std::string utf8 =
+        dir.Write("utf8.log", "Dec 21 10:15:30 web01 APP" + a + ": WARNING: " + a + "\n");
+    const std::string sjis =
+        dir.Write("sjis.log", "Dec 21 10:15:30 web01 APP\x82\xa0: WARNING: x\n");
+    struct Case {
+        const char* file;
+        std::vector<std::string> options;
+        std::string label;
+        std::string message;
+    } cases[] = {
+        {"utf8", {}, "APP" + a, "APP" + a + ": WARNING: " + a},
+        {"utf8", {"--encoding", "auto"}, "APP" + a, "APP" + a + ": WARNING: " + a},
+        {"utf8", {"--encoding", "utf-8"}, "APP" + a, "APP" + a + ": WARNING: " + a},
+        {"utf8", {"--encoding", "shift-jis"}, "", ""},
+        {"sjis", {}, "APP" + a, "APP" + a + ": WARNING: x"},
+        {"sjis", {"--encoding", "shift-jis"}, "APP" + a, "APP" + a + ": WARNING: x"},
+        // Not valid UTF-8: a '?' for each stray byte.
+        {"sjis", {"--encoding", "utf-8"}, "APP??", "APP??: WARNING: x"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {
+            "--language", "ja",       "--codepage", "932",
+            "read",       "--source", "syslog",     dir.path() + "/" + c.file + ".log"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ProcessResult r = Tool(args);
+        ASSERT_EQ(r.status, 0) << c.file << " " << r.err;
+        std::vector<nlohmann::json> lines = JsonLines(r.out);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["errorType"], 2) << c.file;
+        if (c.label.empty()) {
+            EXPECT_NE(lines[0]["label"], "APP" + a) << c.file;
+        } else {
+            EXPECT_EQ(lines[0]["label"], c.label) << c.file;
+            EXPECT_EQ(lines[0]["message"], c.message) << c.file;
+        }
     }
 }
 

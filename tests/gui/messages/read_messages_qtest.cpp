@@ -402,6 +402,55 @@ private slots:
         }
     }
 
+    void encodingChoiceConvertsTheFileAndIsRemembered() {
+        // A UTF-8 syslog under the Japanese interface (Shift-JIS): Automatic
+        // and UTF-8 give the Shift-JIS text; Shift-JIS keeps the UTF-8 bytes.
+        const QByteArray a = "\xe3\x81\x82";
+        const std::string sjis = "APP\x82\xa0";
+        struct Case {
+            int encoding;
+            std::string label;
+        } cases[] = {{0, sjis}, {1, "APP\xe3\x81\x82"}, {2, sjis}};
+        for (const Case& c : cases) {
+            Fixture f;
+            SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+            const QString path =
+                f.Write("messages", "Dec 21 10:15:30 web01 APP" + a + ": WARNING: x\n");
+            CReadMsgDlg dialog(f.settings, f.Services());
+            Open(dialog);
+            Choose(&dialog, CReadMsgDlg::kSyslog);
+            QComboBox* encoding = Control<QComboBox>(&dialog, "3342");
+            QCOMPARE(encoding->count(), 4);
+            encoding->setCurrentIndex(c.encoding);
+            SetText(&dialog, "3317", path);
+            ClickOk(&dialog);
+            std::unique_ptr<ReadMsgList> list = dialog.TakeResult();
+            QVERIFY(list != nullptr);
+            QCOMPARE(list->items[0]->m_label, c.label);
+            QCOMPARE(list->items[0]->m_errorType.Kind(), 2);
+            QCOMPARE(f.settings.numbers["QELT_BASESELECT/encoding"], c.encoding);
+            SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+
+            // The next dialog starts with the saved choice.
+            CReadMsgDlg again(f.settings, f.Services());
+            QCOMPARE(Control<QComboBox>(&again, "3342")->currentIndex(), c.encoding);
+        }
+    }
+
+    void encodingOnlyForTextFilesAndSavedValuesOutsideFallBack() {
+        Fixture f(kRegistry);
+        f.settings.numbers["QELT_BASESELECT/encoding"] = 9;
+        CReadMsgDlg dialog(f.settings, f.Services());
+        QCOMPARE(Control<QComboBox>(&dialog, "3342")->currentIndex(), 0);
+        const bool expected[CReadMsgDlg::kChoiceCount] = {false, true, true,  true,
+                                                          true,  true, false, false};
+        for (int choice = 0; choice < CReadMsgDlg::kChoiceCount; ++choice) {
+            Choose(&dialog, choice);
+            QCOMPARE(Enabled(&dialog, "3342"), expected[choice]);
+            QCOMPARE(Enabled(&dialog, "3343"), expected[choice]);
+        }
+    }
+
     void aFileWithoutMessagesStaysOpen() {
         Fixture f;
         const QString path = f.Write("empty.log", "");

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,13 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "definitions/definition_table.h"
 #include "gui/common/attribute_list.h"
 #include "gui/messages/check_steps.h"
 #include "gui/messages/select_message_dialog.h"
 #include "gui/messages/set_event_attributes_dialog.h"
-#include "definitions/definition_table.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "sources/syslog_reader.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -151,6 +153,75 @@ private slots:
         QCOMPARE(FocusedControlId(), QString("3400"));
         QVERIFY(!Enabled(&window, "3402"));
         QVERIFY(f.checked.empty());  // showing checks nothing
+    }
+
+    void eachEntryShowsTimeAndHostBesideItsTextOnOneLine() {
+        Fixture f;
+        const QString path = f.dir.path() + "/messages";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Dec 21 10:15:30 web01 first\nDec 21 10:15:31 db-server-2 second\n");
+        file.close();
+        std::unique_ptr<ReadMsgList> list =
+            SyslogReader(QFile::encodeName(path).toStdString(), 0).Read().list;
+        QVERIFY(list != nullptr);
+        // A message with line breaks of every kind (an event log export's).
+        auto multi = std::make_unique<CCheckMessage>();
+        multi->SetMonitorMessage(std::string_view("one\r\ntwo\nthree\rfour"), nullptr, "", 0,
+                                 MSGSET_ALL);
+        list->items.push_back(std::move(multi));
+        CSelectMsgDlg window(f.steps, f.settings);
+        Show(window, std::move(list));
+        QListWidget* messages = Messages(&window);
+        QCOMPARE(messages->count(), 3);
+        struct Row {
+            const char* time;
+            const char* host;
+            QString text;
+        } rows[] = {{"12/21 10:15:30", "web01", "first"},
+                    {"12/21 10:15:31", "db-server-2", "second"},
+                    {"", "", QString::fromUtf8("one\u00B6two\u00B6three\u00B6four")}};
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(messages->item(r)->text(), rows[r].text);
+            QCOMPARE(messages->item(r)->data(Qt::UserRole + 1).toString(), QString(rows[r].time));
+            QCOMPARE(messages->item(r)->data(Qt::UserRole + 2).toString(), QString(rows[r].host));
+        }
+        // Each entry is one line high, and wide enough for time, host and text.
+        const QFontMetrics metrics = messages->fontMetrics();
+        for (int r = 0; r < 3; ++r) {
+            const QRect rect = messages->visualItemRect(messages->item(r));
+            QVERIFY(rect.height() < 2 * metrics.height());
+            QVERIFY(rect.width() >=
+                    metrics.horizontalAdvance(QString(rows[r].time) + rows[r].host + rows[r].text));
+        }
+        // The pilcrow exists in every code page the program runs in.
+        for (int cp : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
+            const std::string bytes = FromUtf8("\xc2\xb6", cp);
+            QVERIFY(bytes != "?");
+            QCOMPARE(ToUtf8(bytes, cp), std::string("\xc2\xb6"));
+        }
+        QImage shot = window.grab().toImage();
+        QVERIFY(!shot.isNull());
+    }
+
+    void shownCountWhileAFilterLeavesMessagesOut() {
+        Fixture f;
+        CSelectMsgDlg window(f.steps, f.settings);
+        Show(window, List({{"one", {"hostA", 0}}, {"two", {"hostB", 0}}, {"three", {"hostA", 0}}}));
+        QLabel* count = Control<QLabel>(&window, "3409");
+        QVERIFY(!count->isVisible());
+        WhenModalOpens([](QWidget* d) {
+            Control<QCheckBox>(d, "3506")->click();
+            Control<QComboBox>(d, "3508")->setEditText("hostA");
+            Control<QPushButton>(d, "1")->click();
+        });
+        Button(&window, "3401")->click();
+        QCOMPARE(Messages(&window)->count(), 2);
+        QVERIFY(count->isVisible());
+        QCOMPARE(count->text(), QString("Shown 2 of 3"));
+        Button(&window, "3402")->click();
+        QCOMPARE(Messages(&window)->count(), 3);
+        QVERIFY(!count->isVisible());
     }
 
     void previousAndNextStepAndCheckUpToTheEnds() {
