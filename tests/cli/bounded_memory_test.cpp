@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,14 @@ BoundedRun RunTool(const TempDir& dir, const std::vector<std::string>& args, int
         if (!kAddressSanitizer) {
             rlimit limit{kAddressSpaceGuard, kAddressSpaceGuard};
             ::setrlimit(RLIMIT_AS, &limit);
+        } else {
+            // The sanitizer keeps up to 256 MiB of freed blocks aside by
+            // default; a small quarantine lets the peak speak of the tool.
+            const char* given = std::getenv("ASAN_OPTIONS");
+            std::string options = given != nullptr ? given : "";
+            options += options.empty() ? "" : ":";
+            options += "quarantine_size_mb=4:thread_local_quarantine_size_kb=64";
+            ::setenv("ASAN_OPTIONS", options.c_str(), 1);
         }
         ::setenv("LC_ALL", "C", 1);
         std::vector<char*> argv;
