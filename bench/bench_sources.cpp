@@ -96,11 +96,11 @@ double PeakRssMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The bytes of a message's own texts: the message, its parts and what the
-// source gave (host, time, event type).
+// The bytes of the texts a message keeps as its own: the message, its parts
+// and the host name. The occurred time's and the event type's texts are made
+// when asked for or shared, so they are not counted.
 std::size_t OwnTextBytes(const CCheckMessage& m) {
-    return m.m_message.size() + m.m_label.size() + m.m_text.size() + m.m_host.Name().size() +
-           m.m_occurred.Text().size() + m.m_eventType.Text().size();
+    return m.m_message.size() + m.m_label.size() + m.m_text.size() + m.m_host.Name().size();
 }
 
 std::size_t OwnTextBytes(const ReadMsgList* list) {

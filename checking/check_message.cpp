@@ -8,6 +8,16 @@
 
 namespace {
 
+// A message kept in a list holds its texts without spare capacity: a text
+// cut out of a longer one would otherwise keep the longer one's buffer.
+// (A copy rather than shrink_to_fit, which hides a failed allocation.)
+void KeepTight(std::string& text) {
+    if (text.capacity() > text.size()) {
+        std::string tight(text.data(), text.size());
+        text.swap(tight);
+    }
+}
+
 std::atomic<int> g_languageMode{-1};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -225,6 +235,7 @@ void CCheckMessage::SetMonitorMessage(std::string& text, const COccurredTime* ti
     CutToByteLimit(text, kMessageTextLimit);
     if (mask & (MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE)) {
         m_message = text;
+        KeepTight(m_message);
     }
     std::string label;
     std::string body;
@@ -232,12 +243,14 @@ void CCheckMessage::SetMonitorMessage(std::string& text, const COccurredTime* ti
     SplitMessageText(text, label, kind, body);
     if (mask & MSGSET_LABEL) {
         m_label = std::move(label);
+        KeepTight(m_label);
     }
     if (mask & MSGSET_ERRTYPE) {
         m_errorType.Set(kind);
     }
     if (mask & MSGSET_TEXT) {
         m_text = std::move(body);
+        KeepTight(m_text);
     }
     ApplyTimeAndHost(time, host, hostIsLocal, mask);
     if (mask & MSGSET_DISPMODE) {
@@ -312,16 +325,19 @@ void CCheckMessage::SetEventLogMessage(const std::string& source, const std::str
     int kind = 0;
     SplitMessageText(built, label, kind, body);
     if (mask & (MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE)) {
-        m_message = built;
+        m_message = std::move(built);
+        KeepTight(m_message);
     }
     if (mask & MSGSET_LABEL) {
         m_label = std::move(label);
+        KeepTight(m_label);
     }
     if (mask & MSGSET_ERRTYPE) {
         m_errorType.Set(kind);
     }
     if (mask & MSGSET_TEXT) {
         m_text = std::move(body);
+        KeepTight(m_text);
     }
     ApplyTimeAndHost(time, host, hostIsLocal, mask);
     if (mask & MSGSET_MSGTYPE) {

@@ -87,7 +87,9 @@ public:
     CCheckMessage() = default;
     CCheckMessage(const CCheckMessage&) = default;
     CCheckMessage& operator=(const CCheckMessage&) = default;
-    virtual ~CCheckMessage() = default;
+    CCheckMessage(CCheckMessage&&) noexcept = default;
+    CCheckMessage& operator=(CCheckMessage&&) noexcept = default;
+    ~CCheckMessage() = default;
 
     // Sets the fields in `mask` from a monitor message text. A text longer
     // than 2048 bytes is cut, in the caller's string too. time may be null.
@@ -110,13 +112,15 @@ public:
     // 0-4 leave it).
     void DeriveDisplayMode();
 
+    // The members are ordered so that the small ones share the padding that
+    // a list of many messages would otherwise pay for each of them.
     int m_index = 0;
+    CErrorTypeValue m_errorType;
     CHostValue m_host;
     CEventTypeValue m_eventType;
     CCodeValue m_displayMode{CCodeValue::Attribute::DisplayMode};
     CCodeValue m_messageType{CCodeValue::Attribute::MessageType};
     CCodeValue m_messageNumber{CCodeValue::Attribute::MessageNumber};
-    CErrorTypeValue m_errorType;
     COccurredTime m_occurred;
     std::string m_label;
     std::string m_text;

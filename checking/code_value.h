@@ -4,11 +4,12 @@
 // value remembers which of the three it holds for IsUnknown/IsSpecified.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CCodeValue {
 public:
-    enum class Attribute { DisplayMode, MessageType, MessageNumber };
+    enum class Attribute : unsigned char { DisplayMode, MessageType, MessageNumber };
     enum : int { CODE_UNKNOWN = 5, NUMBER_UNKNOWN = -1 };
 
     // The value after construction: display mode 5 with "", message type 5
@@ -33,7 +34,7 @@ public:
     bool IsUnknown() const;
     bool IsSpecified() const { return !IsUnknown(); }
 
-    int code;
+    std::int16_t code;
 
 private:
     Attribute attribute;

@@ -1,7 +1,14 @@
 // The monitored event type of a message under check: specified with a text,
 // explicitly none, or unknown.
+//
+// Every message of a source usually has the same event type ("System" for
+// every syslog line), so a specified text is shared between the messages
+// that were given the same text one after another instead of being kept by
+// each of them.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 class CEventTypeValue {
@@ -16,8 +23,13 @@ public:
     bool IsNone() const { return state == STATE_NONE; }
     bool IsUnknown() const { return state == STATE_UNKNOWN; }
     bool IsSpecified() const { return state == STATE_SPECIFIED; }
-    const std::string& Text() const { return text; }
+    // "" for none, "-" for unknown, else the text given.
+    const std::string& Text() const;
 
-    int state = STATE_UNKNOWN;
-    std::string text;
+    std::int8_t state = STATE_UNKNOWN;
+
+private:
+    bool set = false;  // Set has run: unknown shows "-", not 
+    // The specified text; null for none and unknown.
+    std::shared_ptr<const std::string> text;
 };

@@ -2,6 +2,7 @@
 // whether it is compared as the local host), or unknown.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CHostValue {
@@ -23,8 +24,8 @@ public:
     // kept with every message.
     std::string DisplayText() const;
 
-    int state = STATE_UNKNOWN;
-    int local = 0;
-    bool set = false;
     std::string name;
+    std::int8_t state = STATE_UNKNOWN;
+    std::int8_t local = 0;
+    bool set = false;
 };

@@ -1,7 +1,23 @@
 #include "checking/occurred_time.h"
 
 #include "checking/message_strings.h"
-#include "platform/string_table.h"
+
+COccurredTime::COccurredTime(const COccurredTime& other)
+    : value(other.value),
+      status(other.status),
+      withYear(other.withYear),
+      shown(other.shown),
+      formattedInJapanese(other.formattedInJapanese),
+      formattedWithYear(other.formattedWithYear),
+      given(other.given ? std::make_unique<std::string>(*other.given) : nullptr) {}
+
+COccurredTime& COccurredTime::operator=(const COccurredTime& other) {
+    if (this != &other) {
+        COccurredTime copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
 
 int COccurredTime::Parse(const std::string& newText, int newWithYear) {
     return Parse(newText, newWithYear, UserDateOrder());
@@ -11,6 +27,11 @@ int COccurredTime::Parse(const std::string& newText, int newWithYear, DateOrder 
     withYear = newWithYear;
     CivilTime parsed;
     if (!ParseDateTime(newText, order, parsed)) {
+        // The shown text stays; a formatted one no longer follows the value.
+        if (shown == Shown::Formatted) {
+            given = std::make_unique<std::string>(Text());
+            shown = Shown::Given;
+        }
         status = Status::Invalid;
         return 0;
     }
@@ -34,19 +55,49 @@ void COccurredTime::SetFromEpochSeconds(int64_t seconds) {
 
 int COccurredTime::SetText(const char* newText) {
     if (newText != nullptr) {
-        text = newText;
+        SetShownText(newText);
     } else {
         Format();
     }
     return 1;
 }
 
+void COccurredTime::SetShownText(std::string newText) {
+    if (given) {
+        *given = std::move(newText);
+    } else {
+        given = std::make_unique<std::string>(std::move(newText));
+    }
+    shown = Shown::Given;
+}
+
 void COccurredTime::Format() {
+    given.reset();
     if (status != Status::Valid) {
-        text = "-";
+        shown = Shown::Dash;
         return;
     }
-    const std::string& format =
-        LoadResString(withYear != 0 ? IDS_TIME_FORMAT_YEAR : IDS_TIME_FORMAT_NO_YEAR);
-    text = FormatCivilTime(value, format.c_str());
+    shown = Shown::Formatted;
+    formattedInJapanese = ResourceLanguage() == UiLanguage::Japanese;
+    formattedWithYear = withYear != 0;
+}
+
+std::string COccurredTime::Text() const {
+    switch (shown) {
+        case Shown::Dash:
+            break;
+        case Shown::Given:
+            return *given;
+        case Shown::Formatted: {
+            const int id = formattedWithYear ? IDS_TIME_FORMAT_YEAR : IDS_TIME_FORMAT_NO_YEAR;
+            const UiLanguage language =
+                formattedInJapanese ? UiLanguage::Japanese : UiLanguage::English;
+            // The format texts are ASCII, the same bytes in every code page.
+            if (language == ResourceLanguage()) {
+                return FormatCivilTime(Value(), LoadResString(id).c_str());
+            }
+            return FormatCivilTime(Value(), ResStringUtf8(language, id).c_str());
+        }
+    }
+    return "-";
 }

@@ -134,7 +134,8 @@ std::string_view EventCsvCategory(std::string_view field) {
 namespace {
 
 std::unique_ptr<CCheckMessage> ParseEventCsvRecord(const GatheredRecord& record, int logKind,
-                                                   int languageMode, ReadNotices& notices) {
+                                                   int languageMode, DateOrder order,
+                                                   ReadNotices& notices) {
     // Record gathering hands over only records whose first line passed the
     // record-start test, so every field below has its form.
     std::optional<EventCsvFields> f = SplitEventCsvRecord(record.text);
@@ -144,7 +145,7 @@ std::unique_ptr<CCheckMessage> ParseEventCsvRecord(const GatheredRecord& record,
         return nullptr;
     }
     COccurredTime occurred;
-    occurred.Parse(JoinDateTime(f->date, f->time), 1);
+    occurred.Parse(JoinDateTime(f->date, f->time), 1, order);
     std::string description = EventCsvDescription(f->description, record.cut, record.lastByte);
     int eventId = static_cast<int>(EventIdOf(f->eventId));
     std::string category(EventCsvCategory(f->category));
@@ -165,11 +166,13 @@ EventCsvReader::EventCsvReader(std::string path, int logKind, int languageMode)
 std::unique_ptr<FileRecordSource> EventCsvReader::MakeSource(std::FILE* file) {
     const int logKind = logKind_;
     const int languageMode = languageMode_;
+    // The locale's date order, asked once per read rather than per record.
+    const DateOrder order = UserDateOrder();
     return std::make_unique<GatheringSource>(
         file,
         [languageMode](std::string_view line) { return IsEventCsvRecordStart(line, languageMode); },
-        [logKind, languageMode](const GatheredRecord& record, ReadNotices& notices) {
-            return ParseEventCsvRecord(record, logKind, languageMode, notices);
+        [logKind, languageMode, order](const GatheredRecord& record, ReadNotices& notices) {
+            return ParseEventCsvRecord(record, logKind, languageMode, order, notices);
         },
         KeepContinuation(kDescriptionKeep));
 }

@@ -141,7 +141,7 @@ bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
         // valid with the text it was shown with.
         m.m_occurred.status = COccurredTime::Status::Valid;
         m.m_occurred.withYear = static_cast<int>(withYear);
-        m.m_occurred.text = text;
+        m.m_occurred.SetShownText(text);
     }
     return true;
 }

@@ -84,7 +84,7 @@ bool IsMsgSearchRecordStart(std::string_view line) {
 namespace {
 
 std::unique_ptr<CCheckMessage> ParseMsgSearchRecord(const GatheredRecord& record,
-                                                    ReadNotices& notices) {
+                                                    DateOrder order, ReadNotices& notices) {
     std::optional<MsgSearchFields> f = SplitMsgSearchRecord(record.text);
     if (!f) {
         notices.Add(IDS_INVALID_FILE_TYPE);
@@ -97,7 +97,7 @@ std::unique_ptr<CCheckMessage> ParseMsgSearchRecord(const GatheredRecord& record
     }
     std::string joined = JoinDateTime(f->date, f->time);
     COccurredTime occurred;
-    if (occurred.Parse(joined, 1) == 0) {
+    if (occurred.Parse(joined, 1, order) == 0) {
         // The placeholder of an unknown time: shown as written, no value.
         occurred.SetText(joined.c_str());
     }
@@ -112,7 +112,12 @@ MsgSearchReader::MsgSearchReader(std::string path)
     : FileMsgReader(std::move(path), MSGSOURCE_MSGSEARCH, MSGTIME_WITH_YEAR) {}
 
 std::unique_ptr<FileRecordSource> MsgSearchReader::MakeSource(std::FILE* file) {
+    // The locale's date order, asked once per read rather than per record.
+    const DateOrder order = UserDateOrder();
     return std::make_unique<GatheringSource>(
         file, [](std::string_view line) { return IsMsgSearchRecordStart(line); },
-        ParseMsgSearchRecord, AppendContinuation);
+        [order](const GatheredRecord& record, ReadNotices& notices) {
+            return ParseMsgSearchRecord(record, order, notices);
+        },
+        AppendContinuation);
 }

@@ -66,6 +66,24 @@ TEST_F(MessageValues, EventTypeStates) {
     }
 }
 
+// Messages given the same event type one after another share its text; a
+// later Set of one of them must leave the others' texts as they were.
+TEST_F(MessageValues, EventTypeTextsStayPerMessage) {
+    CEventTypeValue before;
+    EXPECT_EQ(before.Text(), "");  // nothing set yet: not even "-"
+    CEventTypeValue first;
+    CEventTypeValue second;
+    first.Set(-3, "System");
+    second.Set(-3, "System");
+    CEventTypeValue copy = first;
+    first.Set(-3, "Application");
+    second.Set(1, nullptr);
+    EXPECT_EQ(first.Text(), "Application");
+    EXPECT_EQ(second.Text(), "-");
+    EXPECT_EQ(copy.Text(), "System");
+    EXPECT_TRUE(copy.IsSpecified());
+}
+
 TEST_F(MessageValues, CodesClampAndName) {
     struct Case {
         int which;  // 0 display mode, 1 message type, 2 number
@@ -647,6 +665,49 @@ TEST_F(OccurredTime, SetTextReplacesOrReformats) {
     COccurredTime copy = time;
     EXPECT_EQ(copy.Text(), time.Text());
     EXPECT_EQ(copy.WithYear(), 1);
+}
+
+// The shown text is made from the value when asked for; it must stay what it
+// was when set, whatever happens to the original or the language later.
+TEST_F(OccurredTime, ShownTextKeptThroughCopiesAndFailedParses) {
+    COccurredTime given;
+    ASSERT_EQ(given.Parse("2026/12/21 10:15:30", 1), 1);
+    given.SetText("shown");
+    COccurredTime copy = given;
+    COccurredTime assigned;
+    assigned = given;
+    given.SetText("changed");
+    EXPECT_EQ(copy.Text(), "shown");
+    EXPECT_EQ(assigned.Text(), "shown");
+    // A failed parse keeps a given text and a formatted one alike.
+    EXPECT_EQ(given.Parse("not a date", 0), 0);
+    EXPECT_EQ(given.Text(), "changed");
+    COccurredTime formatted;
+    ASSERT_EQ(formatted.Parse("2026/12/21 10:15:30", 1), 1);
+    EXPECT_EQ(formatted.Parse("not a date", 0), 0);
+    EXPECT_EQ(formatted.WithYear(), 0);
+    EXPECT_EQ(formatted.Text(), "12/21/2026 10:15:30");
+    // An empty given text is a text, not the missing-value dash.
+    COccurredTime empty;
+    empty.SetText("");
+    EXPECT_EQ(empty.Text(), "");
+}
+
+TEST(OccurredTimeLanguage, TextKeepsTheLanguageItWasFormattedIn) {
+    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetResourceLanguage(UiLanguage::English);
+    COccurredTime english;
+    ASSERT_EQ(english.Parse("2026/12/21 10:15:30", 1), 1);
+    SetResourceLanguage(UiLanguage::Japanese);
+    COccurredTime japanese;
+    ASSERT_EQ(japanese.Parse("2026/12/21 10:15:30", 1), 1);
+    EXPECT_EQ(english.Text(), "12/21/2026 10:15:30");
+    EXPECT_EQ(japanese.Text(), "2026/12/21 10:15:30");
+    SetResourceLanguage(UiLanguage::English);
+    EXPECT_EQ(japanese.Text(), "2026/12/21 10:15:30");
+    // Formatting again follows the language in force.
+    japanese.Format();
+    EXPECT_EQ(japanese.Text(), "12/21/2026 10:15:30");
 }
 
 TEST(OccurredTimeJapanese, YearFirstFormat) {
