@@ -32,6 +32,19 @@ wait_window() {
     return 1
 }
 focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; sleep 0.4; }
+# Waits up to 3 s for a result cell's tooltip: a visible window of the
+# program other than the main one, taller than a one-line header tooltip.
+result_tooltip() {
+    for _ in $(seq 1 30); do
+        for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            [ "$id" = "$1" ] && continue
+            height=$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ { split($2, g, "x"); print g[2] }')
+            [ -n "$height" ] && [ "$height" -gt 100 ] && return 0
+        done
+        sleep 0.1
+    done
+    return 1
+}
 shoot() { sleep 0.6; import -window "$1" "$out/$2"; echo "wrote $out/$2"; }
 
 for lang in en ja; do
@@ -78,10 +91,24 @@ INI
     focus "$main"
     xdotool key Down
     shoot "$main" "main-window-$lang.png"
-    # The tooltip of line 10's text cell: why the line matched.
+    # The tooltip of line 10's text cell: why the line matched. The header's
+    # height follows the font, so the pointer moves down from the header
+    # until the tooltip shown is the tall one of a result cell rather than a
+    # column header's one-line tooltip.
     read -r x y < <(xdotool getwindowgeometry "$main" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
-    xdotool mousemove $((x + 250)) $((y + 104))
-    sleep 1.5
+    found=
+    for dy in $(seq 96 4 140); do
+        xdotool mousemove $((x + 250)) $((y + dy))
+        if result_tooltip "$main"; then
+            found=1
+            break
+        fi
+        # Off the table, so that the next cell's tooltip is a new one.
+        xdotool mousemove 1270 890
+        sleep 0.3
+    done
+    [ -n "$found" ] || { echo "no result tooltip" >&2; exit 1; }
+    sleep 0.5
     import -window root -crop 1000x480+"$x"+"$y" "$out/result-tooltip-$lang.png"
     echo "wrote $out/result-tooltip-$lang.png"
     xdotool mousemove 1270 890

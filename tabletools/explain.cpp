@@ -93,10 +93,22 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
             if (program == nullptr) {
                 out.note =
                     "the " + a.name + " pattern does not compile, so the line is not matched";
+                out.noteAttribute = static_cast<int>(out.attributes.size());
             }
             pattern::Free(program);
         }
         out.attributes.push_back(std::move(a));
+    };
+    // The kinds of the attribute just added.
+    auto kinds = [&](ConditionKind condition, int conditionCode, ValueKind value, int valueCode) {
+        AttributeExplanation& a = out.attributes.back();
+        a.conditionKind = condition;
+        a.conditionCode = conditionCode;
+        a.valueKind = value;
+        a.valueCode = valueCode;
+    };
+    auto codeKind = [](bool specified) {
+        return specified ? ConditionKind::Code : ConditionKind::Any;
     };
     static const LuMsg kNoCondition{};
     const LuMsg& cond = c != nullptr ? *c : kNoCondition;
@@ -108,6 +120,10 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
         : cond.LBLSPC == kSpecNone ? "no label"
                                    : cond.LABEL,
         message.m_label, CELL_LABEL, labelPattern ? &cond.LABEL : nullptr, &message.m_label);
+    kinds(cond.LBLSPC == 0           ? ConditionKind::Any
+          : cond.LBLSPC == kSpecNone ? ConditionKind::NoLabel
+                                     : ConditionKind::Pattern,
+          0, ValueKind::Text, 0);
 
     // Error type.
     const int kind = message.m_errorType.Kind();
@@ -118,10 +134,15 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
     std::string errorValue = std::to_string(kind);
     if (!message.m_errorType.Name().empty()) errorValue += " (" + message.m_errorType.Name() + ")";
     add("error-type", errorCondition, errorValue, CELL_ERRTYPE, nullptr, nullptr);
+    kinds(cond.ERRKIND >= 1 && cond.ERRKIND <= 4 ? ConditionKind::Code
+          : cond.ERRKIND == kSpecNone            ? ConditionKind::NoErrorType
+                                                 : ConditionKind::Any,
+          cond.ERRKIND, ValueKind::Code, kind);
 
     // Message text.
     add("text", cond.MSGTXTSPC == 0 ? "any" : cond.MSGTXT, message.m_text, CELL_MSGTEXT,
         cond.MSGTXTSPC != 0 ? &cond.MSGTXT : nullptr, &message.m_text);
+    kinds(cond.MSGTXTSPC == 0 ? ConditionKind::Any : ConditionKind::Pattern, 0, ValueKind::Text, 0);
 
     // Host.
     const CHostValue& host = message.m_host;
@@ -135,6 +156,12 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
         : cond.HOSTSPC == 3 ? "other than local host"
                             : cond.HOST,
         hostValue, CELL_HOST, hostPattern ? &cond.HOST : nullptr, &host.Name());
+    kinds(cond.HOSTSPC == 0   ? ConditionKind::Any
+          : cond.HOSTSPC == 2 ? ConditionKind::LocalHost
+          : cond.HOSTSPC == 3 ? ConditionKind::OtherHost
+                              : ConditionKind::Pattern,
+          0, host.IsUnknown() ? ValueKind::Unknown : ValueKind::Text, 0);
+    out.attributes.back().localHost = !host.IsUnknown() && host.local == 1;
 
     // Monitored event type.
     const CEventTypeValue& eventType = message.m_eventType;
@@ -147,21 +174,41 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
         : eventType.IsNone()  ? "none"
                               : eventType.Text(),
         CELL_EVENTTYPE, eventPattern ? &cond.EVNTTYPE : nullptr, &eventType.Text());
+    kinds(cond.EVNTSPC == 0           ? ConditionKind::Any
+          : cond.EVNTSPC == kSpecNone ? ConditionKind::NoEvent
+                                      : ConditionKind::Pattern,
+          0,
+          eventType.IsUnknown() ? ValueKind::Unknown
+          : eventType.IsNone()  ? ValueKind::None
+                                : ValueKind::Text,
+          0);
 
     // Display mode, message type, message number.
     add("display-mode",
         cond.ATTRKIND >= 1 && cond.ATTRKIND <= 4 ? std::to_string(cond.ATTRKIND) : "any",
         CodeText(message.m_displayMode, message.m_displayMode.Code() == CCodeValue::CODE_UNKNOWN),
         CELL_DISPMODE, nullptr, nullptr);
+    kinds(codeKind(cond.ATTRKIND >= 1 && cond.ATTRKIND <= 4), cond.ATTRKIND,
+          message.m_displayMode.Code() == CCodeValue::CODE_UNKNOWN ? ValueKind::Unknown
+                                                                    : ValueKind::Code,
+          message.m_displayMode.Code());
     add("message-type",
         cond.MSGTYPE >= 2 && cond.MSGTYPE <= 4 ? std::to_string(cond.MSGTYPE) : "any",
         CodeText(message.m_messageType, message.m_messageType.Code() == CCodeValue::CODE_UNKNOWN),
         CELL_MSGTYPE, nullptr, nullptr);
+    kinds(codeKind(cond.MSGTYPE >= 2 && cond.MSGTYPE <= 4), cond.MSGTYPE,
+          message.m_messageType.Code() == CCodeValue::CODE_UNKNOWN ? ValueKind::Unknown
+                                                                    : ValueKind::Code,
+          message.m_messageType.Code());
     add("number", cond.REPNUMSPC != 0 ? std::to_string(cond.REPNUM) : "any",
         message.m_messageNumber.Code() == CCodeValue::NUMBER_UNKNOWN
             ? std::string("unknown")
             : std::to_string(message.m_messageNumber.Code()),
         CELL_NUMBER, nullptr, nullptr);
+    kinds(codeKind(cond.REPNUMSPC != 0), static_cast<int>(cond.REPNUM),
+          message.m_messageNumber.Code() == CCodeValue::NUMBER_UNKNOWN ? ValueKind::Unknown
+                                                                        : ValueKind::Code,
+          message.m_messageNumber.Code());
     return true;
 }
 

@@ -16,6 +16,25 @@ class CCheckMessage;
 class MessageSink;
 struct DefinitionTable;
 
+// What kind of condition and value an attribute has, so that a reader can
+// put them in its own words instead of the fixed English ones below.
+enum class ConditionKind {
+    Any,           // "any"
+    Pattern,       // `condition` is the pattern
+    Code,          // `condition` is the number in `conditionCode`
+    NoLabel,       // "no label"
+    NoErrorType,   // "no error type"
+    NoEvent,       // "none" (no monitored event type)
+    LocalHost,     // "local host"
+    OtherHost,     // "other than local host"
+};
+enum class ValueKind {
+    Text,     // `value` is the message's text as it is
+    Code,     // `valueCode`, and its name where it has one
+    Unknown,  // "unknown"
+    None,     // "none" (no monitored event type)
+};
+
 struct AttributeExplanation {
     std::string name;       // label, error-type, text, host, event-type, display-mode,
                             // message-type, number
@@ -24,6 +43,12 @@ struct AttributeExplanation {
     std::string result;     // matched, not-matched, unknown, not-compared
     // Start and end byte offsets in `value` of the leftmost match.
     std::optional<std::pair<std::size_t, std::size_t>> span;
+
+    ConditionKind conditionKind = ConditionKind::Any;
+    int conditionCode = 0;
+    ValueKind valueKind = ValueKind::Text;
+    int valueCode = 0;
+    bool localHost = false;  // the host value is the local host ("(local)")
 };
 
 struct LineExplanation {
@@ -33,6 +58,8 @@ struct LineExplanation {
     // Set when a pattern of the line does not compile: the check then counts
     // the whole line as not matched.
     std::string note;
+    // The attribute (index into `attributes`) the note is about, or -1.
+    int noteAttribute = -1;
 };
 
 // Explains the first monitor-message line with that DEFNUM. False when the

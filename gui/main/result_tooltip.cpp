@@ -31,14 +31,75 @@ QString ResultWords(const std::string& word) {
 QString Escaped(const std::string& bytes) { return ToQString(bytes).toHtmlEscaped(); }
 
 // The value with the matched span underlined and bold.
-QString MarkedValue(const AttributeExplanation& a) {
-    if (!a.span || a.span->first > a.span->second || a.span->second > a.value.size()) {
-        return Escaped(a.value);
+QString MarkedValue(const std::string& v,
+                    const std::optional<std::pair<std::size_t, std::size_t>>& span) {
+    if (!span || span->first > span->second || span->second > v.size()) {
+        return Escaped(v);
     }
-    const std::string& v = a.value;
-    return Escaped(v.substr(0, a.span->first)) + QStringLiteral("<b><u>") +
-           Escaped(v.substr(a.span->first, a.span->second - a.span->first)) +
-           QStringLiteral("</u></b>") + Escaped(v.substr(a.span->second));
+    return Escaped(v.substr(0, span->first)) + QStringLiteral("<b><u>") +
+           Escaped(v.substr(span->first, span->second - span->first)) +
+           QStringLiteral("</u></b>") + Escaped(v.substr(span->second));
+}
+
+// The name the view gives a coded condition or value of an attribute, empty
+// for a code without one.
+QString CodeName(const std::string& attribute, int code) {
+    if (attribute == "error-type" && code >= 1 && code <= 4) return ResQString(61515 + code - 1);
+    if (attribute == "display-mode" && code >= 1 && code <= 4) return ResQString(61519 + code - 1);
+    if (attribute == "message-type" && code >= 2 && code <= 4) return ResQString(61523 + code - 2);
+    return QString();
+}
+
+// The condition in the words of the table's columns.
+QString ConditionText(const AttributeExplanation& a) {
+    switch (a.conditionKind) {
+        case ConditionKind::Any:
+            return ResQString(165049).toHtmlEscaped();
+        case ConditionKind::Pattern:
+            return Escaped(a.condition);
+        case ConditionKind::Code: {
+            const QString name = CodeName(a.name, a.conditionCode);
+            return (name.isEmpty() ? QString::number(a.conditionCode) : name).toHtmlEscaped();
+        }
+        case ConditionKind::NoLabel:
+            return ResQString(61510).toHtmlEscaped();
+        case ConditionKind::NoErrorType:
+            return ResQString(61514).toHtmlEscaped();
+        case ConditionKind::NoEvent:
+            return ResQString(61511).toHtmlEscaped();
+        case ConditionKind::LocalHost:
+            return ResQString(61512).toHtmlEscaped();
+        case ConditionKind::OtherHost:
+            return ResQString(61513).toHtmlEscaped();
+    }
+    return Escaped(a.condition);
+}
+
+// The message's value, with the words the message attributes dialog uses for
+// values it does not have.
+QString ValueText(const AttributeExplanation& a) {
+    switch (a.valueKind) {
+        case ValueKind::Unknown:
+            return ResQString(141020).toHtmlEscaped();
+        case ValueKind::None:
+            return ResQString(141022).toHtmlEscaped();
+        case ValueKind::Code: {
+            const QString name = CodeName(a.name, a.valueCode);
+            const QString code = QString::number(a.valueCode);
+            return (name.isEmpty() ? code : QStringLiteral("%1 (%2)").arg(code, name))
+                .toHtmlEscaped();
+        }
+        case ValueKind::Text:
+            break;
+    }
+    if (!a.localHost) {
+        return MarkedValue(a.value, a.span);
+    }
+    // The host's name is the value up to the "(local)" the explanation adds.
+    const std::size_t end = a.value.rfind(" (");
+    const std::string name = end == std::string::npos ? a.value : a.value.substr(0, end);
+    return MarkedValue(name, a.span) +
+           QStringLiteral(" (%1)").arg(ResQString(61512)).toHtmlEscaped();
 }
 
 }  // namespace
@@ -81,17 +142,20 @@ QString CResultTooltips::TooltipFor(int row, int column) const {
         const AttributeExplanation& a = why.attributes[i];
         const bool focused = static_cast<int>(i) == attribute;
         const QString name = ResQString(61501 + static_cast<int>(i)).toHtmlEscaped();
-        const QString condition =
-            a.condition == "any" ? ResQString(165049).toHtmlEscaped() : Escaped(a.condition);
         QString line = QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                           .arg(name, condition, MarkedValue(a), ResultWords(a.result));
+                           .arg(name, ConditionText(a), ValueText(a), ResultWords(a.result));
         if (focused) {
             line.replace(QStringLiteral("<td>"), QStringLiteral("<td bgcolor=\"#e8e8ff\">"));
         }
         html += line;
     }
     html += QStringLiteral("</table>");
-    if (!why.note.empty()) {
+    if (why.noteAttribute >= 0 && why.noteAttribute < 8) {
+        html += QStringLiteral("<p>%1</p>")
+                    .arg(ResQString(165051)
+                             .arg(ResQString(61501 + why.noteAttribute))
+                             .toHtmlEscaped());
+    } else if (!why.note.empty()) {
         html += QStringLiteral("<p>%1</p>").arg(Escaped(why.note));
     }
     return html;

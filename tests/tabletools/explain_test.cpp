@@ -93,6 +93,67 @@ TEST(Explain, APatternThatDoesNotCompileIsNoted) {
     EXPECT_NE(e.note.find("text pattern does not compile"), std::string::npos);
     EXPECT_NE(ExplanationText(e).find("note: "), std::string::npos);
     EXPECT_EQ(ExplanationJson(e)["note"], e.note);
+    EXPECT_EQ(e.noteAttribute, 2);  // the text
+    ASSERT_TRUE(ExplainLine(*load.table, *TestMessage("disk full"), 10, sink, e));
+    EXPECT_EQ(e.noteAttribute, -1);
+}
+
+// The kinds tell a reader what the fixed English condition and value words
+// stand for.
+TEST(Explain, KindsAgreeWithTheWords) {
+    DefinitionTable table;
+    EvntActDef def;
+    def.DEFNUM = 1;
+    def.EVNTTYPE = 1;
+    LuMsg cond;
+    cond.LBLSPC = 255;
+    cond.ERRKIND = 3;
+    cond.HOSTSPC = 3;
+    cond.EVNTSPC = 255;
+    cond.ATTRKIND = 2;
+    cond.REPNUMSPC = 1;
+    cond.REPNUM = 42;
+    def.condition = cond;
+    table.definitions.push_back(def);
+    auto message = TestMessage("text", "");
+    message->m_errorType.Set(2);
+    QuietSink sink;
+    LineExplanation e;
+    ASSERT_TRUE(ExplainLine(table, *message, 1, sink, e));
+    struct Case {
+        const char* name;
+        ConditionKind condition;
+        int conditionCode;
+        const char* conditionWord;
+    } cases[] = {
+        {"label", ConditionKind::NoLabel, 0, "no label"},
+        {"error-type", ConditionKind::Code, 3, "3"},
+        {"text", ConditionKind::Any, 0, "any"},
+        {"host", ConditionKind::OtherHost, 0, "other than local host"},
+        {"event-type", ConditionKind::NoEvent, 0, "none"},
+        {"display-mode", ConditionKind::Code, 2, "2"},
+        {"message-type", ConditionKind::Any, 0, "any"},
+        {"number", ConditionKind::Code, 42, "42"},
+    };
+    ASSERT_EQ(e.attributes.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const AttributeExplanation& a = e.attributes[i];
+        EXPECT_EQ(a.name, cases[i].name);
+        EXPECT_EQ(a.conditionKind, cases[i].condition) << a.name;
+        EXPECT_EQ(a.condition, cases[i].conditionWord) << a.name;
+        if (a.conditionKind == ConditionKind::Code) {
+            EXPECT_EQ(a.conditionCode, cases[i].conditionCode) << a.name;
+        }
+        if (a.valueKind == ValueKind::Unknown) {
+            EXPECT_EQ(a.value, "unknown") << a.name;
+        }
+        if (a.valueKind == ValueKind::Code) {
+            EXPECT_EQ(a.value.rfind(std::to_string(a.valueCode), 0), 0u) << a.name;
+        }
+    }
+    EXPECT_EQ(e.attributes[1].valueKind, ValueKind::Code);
+    EXPECT_EQ(e.attributes[1].valueCode, 2);
+    EXPECT_EQ(e.attributes[3].valueKind, ValueKind::Unknown);
 }
 
 }  // namespace

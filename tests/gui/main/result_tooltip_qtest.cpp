@@ -60,6 +60,28 @@ struct Viewed {
     }
 };
 
+// The cells of the tooltip's table rows after the heading: attribute,
+// condition, value, result.
+QList<QStringList> Rows(const QString& tip) {
+    QList<QStringList> rows;
+    static const QRegularExpression row(QStringLiteral("<tr><td.*?</tr>"));
+    static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"));
+    for (auto r = row.globalMatch(tip); r.hasNext();) {
+        QStringList cells;
+        const QString text = r.next().captured(0);
+        for (auto c = cell.globalMatch(text); c.hasNext();) {
+            cells << c.next().captured(1);
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+bool HasAsciiLetter(const QString& text) {
+    static const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
+    return text.contains(letter);
+}
+
 }  // namespace
 
 class ResultTooltipTest : public QObject {
@@ -128,6 +150,60 @@ private slots:
         SetResourceLanguage(UiLanguage::Japanese);
         const QString tip = v.Tip(10, 3);
         QVERIFY2(tip.contains(QStringLiteral("判定: 一致")), qPrintable(tip));
+    }
+
+    // Everything but the table's own patterns and the message's own texts is
+    // in the interface language: verdict, results, coded conditions and
+    // values, the words for "any", "unknown" and "none", and the note.
+    void theJapaneseTooltipHasNoEnglishWords() {
+        Viewed v;
+        auto message = Message("KAVS: ERROR: disk C full");
+        message->m_errorType.Set(3);
+        v.steps.compare(*message);
+        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        SetResourceLanguage(UiLanguage::Japanese);
+        for (int row = 0; row < v.view->TableModel()->rowCount(); ++row) {
+            const uint32_t defnum = v.view->TableModel()->RowDefinition(row)->DEFNUM;
+            const QString tip = v.Tip(defnum, 1);
+            QString heading = tip.left(tip.indexOf(QStringLiteral("<table")));
+            QVERIFY2(!HasAsciiLetter(heading.remove(QRegularExpression(QStringLiteral("<[^>]*>")))),
+                     qPrintable(tip));
+            const QList<QStringList> rows = Rows(tip);
+            QCOMPARE(rows.size(), 8);
+            for (int i = 0; i < rows.size(); ++i) {
+                QCOMPARE(rows[i].size(), 4);
+                QVERIFY2(!HasAsciiLetter(rows[i][3]), qPrintable(tip));
+                // Label, text and host conditions and values are the table's
+                // and the message's own; the rest are words or numbers.
+                if (i != 0 && i != 2 && i != 3 && i != 4) {
+                    QVERIFY2(!HasAsciiLetter(rows[i][1]), qPrintable(tip));
+                    QVERIFY2(!HasAsciiLetter(rows[i][2]), qPrintable(tip));
+                }
+            }
+        }
+        struct Cell {
+            uint32_t defnum;
+            int row, column;
+            QString text;
+        } cells[] = {
+            {10, 1, 1, QStringLiteral("エラー")},                // ERRKIND 3
+            {10, 1, 2, QStringLiteral("3 (エラー)")},
+            {10, 3, 1, QStringLiteral("任意")},
+            {10, 3, 2, QStringLiteral("不明")},                  // the host is unknown
+            {10, 0, 1, QStringLiteral("^KAVS")},                 // a pattern stays as it is
+            {10, 0, 3, QStringLiteral("一致")},
+            {20, 3, 3, QStringLiteral("不明")},
+        };
+        for (const Cell& c : cells) {
+            const QList<QStringList> rows = Rows(v.Tip(c.defnum, 1));
+            QCOMPARE(rows.value(c.row).value(c.column), c.text);
+        }
+        // A line whose text pattern does not compile says so in Japanese.
+        const QString broken = v.Tip(60, 3);
+        QVERIFY2(broken.contains(QStringLiteral(
+                     "<p>メッセージテキストのパターンをコンパイルできないため、"
+                     "この行は不一致です。</p>")),
+                 qPrintable(broken));
     }
 
     void hoveringACellShowsIt() {
