@@ -113,7 +113,9 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
 void CVexorinView::FitNumberColumn() {
     std::uint32_t largest = 0;
     for (int row = 0; row < model_->rowCount(); ++row) {
-        if (const EvntActDef* def = model_->ColourDefinition(row)) {
+        // The row's own definition: the number column shows its DEFNUM. (The
+        // colour lookup searches the table by number, once per row.)
+        if (const EvntActDef* def = model_->RowDefinition(row)) {
             largest = std::max(largest, def->DEFNUM);
         }
     }
