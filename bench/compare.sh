@@ -14,7 +14,7 @@
 #   PEER_LIMIT=100000       messages the POSIX peer and grep run (both are
 #                           slow; rates are compared); 0: every message
 #   JOBS=6                  build parallelism
-# Other sections (table load, read vs wc -l) hook in as bench/compare.d/*.sh,
+# The table-load and read-against-wc sections are in bench/compare.d/*.sh,
 # sourced with the helpers below and $work, $tool at hand.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
