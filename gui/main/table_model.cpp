@@ -1,6 +1,5 @@
 #include "gui/main/table_model.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "gui/common/ui_text.h"
@@ -84,10 +83,11 @@ const EvntActDef* CDefinitionTableModel::ColourDefinition(int row) const {
     }
     int32_t& cached = colourCache_[row];
     if (cached == -2) {
-        // The number shown in column 0 leads back to the definition.
-        const std::string number = CellText(row, 0);
-        const auto n = static_cast<uint32_t>(std::strtoul(number.c_str(), nullptr, 10));
-        const EvntActDef* found = FindDefinitionByLineNumber(state_.table.get(), n);
+        // The row's number (column 0 shows its DEFNUM) leads to the definition
+        // that colours it, without a round trip through the cell's text.
+        const EvntActDef* own = RowDefinition(row);
+        const EvntActDef* found =
+            own == nullptr ? nullptr : FindDefinitionByLineNumber(state_.table.get(), own->DEFNUM);
         cached =
             found == nullptr ? -1 : static_cast<int32_t>(found - state_.table->definitions.data());
     }
