@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/event_log.h"
+#include "formats/event_log.h"
 #include "platform/registry.h"
 #include "sources/event_log_reader.h"
 #include "tests/support/evt_builder.h"

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/event_log.h"
-#include "platform/evtx_file.h"
+#include "formats/event_log.h"
+#include "formats/evtx_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/pattern.h"
+#include "pattern/pattern.h"
 #include "platform/codepage.h"
 
 namespace {

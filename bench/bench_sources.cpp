@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "sources/event_csv_reader.h"

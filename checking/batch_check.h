@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "checking/compiled_table.h"
 
 // One checked message: the message, the results of every line of the table

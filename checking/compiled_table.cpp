@@ -4,9 +4,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "checking/check_message.h"
-#include "checking/message_strings.h"
-#include "checking/pattern.h"
+#include "message/check_message.h"
+#include "message/message_strings.h"
+#include "pattern/pattern.h"
 #include "definitions/definition_table.h"
 
 namespace {

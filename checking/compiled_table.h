@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checking/literal_scan.h"
+#include "pattern/literal_scan.h"
 #include "checking/match_definitions.h"
 
 class CCheckMessage;

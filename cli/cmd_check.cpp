@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "checking/batch_check.h"
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "checking/pattern.h"
+#include "pattern/pattern.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "sources/read_line.h"

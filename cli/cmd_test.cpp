@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"

@@ -1,6 +1,6 @@
 #include "cli/message_args.h"
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "cli/cli_support.h"
 #include "cli/corpus_option.h"
 #include "platform/message_box.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "cli/message_option.h"
 
-#include "checking/check_message.h"
-#include "checking/message_strings.h"
+#include "message/check_message.h"
+#include "message/message_strings.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "platform/message_box.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "checking/message_options.h"
+#include "message/message_options.h"
 
 class CCheckMessage;
 class MessageSink;

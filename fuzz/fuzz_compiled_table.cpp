@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "checking/compiled_table.h"
 #include "definitions/definition_table.h"
 #include "platform/codepage.h"

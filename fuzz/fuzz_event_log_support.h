@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "checking/check_message.h"
-#include "platform/event_log.h"
-#include "platform/message_module.h"
+#include "message/check_message.h"
+#include "formats/event_log.h"
+#include "formats/message_module.h"
 #include "platform/registry.h"
 #include "sources/event_log_reader.h"
 #include "sources/read_msg_list.h"

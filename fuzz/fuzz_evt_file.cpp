@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_event_log_support.h"
 #include "platform/codepage.h"
-#include "platform/event_log.h"
+#include "formats/event_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;

@@ -14,8 +14,8 @@
 
 #include "fuzz/fuzz_event_log_support.h"
 #include "platform/codepage.h"
-#include "platform/event_log.h"
-#include "platform/evtx_file.h"
+#include "formats/event_log.h"
+#include "formats/evtx_file.h"
 
 namespace {
 

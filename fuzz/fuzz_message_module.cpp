@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/message_module.h"
+#include "formats/message_module.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "checking/pattern.h"
+#include "pattern/pattern.h"
 #include "platform/codepage.h"
 
 template <class Check>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "checking/pattern.h"
+#include "pattern/pattern.h"
 #include "fuzz/fuzz_pattern_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

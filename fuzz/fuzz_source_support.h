@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "sources/file_source.h"

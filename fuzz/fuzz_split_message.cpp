@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "session/result_log.h"
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 

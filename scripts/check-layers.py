@@ -6,20 +6,25 @@ import os
 import re
 import sys
 
-CORE = ["platform", "definitions", "checking", "sources", "session", "tabletools", "cli"]
+CORE = ["platform", "definitions", "message", "pattern", "formats", "checking", "sources", "session",
+        "tabletools", "cli"]
+_GROUND = ["definitions", "message", "pattern", "formats", "platform"]
+_CORE_ALL = ["tabletools", "session", "sources", "checking"] + _GROUND
 BELOW = {
     "platform": [],
     "definitions": ["platform"],
-    "checking": ["definitions", "platform"],
-    "sources": ["checking", "definitions", "platform"],
-    "session": ["sources", "checking", "definitions", "platform"],
-    "tabletools": ["sources", "checking", "definitions", "platform"],
-    "cli": ["tabletools", "session", "sources", "checking", "definitions", "platform"],
-    "gui/common": ["tabletools", "session", "sources", "checking", "definitions", "platform"],
-    "gui/messages": ["gui/common", "tabletools", "session", "sources", "checking", "definitions", "platform"],
-    "gui/actions": ["gui/common", "tabletools", "session", "sources", "checking", "definitions", "platform"],
-    "gui/main": ["gui/messages", "gui/actions", "gui/common", "tabletools", "session", "sources", "checking",
-                 "definitions", "platform"],
+    "message": ["platform"],
+    "pattern": ["platform"],
+    "formats": ["platform"],
+    "checking": ["definitions", "message", "pattern", "platform"],
+    "sources": ["definitions", "message", "formats", "platform"],
+    "session": ["sources", "checking"] + _GROUND,
+    "tabletools": ["sources", "checking"] + _GROUND,
+    "cli": _CORE_ALL,
+    "gui/common": _CORE_ALL,
+    "gui/messages": ["gui/common"] + _CORE_ALL,
+    "gui/actions": ["gui/common"] + _CORE_ALL,
+    "gui/main": ["gui/messages", "gui/actions", "gui/common"] + _CORE_ALL,
 }
 FOLDERS = sorted(BELOW, key=len, reverse=True)
 INCLUDE = re.compile(r'\s*#\s*include\s+([<"])([^">]+)[">]')

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <new>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "platform/string_table.h"
 
 namespace {

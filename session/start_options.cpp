@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/locale_choice.h"
 #include "platform/string_table.h"

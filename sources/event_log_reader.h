@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/environment.h"
-#include "platform/event_log.h"
-#include "platform/message_module.h"
+#include "formats/event_log.h"
+#include "formats/message_module.h"
 #include "platform/registry.h"
 #include "sources/msg_reader.h"
 

@@ -10,8 +10,8 @@
 
 #include "platform/ascii_case.h"
 #include "platform/codepage.h"
-#include "platform/evtx_event_log.h"
-#include "platform/evtx_file.h"
+#include "formats/evtx_event_log.h"
+#include "formats/evtx_file.h"
 #include "sources/record_stream.h"
 #include "sources/source_strings.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "sources/read_msg_list.h"
 #include "sources/read_notice.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 
 // Which kind of source filled a list.
 enum MsgSourceKind : int {

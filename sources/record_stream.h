@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "sources/message_stream.h"
 #include "sources/read_notice.h"
 

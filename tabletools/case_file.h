@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/message_options.h"
+#include "message/message_options.h"
 
 // A place in a case file, counted from 1.
 struct CaseLocation {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 
 Coverage::Coverage(const std::vector<uint32_t>& defnums) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
-#include "checking/pattern.h"
+#include "pattern/pattern.h"
 #include "definitions/definition_table.h"
 #include "platform/codepage.h"
 

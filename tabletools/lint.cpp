@@ -3,7 +3,7 @@
 #include <map>
 #include <tuple>
 
-#include "checking/pattern.h"
+#include "pattern/pattern.h"
 #include "definitions/definition_table.h"
 #include "platform/codepage.h"
 

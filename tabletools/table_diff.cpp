@@ -1,6 +1,6 @@
 #include "tabletools/table_diff.h"
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "tabletools/line_outcome.h"
 

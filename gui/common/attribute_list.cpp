@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "gui/common/ui_text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "gui/common/ui_text.h"
 #include "gui/main/table_model.h"
 #include "gui/main/vexorin_view.h"

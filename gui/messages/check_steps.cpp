@@ -1,6 +1,6 @@
 #include "gui/messages/check_steps.h"
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "platform/message_box.h"
 
 void SetCompareAndLogSteps(CheckSteps& steps, std::function<const DefinitionTable*()> table,

@@ -14,7 +14,7 @@
 #include <new>
 #include <tuple>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "gui/common/message_window_services.h"
 #include "gui/common/ok_cancel_help_row.h"
 #include "gui/common/ui_text.h"

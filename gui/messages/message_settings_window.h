@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "gui/common/message_window_services.h"
 
 class CAttributeList;

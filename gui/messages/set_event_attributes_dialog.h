@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 
 class QButtonGroup;
 class QCheckBox;

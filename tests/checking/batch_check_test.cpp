@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "definitions/definition_table.h"
-#include "message_test_support.h"
+#include "tests/support/message_test_support.h"
 
 namespace {
 

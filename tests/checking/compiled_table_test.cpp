@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "checking/check_message.h"
-#include "checking/literal_scan.h"
+#include "message/check_message.h"
+#include "pattern/literal_scan.h"
 #include "definitions/definition_table.h"
-#include "message_test_support.h"
+#include "tests/support/message_test_support.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "definitions/definition_table.h"
-#include "message_test_support.h"
+#include "tests/support/message_test_support.h"
 #include "platform/message_box.h"
 #include "tests/support/plain_message_sinks.h"
 

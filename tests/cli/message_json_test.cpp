@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "cli/message_option.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"

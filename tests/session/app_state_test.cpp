@@ -1,5 +1,5 @@
 #include "session/app_state.h"
-#include "checking/check_message.h"
+#include "message/check_message.h"
 
 #include <gtest/gtest.h>
 

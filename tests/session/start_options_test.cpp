@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "session/app_state.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "sources/jsonl_reader.h"
 
 namespace {

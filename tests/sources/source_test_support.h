@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "definitions/table_load.h"
 #include "definitions/text_reader.h"
 

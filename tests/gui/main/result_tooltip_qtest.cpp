@@ -6,7 +6,7 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "checking/check_message.h"
+#include "message/check_message.h"
 #include "definitions/text_reader.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/message_windows.h"
