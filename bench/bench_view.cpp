@@ -49,7 +49,7 @@ std::string MonitorTable(long n) {
         line("EVNTSPC 1");
         line("EVNTTYPE System");
         line("LBLSPC 1");
-        line("LABEL KAVS" + id);
+        line("LABEL AGNT" + id);
         line("ERRKIND " + std::to_string(i % 5));
         line("REPNUMSPC 1");
         line("REPNUM " + std::to_string(i % 1000));

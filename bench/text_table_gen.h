@@ -28,7 +28,7 @@ inline std::string GenerateTextTable(long n) {
             line("EVNTSPC 1");
             line("EVNTTYPE System");
             line("LBLSPC 1");
-            line("LABEL KAVS[0-9]+");
+            line("LABEL AGNT[0-9]+");
             line("ERRKIND 3");
             line("REPNUMSPC 0");
             line("MSGTXTSPC 1");

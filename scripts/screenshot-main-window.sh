@@ -31,10 +31,10 @@ definition() {
     line "ACTMAILSTART" "PRACMETH 1" "TITLE disk" "ADDRNUM 1" \
         "ADDR 2 2 17 admin@example.com" "ACTMAILEND" "[ACTEND]" "[DEFEND]"
 }
-definition 10 0 1 KAVS 3 1 'disk .* full' 0 x 1
+definition 10 0 1 AGNT 3 1 'disk .* full' 0 x 1
 definition 20 0 0 x 0 1 '.*full' 2 x 0
 definition 30 0 1 KAVX 3 1 'disk' 0 x 0
-definition 40 1 1 KAVS 3 1 'disk' 0 x 0
+definition 40 1 1 AGNT 3 1 'disk' 0 x 0
 definition 50 0 0 x 0 0 x 0 x 0
 definition 60 0 0 x 2 1 'memory .* low' 0 x 2
 definition 70 0 1 'KA.*' 0 1 'disk C' 1 'web.*' 0
@@ -70,7 +70,7 @@ xdotool windowfocus --sync "$main"
 xdotool key ctrl+m
 sleep 1
 monitor=$(xdotool getwindowfocus)
-xdotool type --delay 20 'KAVS Error: disk C is full'
+xdotool type --delay 20 'AGNT Error: disk C is full'
 sleep 0.3
 xdotool key alt+c
 sleep 0.5

@@ -1,6 +1,6 @@
 // vexorin-check test, explain, lint, coverage and diff, and --source jsonl,
 // run as a program against a small table:
-//   10 label ^KAVS, error type Error, text "disk .* full"
+//   10 label ^AGNT, error type Error, text "disk .* full"
 //   20 host ^web (undecided while the host is unknown)
 //   30 text Spooler         40 no condition at all
 //   50 text Spooler (the same as 30)   60 text "disk ([ full" (does not compile)
@@ -43,7 +43,7 @@ std::string CaseFile(const TempDir& dir, const std::string& name, const std::str
 
 const char kPassingCases[] =
     "  - name: disk full pages the night shift\n"
-    "    message: \"KAVS: ERROR: disk C full\"\n"
+    "    message: \"AGNT: ERROR: disk C full\"\n"
     "    catches: 10\n"
     "  - name: web host is caught by its host line\n"
     "    message: \"plain text\"\n"
@@ -78,7 +78,7 @@ TEST(TestCli, FailuresNameTheLinesThatDiffer) {
     TempDir dir;
     const std::string file = CaseFile(dir, "cases.yaml",
                                       "  - name: wrong line\n"
-                                      "    message: \"KAVS: ERROR: disk C full\"\n"
+                                      "    message: \"AGNT: ERROR: disk C full\"\n"
                                       "    catches: 30\n"
                                       "  - name: wrong sets\n"
                                       "    message: \"plain text\"\n"
@@ -111,7 +111,7 @@ TEST(TestCli, TableOnTheCommandLineOverridesTheFile) {
                                        "table: {text: missing}\n"
                                        "cases:\n"
                                        "  - name: disk\n"
-                                       "    message: \"KAVS: ERROR: disk C full\"\n"
+                                       "    message: \"AGNT: ERROR: disk C full\"\n"
                                        "    catches: 10\n");
     EXPECT_EQ(Tool({"test", file}).status, 2);
     ProcessResult r = Tool({"test", file, "--text", Table()});
@@ -178,7 +178,7 @@ TEST(TestCli, JUnitFileParsesWithSuitesCasesAndFailures) {
                                           "table: {text: abevtact}\n"
                                           "cases:\n"
                                           "  - name: \"<disk> & \\\"quotes\\\"\"\n"
-                                          "    message: \"KAVS: ERROR: disk C full\"\n"
+                                          "    message: \"AGNT: ERROR: disk C full\"\n"
                                           "    catches: 30\n");
     const std::string junit = dir.path() + "/junit.xml";
     ProcessResult r = Tool({"test", passing, failing, "--junit", junit});
@@ -207,7 +207,7 @@ TEST(TestCli, JUnitFileParsesWithSuitesCasesAndFailures) {
 }
 
 TEST(ExplainCli, SpanVerdictAndExitStatus) {
-    ProcessResult r = Tool({"explain", "--text", Table(), "--message", "KAVS: ERROR: disk C full",
+    ProcessResult r = Tool({"explain", "--text", Table(), "--message", "AGNT: ERROR: disk C full",
                             "--line", "10", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json j = nlohmann::json::parse(r.out);
@@ -217,7 +217,7 @@ TEST(ExplainCli, SpanVerdictAndExitStatus) {
     const char* names[] = {"label",      "error-type",   "text",         "host",
                            "event-type", "display-mode", "message-type", "number"};
     for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(j["attributes"][i]["name"], names[i]);
-    EXPECT_EQ(j["attributes"][0]["condition"], "^KAVS");
+    EXPECT_EQ(j["attributes"][0]["condition"], "^AGNT");
     EXPECT_EQ(j["attributes"][0]["span"], nlohmann::json::array({0, 4}));
     // "disk .* full" over "disk C full": the whole value.
     EXPECT_EQ(j["attributes"][2]["value"], "disk C full");
@@ -227,7 +227,7 @@ TEST(ExplainCli, SpanVerdictAndExitStatus) {
 
     // Text form: the span is marked under the value.
     r = Tool(
-        {"explain", "--text", Table(), "--message", "KAVS: ERROR: my disk C full", "--line", "10"});
+        {"explain", "--text", Table(), "--message", "AGNT: ERROR: my disk C full", "--line", "10"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_GE(lines.size(), 6u);
@@ -314,7 +314,7 @@ std::string Corpus(int n) {
         const char* host = i % 3 == 0 ? "web01" : "db01";
         switch (i % 5) {
             case 0:
-                out += std::string("Dec 21 10:15:30 ") + host + " KAVS: ERROR: disk C full\n";
+                out += std::string("Dec 21 10:15:30 ") + host + " AGNT: ERROR: disk C full\n";
                 break;
             case 1:
                 out += std::string("Dec 21 10:15:31 ") + host + " Service Spooler stopped\n";
@@ -616,10 +616,10 @@ TEST(JsonlSource, ReadOutputReadsBackToTheSameLinesAndChecks) {
 // JSON texts are UTF-8; read back they are the code page's bytes again.
 TEST(JsonlSource, ShiftJisTextsComeBackAsTheirBytes) {
     TempDir dir;
-    // "KAVS: ERROR: <disk in katakana> full" in code page 932.
+    // "AGNT: ERROR: <disk in katakana> full" in code page 932.
     const std::string corpus =
         dir.Write("sjis.log",
-                  "Dec 21 10:15:30 web01 KAVS: ERROR: \x83\x66\x83\x42\x83\x58"
+                  "Dec 21 10:15:30 web01 AGNT: ERROR: \x83\x66\x83\x42\x83\x58"
                   "\x83\x4e full\n");
     ProcessResult read = Tool({"--codepage", "932", "read", "--source", "syslog", corpus});
     ASSERT_EQ(read.status, 0) << read.err;

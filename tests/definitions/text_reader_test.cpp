@@ -207,7 +207,7 @@ TEST(TextReader, LaterLinesOverwriteEarlierOnes) {
 TEST(TextReader, MonitorMessageCondition) {
     TableLoad load = Load(OneDefinition(
         Event(1, {"HOSTSPC 1", "HOST host[0-9]+", "EVNTSPC 1", "EVNTTYPE System", "LBLSPC 1",
-                  "LABEL KAVS ", "ERRKIND 255", "REPNUMSPC 1", "REPNUM 999", "MSGTXTSPC 1",
+                  "LABEL AGNT ", "ERRKIND 255", "REPNUMSPC 1", "REPNUM 999", "MSGTXTSPC 1",
                   "MSGTXT text with  blanks", "MSGTYPE 258", "ATTRKIND 3"})));
     ASSERT_EQ(load.code, 1);
     const EvntActDef& def = load.table->definitions[0];
@@ -219,7 +219,7 @@ TEST(TextReader, MonitorMessageCondition) {
     EXPECT_EQ(m->EVNTSPC, 1);
     EXPECT_EQ(m->EVNTTYPE, "System");
     EXPECT_EQ(m->LBLSPC, 1);
-    EXPECT_EQ(m->LABEL, "KAVS ");
+    EXPECT_EQ(m->LABEL, "AGNT ");
     EXPECT_EQ(m->ERRKIND, 255);
     EXPECT_EQ(m->REPNUMSPC, 1);
     EXPECT_EQ(m->REPNUM, 999);

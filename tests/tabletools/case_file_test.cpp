@@ -13,7 +13,7 @@ TEST(CaseFile, ReadsEveryFieldOfACase) {
                               "table: {csv: tables/t.csv}\n"
                               "cases:\n"
                               "  - name: one\n"
-                              "    message: \"KAVS: ERROR: x\"\n"
+                              "    message: \"AGNT: ERROR: x\"\n"
                               "    host: web02\n"
                               "    local: true\n"
                               "    event-type: Security\n"
@@ -38,7 +38,7 @@ TEST(CaseFile, ReadsEveryFieldOfACase) {
     const TestCase& a = file.cases[0];
     EXPECT_EQ(a.name, "one");
     EXPECT_EQ(a.where.line, 3);
-    EXPECT_EQ(a.message, "KAVS: ERROR: x");
+    EXPECT_EQ(a.message, "AGNT: ERROR: x");
     EXPECT_EQ(a.attributes.host, "web02");
     EXPECT_TRUE(a.attributes.local);
     EXPECT_EQ(a.attributes.eventType, "Security");

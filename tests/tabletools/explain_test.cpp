@@ -16,7 +16,7 @@ TEST(Explain, VerdictAndResultsAreThoseOfTheCheck) {
     ASSERT_TRUE(load.table);
     QuietSink sink;
     const std::vector<uint32_t> defnums = MonitorLineNumbers(load.table.get());
-    for (const char* text : {"KAVS: ERROR: disk C full", "plain", "Service Spooler stopped"}) {
+    for (const char* text : {"AGNT: ERROR: disk C full", "plain", "Service Spooler stopped"}) {
         for (const std::string host : {"", "web01", "db01"}) {
             auto message = TestMessage(text, host);
             std::vector<LineResult> results(defnums.size(), LineResult{});

@@ -13,7 +13,7 @@ namespace {
 
 std::unique_ptr<ReadMsgList> Corpus(int n) {
     auto list = std::make_unique<ReadMsgList>(MSGSOURCE_SYSLOG, "corpus", MSGTIME_NONE);
-    const char* texts[] = {"KAVS: ERROR: disk C full", "Service Spooler stopped", "plain",
+    const char* texts[] = {"AGNT: ERROR: disk C full", "Service Spooler stopped", "plain",
                            "disk ([ full"};
     const char* hosts[] = {"", "web01", "db01"};
     for (int i = 0; i < n; ++i) list->Append(TestMessage(texts[i % 4], hosts[i % 3]));

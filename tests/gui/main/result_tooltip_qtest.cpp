@@ -101,7 +101,7 @@ private slots:
 
     void aMatchedPatternIsMarkedAndTheVerdictSaid() {
         Viewed v;
-        const auto message = Message("KAVS: ERROR: disk C full");
+        const auto message = Message("AGNT: ERROR: disk C full");
         v.steps.compare(*message);
         LineExplanation why;
         QuietSink quiet;
@@ -145,7 +145,7 @@ private slots:
 
     void theTooltipFollowsTheLanguage() {
         Viewed v;
-        v.steps.compare(*Message("KAVS: ERROR: disk C full"));
+        v.steps.compare(*Message("AGNT: ERROR: disk C full"));
         SetActiveCodePage(CODEPAGE_SHIFT_JIS);
         SetResourceLanguage(UiLanguage::Japanese);
         const QString tip = v.Tip(10, 3);
@@ -157,7 +157,7 @@ private slots:
     // values, the words for "any", "unknown" and "none", and the note.
     void theJapaneseTooltipHasNoEnglishWords() {
         Viewed v;
-        auto message = Message("KAVS: ERROR: disk C full");
+        auto message = Message("AGNT: ERROR: disk C full");
         message->m_errorType.Set(3);
         v.steps.compare(*message);
         SetActiveCodePage(CODEPAGE_SHIFT_JIS);
@@ -190,7 +190,7 @@ private slots:
             {10, 1, 2, QStringLiteral("3 (エラー)")},
             {10, 3, 1, QStringLiteral("任意")},
             {10, 3, 2, QStringLiteral("不明")},                  // the host is unknown
-            {10, 0, 1, QStringLiteral("^KAVS")},                 // a pattern stays as it is
+            {10, 0, 1, QStringLiteral("^AGNT")},                 // a pattern stays as it is
             {10, 0, 3, QStringLiteral("一致")},
             {20, 3, 3, QStringLiteral("不明")},
         };
@@ -208,7 +208,7 @@ private slots:
 
     void hoveringACellShowsIt() {
         Viewed v;
-        v.steps.compare(*Message("KAVS: ERROR: disk C full"));
+        v.steps.compare(*Message("AGNT: ERROR: disk C full"));
         QVERIFY(QTest::qWaitForWindowExposed(v.frame.get()));
         const QRect cell = v.view->visualRect(v.view->model()->index(v.RowOf(10), 3));
         QHelpEvent help(QEvent::ToolTip, cell.center(),
