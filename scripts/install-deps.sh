@@ -12,7 +12,7 @@ packages=(
     binutils-mingw-w64-x86-64
     libyaml-cpp-dev libsystemd-dev systemd-journal-remote
     libevtx-utils
-    scdoc dpkg-dev lintian fakeroot bash-completion
+    python3 scdoc dpkg-dev lintian fakeroot bash-completion
 )
 
 missing=()
