@@ -3,23 +3,17 @@
 #include <cstdio>
 #include <optional>
 
-#include "session/app_state.h"
 #include "cli/global_options.h"
+#include "session/app_state.h"
 
 #include "definitions/csv_reader.h"
+#include "definitions/load_message.h"
 #include "definitions/text_reader.h"
 #include "platform/string_table.h"
 
 namespace {
 
 constexpr int kMsgDefinitionNotFound = 61448;
-constexpr int kMsgCsvReadFailed = 61449;
-constexpr int kMsgTextNoMemory = 61450;
-constexpr int kMsgTextCannotOpen = 61451;
-constexpr int kMsgTextCorrupted = 61452;
-constexpr int kMsgTextReadFailed = 61453;
-constexpr int kMsgCsvInvalid = 61472;
-constexpr int kMsgCsvNoMemory = 61473;
 
 // The name of the text definition file in a directory.
 constexpr char kTextFileName[] = "abevtact";
@@ -72,28 +66,7 @@ bool ProductDefinitionFile(std::string& path) {
     return true;
 }
 
-int LoadFailureMessageId(bool csv, int code) {
-    if (csv) {
-        switch (code) {
-            case LOAD_CORRUPTED:
-                return kMsgCsvInvalid;
-            case LOAD_NO_MEMORY:
-                return kMsgCsvNoMemory;
-            default:
-                return kMsgCsvReadFailed;
-        }
-    }
-    switch (code) {
-        case LOAD_CORRUPTED:
-            return kMsgTextCorrupted;
-        case LOAD_CANNOT_OPEN:
-            return kMsgTextCannotOpen;
-        case LOAD_NO_MEMORY:
-            return kMsgTextNoMemory;
-        default:
-            return kMsgTextReadFailed;
-    }
-}
+int LoadFailureMessageId(bool csv, int code) { return LoadCodeMessageId(csv, code); }
 
 int LoadTableOption(const TableOption& option, TableLoad& load) {
     std::string file;
@@ -120,14 +93,15 @@ int LoadTableOption(const TableOption& option, TableLoad& load) {
     if (ok && load.table != nullptr) {
         return EXIT_OK;
     }
-    PrintMessage(LoadFailureMessageId(csv, load.code));
-    std::fprintf(stderr, "reader code: %d\n", load.code);
-    if (csv) {
-        for (const std::string& detail : load.details) {
-            std::fprintf(stderr, "%s\n", detail.c_str());
-        }
-    } else if (load.stopLine > 0) {
-        std::fprintf(stderr, "line: %d\n", load.stopLine);
+    // Where and why first, as a compiler says it; then the reader's own
+    // message with its code, and a CSV reader's detail texts.
+    const std::string where = DescribeLoadFault(file, load);
+    if (!where.empty()) {
+        std::fprintf(stderr, "vexorin-check: %s\n", where.c_str());
+    }
+    std::fprintf(stderr, "vexorin-check: %s\n", DescribeLoadCode(file, csv, load.code).c_str());
+    for (const std::string& detail : load.details) {
+        std::fprintf(stderr, "%s\n", detail.c_str());
     }
     load.table.reset();
     return EXIT_LOAD;

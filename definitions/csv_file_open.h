@@ -9,7 +9,19 @@
 
 #include "definitions/csv_no_memory.h"
 #include "definitions/csv_tokenizer.h"
+#include "definitions/load_message.h"
 #include "definitions/table_load.h"
+
+// Notes a fault of a header line (line 1 or 2): `what` is "header" for a line
+// that cannot be read, "cvl" for an unknown command version, "" for a
+// version line that is not accepted.
+inline void NoteCsvHeaderFault(LoadFault& fault, int line, std::string_view what,
+                               std::string_view found) {
+    fault.kind = FaultKind::CsvVersion;
+    fault.line = line;
+    fault.keyword = std::string(what);
+    fault.found = std::string(found);
+}
 
 // Opens the file at path, reads its first line and hands both to
 // readLayout(in, firstLine), which reads the rest and gives the load. The
@@ -22,15 +34,25 @@ TableLoad ReadCsvFile(const std::string& path, ReadLayout&& readLayout) {
         CsvInput in;
         if (!in.Open(path)) {
             load.code = LOAD_CANNOT_OPEN;
+            load.fault.kind = FileFaultOf(path);
             return load;
         }
         char line[kCsvHeaderCapacity];
         int n = ReadHeaderLine(in, line, kCsvHeaderCapacity);
         if (n < 0) {
             load.code = LOAD_READ_ERROR;
+            if (in.size() == 0) {
+                load.fault.kind = FaultKind::EmptyFile;
+            } else {
+                NoteCsvHeaderFault(load.fault, 1, "header", "");
+            }
             return load;
         }
-        return readLayout(in, std::string_view(line, static_cast<std::size_t>(n)));
+        load = readLayout(in, std::string_view(line, static_cast<std::size_t>(n)));
+        if (load.code < 0) {
+            LocateCsvFault(path, load.fault);
+        }
+        return load;
     } catch (const std::bad_alloc&) {
         ReportCsvNoMemory(load);
     }

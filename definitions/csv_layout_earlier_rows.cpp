@@ -97,13 +97,16 @@ TableLoad ReadEarlierCsvLayout(CsvInput& in, std::string_view versionLine) {
         if (version == 0 || version == CSV_V300) {
             load.details.push_back(kCsvVersionText);
             load.code = LOAD_CORRUPTED;
+            NoteCsvHeaderFault(load.fault, 1, "", versionLine);
+            load.fault.earlierLayout = true;
             return load;
         }
         load.versionCode = version;
         auto table = std::make_unique<DefinitionTable>();
         // A row: 69 commas, the number and the number again.
         ReserveCsvDefinitions(*table, in.size(), 71);
-        CsvRowReader reader(in, version, load.details);
+        load.fault.earlierLayout = true;
+        CsvRowReader reader(in, version, load.details, &load.fault);
         load.code = csv_earlier::ReadRows(reader, *table, load.definitionCount);
         if (load.code == 0) {
             load.table = std::move(table);

@@ -21,6 +21,7 @@ TableLoad ReadCsvDefinitionFile(const std::string& path) {
                 TableLoad load;
                 load.code = LOAD_CANNOT_OPEN;
                 load.details.push_back(kCsvVersionText);
+                NoteCsvHeaderFault(load.fault, 1, "cvl", first);
                 return load;
             }
         }

@@ -30,6 +30,7 @@ int CsvRowReader::ReadFromInput(int col) {
         length_ = 0;
         quoted_ = false;
         details_.push_back(Format("ERROR: Failed in reading the item. Line:%d Row:%d", line_, col));
+        NoteFault(FaultKind::CsvItemRead, col);
         return -3;
     }
     length_ = n;
@@ -48,7 +49,22 @@ int CsvRowReader::ReadUnquoted(int col) {
 int CsvRowReader::Invalid(int col) {
     details_.push_back(
         Format("ERROR: The specified item is not correct. Line:%d Row:%d", line_, col));
+    NoteFault(FaultKind::CsvItemInvalid, col);
     return -5;
+}
+
+void CsvRowReader::NoteFault(FaultKind kind, int col) {
+    if (fault_ == nullptr || fault_->kind != FaultKind::None) {
+        return;
+    }
+    fault_->kind = kind;
+    fault_->row = line_;
+    fault_->column = col;
+    fault_->version = version_;
+    fault_->offset = in_.offset();
+    if (kind == FaultKind::CsvItemInvalid) {
+        fault_->found = str();
+    }
 }
 
 void CsvRowReader::WarnUnsupportedCondition() {

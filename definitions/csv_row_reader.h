@@ -10,6 +10,7 @@
 
 #include "definitions/csv_tokenizer.h"
 #include "definitions/definition_table.h"
+#include "definitions/table_load.h"
 
 // Version codes of the version line.
 enum CsvVersion : int {
@@ -25,8 +26,10 @@ int CsvVersionCode(std::string_view line);
 
 class CsvRowReader {
 public:
-    CsvRowReader(CsvInput& in, int version, std::vector<std::string>& details)
-        : in_(in), version_(version), details_(details) {}
+    // `fault`, when given, receives where the first failure stood.
+    CsvRowReader(CsvInput& in, int version, std::vector<std::string>& details,
+                 LoadFault* fault = nullptr)
+        : in_(in), version_(version), details_(details), fault_(fault) {}
     CsvRowReader(const CsvRowReader&) = delete;
     CsvRowReader& operator=(const CsvRowReader&) = delete;
 
@@ -86,6 +89,7 @@ public:
 
 private:
     int ReadFromInput(int col);
+    void NoteFault(FaultKind kind, int col);
 
     static constexpr int kMaxLine = 0x7fffffff;
 
@@ -94,6 +98,7 @@ private:
     CsvInput& in_;
     int version_;
     std::vector<std::string>& details_;
+    LoadFault* fault_;
     int line_ = 0;
     int length_ = 0;
     bool quoted_ = false;  // the item holds a quote still to be removed

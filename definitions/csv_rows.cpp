@@ -96,18 +96,20 @@ TableLoad ReadCurrentCsvLayout(CsvInput& in) {
         std::string line;
         if (!ReadHeader(in, line)) {
             load.code = LOAD_READ_ERROR;
+            NoteCsvHeaderFault(load.fault, 2, "header", "");
             return load;
         }
         load.versionCode = CsvVersionCode(line);
         if (load.versionCode == 0) {
             load.details.push_back(kCsvVersionText);
             load.code = LOAD_CORRUPTED;
+            NoteCsvHeaderFault(load.fault, 2, "", line);
             return load;
         }
         auto table = std::make_unique<DefinitionTable>();
         // A row: 80 commas, the number and the number again.
         ReserveCsvDefinitions(*table, in.size(), 82);
-        CsvRowReader reader(in, load.versionCode, load.details);
+        CsvRowReader reader(in, load.versionCode, load.details, &load.fault);
         load.code = ReadRows(reader, *table, load.definitionCount);
         if (load.code == 0) {
             load.table = std::move(table);

@@ -77,6 +77,8 @@ int CsvInput::Refill() {
         return -1;
     }
     ssize_t n = 0;
+    base_ += end_;
+    pos_ = end_ = 0;
     do {
         n = ::read(fd_, buffer_.get(), kReadBlock);
     } while (n < 0 && errno == EINTR);

@@ -42,6 +42,9 @@ public:
         return Refill();
     }
 
+    // The number of bytes taken from the file so far.
+    std::size_t offset() const { return base_ + pos_; }
+
     // Whether the last refill failed for a reason other than end of file.
     bool failed() const { return failed_; }
 
@@ -68,6 +71,7 @@ private:
     std::size_t size_ = 0;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::size_t base_ = 0;  // bytes of the blocks before the one in the buffer
     bool failed_ = false;
     bool eof_ = false;
     bool lastQuoted_ = false;

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "definitions/table_load.h"
+#include "definitions/text_fault.h"
 #include "definitions/text_sections.h"
 #include "definitions/text_values.h"
 
@@ -202,16 +203,43 @@ bool AddressesComplete(const Body& body) {
     }
 }
 
+// ADDRNUM and the number of ADDR lines, for the message of a section whose
+// end line came with other numbers.
+template <class Body>
+int NoteAddressCount(TextLineReader& lines, const Body& body, std::string_view section) {
+    if constexpr (requires { body.addresses; }) {
+        return NoteTextFault(lines, FaultKind::AddressCount, section, 0, body.ADDRNUM,
+                             static_cast<long long>(body.addresses.size()));
+    } else {
+        return LOAD_CORRUPTED;
+    }
+}
+
+// What a fault's message needs of the section read so far: the sound type
+// (it decides what TXTFILE may hold), 0 for the other sections.
+template <class Body>
+int SoundTypeOf(const Body& body) {
+    if constexpr (requires { body.SOUNDTYPE; }) {
+        return body.SOUNDTYPE;
+    } else {
+        return 0;
+    }
+}
+
 // Reads the lines of one action section into `action` until its end line.
 template <class Body, std::size_t N>
 int ReadActionSection(TextLineReader& lines, ActDef& action, std::string_view endLine,
                       std::size_t limit, const ActionRule<Body> (&rules)[N]) {
     Body& body = std::get<Body>(action.body);
     SectionState state;
+    const std::string_view section = endLine.substr(0, endLine.size() - 3);  // "ACTMAIL"
     while (lines.HasLine()) {
         KeywordLine line = lines.ReadKeywordLine(limit);
         if (KeywordIs(line.keyword, endLine)) {
-            return line.Is(endLine) && AddressesComplete(body) ? 0 : LOAD_CORRUPTED;
+            if (!line.Is(endLine)) {
+                return NoteTextFault(lines, FaultKind::EndNotAlone, section);
+            }
+            return AddressesComplete(body) ? 0 : NoteAddressCount(lines, body, section);
         }
         const ActionRule<Body>* found = nullptr;
         for (const ActionRule<Body>& rule : rules) {
@@ -220,11 +248,15 @@ int ReadActionSection(TextLineReader& lines, ActDef& action, std::string_view en
                 break;
             }
         }
-        if (found == nullptr || !found->store(action, body, line.value, state)) {
-            return LOAD_CORRUPTED;
+        if (found == nullptr) {
+            return NoteTextFault(lines, FaultKind::UnknownKeyword, section);
+        }
+        if (!found->store(action, body, line.value, state)) {
+            return NoteTextFault(lines, FaultKind::BadValue, section, SoundTypeOf(body));
         }
     }
-    return LOAD_CORRUPTED;  // the data ended inside the section
+    // The data ended inside the section.
+    return NoteTextFault(lines, FaultKind::DataEnded, section);
 }
 
 // One entry per section, in the order the block tests the start lines.
@@ -296,7 +328,7 @@ int ReadActionBlock(TextLineReader& lines, EvntActDef& def) {
             }
         }
         if (section == nullptr) {
-            return LOAD_CORRUPTED;
+            return NoteTextFault(lines, FaultKind::UnknownKeyword, "[ACTSTART]");
         }
         ActDef& action = def.actions.emplace_back(MakeAction(section->kind));
         if (section->kind == ACTKIND_MSG) {
@@ -307,5 +339,6 @@ int ReadActionBlock(TextLineReader& lines, EvntActDef& def) {
             return rc;
         }
     }
-    return LOAD_CORRUPTED;  // the data ended inside the block
+    // The data ended inside the block.
+    return NoteTextFault(lines, FaultKind::DataEnded, "[ACTSTART]");
 }

@@ -1,32 +1,42 @@
 // The event section and the action condition section.
 #include "definitions/table_load.h"
+#include "definitions/text_fault.h"
 #include "definitions/text_keywords.h"
 #include "definitions/text_sections.h"
 
 namespace {
 
 // Reads the lines of a section into `record` until `endLine` alone.
+// `section` and `eventType` name the place for a fault's message.
 template <class R>
 int ReadRecordSection(TextLineReader& lines, R& record, std::string_view endLine, std::size_t limit,
-                      std::span<const FieldRule<R>> rules) {
+                      std::span<const FieldRule<R>> rules, std::string_view section,
+                      int eventType) {
     while (lines.HasLine()) {
         KeywordLine line = lines.ReadKeywordLine(limit);
         if (KeywordIs(line.keyword, endLine)) {
-            return line.Is(endLine) ? 0 : LOAD_CORRUPTED;
+            return line.Is(endLine)
+                       ? 0
+                       : NoteTextFault(lines, FaultKind::EndNotAlone, section, eventType);
         }
         const FieldRule<R>* rule = FindRule(rules, line.keyword);
-        if (rule == nullptr || !rule->store(record, line.value)) {
-            return LOAD_CORRUPTED;
+        if (rule == nullptr) {
+            return NoteTextFault(lines, FaultKind::UnknownKeyword, section, eventType);
+        }
+        if (!rule->store(record, line.value)) {
+            return NoteTextFault(lines, FaultKind::BadValue, section, eventType);
         }
     }
-    return LOAD_CORRUPTED;  // the data ended inside the section
+    // The data ended inside the section.
+    return NoteTextFault(lines, FaultKind::DataEnded, section, eventType);
 }
 
 template <class R>
 int ReadCondition(TextLineReader& lines, EvntActDef& def, std::span<const FieldRule<R>> rules) {
     // A later event section replaces the record of an earlier one.
     R& record = def.condition.emplace<R>();
-    return ReadRecordSection(lines, record, "[EVNTEND]", line_limit::kEvent, rules);
+    return ReadRecordSection(lines, record, "[EVNTEND]", line_limit::kEvent, rules, "[EVNTSTART]",
+                             def.EVNTTYPE);
 }
 
 }  // namespace
@@ -35,7 +45,7 @@ int ReadEventSection(TextLineReader& lines, EvntActDef& def) {
     // The record is created at the first line of the section; without a kind
     // there is none to create.
     if (!lines.HasLine()) {
-        return LOAD_CORRUPTED;
+        return NoteTextFault(lines, FaultKind::DataEnded, "[EVNTSTART]", def.EVNTTYPE);
     }
     switch (def.EVNTTYPE) {
         case 1:
@@ -45,7 +55,7 @@ int ReadEventSection(TextLineReader& lines, EvntActDef& def) {
         case 3:
             return ReadCondition(lines, def, LogWatchRules());
         default:
-            return LOAD_CORRUPTED;
+            return NoteTextFault(lines, FaultKind::NoEventType, "[EVNTSTART]");
     }
 }
 
@@ -56,5 +66,6 @@ void SettleEventCondition(EvntActDef& def) {
 }
 
 int ReadActionConditionSection(TextLineReader& lines, ActCond& cond) {
-    return ReadRecordSection(lines, cond, "[ACTCONDEND]", line_limit::kDefinition, ActCondRules());
+    return ReadRecordSection(lines, cond, "[ACTCONDEND]", line_limit::kDefinition, ActCondRules(),
+                             "[ACTCONDSTART]", 0);
 }

@@ -156,6 +156,7 @@ std::string_view TextLineReader::Take(std::size_t limit, std::size_t* blank) {
     }
     brk = Scan<false>(data_, brk, stop);
     std::string_view line(data_ + start, brk - start);
+    last_ = line;
     pos_ = brk;
     // The byte after the line (a break, or the first one past a full buffer)
     // is examined: a line break is skipped, CR LF as one; NUL or 0xFF ends

@@ -60,6 +60,14 @@ public:
     // Whether reading the file failed; the lines then ended early.
     bool ReadFailed() const { return failed_; }
 
+    // The line read last, valid until the next read: what a fault names.
+    std::string_view LastLine() const { return last_; }
+
+    // Where the section readers note why they stopped (see text_fault.h);
+    // null: nobody asked.
+    void SetFaultNote(struct LoadFault* note) { note_ = note; }
+    struct LoadFault* FaultNote() const { return note_; }
+
 private:
     // Reads the next line; with blank, also the offset of its first blank
     // (left alone when there is none).
@@ -75,6 +83,8 @@ private:
     std::size_t pos_ = 0;
     bool ended_;
     int lineNumber_ = 0;
+    std::string_view last_;
+    struct LoadFault* note_ = nullptr;
     // Streaming only.
     ReadBlock read_ = nullptr;
     void* context_ = nullptr;

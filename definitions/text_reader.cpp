@@ -4,6 +4,8 @@
 #include <new>
 #include <string_view>
 
+#include "definitions/load_message.h"
+#include "definitions/text_fault.h"
 #include "definitions/text_keywords.h"
 #include "definitions/text_lines.h"
 #include "definitions/text_sections.h"
@@ -41,8 +43,11 @@ int DefinitionLine(TextLineReader& lines, const KeywordLine& line, EvntActDef& d
         return ReadActionBlock(lines, def);
     }
     const FieldRule<EvntActDef>* rule = FindRule(DefinitionRules(), line.keyword);
-    if (rule == nullptr || !rule->store(def, line.value)) {
-        return LOAD_CORRUPTED;
+    if (rule == nullptr) {
+        return NoteTextFault(lines, FaultKind::UnknownKeyword, "", def.EVNTTYPE, def.ACTNUM);
+    }
+    if (!rule->store(def, line.value)) {
+        return NoteTextFault(lines, FaultKind::BadValue, "");
     }
     return 0;
 }
@@ -51,7 +56,7 @@ int DefinitionLine(TextLineReader& lines, const KeywordLine& line, EvntActDef& d
 // closed by "[DEFEND]" or a negative code.
 int Parse(TextLineReader& lines, DefinitionTable& table) {
     if (!lines.HasLine() || !IsHeader(lines.ReadLine(line_limit::kDefinition))) {
-        return LOAD_CORRUPTED;
+        return NoteTextFault(lines, FaultKind::Header, "");
     }
     int closed = 0;
     EvntActDef* open = nullptr;
@@ -59,7 +64,7 @@ int Parse(TextLineReader& lines, DefinitionTable& table) {
         KeywordLine line = lines.ReadKeywordLine(line_limit::kDefinition);
         if (open == nullptr) {
             if (!line.Is("[DEFSTART]")) {
-                return LOAD_CORRUPTED;
+                return NoteTextFault(lines, FaultKind::OutsideDefinition, "");
             }
             open = &table.definitions.emplace_back();
             continue;
@@ -114,13 +119,16 @@ TableLoad ReadTextDefinitionFile(const std::string& path) {
         SharedFileReader file;
         load.code = CodeForFileStatus(file.Open(path));
         if (load.code < 0) {
+            load.fault.kind = FileFaultOf(path);
             return load;
         }
         auto table = std::make_unique<DefinitionTable>();
         TextLineReader lines(ReadFileBlock, &file, file.size());
+        lines.SetFaultNote(&load.fault);
         if (lines.ReadFailed() || !lines.HasLine()) {
             // Not a byte could be read (the file may have been cut to 0).
             load.code = CodeForFileStatus(SharedReadStatus::ReadFailed);
+            load.fault.kind = lines.ReadFailed() ? FaultKind::CannotRead : FaultKind::EmptyFile;
             return load;
         }
         load.code = Parse(lines, *table);
@@ -128,6 +136,8 @@ TableLoad ReadTextDefinitionFile(const std::string& path) {
         load.definitionCount = static_cast<int>(table->definitions.size());
         if (lines.ReadFailed()) {
             load.code = CodeForFileStatus(SharedReadStatus::ReadFailed);
+            load.fault = LoadFault{};
+            load.fault.kind = FaultKind::CannotRead;
         } else if (file.Close() != SharedReadStatus::Ok && load.code >= 0) {
             load.code = CodeForFileStatus(SharedReadStatus::CloseFailed);
         }

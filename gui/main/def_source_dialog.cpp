@@ -215,10 +215,14 @@ void CDefSourceDlg::BrowseCsv() {
     }
 }
 
-void CDefSourceDlg::Refuse(QWidget* focus, int messageId, const std::string& details) {
+void CDefSourceDlg::Refuse(QWidget* focus, int messageId, const std::string& details,
+                           const std::string& where) {
     focus->setFocus();
     MessageRequest request;
     request.text = LoadResString(messageId);
+    if (!where.empty()) {
+        request.text += "\n\n" + where;
+    }
     request.icon = MsgIcon::Warning;
     request.buttons = MsgButtons::Ok;
     request.details = details;
@@ -261,7 +265,7 @@ void CDefSourceDlg::accept() {
     }
     if (!outcome.ok) {
         return Refuse(outcome.messageId == 61449 ? static_cast<QWidget*>(csvBox_) : radios_[0],
-                      outcome.messageId, outcome.details);
+                      outcome.messageId, outcome.details, outcome.where);
     }
     if (onResultsChanged) {
         onResultsChanged();

@@ -42,7 +42,8 @@ private:
     void BrowseDirectory();
     void BrowseCsv();
     int Choice() const;
-    void Refuse(QWidget* focus, int messageId, const std::string& details = std::string());
+    void Refuse(QWidget* focus, int messageId, const std::string& details = std::string(),
+                const std::string& where = std::string());
 
     SessionState& state_;
     SettingsStore& store_;

@@ -3,7 +3,9 @@
 #include <new>
 
 #include "definitions/csv_reader.h"
+#include "definitions/load_message.h"
 #include "definitions/text_reader.h"
+#include "platform/string_table.h"
 
 DefinitionReaders DefinitionReaders::Default() {
     return {ReadTextDefinitionFile, ReadCsvDefinitionFile};
@@ -18,31 +20,29 @@ std::string DefinitionFileIn(const std::string& directory) {
 
 namespace {
 
-int CsvMessage(int code) {
-    switch (code) {
-        case LOAD_CORRUPTED:
-            return 61472;
-        case LOAD_NO_MEMORY:
-            return 61473;
-        default:
-            return 61449;
-    }
-}
+int CsvMessage(int code) { return LoadCodeMessageId(true, code); }
+int TextMessage(int code) { return LoadCodeMessageId(false, code); }
 
-int TextMessage(int code) {
-    switch (code) {
-        case LOAD_CORRUPTED:
-            return 61452;
-        case LOAD_CANNOT_OPEN:
-            return 61451;
-        case LOAD_NO_MEMORY:
-            return 61450;
-        default:
-            return 61453;
+// Where and why, and the reader's code and texts for those who know them.
+void DescribeFailure(const std::string& file, bool csv, const TableLoad& load,
+                     LoadOutcome& outcome) {
+    outcome.where = DescribeLoadFault(file, load);
+    outcome.details = DescribeLoadCode(file, csv, load.code);
+    for (const auto& line : load.details) {
+        outcome.details += '\n';
+        outcome.details += line;
     }
 }
 
 }  // namespace
+
+std::string LoadFailureText(const LoadOutcome& outcome) {
+    std::string text = LoadResString(outcome.messageId);
+    if (!outcome.where.empty()) {
+        text += "\n\n" + outcome.where;
+    }
+    return text;
+}
 
 LoadOutcome LoadDefinition(SessionState& state, SettingsStore& store,
                            const DefinitionReaders& readers, int source, const std::string& path) {
@@ -57,12 +57,7 @@ LoadOutcome LoadDefinition(SessionState& state, SettingsStore& store,
             }
             if (load.code != 0) {
                 outcome.messageId = CsvMessage(load.code);
-                for (const auto& line : load.details) {
-                    if (!outcome.details.empty()) {
-                        outcome.details += '\n';
-                    }
-                    outcome.details += line;
-                }
+                DescribeFailure(path, true, load, outcome);
                 return outcome;
             }
         } else {
@@ -71,13 +66,15 @@ LoadOutcome LoadDefinition(SessionState& state, SettingsStore& store,
                 outcome.messageId = 61448;
                 return outcome;
             }
-            load = readers.readText(DefinitionFileIn(directory));
+            const std::string file = DefinitionFileIn(directory);
+            load = readers.readText(file);
             if (load.code == kLoadCancelled) {
                 outcome.cancelled = true;
                 return outcome;
             }
             if (load.code < 0) {
                 outcome.messageId = TextMessage(load.code);
+                DescribeFailure(file, false, load, outcome);
                 return outcome;
             }
         }

@@ -21,9 +21,14 @@ inline constexpr int kLoadCancelled = -1000;
 struct LoadOutcome {
     bool ok = false;
     bool cancelled = false;  // the user stopped it; nothing to tell
-    int messageId = 0;    // the message to show on failure
-    std::string details;  // the reader's detail texts (CSV), one a line
+    int messageId = 0;       // the message to show on failure
+    std::string details;     // the reader's code and detail texts, one a line
+    std::string where;       // "FILE:LINE: what was expected, what was found", or empty
 };
+
+// The text of a load failure's message box: the program's message and,
+// below it, where and why the load stopped.
+std::string LoadFailureText(const LoadOutcome& outcome);
 
 // The definition file of a directory.
 std::string DefinitionFileIn(const std::string& directory);

@@ -98,7 +98,7 @@ bool CVexorinApp::Reload() {
     }
     if (!outcome.ok) {
         MessageRequest request;
-        request.text = LoadResString(outcome.messageId);
+        request.text = LoadFailureText(outcome);
         request.stringId = outcome.messageId;
         request.details = outcome.details;
         DefaultMessageSink().Show(request);
@@ -119,7 +119,7 @@ bool CVexorinApp::LoadTable(int source, const QString& path) {
     }
     if (!outcome.ok) {
         MessageRequest request;
-        request.text = LoadResString(outcome.messageId);
+        request.text = LoadFailureText(outcome);
         request.icon = MsgIcon::Warning;
         request.stringId = outcome.messageId;
         request.details = outcome.details;

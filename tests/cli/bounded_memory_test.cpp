@@ -148,7 +148,10 @@ TEST_F(BoundedMemory, SparseMultiGigabyteFileInTheLineReaders) {
          "",
          3,
          0,
-         "The definition file for conditions is corrupted.\nreader code: -5\nline: 1\n"},
+         "vexorin-check: PATH:1: line 1 is not a header: expected \"@@@ EVNTACTDEF @@@ \" and "
+         "V1.00, V1.50, V2.00, V2.50 or V3.00, alone on the line; found \"\\x00\"\n"
+         "vexorin-check: PATH: The definition file for conditions is corrupted. (reader code "
+         "-5)\n"},
         {"message search",
          {"read", "--source", "msgfind"},
          "",
@@ -167,7 +170,12 @@ TEST_F(BoundedMemory, SparseMultiGigabyteFileInTheLineReaders) {
         args.push_back(path);
         BoundedRun run = RunTool(dir, args, -1);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
-        EXPECT_EQ(run.err, c.err) << c.name;
+        // PATH in the expected text stands for the file's name.
+        std::string err = c.err;
+        for (std::size_t at = err.find("PATH"); at != std::string::npos; at = err.find("PATH")) {
+            err.replace(at, 4, path);
+        }
+        EXPECT_EQ(run.err, err) << c.name;
         EXPECT_EQ(LineCount(run.out), c.lines) << c.name;
         EXPECT_LT(run.peakKiB, kPeakLimitKiB) << c.name;
     }

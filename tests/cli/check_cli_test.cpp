@@ -195,7 +195,9 @@ TEST(CheckCli, TableThatCannotBeLoaded) {
     const std::string bad = dir.Write("bad", "not a definition file\r\n");
     ProcessResult r = RunProcess(CheckToolPath(), {"check", "--text", bad, "--message", "x"});
     EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.err.find("reader code: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("vexorin-check: " + bad + ":1: line 1 is not a header"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("(reader code -5)"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
     r = RunProcess(CheckToolPath(), {"check", "--message", "x"});
     EXPECT_EQ(r.status, 2);

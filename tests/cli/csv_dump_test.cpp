@@ -130,53 +130,85 @@ TEST(CsvDumpCli, EarlierLayoutLoadsEveryColumn) {
     EXPECT_EQ(defs[1]["condition"]["CLASS"], "c");
 }
 
+// Each bad file: where and why, the message for the reader's code with the
+// code, and the reader's own detail text, exactly.
 TEST(CsvDumpCli, InvalidFilesFailWithMessageCodeAndDetail) {
     const std::string invalid =
         "Format of the CSV file for event monitoring conditions is invalid.";
     const std::string failed = "Failed to read the CSV file for event monitoring conditions.";
+    const std::string version =
+        "ERROR: Because the version of the input file is different,it is not possible to read.";
     struct Case {
         std::string content;
+        std::string where;  // after "FILE"
         std::string message;
         int code;
         std::string detail;
     } cases[] = {
-        {"cvl=6.0\r\nV3.00\r\n" + CurrentRow("1") + CurrentRow("2", {{20, "16"}}), invalid, -5,
-         "ERROR: The specified item is not correct. Line:2 Row:20"},
-        {"cvl=6.0\r\nV3.00\r\n" + CurrentRow("1", {{30, std::string(4099, 'm')}}), failed, -3,
-         "ERROR: Failed in reading the item. Line:1 Row:30"},
-        {"cvl=6.0\r\nV3.0\r\n", invalid, -5,
-         "ERROR: Because the version of the input file is different,it is not possible to read."},
-        {"cvl=5.0\r\nV3.00\r\n", failed, -2,
-         "ERROR: Because the version of the input file is different,it is not possible to read."},
-        {"V2.50\r\n" + Row(70, {{1, ";5"}}), invalid, -5,
-         "ERROR: The specified item is not correct. Line:1 Row:1"},
-        {"V2.50", failed, -3, ""},
+        {"cvl=6.0\r\nV3.00\r\n" + CurrentRow("1") + CurrentRow("2", {{20, "16"}}),
+         ":4: row 2, column 20 (ACTMSG CHARCLR): the item is not accepted there; found \"16\" (a "
+         "row has 81 columns, listed in vexorin-table(5))",
+         invalid, -5, "ERROR: The specified item is not correct. Line:2 Row:20"},
+        {"cvl=6.0\r\nV3.00\r\n" + CurrentRow("1", {{30, std::string(4099, 'm')}}),
+         ":3: row 1, column 30 (ACTPKBELL MESSAGE): the item could not be read or is longer than "
+         "4098 bytes",
+         failed, -3, "ERROR: Failed in reading the item. Line:1 Row:30"},
+        {"cvl=6.0\r\nV3.0\r\n",
+         ":2: the version is not accepted: expected V1.00, V1.50, V2.00, V2.50 or V3.00; found "
+         "\"V3.0\"",
+         invalid, -5, version},
+        {"cvl=5.0\r\nV3.00\r\n",
+         ":1: the command version is not known: expected cvl=6.0; found \"cvl=5.0\"", failed, -2,
+         version},
+        {"V2.50\r\n" + Row(70, {{1, ";5"}}),
+         ":2: row 1, column 1 (DEFNUM): the item is not accepted there; found \";5\" (a row has "
+         "70 columns, listed in vexorin-table(5))",
+         invalid, -5, "ERROR: The specified item is not correct. Line:1 Row:1"},
+        {"hello\r\n",
+         ":1: not a CSV definition file: expected cvl=6.0 (current layout) or V1.00, V1.50, V2.00 "
+         "or V2.50 (earlier layout); found \"hello\"",
+         invalid, -5, version},
+        {"V2.50",
+         ":1: a header line could not be read: expected cvl=6.0 and a version, each on a line of "
+         "its own ending with a line break",
+         failed, -3, ""},
+        {"", ": the file is empty", failed, -3, ""},
     };
     for (const Case& c : cases) {
         TempDir dir;
-        ProcessResult r = Tool({"dump", "--csv", dir.Write("bad.csv", c.content)});
-        EXPECT_EQ(r.status, 3) << c.detail;
+        const std::string file = dir.Write("bad.csv", c.content);
+        ProcessResult r = Tool({"dump", "--csv", file});
+        EXPECT_EQ(r.status, 3) << c.where;
         EXPECT_EQ(r.out, "");
-        std::string expected = c.message + "\nreader code: " + std::to_string(c.code) + "\n";
+        std::string expected = "vexorin-check: " + file + c.where + "\nvexorin-check: " + file +
+                               ": " + c.message + " (reader code " + std::to_string(c.code) + ")\n";
         if (!c.detail.empty()) {
             expected += c.detail + "\n";
         }
-        EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+        EXPECT_EQ(r.err, expected);
     }
 
-    // In Japanese the message is the Japanese resource; the detail stays as the reader wrote it.
+    // In Japanese the messages are the Japanese resources; the detail stays as the reader wrote it.
     TempDir dir;
     std::string bad =
         dir.Write("bad.csv", "cvl=6.0\r\nV3.00\r\n" + CurrentRow("1", {{2, "\"0\""}}));
     ProcessResult ja = Tool({"--language", "ja", "--codepage", "65001", "dump", "--csv", bad});
     EXPECT_EQ(ja.status, 3);
-    EXPECT_EQ(ja.err, ResStringUtf8(UiLanguage::Japanese, 61472) +
-                          "\nreader code: -5\nERROR: The specified item is not correct. Line:1 "
-                          "Row:2\n");
+    EXPECT_EQ(ja.err,
+              "vexorin-check: " + bad +
+                  ":3: 1 番目のデータ行、2 列目 (EVNTTYPE): この列では受け付けられない項目で"
+                  "す。見つかったもの: \"\"0\"\" (1 行は 81 列。列は vexorin-table(5) "
+                  "にあります)\nvexorin-check: " +
+                  bad + ": " + ResStringUtf8(UiLanguage::Japanese, 61472) +
+                  " (読み込みコード -5)\nERROR: The specified item is not correct. Line:1 "
+                  "Row:2\n");
 
-    ProcessResult missing = Tool({"dump", "--csv", "/nonexistent/dir/table.csv"});
+    const std::string gone = "/nonexistent/dir/table.csv";
+    ProcessResult missing = Tool({"dump", "--csv", gone});
     EXPECT_EQ(missing.status, 3);
-    EXPECT_NE(missing.err.find(failed + "\nreader code: -2\n"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err, "vexorin-check: " + gone +
+                               ": no such file or directory\nvexorin-check: " + gone + ": " +
+                               failed + " (reader code -2)\n");
 }
 
 }  // namespace

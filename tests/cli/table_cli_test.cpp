@@ -102,16 +102,31 @@ TEST(TableCli, DirOptionReadsAbevtactInTheDirectory) {
 TEST(TableCli, FailedLoadsShowTheMessageTheCodeAndTheLine) {
     TempDir dir;
     std::string corrupted = dir.Write("bad", kCorrupted);
+    const std::string missing = dir.path() + "/missing";
+    const std::string inDir = dir.path() + "/abevtact";
     struct Case {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
         {{"dump", "--text", corrupted},
-         "The definition file for conditions is corrupted.\nreader code: -5\nline: 4\n"},
-        {{"stats", "--text", dir.path() + "/missing"},
-         "Failed to open the definition file for conditions.\nreader code: -2\n"},
+         "vexorin-check: " + corrupted +
+             ":4: DEFFLAG on the definition level: expected a number from 0 to 1; found \"7\"\n"
+             "vexorin-check: " +
+             corrupted + ": The definition file for conditions is corrupted. (reader code -5)\n"},
+        {{"stats", "--text", missing},
+         "vexorin-check: " + missing + ": no such file or directory\nvexorin-check: " + missing +
+             ": Failed to open the definition file for conditions. (reader code -2)\n"},
         {{"stats", "--dir", dir.path()},
-         "Failed to open the definition file for conditions.\nreader code: -2\n"},
+         "vexorin-check: " + inDir + ": no such file or directory\nvexorin-check: " + inDir +
+             ": Failed to open the definition file for conditions. (reader code -2)\n"},
+        {{"stats", "--text", dir.path()},
+         "vexorin-check: " + dir.path() +
+             ": not a regular file (a directory, FIFO or device)\nvexorin-check: " + dir.path() +
+             ": Failed to open the definition file for conditions. (reader code -2)\n"},
+        {{"stats", "--text", dir.Write("empty", "")},
+         "vexorin-check: " + dir.path() +
+             "/empty: the file is empty\nvexorin-check: " + dir.path() +
+             "/empty: Failed to open the definition file for conditions. (reader code -2)\n"},
         {{"dump", "--product"}, "Could not find the specified definition file.\n"},
     };
     for (const Case& c : cases) {
@@ -120,20 +135,25 @@ TEST(TableCli, FailedLoadsShowTheMessageTheCodeAndTheLine) {
         EXPECT_EQ(r.out, "") << c.args[1];
         EXPECT_EQ(r.err, c.err) << c.args[1];
     }
-    // In Japanese the message is the Japanese resource, in the active code page.
+    // In Japanese the messages are the Japanese resources, in the active code page.
     ProcessResult ja =
         Tool({"--language", "ja", "--codepage", "65001", "stats", "--text", corrupted});
     EXPECT_EQ(ja.status, 3);
-    EXPECT_EQ(ja.err, "条件の定義ファイルが壊れています。\nreader code: -5\nline: 4\n");
+    EXPECT_EQ(ja.err, "vexorin-check: " + corrupted +
+                          ":4: DEFFLAG (定義の階層): 0 から 1 までの数が必要です。見つかったもの: "
+                          "\"7\"\nvexorin-check: " +
+                          corrupted + ": 条件の定義ファイルが壊れています。 (読み込みコード -5)\n");
 }
 
 TEST(TableCli, CsvFailureUsesTheCsvMessages) {
     TempDir dir;
-    ProcessResult r = Tool({"stats", "--csv", dir.path() + "/missing.csv"});
+    const std::string missing = dir.path() + "/missing.csv";
+    ProcessResult r = Tool({"stats", "--csv", missing});
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
-              "Failed to read the CSV file for event monitoring conditions.");
-    EXPECT_NE(r.err.find("reader code: -2\n"), std::string::npos);
+    EXPECT_EQ(r.err, "vexorin-check: " + missing +
+                         ": no such file or directory\nvexorin-check: " + missing +
+                         ": Failed to read the CSV file for event monitoring conditions. (reader "
+                         "code -2)\n");
 }
 
 TEST(TableCli, TableOptionUsageErrors) {

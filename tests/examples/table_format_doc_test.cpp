@@ -3,12 +3,12 @@
 // so a reader who copies them starts from files that work.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "definitions/csv_reader.h"
@@ -19,7 +19,7 @@ namespace {
 struct Example {
     std::string kind;  // the fence's info string: abevtact or csv
     std::string text;
-    int line = 0;      // line of the opening fence in the document
+    int line = 0;  // line of the opening fence in the document
 };
 
 std::vector<Example> DocumentExamples(const std::string& page = "table-format.md") {
@@ -52,7 +52,7 @@ std::string WriteTemp(const std::string& text) {
 }
 
 struct Kinds {
-    std::set<int> conditions;  // EVNTTYPE of every definition
+    std::set<int> conditions;       // EVNTTYPE of every definition
     std::set<std::size_t> actions;  // variant index of every action body
 };
 
@@ -79,10 +79,12 @@ TEST(TableFormatDoc, EveryExampleLoadsAndTheyShowEveryKind) {
     int csvFiles = 0;
     for (const Example& e : examples) {
         std::string path = WriteTemp(e.text);
-        TableLoad load = e.kind == "csv" ? ReadCsvDefinitionFile(path) : ReadTextDefinitionFile(path);
+        TableLoad load =
+            e.kind == "csv" ? ReadCsvDefinitionFile(path) : ReadTextDefinitionFile(path);
         std::remove(path.c_str());
         ASSERT_GE(load.code, 0) << "example at line " << e.line << " of docs/table-format.md: code "
-                                << load.code << (load.details.empty() ? "" : "\n" + load.details[0]);
+                                << load.code
+                                << (load.details.empty() ? "" : "\n" + load.details[0]);
         ASSERT_NE(load.table, nullptr);
         EXPECT_FALSE(load.table->definitions.empty()) << "example at line " << e.line;
         if (e.kind == "csv") {

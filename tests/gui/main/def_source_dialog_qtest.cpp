@@ -171,13 +171,41 @@ private slots:
             QCOMPARE(f.CurrentFirstNumber(), 77u);
             QCOMPARE(f.state.definitionSource, c.choice);
             QVERIFY(f.store.histories.empty());
+            // The details: the reader's code, then its own texts.
+            const std::string& details = f.sink.shown[0].request.details;
             if (c.choice == 2) {
-                QCOMPARE(f.sink.shown[0].request.details,
-                         std::string("line 3, column 2: bad value\nline 4: short row"));
+                QCOMPARE(details, csv.toStdString() + ": " + LoadResString(c.message) +
+                                      " (reader code " + std::to_string(c.code) +
+                                      ")\nline 3, column 2: bad value\nline 4: short row");
+            } else if (c.code < 0) {
+                QVERIFY(details.ends_with(": " + LoadResString(c.message) + " (reader code " +
+                                          std::to_string(c.code) + ")"));
             } else {
-                QVERIFY(f.sink.shown[0].request.details.empty());
+                QVERIFY(details.empty());
             }
         }
+    }
+
+    // The box names the file and line and says what was wrong, under the
+    // program's message.
+    void loadFailureNamesTheFileAndLine() {
+        QTemporaryDir dir;
+        WriteFile(dir.filePath(QStringLiteral("abevtact")));
+        Fixture f;
+        f.readers.textCode = LOAD_CORRUPTED;
+        f.readers.textFault.kind = FaultKind::BadValue;
+        f.readers.textFault.line = 12;
+        f.readers.textFault.keyword = "DEFFLAG";
+        f.readers.textFault.found = "7";
+        f.state.definitionSource = 1;
+        f.Open();
+        f.Control<QComboBox>("3203")->setEditText(dir.path());
+        f.ClickOk();
+        QCOMPARE(f.sink.Ids(), std::vector<int>{61452});
+        QCOMPARE(f.sink.shown[0].request.text,
+                 LoadResString(61452) + "\n\n" + dir.path().toStdString() +
+                     "/abevtact:12: DEFFLAG on the definition level: expected a number from 0 to "
+                     "1; found \"7\"");
     }
 
     void readersRunningOutOfMemoryKeepTheTable() {

@@ -160,7 +160,8 @@ private slots:
         readers.csvDetails = {"cannot open the file"};
         app.Frame()->Action(CMD_RELOAD_DEFINITION)->trigger();
         QCOMPARE(sink.Ids(), std::vector<int>{61449});
-        QCOMPARE(sink.shown[0].request.details, std::string("cannot open the file"));
+        QCOMPARE(sink.shown[0].request.details, csv.toStdString() + ": " + LoadResString(61449) +
+                                                    " (reader code -2)\ncannot open the file");
         QCOMPARE(app.View()->TableModel()->rowCount(), 2);
         QCOMPARE(readers.csvPaths.back(), csv.toStdString());
     }

@@ -38,6 +38,7 @@ struct FakeReaders {
     int textCode = 0;
     int csvCode = 0;
     std::vector<std::string> csvDetails;
+    LoadFault textFault;                  // what a failing text load noted
     std::vector<uint32_t> numbers{1, 2};  // the lines of a table that loads
     std::vector<std::string> textPaths;
     std::vector<std::string> csvPaths;
@@ -58,7 +59,11 @@ struct FakeReaders {
         DefinitionReaders readers;
         readers.readText = [this](const std::string& path) {
             textPaths.push_back(path);
-            return Make(textCode);
+            TableLoad load = Make(textCode);
+            if (textCode < 0) {
+                load.fault = textFault;
+            }
+            return load;
         };
         readers.readCsv = [this](const std::string& path) {
             csvPaths.push_back(path);
