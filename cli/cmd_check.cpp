@@ -1,6 +1,7 @@
 // check TABLE MESSAGE [--mode all|upto|matched] [--json] [--log FILE] [-j N]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -325,6 +326,13 @@ int RunCheck(const Args& args) {
     }
 
     const bool fromSource = !options.eventLog && IsSourceOption(options.rest);
+    if (!fromSource && !options.eventLog &&
+        std::find(options.rest.begin(), options.rest.end(), "--source") != options.rest.end()) {
+        // --source with a kind that is not one: name the kinds, as read does.
+        return UsageError(
+            "check: --source takes evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog, evtx, "
+            "journal or jsonl");
+    }
     const int kinds = (options.message ? 1 : 0) + (options.eventLog ? 1 : 0) + (fromSource ? 1 : 0);
     if (kinds != 1) {
         return UsageError(

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "message/check_message.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
 #include "cli/message_args.h"
 #include "cli/table_option.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "tabletools/case_file.h"
 #include "tabletools/case_report.h"
@@ -84,7 +84,7 @@ int RunTest(const Args& args) {
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (!ReadCaseFile(rest[i], files[i], error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return EXIT_USAGE;
+            return EXIT_LOAD;
         }
     }
     std::map<std::pair<int, std::string>, std::unique_ptr<LoadedTable>> tables;
@@ -126,14 +126,14 @@ int RunTest(const Args& args) {
     std::vector<Prepared> prepared(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         prepared[i].checker = tableFor(files[i]);
-        if (prepared[i].checker == nullptr) return EXIT_USAGE;
+        if (prepared[i].checker == nullptr) return EXIT_LOAD;
         for (const TestCase& c : files[i].cases) {
             auto message = std::make_unique<CCheckMessage>();
             const MessageArgs messageArgs = CaseMessageArgs(c.message, c.eventLog, c.attributes);
             if (BuildMessage(messageArgs, *message) != EXIT_OK) {
                 std::fprintf(stderr, "%s: the case \"%s\" has a message that cannot be built\n",
                              Place(files[i].path, c.where).c_str(), c.name.c_str());
-                return EXIT_USAGE;
+                return EXIT_LOAD;
             }
             prepared[i].messages.push_back(std::move(message));
         }
@@ -169,7 +169,7 @@ int RunTest(const Args& args) {
         if (out != nullptr) ok = std::fclose(out) == 0 && ok;
         if (!ok) {
             std::fprintf(stderr, "vexorin-check: test: cannot write %s\n", junit->c_str());
-            return EXIT_USAGE;
+            return EXIT_LOAD;
         }
     }
     return failed == 0 ? EXIT_OK : EXIT_NO_MATCH;

@@ -7,12 +7,14 @@
 
 using Args = std::vector<std::string>;
 
-// Exit statuses.
+// Exit statuses, the same for every command (the table in --help and in
+// vexorin-check(1)).
 enum ExitStatus : int {
     EXIT_OK = 0,
-    EXIT_NO_MATCH = 1,  // match: no text matched
-    EXIT_USAGE = 2,     // usage error, or a message the program refuses
-    EXIT_LOAD = 3,      // a table or source that cannot be loaded or read
+    EXIT_NO_MATCH = 1,  // the answer is no: no text matched, a case failed, a line changed, ...
+    EXIT_USAGE = 2,     // usage error, or a message or request the program refuses
+    EXIT_LOAD = 3,      // an input cannot be read (table, source, case file, document), or
+                        // the output cannot be written
     EXIT_WRITE = 4,     // check: the output was given, but the log file could not be written
 };
 

@@ -1,5 +1,7 @@
 #include "cli/jsonl_source.h"
 
+#include "cli/cli_support.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -17,8 +19,7 @@ int ReadJsonlSource(const SourceRequest& request, std::unique_ptr<ReadMsgList>& 
     }
     struct stat info {};
     if (request.file != "-" && ::stat(request.file.c_str(), &info) != 0) {
-        ShowMessage(sink, IDS_FILE_NOT_EXIST);
-        return EXIT_USAGE;
+        return MissingInputFile(request.file);
     }
     JsonlReader reader(request.file);
     list = reader.Read();

@@ -30,7 +30,17 @@ const char kUsage[] =
     "TABLE: --dir DIR | --text FILE | --csv FILE | --product\n"
     "MESSAGE: --message TEXT | --event-log ... | --source KIND FILE\n"
     "KIND: evtcsv | syslog | monlog | msgfind | evhistcsv | evtlog | evtx | journal | jsonl\n"
-    "Every command answers --help.\n";
+    "Every command answers --help.\n"
+    "\n"
+    "exit status, the same for every command:\n"
+    "  0  success\n"
+    "  1  the answer is no: match matched no text, a test case failed, explain's line does\n"
+    "     not match, lint found warnings only, diff found a message whose line changes\n"
+    "  2  a usage error, or a request the program refuses (explain: no line has that\n"
+    "     DEFNUM; lint: a finding of error level, such as a pattern that does not compile)\n"
+    "  3  an input cannot be read (a table, a source file, a case file, a coverage\n"
+    "     document), or the output cannot be written; standard error names the file\n"
+    "  4  check --log FILE: the result log cannot be written\n";
 
 }  // namespace
 

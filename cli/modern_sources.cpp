@@ -37,8 +37,7 @@ int MakeModernReader(const SourceRequest& request, std::unique_ptr<MsgReader>& r
                 return EXIT_USAGE;
             }
             if (!Exists(request.file)) {
-                ShowMessage(sink, IDS_FILE_NOT_EXIST);
-                return EXIT_USAGE;
+                return MissingInputFile(request.file);
             }
             reader = std::make_unique<EvtxFileReader>(request.file, LogKindOption(request.logKind));
             return EXIT_OK;
@@ -55,8 +54,7 @@ int MakeModernReader(const SourceRequest& request, std::unique_ptr<MsgReader>& r
             }
         }
         if (!request.file.empty() && !Exists(request.file)) {
-            ShowMessage(sink, IDS_FILE_NOT_EXIST);
-            return EXIT_USAGE;
+            return MissingInputFile(request.file);
         }
         const int languageMode = ResourceLanguage() == UiLanguage::Japanese ? 1 : 0;
         reader = std::make_unique<JournalReader>(request.file, since, until, languageMode);

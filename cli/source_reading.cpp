@@ -230,8 +230,7 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
     }
     const std::string path(TrimWhite(request.file));
     if (path.empty() || !Exists(path)) {
-        ShowMessage(sink, IDS_FILE_NOT_EXIST);
-        return EXIT_USAGE;
+        return MissingInputFile(request.file);
     }
 
     const int languageMode = ResourceLanguage() == UiLanguage::Japanese ? 1 : 0;

@@ -105,7 +105,9 @@ TEST(CheckSourceCli, RefusedAndUnreadableSources) {
         std::string err;
     } cases[] = {
         {{"--source", "evtlog", "NoSuchLog"}, 3, "Cannot open the event log.\n"},
-        {{"--source", "syslog", dir.path() + "/none"}, 2, "The specified file does not exist.\n"},
+        {{"--source", "syslog", dir.path() + "/none"},
+         3,
+         "vexorin-check: " + dir.path() + "/none: The specified file does not exist.\n"},
         {{"--source", "syslog", dir.Write("blank", "\n")}, 3, "No message to read.\n"},
         {{"--source", "syslog", dir.Write("x", "x\n"), "--label", "L"},
          2,

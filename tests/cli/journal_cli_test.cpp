@@ -54,12 +54,13 @@ TEST(JournalCli, ReadsAJournalFileWithinItsTimes) {
         // This machine's journal, from a time still to come: nothing to read.
         {{"check", "--text", table, "--source", "journal", "--since", "@4000000000"}, 3},
         {{"read", "--source", "journal", journal, "--since", "soon"}, 2},
-        {{"read", "--source", "journal", dir.path() + "/none"}, 2},
+        {{"read", "--source", "journal", dir.path() + "/none"}, 3},
         {{"read", "--source", "journal", dir.path() + "/e.export"}, 3},
         {{"read", "--source", "evtx", journal, "--since", "2026-12-21"}, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RunProcess(CheckToolPath(), c.args, "", env).status, c.status) << c.args[4];
+        EXPECT_EQ(RunProcess(CheckToolPath(), c.args, "", env).status, c.status)
+            << testing::PrintToString(c.args);
     }
 }
 

@@ -121,8 +121,8 @@ TEST(ReadCli, RefusedRequestsAndUnreadableSources) {
     } cases[] = {
         {"missing file",
          {"--source", "syslog", dir.path() + "/none"},
-         2,
-         "The specified file does not exist.\n"},
+         3,
+         "vexorin-check: " + dir.path() + "/none: The specified file does not exist.\n"},
         {"empty file name", {"--source", "syslog", ""}, 2, "Specify a file to read messages.\n"},
         {"empty label",
          {"--source", "monlog", good, "--label", ""},

@@ -113,13 +113,13 @@ TEST(TestCli, TableOnTheCommandLineOverridesTheFile) {
                                        "  - name: disk\n"
                                        "    message: \"AGNT: ERROR: disk C full\"\n"
                                        "    catches: 10\n");
-    EXPECT_EQ(Tool({"test", file}).status, 2);
+    EXPECT_EQ(Tool({"test", file}).status, 3);
     ProcessResult r = Tool({"test", file, "--text", Table()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Lines(r.out).back(), "1 cases, 0 failed");
 }
 
-TEST(TestCli, BadCaseFilesNameTheirPlaceAndExit2WithNothingOnStdout) {
+TEST(TestCli, BadCaseFilesNameTheirPlaceAndExit3WithNothingOnStdout) {
     struct Case {
         const char* text;
         const char* place;  // LINE:COLUMN
@@ -149,7 +149,7 @@ TEST(TestCli, BadCaseFilesNameTheirPlaceAndExit2WithNothingOnStdout) {
         dir.Write("abevtact", ReadWholeFile(Table()));
         const std::string file = dir.Write("bad.yaml", c.text);
         ProcessResult r = Tool({"test", file});
-        EXPECT_EQ(r.status, 2) << c.text;
+        EXPECT_EQ(r.status, 3) << c.text;
         EXPECT_EQ(r.out, "") << c.text;
         EXPECT_NE(r.err.find(file + c.place), std::string::npos) << c.text << "\n" << r.err;
         EXPECT_NE(r.err.find(c.what), std::string::npos) << c.text << "\n" << r.err;
@@ -163,7 +163,7 @@ TEST(TestCli, AMessageTheWindowRefusesIsACaseFileError) {
                                       "    event-log: {source: MySvc}\n"
                                       "    catches: none\n");
     ProcessResult r = Tool({"test", file});
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(file + ":3:5: the case \"no event id\""), std::string::npos) << r.err;
 }
@@ -465,7 +465,7 @@ TEST(CoverageCli, SeveralPathsAndTheirErrors) {
         std::vector<std::string> args;
         int status;
     } cases[] = {
-        {{"--text", Table(), "--source", "syslog", a, dir.path() + "/missing"}, 2},
+        {{"--text", Table(), "--source", "syslog", a, dir.path() + "/missing"}, 3},
         // A later source without messages fails the run after the first was
         // checked: nothing of it is written.
         {{"--text", Table(), "--source", "syslog", a, dir.Write("empty.log", "")}, 3},
@@ -663,7 +663,7 @@ TEST(JsonlSource, BadLinesAreNamedAndNothingIsChecked) {
         EXPECT_NE(r.err.find(file + c.where), std::string::npos) << r.err;
     }
     EXPECT_EQ(Tool({"read", "--source", "jsonl", dir.Write("empty.jsonl", "\n")}).status, 3);
-    EXPECT_EQ(Tool({"read", "--source", "jsonl", dir.path() + "/missing"}).status, 2);
+    EXPECT_EQ(Tool({"read", "--source", "jsonl", dir.path() + "/missing"}).status, 3);
 }
 
 TEST(HelpAndVersion, EveryCommandAnswersHelp) {

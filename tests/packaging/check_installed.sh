@@ -32,6 +32,10 @@ for page in vexorin vexorin-check; do
     zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH \"$page\" \"1\"" ||
         fail "$page.1.gz is not a man page of section 1"
 done
+for lang in "" ja/; do
+    page=$root/usr/share/man/${lang}man5/vexorin-table.5.gz
+    zcat "$page" | grep -q '^\.TH "vexorin-table" "5"' || fail "$page is not a man page of section 5"
+done
 
 desktop=$root/usr/share/applications/vexorin.desktop
 if command -v desktop-file-validate >/dev/null; then
