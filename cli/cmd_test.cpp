@@ -1,4 +1,5 @@
 // test CASEFILE... [--junit FILE] [TABLE]
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -50,6 +51,22 @@ struct LoadedTable {
     TableLoad load;
     std::unique_ptr<TableChecker> checker;
 };
+
+// The first DEFNUM a case names (catches, matched, undecided) that no line
+// of the table has.
+std::optional<uint32_t> LineNotInTable(const TestCase& c, const std::vector<uint32_t>& defnums) {
+    auto known = [&](uint32_t n) {
+        return std::find(defnums.begin(), defnums.end(), n) != defnums.end();
+    };
+    if (c.catches && !known(*c.catches)) return c.catches;
+    for (const auto* list : {&c.matched, &c.undecided}) {
+        if (!*list) continue;
+        for (uint32_t n : **list) {
+            if (!known(n)) return n;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -127,6 +144,17 @@ int RunTest(const Args& args) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         prepared[i].checker = tableFor(files[i]);
         if (prepared[i].checker == nullptr) return EXIT_LOAD;
+        const std::vector<uint32_t>& defnums = prepared[i].checker->Defnums();
+        for (const TestCase& c : files[i].cases) {
+            // A line the table does not have is a fault of the case file, not
+            // a failed expectation: it could never pass.
+            if (std::optional<uint32_t> unknown = LineNotInTable(c, defnums)) {
+                std::fprintf(stderr,
+                             "%s: the case \"%s\" names line %u, which the table does not have\n",
+                             Place(files[i].path, c.where).c_str(), c.name.c_str(), *unknown);
+                return EXIT_LOAD;
+            }
+        }
         for (const TestCase& c : files[i].cases) {
             auto message = std::make_unique<CCheckMessage>();
             const MessageArgs messageArgs = CaseMessageArgs(c.message, c.eventLog, c.attributes);

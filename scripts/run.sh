@@ -5,5 +5,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVEXORIN_TESTS=OFF -DVEXORIN_BENCH=OFF >/dev/null
-cmake --build "$root/build/release" --target vexorin vexorin-check
+# JOBS caps the parallel jobs of the build (all cores without it).
+cmake --build "$root/build/release" ${JOBS:+-j "$JOBS"} --target vexorin vexorin-check
 exec "$root/build/release/gui/main/vexorin" "$@"

@@ -33,6 +33,14 @@ TEST(ExitStatus, EveryCommandIntoEveryFailure) {
                                    "}\ncases:\n  - name: n\n    message: \"x\"\n"
                                    "    catches: 10\n");
     const std::string json = dir.Write("bad.json", "{not json\n");
+    const std::string noLine =
+        dir.Write("no-line.yaml", "table: {text: " + table +
+                                      "}\ncases:\n  - name: gone\n    message: \"x\"\n"
+                                      "    catches: 45\n");
+    const std::string noMatched =
+        dir.Write("no-matched.yaml", "table: {text: " + table +
+                                         "}\ncases:\n  - name: gone\n    message: \"x\"\n"
+                                         "    catches: none\n    matched: [10, 46]\n");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -72,6 +80,10 @@ TEST(ExitStatus, EveryCommandIntoEveryFailure) {
         {{"test", missing}, 3, missing},
         {{"test", noTable}, 3, noTable + ":1:"},
         {{"test", badYaml}, 3, badYaml + ":2:"},
+        {{"test", noLine},
+         3,
+         noLine + ":3:5: the case \"gone\" names line 45, which the table does not have"},
+        {{"test", noMatched}, 3, noMatched + ":3:5: the case \"gone\" names line 46"},
         {{"coverage", "--merge", missing}, 3, missing},
         {{"coverage", "--merge", json}, 3, json},
         // The answer is no.
