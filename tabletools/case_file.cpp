@@ -1,6 +1,7 @@
 #include "tabletools/case_file.h"
 
 #include <fstream>
+#include <new>
 #include <set>
 #include <sstream>
 
@@ -27,20 +28,54 @@ CaseLocation Where(const YAML::Node& node) {
     throw CaseError{Where(node), std::move(what)};
 }
 
-std::string Scalar(const YAML::Node& node, const std::string& key) {
+// What a case file may take: the bytes of the file, of one text, and of all
+// the texts and list items read from it, aliases counted each time they are
+// used. An alias repeats a node without repeating its bytes, so a small file
+// could otherwise name gigabytes.
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+constexpr std::size_t kMaxScalarBytes = std::size_t{1} << 20;
+constexpr std::size_t kMaxExpandedBytes = std::size_t{32} << 20;
+
+class Budget {
+public:
+    // Takes `bytes` read at `node`; fails when the file's whole would pass
+    // the bound, at the case being read (an alias's node stands where its
+    // anchor is, which says nothing of the use that crossed the bound).
+    void Take(const YAML::Node& node, std::size_t bytes) {
+        if (bytes > left_) {
+            Fail(caseNode_ != nullptr ? *caseNode_ : node,
+                 "the case file expands to more than " + std::to_string(kMaxExpandedBytes >> 20) +
+                     " MiB of texts (an alias used too often?)");
+        }
+        left_ -= bytes;
+    }
+    void AtCase(const YAML::Node* node) { caseNode_ = node; }
+
+private:
+    std::size_t left_ = kMaxExpandedBytes;
+    const YAML::Node* caseNode_ = nullptr;
+};
+
+std::string Scalar(const YAML::Node& node, const std::string& key, Budget& budget) {
     if (!node.IsScalar()) Fail(node, "\"" + key + "\" must be a text or number");
-    return node.Scalar();
+    const std::string& text = node.Scalar();
+    if (text.size() > kMaxScalarBytes) {
+        Fail(node,
+             "\"" + key + "\" is longer than " + std::to_string(kMaxScalarBytes >> 20) + " MiB");
+    }
+    budget.Take(node, text.size() + 1);
+    return text;
 }
 
-bool Flag(const YAML::Node& node, const std::string& key) {
-    const std::string v = Scalar(node, key);
+bool Flag(const YAML::Node& node, const std::string& key, Budget& budget) {
+    const std::string v = Scalar(node, key, budget);
     if (v == "true" || v == "yes") return true;
     if (v == "false" || v == "no") return false;
     Fail(node, "\"" + key + "\" must be true or false");
 }
 
-uint32_t LineNumber(const YAML::Node& node, const std::string& key) {
-    const std::string v = Scalar(node, key);
+uint32_t LineNumber(const YAML::Node& node, const std::string& key, Budget& budget) {
+    const std::string v = Scalar(node, key, budget);
     if (v.empty() || v.size() > 10 || v.find_first_not_of("0123456789") != std::string::npos) {
         Fail(node, "\"" + key + "\" must be a DEFNUM" + (key == "catches" ? " or none" : ""));
     }
@@ -49,10 +84,10 @@ uint32_t LineNumber(const YAML::Node& node, const std::string& key) {
     return static_cast<uint32_t>(n);
 }
 
-std::vector<uint32_t> LineList(const YAML::Node& node, const std::string& key) {
+std::vector<uint32_t> LineList(const YAML::Node& node, const std::string& key, Budget& budget) {
     if (!node.IsSequence()) Fail(node, "\"" + key + "\" must be a list of DEFNUMs");
     std::vector<uint32_t> lines;
-    for (const YAML::Node& item : node) lines.push_back(LineNumber(item, key));
+    for (const YAML::Node& item : node) lines.push_back(LineNumber(item, key, budget));
     return lines;
 }
 
@@ -61,7 +96,7 @@ std::string Directory(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-CaseTable ParseTable(const YAML::Node& node, const std::string& casePath) {
+CaseTable ParseTable(const YAML::Node& node, const std::string& casePath, Budget& budget) {
     if (!node.IsMap() || node.size() != 1) {
         Fail(node, "\"table\" must be one of {text: FILE}, {dir: DIR} or {csv: FILE}");
     }
@@ -78,13 +113,13 @@ CaseTable ParseTable(const YAML::Node& node, const std::string& casePath) {
     } else {
         Fail(entry.first, "unknown table kind \"" + key + "\" (text, dir or csv)");
     }
-    const std::string path = FromUtf8(Scalar(entry.second, key));
+    const std::string path = FromUtf8(Scalar(entry.second, key, budget));
     if (path.empty()) Fail(entry.second, "the table path is empty");
     table.path = path.front() == '/' ? path : Directory(casePath) + path;
     return table;
 }
 
-EventLogOptions ParseEventLog(const YAML::Node& node) {
+EventLogOptions ParseEventLog(const YAML::Node& node, Budget& budget) {
     if (!node.IsMap()) Fail(node, "\"event-log\" must be a mapping of the event's fields");
     EventLogOptions e;
     for (const auto& entry : node) {
@@ -101,12 +136,13 @@ EventLogOptions ParseEventLog(const YAML::Node& node) {
                                   "\" in event-log (log-kind, event-id, source, type, "
                                   "category, description)");
         }
-        *slot = FromUtf8(Scalar(entry.second, key));
+        if (slot->has_value()) Fail(entry.first, "\"" + key + "\" given twice in event-log");
+        *slot = FromUtf8(Scalar(entry.second, key, budget));
     }
     return e;
 }
 
-TestCase ParseCase(const YAML::Node& node) {
+TestCase ParseCase(const YAML::Node& node, Budget& budget) {
     if (!node.IsMap()) Fail(node, "a case must be a mapping");
     TestCase c;
     c.where = Where(node);
@@ -119,40 +155,40 @@ TestCase ParseCase(const YAML::Node& node) {
         if (!seen.insert(key).second) Fail(entry.first, "\"" + key + "\" given twice");
         AttributeOptions& a = c.attributes;
         if (key == "name") {
-            c.name = Scalar(v, key);
+            c.name = Scalar(v, key, budget);
         } else if (key == "message") {
-            c.message = FromUtf8(Scalar(v, key));
+            c.message = FromUtf8(Scalar(v, key, budget));
         } else if (key == "event-log") {
-            c.eventLog = ParseEventLog(v);
+            c.eventLog = ParseEventLog(v, budget);
         } else if (key == "catches") {
             sawCatches = true;
             if (v.IsScalar() && v.Scalar() == "none") {
                 c.catches.reset();
             } else {
-                c.catches = LineNumber(v, key);
+                c.catches = LineNumber(v, key, budget);
             }
         } else if (key == "matched") {
-            c.matched = LineList(v, key);
+            c.matched = LineList(v, key, budget);
         } else if (key == "undecided") {
-            c.undecided = LineList(v, key);
+            c.undecided = LineList(v, key, budget);
         } else if (key == "host") {
-            a.host = FromUtf8(Scalar(v, key));
+            a.host = FromUtf8(Scalar(v, key, budget));
         } else if (key == "local") {
-            a.local = Flag(v, key);
+            a.local = Flag(v, key, budget);
         } else if (key == "host-unknown") {
-            a.hostUnknown = Flag(v, key);
+            a.hostUnknown = Flag(v, key, budget);
         } else if (key == "event-type") {
-            a.eventType = FromUtf8(Scalar(v, key));
+            a.eventType = FromUtf8(Scalar(v, key, budget));
         } else if (key == "event-type-none") {
-            a.eventTypeNone = Flag(v, key);
+            a.eventTypeNone = Flag(v, key, budget);
         } else if (key == "event-type-unknown") {
-            a.eventTypeUnknown = Flag(v, key);
+            a.eventTypeUnknown = Flag(v, key, budget);
         } else if (key == "display-mode") {
-            a.displayMode = Scalar(v, key);
+            a.displayMode = Scalar(v, key, budget);
         } else if (key == "message-type") {
-            a.messageType = Scalar(v, key);
+            a.messageType = Scalar(v, key, budget);
         } else if (key == "number") {
-            a.number = Scalar(v, key);
+            a.number = Scalar(v, key, budget);
         } else {
             Fail(entry.first, "unknown key \"" + key + "\"");
         }
@@ -174,17 +210,32 @@ bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& f
     file = CaseFile{};
     file.path = path;
     try {
+        if (text.size() > kMaxFileBytes) {
+            throw CaseError{CaseLocation{}, "the file is larger than " +
+                                                std::to_string(kMaxFileBytes >> 20) +
+                                                " MiB, more than a case file holds"};
+        }
         const YAML::Node root = YAML::Load(text);
         if (!root.IsMap()) Fail(root, "a case file must be a mapping with \"cases\"");
+        Budget budget;
+        bool sawTable = false;
         bool sawCases = false;
         for (const auto& entry : root) {
             const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : std::string();
             if (key == "table") {
-                file.table = ParseTable(entry.second, path);
+                if (sawTable) Fail(entry.first, "\"table\" given twice");
+                sawTable = true;
+                file.table = ParseTable(entry.second, path, budget);
             } else if (key == "cases") {
+                if (sawCases) Fail(entry.first, "\"cases\" given twice");
                 sawCases = true;
                 if (!entry.second.IsSequence()) Fail(entry.second, "\"cases\" must be a list");
-                for (const YAML::Node& c : entry.second) file.cases.push_back(ParseCase(c));
+                for (const YAML::Node& c : entry.second) {
+                    budget.AtCase(&c);
+                    budget.Take(c, sizeof(TestCase));
+                    file.cases.push_back(ParseCase(c, budget));
+                }
+                budget.AtCase(nullptr);
             } else {
                 Fail(entry.first, "unknown key \"" + key + "\" (table, cases)");
             }
@@ -196,6 +247,9 @@ bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& f
             error += ":" + std::to_string(e.where.line) + ":" + std::to_string(e.where.column);
         }
         error += ": " + e.what;
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = path + ": not enough memory to read the case file";
         return false;
     } catch (const YAML::Exception& e) {
         error = path;
@@ -215,11 +269,16 @@ bool ReadCaseFile(const std::string& path, CaseFile& file, std::string& error) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // At most one byte more than a case file may hold: enough to refuse a
+    // larger one without reading it all.
+    std::string text;
+    char block[1 << 16];
+    while (text.size() <= kMaxFileBytes && in.read(block, sizeof block).gcount() > 0) {
+        text.append(block, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         error = path + ": cannot be read";
         return false;
     }
-    return ParseCaseFile(path, text.str(), file, error);
+    return ParseCaseFile(path, text, file, error);
 }

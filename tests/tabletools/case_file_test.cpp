@@ -1,6 +1,7 @@
 // Reading case files: the fields of a case, and every fault named with its
 // place in the file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tabletools/case_file.h"
 
@@ -100,6 +101,10 @@ TEST(CaseFile, FaultsAreNamedWithLineAndColumn) {
          "c.yaml:3:17: unknown key \"id\" in event-log"},
         {head + "    event-log: [1]\n    catches: 1\n",
          "c.yaml:3:16: \"event-log\" must be a mapping"},
+        {"table: {text: t}\ntable: {text: u}\ncases: []\n", "c.yaml:2:1: \"table\" given twice"},
+        {"cases: []\ncases: []\n", "c.yaml:2:1: \"cases\" given twice"},
+        {head + "    event-log: {event-id: 1, source: S, event-id: 2}\n    catches: 1\n",
+         "c.yaml:3:41: \"event-id\" given twice in event-log"},
         {"cases: [\n", "c.yaml:2:1: "},
         {"cases:\n  - name: \"a\n", "c.yaml:"},
     };
@@ -109,6 +114,58 @@ TEST(CaseFile, FaultsAreNamedWithLineAndColumn) {
         EXPECT_FALSE(ParseCaseFile("c.yaml", c.text, file, error)) << c.text;
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text;
     }
+}
+
+// A file of a few megabytes cannot name gigabytes through aliases, nor hold
+// a text larger than any message: it is refused at the place, quickly.
+TEST(CaseFile, SizesAreBoundedWhereverTheyAreReached) {
+    const std::string big(std::size_t{1} << 20, 'm');  // 1 MiB, the most one text may hold
+    std::string bomb = "cases:\n  - {name: c, message: &m \"" + big.substr(0, big.size() - 16) +
+                       "\", catches: 1}\n";
+    for (int i = 0; i < 100; ++i) {
+        bomb += "  - {name: c" + std::to_string(i) + ", message: *m, catches: 1}\n";
+    }
+    // Texts above the 32 MiB the whole file may expand to fail at the case that crosses it.
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"cases:\n  - {name: a, message: \"" + big + "x\", catches: 1}\n",
+         "c.yaml:2:24: \"message\" is longer than 1 MiB"},
+        {bomb, "c.yaml:"},
+        {std::string((std::size_t{16} << 20) + 1, '#'),
+         "c.yaml: the file is larger than 16 MiB, more than a case file holds"},
+    };
+    for (const Case& c : cases) {
+        CaseFile file;
+        std::string error;
+        EXPECT_FALSE(ParseCaseFile("c.yaml", c.text, file, error));
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+    }
+    CaseFile file;
+    std::string error;
+    ASSERT_FALSE(ParseCaseFile("c.yaml", bomb, file, error));
+    EXPECT_NE(error.find("expands to more than 32 MiB of texts"), std::string::npos) << error;
+    // The crossing case is the 33rd or so, on its own line.
+    const int line = std::stoi(error.substr(7));
+    EXPECT_GT(line, 25);
+    EXPECT_LT(line, 40);
+}
+
+// A case file on disk larger than the bound is refused without being read
+// whole.
+TEST(CaseFile, LargeFileOnDiskIsRefused) {
+    char name[] = "/tmp/vexorin-cases-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);  // 1 GiB, sparse
+    close(fd);
+    CaseFile file;
+    std::string error;
+    EXPECT_FALSE(ReadCaseFile(name, file, error));
+    EXPECT_EQ(error,
+              std::string(name) + ": the file is larger than 16 MiB, more than a case file holds");
+    unlink(name);
 }
 
 TEST(CaseFile, UnreadableFileIsAnError) {
