@@ -171,8 +171,10 @@ std::string AddressHint(std::string_view section, std::string_view value) {
     for (int text = 0; text < 2 && !rest.empty(); ++text) {
         std::size_t digits = 0;
         while (digits < rest.size() && IsDigit(rest[digits])) ++digits;
-        if (digits == 0 || digits >= rest.size() || rest[digits] != ' ') return {};
-        long long count = std::stoll(std::string(rest.substr(0, digits)));
+        // A count of more than nine digits is no length a line can hold.
+        if (digits == 0 || digits > 9 || digits >= rest.size() || rest[digits] != ' ') return {};
+        long long count = 0;
+        for (std::size_t i = 0; i < digits; ++i) count = count * 10 + (rest[i] - '0');
         std::string_view after = rest.substr(digits + 1);
         std::size_t next = NextCount(after);
         std::string_view candidate = next == std::string_view::npos ? after : after.substr(0, next);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "definitions/csv_reader.h"
+#include "definitions/load_message.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     std::string path = "/proc/self/fd/" + std::to_string(fd);
-    CheckTable(ReadCsvDefinitionFile(path));
+    TableLoad load = ReadCsvDefinitionFile(path);
+    // A failed load is put into words from where the reader stopped.
+    if (load.code < 0) (void)DescribeLoadFault(path, load);
+    CheckTable(load);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "definitions/load_message.h"
 #include "definitions/text_reader.h"
 
 namespace {
@@ -44,6 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TableLoad load = ReadTextDefinitionFile(path);
     if (load.code < 0 && load.table != nullptr) {
         std::abort();  // a failed load never hands back a table
+    }
+    if (load.code < 0) {
+        // A failed load is put into words from what the reader noted: the
+        // line it stopped at and that line's text, whatever its bytes.
+        const int kind = static_cast<int>(load.fault.kind);
+        const bool atALine = kind >= static_cast<int>(FaultKind::Header) &&
+                             kind <= static_cast<int>(FaultKind::AddressCount);
+        if (atALine && load.fault.line < 1) {
+            std::abort();
+        }
+        (void)DescribeLoadFault(path, load);
     }
     if (load.table != nullptr) {
         for (const EvntActDef& def : load.table->definitions) {

@@ -78,6 +78,11 @@ TEST_F(TextFault, BadInputsGiveTheExactMessage) {
          "ACTPKBELL section: expected an address 1 ID NAME (ID <= 20, NAME <= 64), 2 NAME EXT "
          "(NAME <= 128, EXT <= 64), each text written as LENGTH TEXT with its length in bytes; "
          "found \"1 8 oncall01 12 Night on-call\""},
+        // A count no line could hold gets no length hint (and no overflow).
+        {OneDefinition(Action(mail, {"ADDRNUM 1", "ADDR 2 2 99999999999999999999 p"})),
+         "t:8: ADDR in the ACTMAIL section: expected an address 1 D ID NAME (D 1, 2 or 3; ID <= 20, "
+         "NAME <= 64), 2 2 ADDRESS (<= 256), 2 1 NAME (<= 20), each text written as LENGTH TEXT "
+         "with its length in bytes; found \"2 2 99999999999999999999 p\""},
         {OneDefinition(Action("ACTPPMSG", {"ADDRNUM 2", "ADDR 3 4 con1"})),
          "t:9: ACTPPMSG: ADDRNUM is 2 and the section has 1 ADDR lines: expected ADDRNUM equal to "
          "the number of ADDR lines"},
