@@ -16,11 +16,11 @@
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/message_json.h"
+#include "report/message_json.h"
 #include "cli/message_option.h"
 #include "cli/source_option.h"
 #include "cli/table_option.h"
-#include "session/result_log.h"
+#include "report/result_log.h"
 #include "cli/source_reading.h"
 #include "sources/message_stream.h"
 

@@ -4,7 +4,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/table_json.h"
+#include "report/table_json.h"
 #include "cli/table_option.h"
 
 int RunDump(const Args& args) {

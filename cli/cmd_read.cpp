@@ -8,7 +8,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/message_json.h"
+#include "report/message_json.h"
 #include "cli/source_reading.h"
 #include "sources/message_stream.h"
 

@@ -1,4 +1,4 @@
-#include "gui/actions/action_texts.h"
+#include "report/action_texts.h"
 
 #include <initializer_list>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "gui/main/table_texts.h"
+#include "report/table_texts.h"
 
 #include <algorithm>
 #include <vector>
