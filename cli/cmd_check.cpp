@@ -16,10 +16,10 @@
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "report/message_json.h"
 #include "cli/message_option.h"
 #include "cli/source_option.h"
 #include "cli/table_option.h"
+#include "report/check_json.h"
 #include "report/result_log.h"
 #include "cli/source_reading.h"
 #include "sources/message_stream.h"
@@ -202,44 +202,6 @@ bool EventOptionGiven(const EventLogOptions& e) {
 constexpr std::size_t kFirstBatch = 256;
 
 void WriteOut(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
-
-// The rows a block or JSON object holds under the output mode, as indexes.
-std::vector<std::size_t> RowsForMode(const std::vector<LineResult>& results, int mode) {
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const bool matched = results[i][CELL_LINE] == LINE_MATCHED;
-        if (mode == LOGMODE_MATCHED_ONLY && !matched) {
-            continue;
-        }
-        rows.push_back(i);
-        if (mode == LOGMODE_UP_TO_MATCH && matched) {
-            break;
-        }
-    }
-    return rows;
-}
-
-std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineResult>& results,
-                           const std::vector<uint32_t>& defnums, int mode) {
-    nlohmann::ordered_json json;
-    json["index"] = message.m_index;
-    json["message"] = MessageToJson(message);
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (std::size_t i : RowsForMode(results, mode)) {
-        nlohmann::ordered_json row;
-        row["row"] = i + 1;
-        row["DEFNUM"] = defnums[i];
-        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-        for (int32_t cell : results[i]) {
-            cells.push_back(cell);
-        }
-        row["cells"] = std::move(cells);
-        row["verdict"] = VerdictWord(results[i]);
-        rows.push_back(std::move(row));
-    }
-    json["results"] = std::move(rows);
-    return JsonLine(json);
-}
 
 // On a terminal, a long check shows how far it got on stderr (messages
 // done, rate); on a pipe or a file it shows nothing.

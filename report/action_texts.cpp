@@ -7,6 +7,7 @@
 
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "report/placeholders.h"
 
 namespace {
 
@@ -38,25 +39,6 @@ std::string Colour(int flag, int index) {
 
 ActionListRow Row(int itemId, std::string description) {
     return ActionListRow{LoadResString(itemId), std::move(description)};
-}
-
-// Inserts %1..%9 of a resource format, as the system's message formatter
-// does for plain string inserts.
-std::string Insert(const std::string& format, const std::vector<std::string>& args) {
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] >= '1' &&
-            format[i + 1] <= '9') {
-            const auto n = static_cast<std::size_t>(format[i + 1] - '1');
-            if (n < args.size()) {
-                out += args[n];
-            }
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
 }
 
 // The byte length of the character at `pos` in the active code page.
@@ -243,7 +225,7 @@ std::vector<ActionListRow> ScheduleRows(const ActCond& cond) {
     } else if (cond.ACTTIME == 2) {
         auto [startHour, startRest] = SplitAfterCharacters(cond.STARTTIME, 2);
         auto [endHour, endRest] = SplitAfterCharacters(cond.ENDTIME, 2);
-        rows[3].description = Insert(
+        rows[3].description = FormatInserts(
             LoadResString(30891),
             {std::move(startHour), std::move(startRest), std::move(endHour), std::move(endRest)});
     }

@@ -141,6 +141,21 @@ std::string ResultLogResultLine(int line, const LineResult& result) {
     return text;
 }
 
+std::vector<std::size_t> ResultRowsForMode(std::span<const LineResult> results, int mode) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const bool matched = results[i][CELL_LINE] == LINE_MATCHED;
+        if (mode == LOGMODE_MATCHED_ONLY && !matched) {
+            continue;
+        }
+        rows.push_back(i);
+        if (mode == LOGMODE_UP_TO_MATCH && matched) {
+            break;
+        }
+    }
+    return rows;
+}
+
 std::string RenderResultLogBlock(const CCheckMessage& message, std::span<const LineResult> results,
                                  int mode, std::string_view lineEnd) {
     std::string block;
@@ -148,16 +163,9 @@ std::string RenderResultLogBlock(const CCheckMessage& message, std::span<const L
     block += lineEnd;
     block += ResultLogMessageLine(message);
     block += lineEnd;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const bool matched = results[i][CELL_LINE] == LINE_MATCHED;
-        if (mode == LOGMODE_MATCHED_ONLY && !matched) {
-            continue;
-        }
+    for (const std::size_t i : ResultRowsForMode(results, mode)) {
         block += ResultLogResultLine(static_cast<int>(i + 1), results[i]);
         block += lineEnd;
-        if (mode == LOGMODE_UP_TO_MATCH && matched) {
-            break;
-        }
     }
     block += lineEnd;
     return block;

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checking/match_definitions.h"
 
@@ -40,6 +41,10 @@ std::string ResultLogMessageLine(const CCheckMessage& message);
 
 // The result line of one line result; line is counted from 1.
 std::string ResultLogResultLine(int line, const LineResult& result);
+
+// The rows of `results` that a block (and a JSON line of `check`) holds
+// under the output mode, as indexes.
+std::vector<std::size_t> ResultRowsForMode(std::span<const LineResult> results, int mode);
 
 // The whole block for a check, every line ended with lineEnd ("\r\n" in the
 // file; the command line prints it with "\n").

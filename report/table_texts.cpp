@@ -5,26 +5,9 @@
 
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "report/placeholders.h"
 
 namespace {
-
-// FormatMessage-style %1..%9 inserts.
-std::string Insert(std::string format, const std::vector<std::string>& args) {
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] >= '1' &&
-            format[i + 1] <= '9') {
-            const std::size_t n = static_cast<std::size_t>(format[i + 1] - '1');
-            if (n < args.size()) {
-                out += args[n];
-            }
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
 
 std::string Coded(int value, std::initializer_list<std::pair<int, int>> table) {
     for (const auto& [code, id] : table) {
@@ -113,14 +96,14 @@ std::string FixedCellText(const EvntActDef& def, int column) {
 std::string ScheduleText(const ActCond& cond, int languageMode) {
     std::string text;
     if (cond.ACTRANGE != 0 && cond.ACTDAY == 1) {
-        text = Insert(LoadResString(30130), {cond.CALENDAR});
+        text = FormatInserts(LoadResString(30130), {cond.CALENDAR});
     } else if (cond.ACTRANGE != 0 && cond.ACTDAY == 2) {
-        text = Insert(LoadResString(30131), {cond.CALENDAR});
+        text = FormatInserts(LoadResString(30131), {cond.CALENDAR});
     }
     if (cond.ACTRANGE != 0 && cond.ACTTIME == 2) {
         auto head = [](const std::string& t) { return t.substr(0, 2); };
         auto tail = [](const std::string& t) { return t.size() > 2 ? t.substr(t.size() - 2) : t; };
-        text += Insert(LoadResString(30132), {head(cond.STARTTIME), tail(cond.STARTTIME),
+        text += FormatInserts(LoadResString(30132), {head(cond.STARTTIME), tail(cond.STARTTIME),
                                               head(cond.ENDTIME), tail(cond.ENDTIME)});
     }
     if (cond.ACTRANGE == 2) {

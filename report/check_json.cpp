@@ -1,0 +1,30 @@
+#include "report/check_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "checking/compiled_table.h"
+#include "message/check_message.h"
+#include "report/message_json.h"
+#include "report/result_log.h"
+
+std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineResult>& results,
+                           const std::vector<uint32_t>& defnums, int mode) {
+    nlohmann::ordered_json json;
+    json["index"] = message.m_index;
+    json["message"] = MessageToJson(message);
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (std::size_t i : ResultRowsForMode(results, mode)) {
+        nlohmann::ordered_json row;
+        row["row"] = i + 1;
+        row["DEFNUM"] = defnums[i];
+        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+        for (int32_t cell : results[i]) {
+            cells.push_back(cell);
+        }
+        row["cells"] = std::move(cells);
+        row["verdict"] = VerdictWord(results[i]);
+        rows.push_back(std::move(row));
+    }
+    json["results"] = std::move(rows);
+    return JsonLine(json);
+}
