@@ -385,7 +385,11 @@ int RunCheck(const Args& args) {
     });
     progress.Finish();
 
-    std::fflush(stdout);
+    // Output that was lost fails the check before anything else: the log
+    // file's status says that the output was given.
+    if (!FlushStdout("check")) {
+        return EXIT_LOAD;
+    }
     if (logFailed) {
         std::fprintf(stderr, "vexorin-check: check: cannot write the log file %s\n",
                      options.logFile->c_str());
