@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "pattern/pattern.h"
 #include "report/explain_text.h"
 
 class CCheckMessage;
@@ -12,5 +13,6 @@ struct DefinitionTable;
 
 // Explains the first monitor-message line with that DEFNUM. False when the
 // table has none. The verdict and results are those of MatchDefinitions.
+// Patterns are compiled for the code page of `config`.
 bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uint32_t defnum,
-                 MessageSink& sink, LineExplanation& out);
+                 const pattern::CompileConfig& config, MessageSink& sink, LineExplanation& out);
