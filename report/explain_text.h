@@ -15,14 +15,14 @@
 // What kind of condition and value an attribute has, so that a reader can
 // put them in its own words instead of the fixed English ones below.
 enum class ConditionKind {
-    Any,           // "any"
-    Pattern,       // `condition` is the pattern
-    Code,          // `condition` is the number in `conditionCode`
-    NoLabel,       // "no label"
-    NoErrorType,   // "no error type"
-    NoEvent,       // "none" (no monitored event type)
-    LocalHost,     // "local host"
-    OtherHost,     // "other than local host"
+    Any,          // "any"
+    Pattern,      // `condition` is the pattern
+    Code,         // `condition` is the number in `conditionCode`
+    NoLabel,      // "no label"
+    NoErrorType,  // "no error type"
+    NoEvent,      // "none" (no monitored event type)
+    LocalHost,    // "local host"
+    OtherHost,    // "other than local host"
 };
 enum class ValueKind {
     Text,     // `value` is the message's text as it is

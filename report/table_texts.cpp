@@ -104,7 +104,7 @@ std::string ScheduleText(const ActCond& cond, int languageMode) {
         auto head = [](const std::string& t) { return t.substr(0, 2); };
         auto tail = [](const std::string& t) { return t.size() > 2 ? t.substr(t.size() - 2) : t; };
         text += FormatInserts(LoadResString(30132), {head(cond.STARTTIME), tail(cond.STARTTIME),
-                                              head(cond.ENDTIME), tail(cond.ENDTIME)});
+                                                     head(cond.ENDTIME), tail(cond.ENDTIME)});
     }
     if (cond.ACTRANGE == 2) {
         const std::string& word =

@@ -42,8 +42,8 @@ std::vector<LostCase> LostCases() {
     const std::vector<std::string> syslog{"--source", "syslog", dir + "/syslog"};
     std::vector<LostCase> cases;
     for (const char* mode : {"all", "upto", "matched"}) {
-        cases.push_back({"check", with(with({"check"}, table),
-                                       {"--mode", mode, "--message", "WEBAP: ERROR: disk 3 full"})});
+        cases.push_back({"check", with(with({"check"}, table), {"--mode", mode, "--message",
+                                                                "WEBAP: ERROR: disk 3 full"})});
         cases.push_back({"check", with(with(with({"check"}, table), syslog), {"--mode", mode})});
         cases.push_back(
             {"check", with(with(with({"check"}, table), syslog), {"--mode", mode, "--json"})});
@@ -60,10 +60,12 @@ std::vector<LostCase> LostCases() {
     cases.push_back({"read", with({"read"}, syslog)});
     cases.push_back({"match", {"match", "a", "abc"}});
     cases.push_back({"test", {"test", dir + "/cases.yaml"}});
-    cases.push_back({"explain", with(with({"explain"}, table), {"--message", "x", "--line", "10"})});
+    cases.push_back(
+        {"explain", with(with({"explain"}, table), {"--message", "x", "--line", "10"})});
     // The examples' table has no findings; this one has.
-    cases.push_back({"lint", {"lint", "--text",
-                              std::string(VEXORIN_SOURCE_DIR) + "/tests/tabletools/data/abevtact"}});
+    cases.push_back(
+        {"lint",
+         {"lint", "--text", std::string(VEXORIN_SOURCE_DIR) + "/tests/tabletools/data/abevtact"}});
     cases.push_back({"coverage", with(with({"coverage"}, table), syslog)});
     cases.push_back({"help", {"--help"}});
     cases.push_back({"--version", {"--version"}});
@@ -78,8 +80,8 @@ TEST(LostOutput, EveryCommandToldAndFailed) {
             for (const std::string& a : c.args) shown += " " + a;
             const ProcessResult r = ToolWithOutput(redirect, c.args);
             EXPECT_EQ(r.status, 3) << shown << "\n" << r.err;
-            const std::string told = std::string("vexorin-check: ") + c.command +
-                                     ": cannot write the output\n";
+            const std::string told =
+                std::string("vexorin-check: ") + c.command + ": cannot write the output\n";
             EXPECT_EQ(Count(r.err, told), 1u) << shown << "\n" << r.err;
         }
     }
@@ -105,9 +107,9 @@ TEST(LostOutput, ClosedOutputNeverLandsInTheLogFile) {
     const ProcessResult r = ToolWithOutput(
         ">&-", {"check", "--dir", dir, "--source", "syslog", dir + "/syslog", "--log", log});
     EXPECT_EQ(r.status, 3) << r.err;
-    const ProcessResult good = RunProcess(
-        CheckToolPath(), {"check", "--dir", dir, "--source", "syslog", dir + "/syslog"}, "",
-        {{"LANG", "C"}, {"LC_ALL", "C"}});
+    const ProcessResult good =
+        RunProcess(CheckToolPath(), {"check", "--dir", dir, "--source", "syslog", dir + "/syslog"},
+                   "", {{"LANG", "C"}, {"LC_ALL", "C"}});
     ASSERT_EQ(good.status, 0) << good.err;
     std::string expected;
     for (char ch : good.out) {
