@@ -6,6 +6,7 @@
 #include "message/check_message.h"
 #include "report/message_json.h"
 #include "report/result_log.h"
+#include "report/result_words.h"
 
 std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineResult>& results,
                            const std::vector<uint32_t>& defnums, int mode) {
@@ -22,6 +23,11 @@ std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineR
             cells.push_back(cell);
         }
         row["cells"] = std::move(cells);
+        nlohmann::ordered_json words = nlohmann::ordered_json::array();
+        for (int cell = CELL_LINE; cell <= CELL_SCHEDULE; ++cell) {
+            words.push_back(CellWord(cell, results[i]));
+        }
+        row["cellWords"] = std::move(words);
         row["verdict"] = VerdictWord(results[i]);
         rows.push_back(std::move(row));
     }

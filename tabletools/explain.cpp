@@ -8,23 +8,11 @@
 #include "pattern/pattern.h"
 #include "definitions/definition_table.h"
 #include "platform/codepage.h"
+#include "report/result_words.h"
 
 namespace {
 
 constexpr uint8_t kSpecNone = 255;
-
-std::string ResultWord(int32_t cell) {
-    switch (cell) {
-        case RESULT_MATCH:
-            return "matched";
-        case RESULT_NO_MATCH:
-            return "not-matched";
-        case RESULT_UNKNOWN:
-            return "unknown";
-        default:
-            return "not-compared";
-    }
-}
 
 // The leftmost match of a stored pattern in a value, as the matcher finds it.
 std::optional<std::pair<std::size_t, std::size_t>> SpanOf(const std::string& stored,
@@ -84,7 +72,7 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
         a.name = name;
         a.condition = std::move(condition);
         a.value = std::move(value);
-        a.result = compared ? ResultWord(r[cell]) : "not-compared";
+        a.result = compared ? std::string(AttributeResultWord(r[cell])) : "not-compared";
         if (compared && r[cell] == RESULT_MATCH && stored != nullptr && matchedValue != nullptr) {
             a.span = SpanOf(*stored, *matchedValue, config);
         }
