@@ -272,9 +272,8 @@ void CSelectMsgDlg::Refill() {
     // While a filter leaves messages out, how many of all are shown.
     const std::size_t all = list_ ? list_->size() : 0;
     shownCount_->setVisible(shown_.size() < all);
-    shownCount_->setText(ResQString(kShownCount)
-                             .arg(static_cast<qulonglong>(shown_.size()))
-                             .arg(static_cast<qulonglong>(all)));
+    shownCount_->setText(ResFormat(kShownCount, {QString::number(shown_.size()),
+                                                 QString::number(all)}));
     OnSelectionChanged();
 }
 
