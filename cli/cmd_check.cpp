@@ -1,6 +1,7 @@
 // check TABLE MESSAGE [--mode all|upto|matched] [--json] [--log FILE] [-j N]
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -362,10 +363,14 @@ int RunCheck(const Args& args) {
     // The first batch, then the rest of the source.
     std::size_t next = 0;
     MessageStream* const stream = source.stream.get();
-    const MessageFeed feed = [&first, &next, stream](
+    // Once the output is lost, the rest of the source is not read: the
+    // check fails whatever comes after.
+    std::atomic<bool> outputLost{false};
+    const MessageFeed feed = [&first, &next, stream, &outputLost](
                                  std::vector<std::unique_ptr<CCheckMessage>>& out,
                                  std::size_t max) {
         out.clear();
+        if (outputLost.load(std::memory_order_relaxed)) return false;
         while (next < first.size() && out.size() < max) out.push_back(std::move(first[next++]));
         if (next == first.size() && !first.empty()) first.clear();
         if (!out.empty()) return true;
@@ -376,6 +381,7 @@ int RunCheck(const Args& args) {
     RunBatchCheck(compiled, feed, batch, [&](BatchItem& item) {
         ShowMatchNotices(sink, item.notices);
         WriteOut(item.output);
+        if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
         if (options.logFile) {
             const LogSettings settings{1, *options.logFile, mode};
             if (WriteResultLog(settings, *item.message, item.results) == 0) {
