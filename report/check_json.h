@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "checking/match_definitions.h"
+#include "report/result_log.h"
 
 class CCheckMessage;
 
@@ -15,3 +17,6 @@ class CCheckMessage;
 // the table, in the order of `results`.
 std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineResult>& results,
                            const std::vector<uint32_t>& defnums, int mode);
+// The same for rows chosen by the caller, in the order given.
+std::string ResultJsonLine(const CCheckMessage& message, std::span<const ShownRow> rows,
+                           const std::vector<uint32_t>& defnums);

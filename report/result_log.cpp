@@ -141,14 +141,14 @@ std::string ResultLogResultLine(int line, const LineResult& result) {
     return text;
 }
 
-std::vector<std::size_t> ResultRowsForMode(std::span<const LineResult> results, int mode) {
-    std::vector<std::size_t> rows;
+std::vector<ShownRow> ShownRowsForMode(std::span<const LineResult> results, int mode) {
+    std::vector<ShownRow> rows;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const bool matched = results[i][CELL_LINE] == LINE_MATCHED;
         if (mode == LOGMODE_MATCHED_ONLY && !matched) {
             continue;
         }
-        rows.push_back(i);
+        rows.push_back(ShownRow{i, &results[i]});
         if (mode == LOGMODE_UP_TO_MATCH && matched) {
             break;
         }
@@ -156,19 +156,24 @@ std::vector<std::size_t> ResultRowsForMode(std::span<const LineResult> results, 
     return rows;
 }
 
-std::string RenderResultLogBlock(const CCheckMessage& message, std::span<const LineResult> results,
-                                 int mode, std::string_view lineEnd) {
+std::string RenderResultLogRows(const CCheckMessage& message, std::span<const ShownRow> rows,
+                                std::string_view lineEnd) {
     std::string block;
     block += kResultLogHeader;
     block += lineEnd;
     block += ResultLogMessageLine(message);
     block += lineEnd;
-    for (const std::size_t i : ResultRowsForMode(results, mode)) {
-        block += ResultLogResultLine(static_cast<int>(i + 1), results[i]);
+    for (const ShownRow& row : rows) {
+        block += ResultLogResultLine(static_cast<int>(row.index + 1), *row.cells);
         block += lineEnd;
     }
     block += lineEnd;
     return block;
+}
+
+std::string RenderResultLogBlock(const CCheckMessage& message, std::span<const LineResult> results,
+                                 int mode, std::string_view lineEnd) {
+    return RenderResultLogRows(message, ShownRowsForMode(results, mode), lineEnd);
 }
 
 namespace {
