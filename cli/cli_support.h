@@ -1,4 +1,5 @@
-// Small helpers the commands share: usage errors, the stderr message sink.
+// Small helpers the commands share: standard output and its checks, usage
+// errors, the stderr message sink.
 #pragma once
 
 #include <string>
