@@ -7,7 +7,7 @@
 
 #include "platform/string_table.h"
 #include "report/coded_words.h"
-#include "report/placeholders.h"
+#include "platform/placeholders.h"
 
 namespace {
 

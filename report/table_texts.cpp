@@ -5,7 +5,7 @@
 
 #include "platform/string_table.h"
 #include "report/coded_words.h"
-#include "report/placeholders.h"
+#include "platform/placeholders.h"
 
 std::array<std::string, kFixedColumns> FixedCellTexts(const EvntActDef& def) {
     std::array<std::string, kFixedColumns> cells;

@@ -5,7 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/string_table.h"
-#include "report/placeholders.h"
+#include "platform/placeholders.h"
 
 QString ToQString(std::string_view bytes) { return QString::fromStdString(ToUtf8(bytes)); }
 

@@ -14,7 +14,7 @@ std::string ToCodePage(const QString& text);
 // A string resource as widget text.
 QString ResQString(int id);
 // A string resource with its %1..%9 inserted, by the formatter of every
-// text the program writes out (report/placeholders.h), in one pass.
+// text the program writes out (platform/placeholders.h), in one pass.
 QString ResFormat(int id, std::initializer_list<QString> inserts);
 
 // A command prompt "status text\ntooltip": the part shown in the status bar

@@ -19,7 +19,7 @@
 #include "gui/messages/set_event_attributes_dialog.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
-#include "report/placeholders.h"
+#include "platform/placeholders.h"
 
 namespace {
 

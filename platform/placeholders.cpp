@@ -1,4 +1,4 @@
-#include "report/placeholders.h"
+#include "platform/placeholders.h"
 
 std::string FormatInserts(std::string_view format, std::span<const std::string> inserts) {
     std::string out;

@@ -1,4 +1,4 @@
-#include "report/placeholders.h"
+#include "platform/placeholders.h"
 
 #include <gtest/gtest.h>
 
