@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/string_table.h"
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,17 @@ TEST(Placeholders, InsertsInOnePass) {
 
 TEST(Placeholders, ListForm) {
     EXPECT_EQ(FormatInserts("Work Week(%1) ", {std::string("CAL")}), "Work Week(CAL) ");
+}
+
+// The formatter knows %1 to %9 only: an insert written "%s" in a string
+// resource would be shown as it stands.
+TEST(Placeholders, EveryResourceInsertIsNumbered) {
+    for (const UiLanguage language : {UiLanguage::English, UiLanguage::Japanese}) {
+        for (const int id : ResStringIds(language)) {
+            EXPECT_EQ(ResStringUtf8(language, id).find("%s"), std::string::npos)
+                << "string " << id << (language == UiLanguage::Japanese ? " (ja)" : " (en)");
+        }
+    }
 }
 
 }  // namespace
