@@ -1,7 +1,5 @@
 #include "report/check_json.h"
 
-#include <nlohmann/json.hpp>
-
 #include "checking/compiled_table.h"
 #include "message/check_message.h"
 #include "report/message_json.h"
@@ -13,31 +11,39 @@ std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineR
     return ResultJsonLine(message, ShownRowsForMode(results, mode), defnums);
 }
 
+// Written directly, as the message's own line is: every key and word is
+// plain ASCII and every other value a number, so nothing needs escaping, and
+// the bytes are those nlohmann::ordered_json::dump() writes for the object.
 std::string ResultJsonLine(const CCheckMessage& message, std::span<const ShownRow> shown,
                            const std::vector<uint32_t>& defnums) {
-    nlohmann::ordered_json json;
-    json["index"] = message.m_index;
-    json["message"] = MessageToJson(message);
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const ShownRow& shownRow : shown) {
-        const std::size_t i = shownRow.index;
-        const LineResult& result = *shownRow.cells;
-        nlohmann::ordered_json row;
-        row["row"] = i + 1;
-        row["DEFNUM"] = defnums[i];
-        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-        for (int32_t cell : result) {
-            cells.push_back(cell);
+    std::string out = "{\"index\":";
+    out += std::to_string(message.m_index);
+    out += ",\"message\":";
+    AppendMessageJsonLine(out, message);
+    out.pop_back();  // its line feed
+    out += ",\"results\":[";
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+        const std::size_t i = shown[r].index;
+        const LineResult& result = *shown[r].cells;
+        out += r == 0 ? "{\"row\":" : ",{\"row\":";
+        out += std::to_string(i + 1);
+        out += ",\"DEFNUM\":";
+        out += std::to_string(defnums[i]);
+        out += ",\"cells\":[";
+        for (std::size_t cell = 0; cell < result.size(); ++cell) {
+            if (cell != 0) out += ',';
+            out += std::to_string(result[cell]);
         }
-        row["cells"] = std::move(cells);
-        nlohmann::ordered_json words = nlohmann::ordered_json::array();
+        out += "],\"cellWords\":[";
         for (int cell = CELL_LINE; cell <= CELL_SCHEDULE; ++cell) {
-            words.push_back(CellWord(cell, result));
+            out += cell == CELL_LINE ? "\"" : ",\"";
+            out += CellWord(cell, result);
+            out += '"';
         }
-        row["cellWords"] = std::move(words);
-        row["verdict"] = VerdictWord(result);
-        rows.push_back(std::move(row));
+        out += "],\"verdict\":\"";
+        out += VerdictWord(result);
+        out += "\"}";
     }
-    json["results"] = std::move(rows);
-    return JsonLine(json);
+    out += "]}";
+    return out;
 }
