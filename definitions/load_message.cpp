@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
 #include "definitions/text_expectations.h"
+#include "platform/placeholders.h"
 #include "platform/string_table.h"
 
 namespace {
@@ -71,23 +73,8 @@ enum : int {
 };
 
 // The text of `id` with %1.. replaced by the arguments.
-std::string Text(int id, const std::vector<std::string>& args = {}) {
-    const std::string& format = LoadResString(id);
-    std::string out;
-    out.reserve(format.size() + 32);
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] >= '1' &&
-            format[i + 1] <= '9') {
-            std::size_t n = static_cast<std::size_t>(format[i + 1] - '1');
-            if (n < args.size()) {
-                out += args[n];
-            }
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
+std::string Text(int id, std::initializer_list<std::string> args = {}) {
+    return FormatInserts(LoadResString(id), args);
 }
 
 std::string Num(long long n) { return std::to_string(n); }
