@@ -346,7 +346,7 @@ int RunCheck(const Args& args) {
         return UsageError("check: unexpected argument '" + options.rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
+    if (int status = LoadTableOption(tableOption, table, options.json); status != EXIT_OK) {
         return status;
     }
 

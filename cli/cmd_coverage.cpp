@@ -185,7 +185,7 @@ int RunCoverage(const Args& args) {
         return UsageError("coverage: unexpected argument '" + rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
+    if (int status = LoadTableOption(tableOption, table, json); status != EXIT_OK) {
         return status;
     }
     std::unique_ptr<CorpusStream> corpus;

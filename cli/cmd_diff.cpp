@@ -77,8 +77,8 @@ int RunDiff(const Args& args) {
     }
     TableLoad oldTable;
     TableLoad newTable;
-    if (int status = LoadTableOption(oldOption, oldTable); status != EXIT_OK) return status;
-    if (int status = LoadTableOption(newOption, newTable); status != EXIT_OK) return status;
+    if (int status = LoadTableOption(oldOption, oldTable, json); status != EXIT_OK) return status;
+    if (int status = LoadTableOption(newOption, newTable, json); status != EXIT_OK) return status;
     std::unique_ptr<CorpusStream> corpus;
     if (int status = ReadCorpus(requests, corpus); status != EXIT_OK) {
         return status;

@@ -59,7 +59,7 @@ int RunExplain(const Args& args) {
         return status;
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
+    if (int status = LoadTableOption(tableOption, table, json); status != EXIT_OK) {
         return status;
     }
     LineExplanation explanation;

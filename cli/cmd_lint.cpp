@@ -38,7 +38,7 @@ int RunLint(const Args& args) {
         return UsageError("lint: unexpected argument '" + rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
+    if (int status = LoadTableOption(tableOption, table, json); status != EXIT_OK) {
         return status;
     }
     const std::vector<LintFinding> findings = LintTable(*table.table, pattern::CompileConfig{ActiveCodePage()});

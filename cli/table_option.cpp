@@ -1,14 +1,17 @@
 #include "cli/table_option.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 
+#include "cli/cli_support.h"
 #include "cli/global_options.h"
 #include "session/app_state.h"
 
 #include "definitions/csv_reader.h"
 #include "definitions/load_message.h"
 #include "definitions/text_reader.h"
+#include "platform/codepage.h"
 #include "platform/string_table.h"
 
 namespace {
@@ -68,7 +71,24 @@ bool ProductDefinitionFile(std::string& path) {
 
 int LoadFailureMessageId(bool csv, int code) { return LoadCodeMessageId(csv, code); }
 
-int LoadTableOption(const TableOption& option, TableLoad& load) {
+std::string TableFailureJson(const std::string& file, bool csv, const TableLoad& load) {
+    nlohmann::ordered_json error;
+    error["file"] = ToUtf8(file);
+    const LoadFault& f = load.fault;
+    if (f.line > 0) error["line"] = f.line;
+    if (f.row > 0) error["row"] = f.row;
+    if (f.column > 0) error["column"] = f.column;
+    if (!f.keyword.empty() && !csv) error["keyword"] = ToUtf8(f.keyword);
+    error["readerCode"] = load.code;
+    const std::string where = DescribeLoadFault(file, load);
+    if (!where.empty()) error["message"] = ToUtf8(where);
+    error["readerMessage"] = ToUtf8(LoadResString(LoadCodeMessageId(csv, load.code)));
+    nlohmann::ordered_json line;
+    line["error"] = std::move(error);
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+int LoadTableOption(const TableOption& option, TableLoad& load, bool json) {
     std::string file;
     switch (option.source) {
         case TableSource::Dir:
@@ -102,6 +122,9 @@ int LoadTableOption(const TableOption& option, TableLoad& load) {
     std::fprintf(stderr, "vexorin-check: %s\n", DescribeLoadCode(file, csv, load.code).c_str());
     for (const std::string& detail : load.details) {
         std::fprintf(stderr, "%s\n", detail.c_str());
+    }
+    if (json) {
+        WriteStdout(TableFailureJson(file, csv, load));
     }
     load.table.reset();
     return EXIT_LOAD;

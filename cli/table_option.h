@@ -25,9 +25,17 @@ bool ProductDefinitionFile(std::string& path);
 // The number of the message shown for a failed load with reader code `code`.
 int LoadFailureMessageId(bool csv, int code);
 
-// Loads the table. On failure writes to stderr the message for the reader's
-// code, "reader code: N" and the reader's detail, and returns EXIT_LOAD;
-// returns EXIT_OK with `load` holding the table otherwise.
-int LoadTableOption(const TableOption& option, TableLoad& load);
+// Loads the table. On failure writes to stderr where and why
+// ("vexorin-check: FILE:LINE: ..."), the message for the reader's code with
+// the code, and the reader's detail texts, and returns EXIT_LOAD; with
+// `json` (a command run with --json) it also writes the failure as one JSON
+// line to stdout (TableFailureJson). Returns EXIT_OK with `load` holding the
+// table otherwise.
+int LoadTableOption(const TableOption& option, TableLoad& load, bool json = false);
+
+// The JSON line of a failed load: {"error": {"file", "line", "row", "column",
+// "keyword", "readerCode", "message", "readerMessage"}}, texts in UTF-8; the
+// fields a reader did not note are left out.
+std::string TableFailureJson(const std::string& file, bool csv, const TableLoad& load);
 
 inline bool IsCsv(const TableOption& option) { return option.source == TableSource::Csv; }

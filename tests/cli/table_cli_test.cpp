@@ -145,6 +145,38 @@ TEST(TableCli, FailedLoadsShowTheMessageTheCodeAndTheLine) {
                           corrupted + ": 条件の定義ファイルが壊れています。 (読み込みコード -5)\n");
 }
 
+// With --json the failure is also one JSON line on stdout, with the reader's
+// code and where it stopped.
+TEST(TableCli, FailedLoadWithJsonIsAJsonLine) {
+    TempDir dir;
+    const std::string corrupted = dir.Write("bad", kCorrupted);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"lint", "--text", corrupted, "--json"},
+          {"check", "--text", corrupted, "--message", "x", "--json"},
+          {"explain", "--text", corrupted, "--message", "x", "--line", "1", "--json"}}) {
+        ProcessResult r = Tool(args);
+        EXPECT_EQ(r.status, 3) << args[0];
+        const nlohmann::json line = nlohmann::json::parse(r.out);
+        const nlohmann::json& error = line["error"];
+        EXPECT_EQ(error["file"], corrupted);
+        EXPECT_EQ(error["line"], 4);
+        EXPECT_EQ(error["keyword"], "DEFFLAG");
+        EXPECT_EQ(error["readerCode"], -5);
+        EXPECT_EQ(error["readerMessage"], "The definition file for conditions is corrupted.");
+        EXPECT_EQ(error["message"], corrupted +
+                                        ":4: DEFFLAG on the definition level: expected a "
+                                        "number from 0 to 1; found \"7\"");
+    }
+    // A CSV file gives its row and column.
+    const std::string csv = dir.Write("bad.csv", "cvl=6.0\nV3.00\nx\n");
+    ProcessResult r = Tool({"lint", "--csv", csv, "--json"});
+    const nlohmann::json error = nlohmann::json::parse(r.out)["error"];
+    EXPECT_EQ(error["line"], 3);
+    EXPECT_EQ(error["row"], 1);
+    EXPECT_EQ(error["column"], 1);
+    EXPECT_EQ(error["readerCode"], -5);
+}
+
 TEST(TableCli, CsvFailureUsesTheCsvMessages) {
     TempDir dir;
     const std::string missing = dir.path() + "/missing.csv";
