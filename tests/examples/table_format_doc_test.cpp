@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "definitions/csv_reader.h"
+#include "definitions/load_message.h"
 #include "definitions/text_reader.h"
+#include "platform/string_table.h"
 
 namespace {
 
@@ -119,6 +121,32 @@ TEST(TableFormatDoc, CsvContinuationRowAddsARecipient) {
         }
         ADD_FAILURE() << "no mail action in definition 20";
     }
+}
+
+// The error the page shows is the one the tool prints for its example with
+// the mail address's length miscounted.
+TEST(TableFormatDoc, TheErrorShownIsTheErrorPrinted) {
+    SetResourceLanguage(UiLanguage::English);
+    std::vector<Example> examples = DocumentExamples();
+    ASSERT_GE(examples.size(), 2u);
+    std::string text = examples[1].text;
+    const std::string good = "ADDR 2 2 15 pay@example.com";
+    const std::size_t at = text.find(good);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, good.size(), "ADDR 2 2 16 pay@example.com");
+    const std::string path = WriteTemp(text);
+    TableLoad load = ReadTextDefinitionFile(path);
+    std::remove(path.c_str());
+    ASSERT_LT(load.code, 0);
+
+    std::ifstream in(std::string(VEXORIN_SOURCE_DIR) + "/docs/table-format.md");
+    std::vector<std::string> shown;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("    vexorin-check: shop/abevtact", 0) == 0) shown.push_back(line.substr(4));
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "vexorin-check: " + DescribeLoadFault("shop/abevtact", load));
+    EXPECT_EQ(shown[1], "vexorin-check: " + DescribeLoadCode("shop/abevtact", false, load.code));
 }
 
 // The Japanese page carries the same example files, byte for byte.
