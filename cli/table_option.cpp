@@ -21,7 +21,9 @@ constexpr int kMsgDefinitionNotFound = 61448;
 // The name of the text definition file in a directory.
 constexpr char kTextFileName[] = "abevtact";
 
-void PrintMessage(int id) { std::fprintf(stderr, "%s\n", LoadResString(id).c_str()); }
+void PrintMessage(int id) {
+    std::fprintf(stderr, "vexorin-check: %s\n", LoadResString(id).c_str());
+}
 
 }  // namespace
 

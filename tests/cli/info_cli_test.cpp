@@ -137,7 +137,7 @@ TEST_F(InfoCli, ProductOptionReadsTheInstalledDefinition) {
     env["VEXORIN_STANDIN_CHKUSER"] = "0";
     ProcessResult refused = Run({"stats", "--product"});
     EXPECT_EQ(refused.status, 3);
-    EXPECT_EQ(refused.err, "Could not find the specified definition file.\n");
+    EXPECT_EQ(refused.err, "vexorin-check: Could not find the specified definition file.\n");
 }
 
 TEST_F(InfoCli, AMalformedRegistryNeverStopsTheProgram) {

@@ -127,7 +127,7 @@ TEST(TableCli, FailedLoadsShowTheMessageTheCodeAndTheLine) {
          "vexorin-check: " + dir.path() +
              "/empty: the file is empty\nvexorin-check: " + dir.path() +
              "/empty: Failed to open the definition file for conditions. (reader code -2)\n"},
-        {{"dump", "--product"}, "Could not find the specified definition file.\n"},
+        {{"dump", "--product"}, "vexorin-check: Could not find the specified definition file.\n"},
     };
     for (const Case& c : cases) {
         ProcessResult r = Tool(c.args);
