@@ -12,6 +12,8 @@
 #include <memory>
 #include <string_view>
 
+struct LoadFault;
+
 // Whether a keyword is `word`. Lengths and first bytes rule out almost every
 // candidate before the whole keywords are compared.
 inline bool KeywordIs(std::string_view keyword, std::string_view word) {
@@ -65,8 +67,8 @@ public:
 
     // Where the section readers note why they stopped (see text_fault.h);
     // null: nobody asked.
-    void SetFaultNote(struct LoadFault* note) { note_ = note; }
-    struct LoadFault* FaultNote() const { return note_; }
+    void SetFaultNote(LoadFault* note) { note_ = note; }
+    LoadFault* FaultNote() const { return note_; }
 
 private:
     // Reads the next line; with blank, also the offset of its first blank
@@ -84,7 +86,7 @@ private:
     bool ended_;
     int lineNumber_ = 0;
     std::string_view last_;
-    struct LoadFault* note_ = nullptr;
+    LoadFault* note_ = nullptr;
     // Streaming only.
     ReadBlock read_ = nullptr;
     void* context_ = nullptr;
