@@ -37,6 +37,8 @@ constexpr char kChunkSignature[8] = {'E', 'l', 'f', 'C', 'h', 'n', 'k', '\0'};
 constexpr std::uint32_t kRecordSignature = 0x00002a2a;
 
 // Chunk header fields.
+constexpr std::size_t kChunkFirstRecordNumber = 8;
+constexpr std::size_t kChunkLastRecordNumber = 16;
 constexpr std::size_t kChunkLastRecordId = 32;
 constexpr std::size_t kChunkFreeSpace = 48;
 constexpr std::size_t kChunkHeaderCrc = 124;
@@ -70,6 +72,17 @@ bool ChunkHeaderValid(const std::string& chunk) {
     std::uint32_t crc = EvtxCrc32(chunk.data(), 120);
     crc = EvtxCrc32(chunk.data() + 128, kEvtxChunkHeaderSize - 128, crc);
     return crc == stored;
+}
+
+// The number of records a trusted chunk header says the chunk holds; 0 when
+// its range cannot be true of a 64 KiB chunk.
+std::uint64_t HeaderRecordCount(const std::string& chunk) {
+    const std::uint64_t first = Le64(chunk.data() + kChunkFirstRecordNumber);
+    const std::uint64_t last = Le64(chunk.data() + kChunkLastRecordNumber);
+    if (last < first || last - first >= (kEvtxChunkSize - kEvtxChunkHeaderSize) / kMinRecord) {
+        return 0;
+    }
+    return last - first + 1;
 }
 
 bool PlausibleRecord(const std::string& chunk, std::size_t at) {
@@ -286,12 +299,17 @@ EvtxFile::~EvtxFile() = default;
 
 EvtxOpenStatus EvtxFile::Open(const std::string& path, std::unique_ptr<EvtxFile>& file) {
     file.reset();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a FIFO (which would wait for a writer) is
+    // refused by the check below rather than hanging the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return EvtxOpenStatus::CannotRead;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return EvtxOpenStatus::CannotRead;
+    }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
     auto source = std::make_unique<DescriptorSource>(fd, static_cast<std::uint64_t>(info.st_size));
     char head[sizeof kFileSignature];
@@ -384,14 +402,18 @@ void EvtxFile::Index() {
         chunk.resize(
             static_cast<std::size_t>(std::min<std::uint64_t>(kEvtxChunkHeaderSize, size - offset)));
         std::uint64_t newest = 0;
+        std::uint64_t records = 0;
         if (source_->Read(offset, chunk.data(), chunk.size()) && ChunkHeaderValid(chunk)) {
             newest = Le64(chunk.data() + kChunkLastRecordId);
+            records = HeaderRecordCount(chunk);
         } else if (ReadChunk(offset, chunk)) {
-            for (const Span& s : Frame(chunk, nullptr)) {
+            const std::vector<Span> spans = Frame(chunk, nullptr);
+            for (const Span& s : spans) {
                 newest = std::max(newest, Le64(chunk.data() + s.at + kRecordId));
             }
+            records = spans.size();
         }
-        chunks_.push_back(ChunkInfo{offset, newest});
+        chunks_.push_back(ChunkInfo{offset, newest, records});
     }
     std::stable_sort(chunks_.begin(), chunks_.end(), [](const ChunkInfo& a, const ChunkInfo& b) {
         return a.newestId > b.newestId;
@@ -411,21 +433,44 @@ std::uint64_t EvtxFile::FramedRecords() {
     return framed_;
 }
 
+void EvtxFile::SettleChunk() {
+    // A damaged chunk held what its header says, of which only the records
+    // handed out were read; where the header says nothing, each stretch
+    // that could not be framed and each record that could not be decoded
+    // counts once.
+    std::uint64_t lost = current_.damaged + current_.undecoded;
+    if (current_.damaged > 0 && current_.records > current_.delivered) {
+        lost = std::max(lost, current_.records - current_.delivered);
+    }
+    skipped_ += lost;
+    current_ = ChunkTally{};
+}
+
 bool EvtxFile::Next(EvtxEvent& event) {
     if (!indexed_) Index();
     for (;;) {
         if (nextSpan_ == 0) {
+            SettleChunk();
             decoder_.reset();
             spans_.clear();
             if (nextChunk_ >= chunks_.size()) {
                 std::string().swap(chunk_);
                 return false;
             }
-            if (!ReadChunk(chunks_[nextChunk_++].offset, chunk_)) {
-                ++skipped_;
+            const ChunkInfo& info = chunks_[nextChunk_++];
+            if (!ReadChunk(info.offset, chunk_)) {
+                // Gone since the file was opened (cut while it is read):
+                // what its header said it held is lost, or the whole chunk
+                // when that was never known.
+                if (info.records > 0) {
+                    skipped_ += info.records;
+                } else {
+                    ++unreadChunks_;
+                }
                 continue;
             }
-            spans_ = Frame(chunk_, &skipped_);
+            current_.records = info.records;
+            spans_ = Frame(chunk_, &current_.damaged);
             nextSpan_ = spans_.size();
             decoder_ = std::make_unique<BinXmlDecoder>(chunk_);
             continue;
@@ -438,8 +483,9 @@ bool EvtxFile::Next(EvtxEvent& event) {
             event.recordId = Le64(chunk_.data() + span.at + kRecordId);
             event.writtenFileTime = Le64(chunk_.data() + span.at + kRecordWritten);
             if (event.createdFileTime == 0) event.createdFileTime = event.writtenFileTime;
+            ++current_.delivered;
             return true;
         }
-        ++skipped_;
+        ++current_.undecoded;
     }
 }

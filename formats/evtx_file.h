@@ -82,8 +82,14 @@ public:
     // cannot be read are skipped and counted.
     bool Next(EvtxEvent& event);
 
-    // Records (or stretches of a chunk) skipped so far as unreadable.
+    // Records skipped so far as unreadable: of a damaged chunk, what its
+    // header says it held less what was read of it; where no header tells,
+    // each stretch that could not be framed counts once. Complete once Next
+    // has returned false.
     std::uint64_t Skipped() const { return skipped_; }
+    // Chunks that could not be read at all and whose header was never read
+    // either, so that nothing tells how many records they held.
+    std::uint64_t UnreadChunks() const { return unreadChunks_; }
 
     // Where the bytes come from: a file or bytes in memory.
     struct Source;
@@ -92,6 +98,14 @@ private:
     struct ChunkInfo {
         std::uint64_t offset;
         std::uint64_t newestId;
+        std::uint64_t records;  // what the header says it holds, else what it frames; 0: unknown
+    };
+    // The chunk being read.
+    struct ChunkTally {
+        std::uint64_t records = 0;    // ChunkInfo::records
+        std::uint64_t damaged = 0;    // stretches that could not be framed
+        std::uint64_t undecoded = 0;  // framed records that did not decode
+        std::uint64_t delivered = 0;  // events handed out
     };
     struct Span {
         std::size_t at;
@@ -103,6 +117,8 @@ private:
     // Frames the records of a chunk; counts what cannot be framed in `skipped`.
     std::vector<Span> Frame(const std::string& chunk, std::uint64_t* skipped) const;
     void Index();
+    // Adds what the chunk just read lost to the skipped records.
+    void SettleChunk();
 
     std::unique_ptr<Source> source_;
     bool indexed_ = false;
@@ -114,5 +130,7 @@ private:
     std::vector<Span> spans_;
     std::size_t nextSpan_ = 0;  // spans_ are handed out from the back
     std::unique_ptr<BinXmlDecoder> decoder_;
+    ChunkTally current_;
     std::uint64_t skipped_ = 0;
+    std::uint64_t unreadChunks_ = 0;
 };

@@ -12,7 +12,7 @@
 class MessageSink;
 
 struct ReadNotice {
-    static constexpr std::size_t kInsertLimit = 31;
+    static constexpr std::size_t kInsertLimit = 255;  // a file name
 
     int stringId = 0;
     // Put in for the first "%s" of the text; at most kInsertLimit bytes.

@@ -256,10 +256,14 @@ TEST_F(EvtxSourceTest, FilesThatCannotBeReadAndDamagedRecords) {
     EXPECT_TRUE(none->empty());
     EXPECT_TRUE(sink.ids.empty());
     EvtxFileReader mixed(dir.path(), std::nullopt, Environment(""));
-    auto read = ReadAll(mixed);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->size(), 2u);  // damaged.evtx; other.evtx is no .evtx file
-    EXPECT_EQ(sink.ids, (std::vector<int>{32400, 32401}));
+    SourceRead read = mixed.Read();
+    ASSERT_NE(read.list, nullptr);
+    EXPECT_EQ(read.list->size(), 2u);  // damaged.evtx; other.evtx is no .evtx file
+    // The notice of a file in a folder names it.
+    ASSERT_EQ(read.notices.size(), 2u);
+    EXPECT_EQ(read.notices[0].stringId, 32404);
+    EXPECT_EQ(read.notices[0].Insert(), "other.evtx");
+    EXPECT_EQ(read.notices[1].stringId, 32401);
 }
 
 }  // namespace
