@@ -179,8 +179,11 @@ std::uint32_t FileTimeToEpochSeconds(std::uint64_t fileTime) {
 bool EvtxEventFromXml(const BinXmlElement& root, EvtxEvent& event) {
     const BinXmlElement* ev = root.Child("Event");
     if (ev == nullptr) return false;
+    // An event whose template values are all null may leave out its whole
+    // System part along with them: it is still an event, of empty fields.
+    static const BinXmlElement kNoSystem;
     const BinXmlElement* system = ev->Child("System");
-    if (system == nullptr) return false;
+    if (system == nullptr) system = &kNoSystem;
 
     if (const BinXmlElement* provider = system->Child("Provider")) {
         const BinXmlAttribute* sourceName = provider->Attribute("EventSourceName");

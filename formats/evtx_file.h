@@ -53,7 +53,8 @@ std::uint32_t EvtxCrc32(const char* data, std::size_t size, std::uint32_t crc = 
 std::uint32_t FileTimeToEpochSeconds(std::uint64_t fileTime);
 
 // The classic fields of a decoded event (the element tree of one record).
-// False when it is not an Event with a System part.
+// False when it is not an Event; an Event without a System part has empty
+// fields.
 bool EvtxEventFromXml(const BinXmlElement& root, EvtxEvent& event);
 
 enum class EvtxOpenStatus {
