@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/global_options.h"
+#include "platform/string_table.h"
 #include "vexorin_version.h"
 
 namespace {
@@ -34,7 +36,11 @@ const char kUsage[] =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+constexpr int kOutOfMemory = 32002;  // "Out of memory. The process is aborted."
+
+// Memory that runs out anywhere ends the command as a failure, never as a
+// success or an abort.
+int main(int argc, char** argv) try {
     Args args(argv + 1, argv + argc);
     GlobalOptions globals;
     std::string error;
@@ -76,4 +82,8 @@ int main(int argc, char** argv) {
     if (command == "coverage") return RunCoverage(args);
     if (command == "diff") return RunDiff(args);
     return UsageError("unknown command '" + command + "' (see --help)");
+} catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", LoadResString(kOutOfMemory).c_str());
+    return EXIT_LOAD;
 }
