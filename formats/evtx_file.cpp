@@ -261,7 +261,7 @@ struct EvtxFile::Source {
     virtual ~Source() = default;
     virtual std::uint64_t Size() const = 0;
     // Reads `size` bytes at `offset`; false when they cannot all be read.
-    virtual bool Read(std::uint64_t offset, char* out, std::size_t size) = 0;
+    virtual bool Read(std::uint64_t offset, char* out, std::size_t size) const = 0;
 };
 
 namespace {
@@ -270,7 +270,7 @@ struct DescriptorSource final : EvtxFile::Source {
     DescriptorSource(int fd, std::uint64_t size) : fd(fd), size(size) {}
     ~DescriptorSource() override { ::close(fd); }
     std::uint64_t Size() const override { return size; }
-    bool Read(std::uint64_t offset, char* out, std::size_t n) override {
+    bool Read(std::uint64_t offset, char* out, std::size_t n) const override {
         std::size_t done = 0;
         while (done < n) {
             const ssize_t got =
@@ -287,7 +287,7 @@ struct DescriptorSource final : EvtxFile::Source {
 struct BytesSource final : EvtxFile::Source {
     explicit BytesSource(std::string b) : bytes(std::move(b)) {}
     std::uint64_t Size() const override { return bytes.size(); }
-    bool Read(std::uint64_t offset, char* out, std::size_t n) override {
+    bool Read(std::uint64_t offset, char* out, std::size_t n) const override {
         if (offset > bytes.size() || n > bytes.size() - offset) return false;
         std::memcpy(out, bytes.data() + offset, n);
         return true;
@@ -331,7 +331,7 @@ EvtxOpenStatus EvtxFile::FromBytes(std::string bytes, std::unique_ptr<EvtxFile>&
     return EvtxOpenStatus::Ok;
 }
 
-bool EvtxFile::ReadChunk(std::uint64_t offset, std::string& chunk) {
+bool EvtxFile::ReadChunk(std::uint64_t offset, std::string& chunk) const {
     const std::uint64_t size = source_->Size();
     if (offset >= size) return false;
     chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kEvtxChunkSize, size - offset)));
@@ -436,59 +436,68 @@ std::uint64_t EvtxFile::FramedRecords() {
     return framed_;
 }
 
-void EvtxFile::SettleChunk() {
-    // A damaged chunk held what its header says, of which only the records
-    // handed out were read; where the header says nothing, each stretch
-    // that could not be framed and each record that could not be decoded
-    // counts once.
-    std::uint64_t lost = current_.damaged + current_.undecoded;
-    if (current_.damaged > 0 && current_.records > current_.delivered) {
-        lost = std::max(lost, current_.records - current_.delivered);
+std::size_t EvtxFile::Chunks() {
+    if (!indexed_) Index();
+    return chunks_.size();
+}
+
+EvtxChunkEvents EvtxFile::ReadChunkEvents(std::size_t index) const {
+    EvtxChunkEvents read;
+    if (index >= chunks_.size()) return read;
+    const ChunkInfo& info = chunks_[index];
+    std::string chunk;
+    if (!ReadChunk(info.offset, chunk)) {
+        // Gone since the file was opened (cut while it is read): what its
+        // header said it held is lost, or the whole chunk when that was
+        // never known.
+        if (info.records > 0) {
+            read.skipped = info.records;
+        } else {
+            read.unreadChunks = 1;
+        }
+        return read;
     }
-    skipped_ += lost;
-    current_ = ChunkTally{};
+    std::uint64_t damaged = 0;  // stretches that could not be framed
+    const std::vector<Span> spans = Frame(chunk, &damaged);
+    BinXmlDecoder decoder(chunk);
+    std::uint64_t undecoded = 0;
+    read.events.reserve(spans.size());
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+        BinXmlElement root;
+        EvtxEvent event;
+        if (decoder.Decode(span->at + kRecordEvent, span->at + span->size - 4, root) &&
+            EvtxEventFromXml(root, event)) {
+            event.recordId = Le64(chunk.data() + span->at + kRecordId);
+            event.writtenFileTime = Le64(chunk.data() + span->at + kRecordWritten);
+            if (event.createdFileTime == 0) event.createdFileTime = event.writtenFileTime;
+            read.events.push_back(std::move(event));
+        } else {
+            ++undecoded;
+        }
+    }
+    // A damaged chunk held what its header says, of which only the events
+    // read were read; where the header says nothing, each stretch that could
+    // not be framed and each record that could not be decoded counts once.
+    read.skipped = damaged + undecoded;
+    if (damaged > 0 && info.records > read.events.size()) {
+        read.skipped = std::max<std::uint64_t>(read.skipped, info.records - read.events.size());
+    }
+    return read;
 }
 
 bool EvtxFile::Next(EvtxEvent& event) {
     if (!indexed_) Index();
-    for (;;) {
-        if (nextSpan_ == 0) {
-            SettleChunk();
-            decoder_.reset();
-            spans_.clear();
-            if (nextChunk_ >= chunks_.size()) {
-                std::string().swap(chunk_);
-                return false;
-            }
-            const ChunkInfo& info = chunks_[nextChunk_++];
-            if (!ReadChunk(info.offset, chunk_)) {
-                // Gone since the file was opened (cut while it is read):
-                // what its header said it held is lost, or the whole chunk
-                // when that was never known.
-                if (info.records > 0) {
-                    skipped_ += info.records;
-                } else {
-                    ++unreadChunks_;
-                }
-                continue;
-            }
-            current_.records = info.records;
-            spans_ = Frame(chunk_, &current_.damaged);
-            nextSpan_ = spans_.size();
-            decoder_ = std::make_unique<BinXmlDecoder>(chunk_);
-            continue;
+    while (nextEvent_ >= pending_.events.size()) {
+        if (nextChunk_ >= chunks_.size()) {
+            pending_ = EvtxChunkEvents{};
+            nextEvent_ = 0;
+            return false;
         }
-        const Span span = spans_[--nextSpan_];
-        BinXmlElement root;
-        event = EvtxEvent{};
-        if (decoder_->Decode(span.at + kRecordEvent, span.at + span.size - 4, root) &&
-            EvtxEventFromXml(root, event)) {
-            event.recordId = Le64(chunk_.data() + span.at + kRecordId);
-            event.writtenFileTime = Le64(chunk_.data() + span.at + kRecordWritten);
-            if (event.createdFileTime == 0) event.createdFileTime = event.writtenFileTime;
-            ++current_.delivered;
-            return true;
-        }
-        ++current_.undecoded;
+        pending_ = ReadChunkEvents(nextChunk_++);
+        nextEvent_ = 0;
+        skipped_ += pending_.skipped;
+        unreadChunks_ += pending_.unreadChunks;
     }
+    event = std::move(pending_.events[nextEvent_++]);
+    return true;
 }

@@ -57,6 +57,13 @@ std::uint32_t FileTimeToEpochSeconds(std::uint64_t fileTime);
 // fields.
 bool EvtxEventFromXml(const BinXmlElement& root, EvtxEvent& event);
 
+// The events of one chunk, newest first, and what it lost.
+struct EvtxChunkEvents {
+    std::vector<EvtxEvent> events;
+    std::uint64_t skipped = 0;       // as EvtxFile::Skipped counts them
+    std::uint64_t unreadChunks = 0;  // 1 when the chunk could not be read at all
+};
+
 enum class EvtxOpenStatus {
     Ok,
     CannotRead,  // the file cannot be opened or read
@@ -83,6 +90,13 @@ public:
     // cannot be read are skipped and counted.
     bool Next(EvtxEvent& event);
 
+    // The chunks in reading order (newest first), for reading them apart:
+    // ReadChunkEvents(0) to ReadChunkEvents(Chunks() - 1) give what Next
+    // gives, in the same order. Once Chunks() has been called, any number of
+    // threads may read chunks at once (the file is read with pread).
+    std::size_t Chunks();
+    EvtxChunkEvents ReadChunkEvents(std::size_t index) const;
+
     // Records skipped so far as unreadable: of a damaged chunk, what its
     // header says it held less what was read of it; where no header tells,
     // each stretch that could not be framed counts once. Complete once Next
@@ -101,25 +115,17 @@ private:
         std::uint64_t newestId;
         std::uint64_t records;  // what the header says it holds, else what it frames; 0: unknown
     };
-    // The chunk being read.
-    struct ChunkTally {
-        std::uint64_t records = 0;    // ChunkInfo::records
-        std::uint64_t damaged = 0;    // stretches that could not be framed
-        std::uint64_t undecoded = 0;  // framed records that did not decode
-        std::uint64_t delivered = 0;  // events handed out
-    };
+
     struct Span {
         std::size_t at;
         std::size_t size;
     };
 
     explicit EvtxFile(std::unique_ptr<Source> source);
-    bool ReadChunk(std::uint64_t offset, std::string& chunk);
+    bool ReadChunk(std::uint64_t offset, std::string& chunk) const;
     // Frames the records of a chunk; counts what cannot be framed in `skipped`.
     std::vector<Span> Frame(const std::string& chunk, std::uint64_t* skipped) const;
     void Index();
-    // Adds what the chunk just read lost to the skipped records.
-    void SettleChunk();
 
     std::unique_ptr<Source> source_;
     bool indexed_ = false;
@@ -127,11 +133,8 @@ private:
     std::uint64_t framed_ = 0;
     std::vector<ChunkInfo> chunks_;  // newest first
     std::size_t nextChunk_ = 0;
-    std::string chunk_;  // the chunk being read
-    std::vector<Span> spans_;
-    std::size_t nextSpan_ = 0;  // spans_ are handed out from the back
-    std::unique_ptr<BinXmlDecoder> decoder_;
-    ChunkTally current_;
+    EvtxChunkEvents pending_;  // of the chunk Next is handing out
+    std::size_t nextEvent_ = 0;
     std::uint64_t skipped_ = 0;
     std::uint64_t unreadChunks_ = 0;
 };

@@ -26,11 +26,6 @@ namespace {
 
 constexpr std::size_t kMaxStrings = 200;
 constexpr int IDS_DATA_LABEL = 31220;
-// Messages a worker may have ready for one file before it waits for the
-// reading to take them: bounds the memory of a folder read in parallel.
-constexpr std::size_t kQueueLimit = 1024;
-// Messages a worker hands over at once.
-constexpr std::size_t kHandOver = 64;
 
 bool IsFolder(const std::string& path) {
     struct stat info {};
@@ -91,28 +86,12 @@ private:
     std::map<std::string, std::unique_ptr<EventLogMessageMaker>> makers_;
 };
 
-// The messages of one open file, newest first. False at the end, with the
-// tally complete. May throw std::bad_alloc.
-bool NextOfFile(EvtxFile& file, Makers& makers, FileTally& tally,
-                std::unique_ptr<CCheckMessage>& message) {
-    EvtxEvent event;
-    while (file.Next(event)) {
-        if (event.strings.size() > kMaxStrings) {
-            ++tally.tooManyStrings;
-            continue;
-        }
-        message = makers.Make(event);
-        return true;
-    }
-    tally.skipped += file.Skipped();
-    tally.unreadChunks += file.UnreadChunks();
-    return false;
-}
-
-// The events of the files, one file after the other. With workers, files
-// ahead of the one being handed out are read meanwhile, each into a queue of
-// its own, so that the messages come out in the same order as when one
-// thread reads them all.
+// The events of the files, one file after the other, each newest first.
+// Each chunk of a file is a piece of work of its own: with workers, the
+// chunks ahead of the one being handed out (of the same file or the next
+// ones) are read and made into messages meanwhile, a few per worker, so
+// that every core is busy while memory stays bounded, and the messages come
+// out in the same order as when one thread reads them all.
 class EvtxRecordSource final : public RecordSource {
 public:
     EvtxRecordSource(std::vector<std::string> files, std::unique_ptr<EvtxFile> first,
@@ -120,21 +99,20 @@ public:
         : files_(std::move(files)),
           inFolder_(inFolder),
           settings_(std::move(settings)),
-          makers_(settings_),
-          slots_(files_.size()) {
+          makers_(settings_) {
         if (first) {
-            // A file named on its own: read here, as it was opened.
-            slots_[0].claimed = true;
-            file_ = std::move(first);
-            claimed_ = 1;
+            // A file named on its own, opened already.
+            planned_ = std::shared_ptr<EvtxFile>(std::move(first));
+            plannedChunks_ = planned_->Chunks();
+            nextFile_ = 1;
         }
-        const std::size_t wanted = std::min<std::size_t>(workers, files_.size() - claimed_);
-        if (wanted < 2) return;  // one file ahead at most: read here when its turn comes
-        for (std::size_t i = 0; i < wanted; ++i) {
+        if (workers < 2) return;  // read here, one chunk after the other
+        window_ = 4 * static_cast<std::size_t>(workers);
+        for (unsigned i = 0; i < workers; ++i) {
             try {
                 threads_.emplace_back([this] { Work(); });
             } catch (const std::system_error&) {
-                break;  // the files no worker takes are read here
+                break;  // the chunks no worker takes are read here
             }
         }
     }
@@ -144,72 +122,139 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
         }
-        changed_.notify_all();
+        work_.notify_all();
         for (std::thread& t : threads_) t.join();
     }
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
         for (;;) {
-            if (current_ >= files_.size()) {
+            if (nextReady_ < ready_.size()) {
+                message = std::move(ready_[nextReady_++]);
+                return RecordStep::Message;
+            }
+            ready_.clear();
+            nextReady_ = 0;
+            Plan();
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (items_.empty()) {
+                lock.unlock();
                 Finish(notices);
                 return RecordStep::End;
             }
-            if (file_) {
-                // A file this thread reads itself.
-                if (NextOfFile(*file_, makers_, tally_, message)) return RecordStep::Message;
-                file_.reset();
-                ++current_;
-                continue;
-            }
-            std::unique_lock<std::mutex> lock(mutex_);
-            Slot& slot = slots_[current_];
-            if (!slot.claimed) {
+            Item& front = items_.front();
+            if (nextClaim_ == taken_) {
                 // No worker has taken it: read it here.
-                slot.claimed = true;
+                ++nextClaim_;
                 lock.unlock();
-                const EvtxOpenStatus status = EvtxFile::Open(files_[current_], file_);
-                if (status != EvtxOpenStatus::Ok) {
-                    AddOpenNotice(notices, status, files_[current_]);
-                    ++current_;
-                }
-                continue;
+                Process(front, makers_);
+                lock.lock();
+            } else {
+                done_.wait(lock, [&] { return front.done; });
             }
-            changed_.wait(lock, [&] { return !slot.queue.empty() || slot.done; });
-            if (!slot.queue.empty()) {
-                const bool wasFull = slot.queue.size() >= kQueueLimit;
-                message = std::move(slot.queue.front());
-                slot.queue.pop_front();
-                if (wasFull) {
-                    lock.unlock();
-                    changed_.notify_all();
-                }
-                return RecordStep::Message;
-            }
-            // The worker is done with the file and everything is handed out.
-            const Slot done = std::move(slot);
+            Item item = std::move(front);
+            items_.pop_front();
+            ++taken_;
             lock.unlock();
-            ++current_;
-            if (done.outOfMemory) throw std::bad_alloc();
-            if (done.status != EvtxOpenStatus::Ok) {
-                AddOpenNotice(notices, done.status, files_[current_ - 1]);
-            }
-            tally_.Add(done.tally);
+            if (item.outOfMemory) throw std::bad_alloc();
+            if (item.status != EvtxOpenStatus::Ok) AddOpenNotice(notices, item.status, item.file);
+            tally_.Add(item.tally);
+            ready_ = std::move(item.messages);
         }
     }
 
 private:
-    struct Slot {
-        bool claimed = false;
+    // A chunk to read, or a file that could not be opened.
+    struct Item {
+        std::size_t file = 0;
+        EvtxOpenStatus status = EvtxOpenStatus::Ok;
+        std::shared_ptr<const EvtxFile> evtx;  // null when it could not be opened
+        std::size_t chunk = 0;
         bool done = false;
         bool outOfMemory = false;
-        EvtxOpenStatus status = EvtxOpenStatus::Ok;
-        std::deque<std::unique_ptr<CCheckMessage>> queue;
+        std::vector<std::unique_ptr<CCheckMessage>> messages;
         FileTally tally;
     };
 
-    void AddOpenNotice(ReadNotices& notices, EvtxOpenStatus status, const std::string& path) {
+    // Plans the next pieces of work, opening the next files as needed, up
+    // to the window ahead of the one being handed out.
+    void Plan() {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (items_.size() >= window_) return;
+            }
+            Item item;
+            if (planned_ && nextChunk_ < plannedChunks_) {
+                item.file = nextFile_ - 1;
+                item.evtx = planned_;
+                item.chunk = nextChunk_++;
+            } else if (nextFile_ < files_.size()) {
+                planned_.reset();
+                std::unique_ptr<EvtxFile> file;
+                item.file = nextFile_++;
+                item.status = EvtxFile::Open(files_[item.file], file);
+                if (item.status == EvtxOpenStatus::Ok) {
+                    planned_ = std::shared_ptr<EvtxFile>(std::move(file));
+                    plannedChunks_ = planned_->Chunks();  // reads the chunk headers
+                    nextChunk_ = 0;
+                    continue;
+                }
+            } else {
+                planned_.reset();
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                items_.push_back(std::move(item));
+            }
+            work_.notify_one();
+        }
+    }
+
+    // Reads the chunk of an item and makes its messages.
+    static void Process(Item& item, Makers& makers) {
+        if (!item.evtx) return;
+        try {
+            EvtxChunkEvents read = item.evtx->ReadChunkEvents(item.chunk);
+            item.tally.skipped = read.skipped;
+            item.tally.unreadChunks = read.unreadChunks;
+            item.messages.reserve(read.events.size());
+            for (const EvtxEvent& event : read.events) {
+                if (event.strings.size() > kMaxStrings) {
+                    ++item.tally.tooManyStrings;
+                    continue;
+                }
+                item.messages.push_back(makers.Make(event));
+            }
+        } catch (const std::bad_alloc&) {
+            item.messages.clear();
+            item.outOfMemory = true;
+        }
+        item.evtx.reset();
+    }
+
+    // A worker: reads the first planned chunk nobody has taken, and the next,
+    // until the reading ends.
+    void Work() {
+        Makers makers(settings_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return stop_ || nextClaim_ < taken_ + items_.size(); });
+            if (stop_) return;
+            const std::size_t claimed = nextClaim_++;
+            Item& item = items_[claimed - taken_];
+            lock.unlock();
+            Process(item, makers);
+            lock.lock();
+            item.done = true;
+            // Only the item handed out next is waited for.
+            if (claimed == taken_) done_.notify_one();
+        }
+    }
+
+    void AddOpenNotice(ReadNotices& notices, EvtxOpenStatus status, std::size_t file) {
         if (inFolder_) {
-            notices.Add(FolderOpenNotice(status), FileNameOfPath(path));
+            notices.Add(FolderOpenNotice(status), FileNameOfPath(files_[file]));
         } else {
             notices.Add(OpenNotice(status));
         }
@@ -227,78 +272,30 @@ private:
         }
     }
 
-    // A worker: takes the first file nobody has taken, reads it into its
-    // queue, and goes on with the next, until none is left.
-    void Work() {
-        Makers makers(settings_);
-        for (;;) {
-            std::size_t index = 0;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (stop_) return;
-                while (claimed_ < slots_.size() && slots_[claimed_].claimed) ++claimed_;
-                if (claimed_ >= slots_.size()) return;
-                index = claimed_++;
-                slots_[index].claimed = true;
-            }
-            ReadFile(index, makers);
-        }
-    }
-
-    void ReadFile(std::size_t index, Makers& makers) {
-        Slot& slot = slots_[index];
-        FileTally tally;
-        bool outOfMemory = false;
-        EvtxOpenStatus status = EvtxOpenStatus::Ok;
-        try {
-            std::unique_ptr<EvtxFile> file;
-            status = EvtxFile::Open(files_[index], file);
-            std::vector<std::unique_ptr<CCheckMessage>> ready;
-            ready.reserve(kHandOver);
-            bool more = status == EvtxOpenStatus::Ok;
-            while (more) {
-                std::unique_ptr<CCheckMessage> message;
-                more = NextOfFile(*file, makers, tally, message);
-                if (more) ready.push_back(std::move(message));
-                if (ready.size() < kHandOver && more) continue;
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [&] { return stop_ || slot.queue.size() < kQueueLimit; });
-                if (stop_) return;
-                const bool wasEmpty = slot.queue.empty();
-                for (auto& m : ready) slot.queue.push_back(std::move(m));
-                ready.clear();
-                if (wasEmpty) {
-                    lock.unlock();
-                    changed_.notify_all();
-                }
-            }
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            slot.done = true;
-            slot.status = status;
-            slot.outOfMemory = outOfMemory;
-            slot.tally = tally;
-        }
-        changed_.notify_all();
-    }
-
     const std::vector<std::string> files_;
     const bool inFolder_;
     const EventSettings settings_;
-    Makers makers_;  // of this thread
+    Makers makers_;  // of the reading thread
 
-    std::unique_ptr<EvtxFile> file_;  // a file this thread reads itself
-    std::size_t current_ = 0;         // the file being handed out
+    // Planning, by the reading thread only.
+    std::shared_ptr<EvtxFile> planned_;  // the file whose chunks are being planned
+    std::size_t plannedChunks_ = 0;
+    std::size_t nextChunk_ = 0;
+    std::size_t nextFile_ = 0;
+    std::size_t window_ = 1;
+
+    // Handing out, by the reading thread only.
+    std::vector<std::unique_ptr<CCheckMessage>> ready_;
+    std::size_t nextReady_ = 0;
     FileTally tally_;
     bool finished_ = false;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Slot> slots_;
-    std::size_t claimed_ = 0;  // no file before it is unclaimed
+    std::condition_variable work_;  // an item was planned, or the reading ends
+    std::condition_variable done_;  // the item handed out next is done
+    std::deque<Item> items_;     // planned, in reading order; the front is handed out next
+    std::size_t taken_ = 0;      // items handed out (popped) so far
+    std::size_t nextClaim_ = 0;  // the first item (counted as taken_ is) no one has claimed
     bool stop_ = false;
     std::vector<std::thread> threads_;
 };
