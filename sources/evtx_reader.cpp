@@ -25,6 +25,9 @@
 namespace {
 
 constexpr std::size_t kMaxStrings = 200;
+// The notices a reading keeps room for at its end: the files not named, the
+// records and chunks skipped, the events of too many strings.
+constexpr std::size_t kCountNotices = 4;
 constexpr int IDS_DATA_LABEL = 31220;
 
 bool IsFolder(const std::string& path) {
@@ -253,16 +256,21 @@ private:
     }
 
     void AddOpenNotice(ReadNotices& notices, EvtxOpenStatus status, std::size_t file) {
-        if (inFolder_) {
+        if (!inFolder_) {
+            notices.Add(OpenNotice(status));
+        } else if (notices.size() + kCountNotices < ReadNotices::kCapacity) {
             notices.Add(FolderOpenNotice(status), FileNameOfPath(files_[file]));
         } else {
-            notices.Add(OpenNotice(status));
+            ++unnamedFiles_;  // said in one notice at the end, with the counts
         }
     }
 
     void Finish(ReadNotices& notices) {
         if (finished_) return;
         finished_ = true;
+        if (unnamedFiles_ > 0) {
+            notices.Add(IDS_FOLDER_FILES_NOT_READ, std::to_string(unnamedFiles_));
+        }
         if (tally_.skipped > 0) notices.Add(IDS_RECORDS_SKIPPED, std::to_string(tally_.skipped));
         if (tally_.unreadChunks > 0) {
             notices.Add(IDS_CHUNKS_SKIPPED, std::to_string(tally_.unreadChunks));
@@ -288,6 +296,7 @@ private:
     std::vector<std::unique_ptr<CCheckMessage>> ready_;
     std::size_t nextReady_ = 0;
     FileTally tally_;
+    std::size_t unnamedFiles_ = 0;  // files that could not be read beyond those named
     bool finished_ = false;
 
     std::mutex mutex_;

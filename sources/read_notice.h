@@ -26,7 +26,7 @@ struct ReadNotice {
 // fault, so a few are all it can ever have.
 class ReadNotices {
 public:
-    static constexpr std::size_t kCapacity = 6;
+    static constexpr std::size_t kCapacity = 12;
 
     // Appends a notice (beyond the capacity, it is dropped).
     void Add(int stringId, std::string_view insert = {}) noexcept;

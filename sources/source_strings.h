@@ -27,7 +27,8 @@ enum SourceStringId : int {
     IDS_CHUNKS_SKIPPED = 32402,   // how many chunks could not be read at all
     IDS_FOLDER_CANNOT_OPEN_FILE = 32403,  // "%s": a file of a folder
     IDS_FOLDER_NOT_EVTX_FILE = 32404,     // "%s": a file of a folder
-    IDS_TOO_MANY_STRINGS = 32405,  // how many events with over 200 strings were skipped
+    IDS_TOO_MANY_STRINGS = 32405,
+    IDS_FOLDER_FILES_NOT_READ = 32406,  // files of a folder not read beyond those named  // how many events with over 200 strings were skipped
     IDS_NOT_A_MESSAGE_LINE = 32051,  // "%s": a line's number and what is wrong with it
     IDS_LINE_TOO_LONG = 32050,  // "%s": the line's number
 };

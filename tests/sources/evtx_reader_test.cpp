@@ -352,4 +352,24 @@ TEST_F(EvtxSourceTest, EventsOfTooManyStringsAreSkippedAndSaid) {
     EXPECT_EQ(r.notices[0], (std::pair<int, std::string>{32405, "1"}));
 }
 
+// However many files of a folder cannot be read, the notices at the end
+// (how many records were skipped) are never crowded out: past a few named
+// files the rest are counted in one notice.
+TEST_F(EvtxSourceTest, ManyUnreadableFilesOfAFolderAreCountedNotCrowdingOutTheEnd) {
+    for (int i = 0; i < 12; ++i) Write("not one", "bad" + std::to_string(10 + i) + ".evtx");
+    std::vector<testdata::EvtxRecordPlace> places;
+    std::string damaged = BuildEvtx(Numbered("D", 3), {}, &places);
+    damaged[places[1].offset + 28] = 0x77;
+    Write(damaged, "z.evtx");
+    EvtxFileReader reader(dir.path(), std::nullopt, Environment(""));
+    const Reading r = ReadWith(reader);
+    EXPECT_EQ(r.texts.size(), 2u);
+    const std::size_t named = ReadNotices::kCapacity - 4;
+    ASSERT_EQ(r.notices.size(), named + 2);
+    EXPECT_EQ(r.notices[0], (std::pair<int, std::string>{32404, "bad10.evtx"}));
+    EXPECT_EQ(r.notices[named],
+              (std::pair<int, std::string>{32406, std::to_string(12 - named)}));
+    EXPECT_EQ(r.notices[named + 1], (std::pair<int, std::string>{32401, "1"}));
+}
+
 }  // namespace
