@@ -36,35 +36,13 @@ const char kUsage[] =
 
 }  // namespace
 
+namespace {
+
 constexpr int kOutOfMemory = 32002;  // "Out of memory. The process is aborted."
 
 // Memory that runs out anywhere ends the command as a failure, never as a
 // success or an abort.
-int main(int argc, char** argv) try {
-    Args args(argv + 1, argv + argc);
-    GlobalOptions globals;
-    std::string error;
-    if (!ExtractGlobalOptions(args, globals, error)) {
-        return UsageError(error);
-    }
-    if (args.empty()) {
-        std::fputs(kUsage, stderr);
-        return EXIT_USAGE;
-    }
-    const std::string command = args.front();
-    args.erase(args.begin());
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(kUsage, stdout);
-        return EXIT_OK;
-    }
-    if (command == "--version") {
-        std::printf("vexorin-check %s\n", VEXORIN_VERSION);
-        return EXIT_OK;
-    }
-    ApplyGlobalOptions(globals);
-    static StderrMessageSink sink;
-    SetDefaultMessageSink(&sink);
-
+int Run(const std::string& command, const Args& args) try {
     if (const char* usage = CommandUsage(command);
         usage != nullptr && args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(usage, stdout);
@@ -86,4 +64,37 @@ int main(int argc, char** argv) try {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", LoadResString(kOutOfMemory).c_str());
     return EXIT_LOAD;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    KeepStandardStreamsOpen();
+    Args args(argv + 1, argv + argc);
+    GlobalOptions globals;
+    std::string error;
+    if (!ExtractGlobalOptions(args, globals, error)) {
+        return UsageError(error);
+    }
+    if (args.empty()) {
+        std::fputs(kUsage, stderr);
+        return EXIT_USAGE;
+    }
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kUsage, stdout);
+        return FinishStdout("help", EXIT_OK);
+    }
+    if (command == "--version") {
+        std::printf("vexorin-check %s\n", VEXORIN_VERSION);
+        return FinishStdout("--version", EXIT_OK);
+    }
+    ApplyGlobalOptions(globals);
+    static StderrMessageSink sink;
+    SetDefaultMessageSink(&sink);
+
+    // Every command's output is flushed and checked here, whatever the
+    // command checked itself.
+    return FinishStdout(command.c_str(), Run(command, args));
 }
