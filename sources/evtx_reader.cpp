@@ -57,7 +57,8 @@ struct EventSettings {
     EventLogEnvironment env;
 };
 
-// What the reading of one file found besides its messages.
+// What the reading of a chunk (or of the whole source) found besides its
+// messages.
 struct FileTally {
     std::uint64_t skipped = 0;         // records that could not be read
     std::uint64_t unreadChunks = 0;    // chunks that could not be read at all

@@ -5,8 +5,8 @@
 // from the message files that the registry names for the source under that
 // channel, and where the registry does not know the source (the usual case
 // for a file from another machine) it is the insertion strings joined.
-// Only one chunk of a file is held while its messages are read; the files of
-// a folder are read by several threads at once, each file a chunk at a time.
+// Chunks are read by several threads at once, a few per thread ahead of the
+// one whose messages are handed out, so that memory stays bounded.
 #pragma once
 
 #include <cstdint>
