@@ -51,6 +51,9 @@ struct SessionState {
     int mainTop = -1;
     int mainLeft = -1;
     std::array<int, kFixedColumns> fixedColumnWidths{50, 80, 80, 80, 80, 80, 80, 80, 80};
+    // Whether the settings file held column widths; without, the desktop
+    // program fits the columns to their contents and the window.
+    bool columnWidthsSaved = false;
     int productDefinitionAvailable = 0;
     int statusBarShown = 1;
     int toolBarShown = 1;

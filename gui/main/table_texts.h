@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "definitions/definition_table.h"
 #include "session/session_state.h"
@@ -28,3 +29,15 @@ std::string ShortenCellText(const std::string& text, int width,
 // The width of the Number column: `current`, or wider when a number `advance`
 // pixels wide would not show whole in it.
 int NumberColumnWidth(int current, int advance);
+
+// The widths of columns that want `wanted` pixels, none narrower than
+// `least`, in `available` pixels: with room to spare every column gets what
+// it wants and column `grow` takes the rest; without, the widest columns are
+// narrowed first, to one common width, but never below their least.
+std::vector<int> ShareColumnWidths(const std::vector<int>& wanted, const std::vector<int>& least,
+                                   int available, int grow);
+
+// A case for `vexorin-check test` (YAML, one entry of "cases:") saying that
+// the line `defnum` catches a message: its text and its host (none when
+// empty). Texts in UTF-8.
+std::string CaseText(const std::string& message, const std::string& host, uint32_t defnum);

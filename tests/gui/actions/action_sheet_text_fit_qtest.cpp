@@ -34,7 +34,7 @@ private slots:
             SetActiveCodePage(l.codePage);
             SetResourceLanguage(l.language);
             FakeServices services;
-            CActDefPSheet sheet(&table, "1", 0, services.Services());
+            CActDefPSheet sheet(LineOf(&table, "1"), 0, services.Services());
             sheet.show();
             QVERIFY(QTest::qWaitForWindowExposed(&sheet));
             auto* tabs = sheet.findChild<QTabWidget*>(QStringLiteral("tabs"));

@@ -97,7 +97,9 @@ struct ViewFixture {
     std::vector<std::pair<int, int>> sheets;
 
     explicit ViewFixture(std::vector<EvntActDef> defs, std::vector<int> shownEntries = {},
-                         int numberWidth = 50) {
+                         int numberWidth = 50, bool widthsSaved = true) {
+        // Widths as a settings file holds them (a first start fits instead).
+        state.columnWidthsSaved = widthsSaved;
         state.fixedColumnWidths[0] = numberWidth;
         for (int i = 0; i < kActionColumns; ++i) {
             state.actionColumns[i].name = LoadResString(30101 + i);
