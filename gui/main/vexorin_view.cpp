@@ -52,6 +52,8 @@ constexpr int kMessageTextColumn = 3;
 
 }  // namespace
 
+QColor CaughtNothingColour() { return QColor(255, 205, 205); }
+
 QColor ShadeColour(CellShade shade, const QPalette& palette) {
     switch (shade) {
         case CellShade::Matched:
@@ -339,7 +341,15 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     }
     const QPalette& pal = palette();
     painter->save();
-    painter->fillRect(rect, ShadeColour(shade, pal));
+    QColor background = ShadeColour(shade, pal);
+    if (index.column() == model_->CaughtColumn() && shade == CellShade::Window) {
+        // A line that caught none of the messages checked all at once.
+        const LineCoverage* caught = model_->CaughtOf(index.row());
+        if (caught != nullptr && caught->catches == 0) {
+            background = CaughtNothingColour();
+        }
+    }
+    painter->fillRect(rect, background);
     std::string text = model_->CellText(index.row(), index.column());
     if (text.size() > kCellTextLimit) {
         text.resize(kCellTextLimit);
@@ -350,6 +360,7 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
         [&metrics](const std::string& part) { return metrics.horizontalAdvance(ToQString(part)); });
     Qt::Alignment align = Qt::AlignLeft;
     if (shown.size() == text.size() && (index.column() == 0 || index.column() >= kFixedColumns)) {
+        // Centred like the action columns; the Caught counts too.
         align = Qt::AlignHCenter;
     }
     painter->setFont(font);

@@ -157,3 +157,5 @@ void ShowNotAvailable();
 
 // The colour of a shade (the system colours from the view's palette).
 QColor ShadeColour(CellShade shade, const QPalette& palette);
+// The Caught cell of a line that caught none of the messages of Check All.
+QColor CaughtNothingColour();

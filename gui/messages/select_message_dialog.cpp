@@ -1,5 +1,7 @@
 #include "gui/messages/select_message_dialog.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -430,6 +432,24 @@ void CSelectMsgDlg::OnCancelFiltering() {
 }
 
 void CSelectMsgDlg::ClearFilter() { filter_ = MessageFilterSettings{}; }
+
+bool CSelectMsgDlg::SelectListed(const ReadMsgList* list, std::size_t at) {
+    if (!list_ || list_.get() != list || at >= list_->items.size()) {
+        return false;
+    }
+    const CCheckMessage* wanted = list_->items[at].get();
+    auto shown = std::find(shown_.begin(), shown_.end(), wanted);
+    if (shown == shown_.end()) {
+        OnCancelFiltering();
+        shown = std::find(shown_.begin(), shown_.end(), wanted);
+        if (shown == shown_.end()) {
+            return false;
+        }
+    }
+    messages_->setCurrentRow(static_cast<int>(shown - shown_.begin()));
+    messages_->scrollToItem(messages_->currentItem());
+    return true;
+}
 
 void CSelectMsgDlg::reject() {
     const WaitCursor wait;
