@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <mutex>
 
 #include "gui/common/progress_work.h"
@@ -29,6 +30,7 @@ constexpr int kUncaughtText = 166054;
 constexpr int kOpenText = 166055;
 constexpr int kProgressLabel = 166056;
 constexpr int kCloseText = 166024;
+constexpr std::size_t kSlice = 512;
 
 // Notices of the checks, kept for the window thread to show.
 class CollectingSink final : public MessageSink {
@@ -61,6 +63,8 @@ public:
             stopped_ = true;
             return false;
         }
+        // Small slices, so that the count moves and a cancel is soon seen.
+        max = std::min(max, kSlice);
         while (next_ < list_.items.size() && batch.size() < max) {
             batch.push_back(std::make_unique<CCheckMessage>(*list_.items[next_++]));
             ++count_;
