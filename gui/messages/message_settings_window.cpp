@@ -60,8 +60,13 @@ QLayout* CMessageSettingsWindow::MakeAttributeArea(const char* setId, const char
     connect(cancel, &QPushButton::clicked, this, &CMessageSettingsWindow::reject);
     connect(help, &QPushButton::clicked, this, &CMessageSettingsWindow::ShowHelp);
 
+    verdict_ = new QLabel;
+    verdict_->setObjectName(QStringLiteral("verdict"));
+    verdict_->setWordWrap(true);
+    verdict_->hide();
     auto* area = new QVBoxLayout;
     area->addWidget(group, 1);
+    area->addWidget(verdict_);
     area->addLayout(buttons);
     return area;
 }
@@ -83,6 +88,9 @@ void CMessageSettingsWindow::CompareRecord() {
     if (steps_.writeResultLog) {
         steps_.writeResultLog(record_);
     }
+    const QString verdict = steps_.verdict ? steps_.verdict() : QString();
+    verdict_->setText(verdict);
+    verdict_->setVisible(!verdict.isEmpty());
 }
 
 void CMessageSettingsWindow::OnSet() {

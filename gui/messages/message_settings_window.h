@@ -11,6 +11,7 @@
 
 class CAttributeList;
 class CSetEventAttributesDlg;
+class QLabel;
 class QPushButton;
 
 class CMessageSettingsWindow : public QDialog {
@@ -19,6 +20,8 @@ public:
     const CCheckMessage& Record() const { return record_; }
     CAttributeList* AttributeList() const { return attributes_; }
     CSetEventAttributesDlg* SetAttributesDialog() const { return setAttributes_; }
+    // The verdict of the last Check, as the main window's status bar says it.
+    QLabel* VerdictLabel() const { return verdict_; }
 
     // Cancel: hides the window (and closes Set Event Attributes if it is open).
     void reject() override;
@@ -55,4 +58,5 @@ private:
     CAttributeList* attributes_ = nullptr;
     CSetEventAttributesDlg* setAttributes_ = nullptr;
     QPushButton* check_ = nullptr;
+    QLabel* verdict_ = nullptr;
 };

@@ -713,6 +713,78 @@ private slots:
             QCOMPARE(f.sink.Ids(), std::vector<int>{128090});
         }
     }
+
+    // At a first start (no widths saved) the columns fit their texts and
+    // share the window; saved widths win.
+    void columnsFitAtAFirstStartAndSavedWidthsWin() {
+        auto line = [](uint32_t number, const char* label, const char* text) {
+            EvntActDef def = MonitorLine(number);
+            LuMsg& cond = std::get<LuMsg>(def.condition);
+            cond.LBLSPC = 1;
+            cond.LABEL = label;
+            cond.MSGTXTSPC = 1;
+            cond.MSGTXT = text;
+            return def;
+        };
+        const std::vector<EvntActDef> defs{
+            line(10, "WEBAP", "disk .* full on the web front ends"),
+            line(100000, "DBMS", "deadlock"),
+        };
+        ViewFixture fitted(defs, {0}, 50, false);
+        fitted.frame->resize(1900, 700);
+        fitted.view->FitColumns(fitted.view->viewport()->width());
+        const QFontMetrics metrics(fitted.view->font());
+        const QFontMetrics header(fitted.view->horizontalHeader()->font());
+        int total = 0;
+        for (int c = 0; c < fitted.Model()->columnCount(); ++c) {
+            const QString name =
+                fitted.Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            // Every header and every text shows whole.
+            QVERIFY2(fitted.view->columnWidth(c) >= header.horizontalAdvance(name), qPrintable(name));
+            for (int row = 0; row < 2; ++row) {
+                QVERIFY2(fitted.view->columnWidth(c) >=
+                             metrics.horizontalAdvance(fitted.Text(row, c)) + 8,
+                         qPrintable(fitted.Text(row, c)));
+            }
+            total += fitted.view->columnWidth(c);
+        }
+        // The columns share the window's width: none of it stays empty.
+        QCOMPARE(total, fitted.view->viewport()->width());
+        // The fitting at the first start itself used the window.
+        ViewFixture first(defs, {0}, 50, false);
+        QVERIFY(first.view->columnWidth(3) > 80);
+        QVERIFY(first.view->columnWidth(0) >= metrics.horizontalAdvance(QStringLiteral("100000")) + 8);
+        // Saved widths are kept as they were.
+        ViewFixture saved(defs, {0}, 50, true);
+        QCOMPARE(saved.view->columnWidth(1), 80);
+        QCOMPARE(saved.view->columnWidth(3), 80);
+        QCOMPARE(saved.view->columnWidth(9), saved.state.actionColumns[0].width);
+        // A narrow window narrows the widest columns first, never a header.
+        ViewFixture narrow(defs, {0}, 50, false);
+        narrow.view->FitColumns(500);
+        int sum = 0;
+        for (int c = 0; c < narrow.Model()->columnCount(); ++c) {
+            sum += narrow.view->columnWidth(c);
+        }
+        QVERIFY(sum <= 500 || narrow.view->columnWidth(3) ==
+                                  header.horizontalAdvance(QStringLiteral("Message Text")) + 16);
+        QVERIFY(narrow.view->columnWidth(2) >= header.horizontalAdvance(QStringLiteral("Error")));
+    }
+
+    // The focused row is marked as a whole: a band of the highlight colour
+    // runs along every cell of it, over the result colours.
+    void theFocusedRowIsMarkedWhole() {
+        ViewFixture f({MonitorLine(1), MonitorLine(2)});
+        f.view->MoveFocus(SELECT_ROW, 1);
+        const QImage shot = f.view->viewport()->grab().toImage();
+        const QColor highlight = f.view->palette().color(QPalette::Active, QPalette::Highlight);
+        for (int c = 1; c < kFixedColumns; ++c) {
+            const QRect cell = f.view->visualRect(f.Model()->index(1, c));
+            const QRect other = f.view->visualRect(f.Model()->index(0, c));
+            QCOMPARE(shot.pixelColor(cell.left() + cell.width() / 2, cell.top()), highlight);
+            QVERIFY(shot.pixelColor(other.left() + other.width() / 2, other.top()) != highlight);
+        }
+    }
 };
 
 QTEST_MAIN(TableViewTest)
