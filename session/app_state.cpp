@@ -83,6 +83,7 @@ CVexorinAppState::CVexorinAppState(AppPlatform& platform, const AppStartOptions&
     mainTop = ReadPlainInt(iniPath, ini::kScreenPos, kMainWindowPosition.top, -1);
     mainWidth = ReadPlainInt(iniPath, ini::kScreenPos, ini::kMainWidth, ini::kDefaultMainWidth);
     mainHeight = ReadPlainInt(iniPath, ini::kScreenPos, ini::kMainHeight, ini::kDefaultMainHeight);
+    mainWindowSaved = GetProfileString(ini::kScreenPos, ini::kMainWidth, "-", iniPath, 16) != "-";
     statusBarShown = ReadPlainInt(iniPath, ini::kScreenPos, ini::kStatusBar, 1);
     toolBarShown = ReadPlainInt(iniPath, ini::kScreenPos, ini::kToolBar, 1);
 

@@ -215,11 +215,15 @@ public:
             DefaultMessageSink().Show(notice);
         }
         const Coverage& coverage = *check.coverage;
-        view_.TableModel()->SetCaught(coverage.Lines(), coverage.Messages());
-        const int column = view_.TableModel()->CaughtColumn();
+        CDefinitionTableModel* model = view_.TableModel();
+        model->SetCaught(coverage.Lines(), coverage.Messages());
+        const int column = model->CaughtColumn();
         view_.resizeColumnToContents(column);
         view_.setColumnWidth(column, std::max(view_.columnWidth(column),
                                               view_.horizontalHeader()->sectionSizeHint(column)));
+        // The new column comes into view.
+        view_.scrollTo(model->index(std::max(state.focusedRow, 0), column),
+                       QAbstractItemView::EnsureVisible);
         emit view_.notice(ResQString(kSummary)
                               .arg(coverage.Messages())
                               .arg(coverage.Caught())

@@ -112,8 +112,11 @@ CVexorinView::~CVexorinView() = default;
 
 void CVexorinView::InitialUpdate(QMainWindow* frame) {
     if (frame != nullptr) {
-        const QRect place = MainWindowRect(PrimaryWorkArea().value_or(QRect()), state_.mainLeft,
-                                           state_.mainTop, state_.mainWidth, state_.mainHeight);
+        const QRect work = PrimaryWorkArea().value_or(QRect());
+        const QRect place = state_.mainWindowSaved || work.isEmpty()
+                                ? MainWindowRect(work, state_.mainLeft, state_.mainTop,
+                                                 state_.mainWidth, state_.mainHeight)
+                                : FirstMainWindowRect(work);
         frame->resize(place.size());
         frame->move(place.topLeft());
     }

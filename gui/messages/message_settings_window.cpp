@@ -5,12 +5,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "gui/common/attribute_list.h"
+#include "gui/common/window_placement.h"
 #include "gui/messages/set_event_attributes_dialog.h"
 #include "gui/common/ui_text.h"
 
@@ -108,6 +111,12 @@ void CMessageSettingsWindow::hideEvent(QHideEvent* event) {
         setAttributes_->reject();
     }
     QDialog::hideEvent(event);
+}
+
+void CMessageSettingsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The frame is known once the window is up.
+    QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
 }
 
 void CMessageSettingsWindow::ShowHelp() {

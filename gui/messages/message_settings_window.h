@@ -42,6 +42,8 @@ protected:
     void MakeCheckDefault();
 
     void hideEvent(QHideEvent* event) override;
+    // Keeps the window on the screen it opens on.
+    void showEvent(QShowEvent* event) override;
     virtual void OnCheck() = 0;
 
     CCheckMessage record_;

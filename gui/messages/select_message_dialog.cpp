@@ -1,15 +1,18 @@
 #include "gui/messages/select_message_dialog.h"
+#include "gui/common/window_placement.h"
 
 #include <algorithm>
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <new>
@@ -432,6 +435,11 @@ void CSelectMsgDlg::OnCancelFiltering() {
 }
 
 void CSelectMsgDlg::ClearFilter() { filter_ = MessageFilterSettings{}; }
+
+void CSelectMsgDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
+}
 
 bool CSelectMsgDlg::SelectListed(const ReadMsgList* list, std::size_t at) {
     if (!list_ || list_.get() != list || at >= list_->items.size()) {

@@ -50,6 +50,8 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // Keeps the window on the screen it opens on.
+    void showEvent(QShowEvent* event) override;
 
 private:
     int Selected() const;

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "gui/common/window_placement.h"
 #include "gui/main/column_header.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/table_model.h"
@@ -668,12 +669,25 @@ private slots:
             state.mainTop = c.top;
             state.mainWidth = c.width;
             state.mainHeight = c.height;
+            state.mainWindowSaved = true;
             auto* view = new CVexorinView(state, store);
             QMainWindow frame;
             frame.setCentralWidget(view);
             view->InitialUpdate(&frame);
             QCOMPARE(QRect(frame.pos(), frame.size()), c.expected);
         }
+        // At a first start (no size saved) the window uses the screen: three
+        // quarters of the work area, centred, never less than 705 by 480.
+        SessionState state;
+        MemorySettingsStore store;
+        auto* view = new CVexorinView(state, store);
+        QMainWindow frame;
+        frame.setCentralWidget(view);
+        view->InitialUpdate(&frame);
+        QCOMPARE(QRect(frame.pos(), frame.size()), FirstMainWindowRect(work));
+        QCOMPARE(FirstMainWindowRect(QRect(0, 0, 1920, 1080)), QRect(240, 135, 1440, 810));
+        QCOMPARE(FirstMainWindowRect(QRect(1920, 0, 800, 600)), QRect(1967, 60, 705, 480));
+        QCOMPARE(FirstMainWindowRect(QRect(0, 0, 640, 400)), QRect(0, 0, 640, 400));
     }
 
     void messageWindowsOneAtATime() {
