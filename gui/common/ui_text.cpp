@@ -23,3 +23,19 @@ QString MenuText(int id) {
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
     return tab < 0 ? text : text.left(tab);
 }
+
+QString WithAccessKey(const QString& text, QChar key) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] != QLatin1Char('&')) {
+                return text;
+            }
+            ++i;
+        }
+    }
+    const qsizetype at = text.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at >= 0) {
+        return text.left(at) + QLatin1Char('&') + text.mid(at);
+    }
+    return text + QStringLiteral("(&") + key.toUpper() + QLatin1Char(')');
+}

@@ -23,3 +23,8 @@ CommandPrompt PromptOf(int id);
 
 // A menu text "&Item\tCtrl+X" without the shortcut part.
 QString MenuText(int id);
+
+// `text` with `key` as its access key: an "&" before the key's first
+// occurrence (either case), or, where the text does not hold it (a
+// Japanese text), "(&K)" after it. A text that has an access key stays.
+QString WithAccessKey(const QString& text, QChar key);

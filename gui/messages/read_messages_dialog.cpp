@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <new>
@@ -124,8 +125,10 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
     QRadioButton* radios[kChoiceCount];
     const int radioTexts[kChoiceCount] = {138002, 138004, 138006, 138007,
                                           138011, 138012, 138030, 138031};
+    // An access key of each choice, in both languages.
+    const char keys[kChoiceCount + 1] = "WCUMGVTJ";
     for (int i = 0; i < kChoiceCount; ++i) {
-        radios[i] = new QRadioButton(ResQString(radioTexts[i]));
+        radios[i] = new QRadioButton(WithAccessKey(ResQString(radioTexts[i]), QLatin1Char(keys[i])));
         radios[i]->setObjectName(QString::number(i < kEvtxFile ? 3300 + i : 3340 + i - kEvtxFile));
         choices_->addButton(radios[i], i);
     }
@@ -232,6 +235,13 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
 }
 
 CReadMsgDlg::~CReadMsgDlg() = default;
+
+void CReadMsgDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QAbstractButton* checked = choices_->checkedButton()) {
+        checked->setFocus(Qt::TabFocusReason);
+    }
+}
 
 void CReadMsgDlg::FillEventLogs() {
     RegKey key;

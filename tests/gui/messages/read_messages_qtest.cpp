@@ -547,13 +547,45 @@ private slots:
         QCOMPARE(ReadMsgBrowseStart(QString(), QString()), QDir::currentPath());
     }
 
+    // Every source choice has an access key of its own, none taken by
+    // another control, in both languages; the focus starts on the checked
+    // choice.
+    void choicesHaveAccessKeysAndTheFocusStartsOnTheCheckedOne() {
+        for (UiLanguage language : {UiLanguage::English, UiLanguage::Japanese}) {
+            Fixture f;
+            SetResourceLanguage(language);
+            f.settings.numbers["QELT_BASESELECT/radio"] = 3;
+            CReadMsgDlg dialog(f.settings, f.Services());
+            Open(dialog);
+            QSet<QChar> keys;
+            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
+                const QString text = b->text();
+                const qsizetype at = text.indexOf(QLatin1Char('&'));
+                if (qobject_cast<QRadioButton*>(b) != nullptr) {
+                    QVERIFY2(at >= 0 && at + 1 < text.size(), qPrintable(text));
+                }
+                if (at >= 0 && at + 1 < text.size()) {
+                    const QChar key = text.at(at + 1).toUpper();
+                    QVERIFY2(!keys.contains(key), qPrintable(text));
+                    keys.insert(key);
+                }
+            }
+            QCOMPARE(FocusedControlId(&dialog), QStringLiteral("3303"));
+            // Alt and a choice's key checks it.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+            QTRY_VERIFY2(Control<QRadioButton>(&dialog, "3302")->isChecked(),
+                     qPrintable(Control<QRadioButton>(&dialog, "3302")->text()));
+            SetResourceLanguage(UiLanguage::English);
+        }
+    }
+
     void evtxFileAndJournalAreChoicesOfTheirOwn() {
         Fixture f;
         CReadMsgDlg dialog(f.settings, f.Services());
         Open(dialog);
         QCOMPARE(Control<QRadioButton>(&dialog, "3340")->text(),
-                 QString("Event log file (*.evtx)"));
-        QVERIFY(Control<QRadioButton>(&dialog, "3341")->text().startsWith("systemd journal"));
+                 QString("Even&t log file (*.evtx)"));
+        QVERIFY(Control<QRadioButton>(&dialog, "3341")->text().startsWith("systemd &journal"));
         for (int choice : {CReadMsgDlg::kEvtxFile, CReadMsgDlg::kJournal}) {
             Choose(&dialog, choice);
             for (const char* id : {"3306", "3308", "3310", "3312"}) QVERIFY(!Enabled(&dialog, id));
@@ -577,7 +609,7 @@ private slots:
         {
             CReadMsgDlg dialog(f.settings, f.Services());
             QCOMPARE(Control<QRadioButton>(&dialog, "3340")->text(),
-                     QString::fromUtf8("イベントログファイル (*.evtx)"));
+                     QString::fromUtf8("イベントログファイル (*.ev&tx)"));
             QVERIFY(Control<QRadioButton>(&dialog, "3341")
                         ->text()
                         .startsWith(QString::fromUtf8("systemd ジャーナル")));
