@@ -1,5 +1,10 @@
 #include "gui/common/ui_text.h"
 
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
+
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 
@@ -38,4 +43,19 @@ QString WithAccessKey(const QString& text, QChar key) {
         return text.left(at) + QLatin1Char('&') + text.mid(at);
     }
     return text + QStringLiteral("(&") + key.toUpper() + QLatin1Char(')');
+}
+
+void FitComboToItems(QComboBox& box) {
+    const QFontMetrics metrics = box.fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < box.count(); ++i) {
+        widest = std::max(widest, metrics.horizontalAdvance(box.itemText(i)));
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    const QSize needed = box.style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(widest + metrics.averageCharWidth(), metrics.height()),
+        &box);
+    box.setMinimumWidth(std::max(box.minimumWidth(), needed.width()));
 }

@@ -28,3 +28,9 @@ QString MenuText(int id);
 // occurrence (either case), or, where the text does not hold it (a
 // Japanese text), "(&K)" after it. A text that has an access key stays.
 QString WithAccessKey(const QString& text, QChar key);
+
+class QComboBox;
+// Makes `box` at least wide enough that each of its choices shows whole in
+// its text field, with a character to spare (fallback fonts of Japanese
+// texts measure a little short).
+void FitComboToItems(QComboBox& box);

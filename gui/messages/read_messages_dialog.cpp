@@ -168,6 +168,8 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
     for (int id = 138034; id <= 138037; ++id) {
         encoding_->addItem(ResQString(id));
     }
+    encoding_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    FitComboToItems(*encoding_);
     auto* browse = new QPushButton(ResQString(138015));
     browse->setObjectName("3318");
     browse->setAutoDefault(false);
@@ -460,7 +462,18 @@ void CReadMsgDlg::accept() {
                 shown.Add(notice.stringId, notice.Insert());
             }
         }
-        ShowNotices(sink, shown);
+        // Each notice names the file it is about.
+        for (const ReadNotice& notice : shown) {
+            MessageRequest request;
+            request.text = NoticeText(notice);
+            if (!fileName.isEmpty()) {
+                request.text += "\n\n" + ToCodePage(fileName);
+            }
+            request.icon = MsgIcon::Warning;
+            request.buttons = MsgButtons::Ok;
+            request.stringId = notice.stringId;
+            sink.Show(request);
+        }
         list = std::move(read.list);
     } catch (const std::bad_alloc&) {
         ShowMessage(sink, IDS_OUT_OF_MEMORY);

@@ -282,6 +282,20 @@ void CSelectMsgDlg::Refill() {
         messages_->addItem(item);
     }
     if (!shown_.empty()) {
+        // The list takes every entry's size from its first one: the first
+        // gets the width of the widest, so that the horizontal scroll bar
+        // reaches the end of every message (whichever comes first).
+        const QFontMetrics metrics(messages_->font());
+        int widest = 0;
+        for (int row = 0; row < messages_->count(); ++row) {
+            widest = std::max(widest, metrics.horizontalAdvance(messages_->item(row)->text()));
+        }
+        const int margin =
+            2 * (messages_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, messages_) + 1);
+        QListWidgetItem* first = messages_->item(0);
+        first->setData(Qt::SizeHintRole,
+                       QSize(widest + delegate->TextOffset(metrics) + margin + kColumnGap,
+                             messages_->sizeHintForRow(0)));
         messages_->setCurrentRow(0);
     }
     // While a filter leaves messages out, how many of all are shown.

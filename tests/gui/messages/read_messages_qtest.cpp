@@ -3,6 +3,7 @@
 // real small files of every kind read into the list it hands over.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -288,6 +289,37 @@ private slots:
             for (const auto& [section, entries] : f.settings.histories) {
                 QVERIFY2(entries.empty(), c.name);
             }
+        }
+    }
+
+    // A notice about the file read names it: a folder where a syslog file
+    // was expected, an .evtx choice on a file of another kind.
+    void noticesNameTheFile() {
+        struct Case {
+            int choice;
+            const char* name;
+            QByteArray content;  // empty: a folder
+        } cases[] = {
+            {CReadMsgDlg::kSyslog, "folder", QByteArray()},
+            {CReadMsgDlg::kEvtxFile, "plain.evtx", "not an event log\n"},
+        };
+        for (const Case& c : cases) {
+            Fixture f;
+            const QString path = f.dir.path() + "/" + c.name;
+            if (c.content.isEmpty()) {
+                QVERIFY(QDir().mkpath(path));
+            } else {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(c.content);
+            }
+            CReadMsgDlg dialog(f.settings, f.Services());
+            Choose(&dialog, c.choice);
+            SetText(&dialog, "3317", path);
+            ClickOk(&dialog);
+            QVERIFY2(!f.sink.shown.empty(), c.name);
+            const QString text = QString::fromStdString(f.sink.shown[0].request.text);
+            QVERIFY2(text.endsWith(QStringLiteral("\n\n") + path), qPrintable(text));
         }
     }
 
