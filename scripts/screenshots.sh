@@ -133,10 +133,11 @@ INI
     sleep 0.3
     xdotool key a
     sleep 1.5
-    focus "$main"
-    shoot "$main" "check-all-$lang$suffix.png"
+    # Select Message goes (the counts stay), so that it covers nothing.
     focus "$select"
     xdotool key Escape
+    focus "$main"
+    shoot "$main" "check-all-$lang$suffix.png"
 
     # The action sheet of the focused line.
     focus "$main"

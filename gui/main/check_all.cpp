@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -221,9 +223,13 @@ public:
         view_.resizeColumnToContents(column);
         view_.setColumnWidth(column, std::max(view_.columnWidth(column),
                                               view_.horizontalHeader()->sectionSizeHint(column)));
-        // The new column comes into view.
-        view_.scrollTo(model->index(std::max(state.focusedRow, 0), column),
-                       QAbstractItemView::EnsureVisible);
+        // The new column (the last) comes into view once it is laid out.
+        QPointer<CVexorinView> view = &view_;
+        QTimer::singleShot(0, &view_, [view] {
+            if (view != nullptr) {
+                view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+            }
+        });
         emit view_.notice(ResQString(kSummary)
                               .arg(coverage.Messages())
                               .arg(coverage.Caught())

@@ -100,6 +100,12 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
     horizontalHeader()->setMinimumSectionSize(0);
     // A double click on a section's edge fits the column to its contents
     // (the table view's own rule, through the delegate's size hint).
+    // A column the user sizes ends the fitting to the window.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!fitting_) {
+            fitted_ = false;
+        }
+    });
     setShowGrid(false);
     // The result tooltips show while a message window is the active one.
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -166,6 +172,9 @@ void CVexorinView::Refill() {
     }
     FillActionTexts();
     FitNumberColumn();
+    if (fitted_) {
+        FitColumns(viewport()->width());  // the new table's texts
+    }
     state_.focusedRow = -1;
     catchingRow_ = -1;
     verdict_.clear();
@@ -277,7 +286,30 @@ void CVexorinView::FindNext() {
     FindAndFocus(lastFind_);
 }
 
+void CVexorinView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (fitted_) {
+        ApplyFit(viewport()->width());
+    }
+}
+
+void CVexorinView::ApplyFit(int available) {
+    if (fitWanted_.size() != static_cast<std::size_t>(model_->columnCount())) {
+        fitted_ = false;  // the columns changed since they were measured
+        return;
+    }
+    fitting_ = true;
+    const std::vector<int> widths =
+        ShareColumnWidths(fitWanted_, fitLeast_, available, kMessageTextColumn);
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        setColumnWidth(static_cast<int>(c), widths[c]);
+    }
+    fitting_ = false;
+    fitted_ = true;
+}
+
 void CVexorinView::FitColumns(int available) {
+    fitting_ = true;
     const QFontMetrics metrics(font());
     const QFontMetrics headerMetrics(horizontalHeader()->font());
     const int columns = model_->columnCount();
@@ -303,10 +335,10 @@ void CVexorinView::FitColumns(int available) {
         wanted[c] = std::max(headerWidth, std::min(widest, cap));
         least[c] = std::min(wanted[c], std::max(headerWidth, c == 0 ? columnWidth(0) : 0));
     }
-    const std::vector<int> widths = ShareColumnWidths(wanted, least, available, kMessageTextColumn);
-    for (int c = 0; c < columns; ++c) {
-        setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
-    }
+    fitWanted_ = std::move(wanted);
+    fitLeast_ = std::move(least);
+    fitting_ = false;
+    ApplyFit(available);
 }
 
 bool CVexorinView::IsCellFocused() const {

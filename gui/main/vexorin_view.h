@@ -123,6 +123,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Until the user sizes a column, fitted columns follow the window.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OpenFocusedCell();
@@ -140,6 +142,13 @@ private:
     QString verdict_;
     QString lastFind_;
     CFindLineDlg* find_ = nullptr;
+    // Whether the columns are fitted to the window (no saved widths, none
+    // sized by the user yet), and whether a fit is under way.
+    bool fitted_ = false;
+    bool fitting_ = false;
+    std::vector<int> fitWanted_;  // what each column wants, and its least
+    std::vector<int> fitLeast_;
+    void ApplyFit(int available);
 };
 
 // The verdict of one check over the view's result table: the row of the

@@ -764,6 +764,20 @@ private slots:
         }
         // The columns share the window's width: none of it stays empty.
         QCOMPARE(total, fitted.view->viewport()->width());
+        // The fitted columns follow the window until the user sizes one.
+        auto sumOf = [](const ViewFixture& f) {
+            int sum = 0;
+            for (int c = 0; c < f.Model()->columnCount(); ++c) {
+                sum += f.view->columnWidth(c);
+            }
+            return sum;
+        };
+        fitted.frame->resize(1300, 700);
+        QTRY_COMPARE(sumOf(fitted), fitted.view->viewport()->width());
+        fitted.view->horizontalHeader()->resizeSection(1, 300);
+        fitted.frame->resize(1600, 700);
+        QTRY_COMPARE(fitted.view->viewport()->width() > 1400, true);
+        QCOMPARE(fitted.view->columnWidth(1), 300);
         // The fitting at the first start itself used the window.
         ViewFixture first(defs, {0}, 50, false);
         QVERIFY(first.view->columnWidth(3) > 80);
