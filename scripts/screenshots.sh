@@ -83,7 +83,7 @@ INI
     focus "$dialog"
     xdotool key Return
     main=$(wait_window "^$(text $lang 62010)")
-    xdotool windowmove "$main" 0 0 windowsize "$main" $((1000 * scale)) $((480 * scale))
+    xdotool windowmove "$main" 0 0 windowsize "$main" $((1260 * scale)) $((520 * scale))
     focus "$main"
 
     # A typed message checked in Monitor Message.
@@ -94,9 +94,10 @@ INI
     xdotool key alt+c
     shoot "$monitor" "monitor-message-$lang$suffix.png"
     xdotool key Escape
+    # The line that caught the message is framed and scrolled to.
     focus "$main"
-    xdotool key Down
     shoot "$main" "main-window-$lang$suffix.png"
+    xdotool key Down
     # The tooltip of line 10's text cell: why the line matched. The header's
     # height follows the font, so the pointer moves down from the header
     # until the tooltip shown is the tall one of a result cell rather than a
@@ -115,7 +116,7 @@ INI
     done
     [ -n "$found" ] || { echo "no result tooltip" >&2; exit 1; }
     sleep 0.5
-    import -window root -crop $((1000 * scale))x$((480 * scale))+"$x"+"$y" "$out/result-tooltip-$lang$suffix.png"
+    import -window root -crop $((1260 * scale))x$((520 * scale))+"$x"+"$y" "$out/result-tooltip-$lang$suffix.png"
     echo "wrote $out/result-tooltip-$lang$suffix.png"
     xdotool mousemove $((1270 * scale)) $((890 * scale))
 
