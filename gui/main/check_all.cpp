@@ -19,6 +19,7 @@
 #include "gui/main/table_model.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/messages/select_message_dialog.h"
+#include "platform/codepage.h"
 #include "session/session_state.h"
 #include "sources/message_stream.h"
 #include "tabletools/table_checker.h"
@@ -127,7 +128,8 @@ CorpusCheck CheckCorpus(const DefinitionTable* table, const ReadMsgList& list, u
     CorpusCheck result;
     CollectingSink sink;
     {
-        TableChecker checker(table, sink);
+        // Patterns compiled as a single Check compiles them.
+        TableChecker checker(table, pattern::CompileConfig{ActiveCodePage()}, sink);
         checker.SetJobs(jobs);
         result.coverage = std::make_unique<Coverage>(checker.Defnums());
         CorpusVisitor visitor(*result.coverage, result.uncaught);
