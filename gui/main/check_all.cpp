@@ -222,9 +222,13 @@ public:
         CDefinitionTableModel* model = view_.TableModel();
         model->SetCaught(coverage.Lines(), coverage.Messages());
         const int column = model->CaughtColumn();
-        view_.resizeColumnToContents(column);
-        view_.setColumnWidth(column, std::max(view_.columnWidth(column),
-                                              view_.horizontalHeader()->sectionSizeHint(column)));
+        if (view_.ColumnsFitted()) {
+            view_.Refit();
+        } else {
+            view_.resizeColumnToContents(column);
+            view_.setColumnWidth(column, std::max(view_.columnWidth(column),
+                                                  view_.horizontalHeader()->sectionSizeHint(column)));
+        }
         // The new column (the last) comes into view once it is laid out.
         QPointer<CVexorinView> view = &view_;
         QTimer::singleShot(0, &view_, [view] {

@@ -47,6 +47,7 @@ constexpr int kFitMaxChars = 48;
 constexpr int kHeaderSpare = 16;
 // The thickness of the marks of the focused and the catching row.
 constexpr int kRowBand = 2;
+constexpr int kGridLine = 1;
 // The column that takes the room a fitted table leaves over.
 constexpr int kMessageTextColumn = 3;
 
@@ -152,8 +153,9 @@ void CVexorinView::FitNumberColumn() {
             largest = std::max(largest, def->DEFNUM);
         }
     }
-    const int wanted = NumberColumnWidth(columnWidth(0),
-                                         fontMetrics().horizontalAdvance(QString::number(largest)));
+    // The grid line takes a pixel of the cell.
+    const int wanted = NumberColumnWidth(
+        columnWidth(0), fontMetrics().horizontalAdvance(QString::number(largest)) + kGridLine);
     if (wanted != columnWidth(0)) {
         setColumnWidth(0, wanted);
     }
@@ -293,9 +295,23 @@ void CVexorinView::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void CVexorinView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        Refit();
+    }
+}
+
+void CVexorinView::Refit() {
+    if (fitted_) {
+        FitColumns(viewport()->width());
+    }
+}
+
 void CVexorinView::ApplyFit(int available) {
     if (fitWanted_.size() != static_cast<std::size_t>(model_->columnCount())) {
-        fitted_ = false;  // the columns changed since they were measured
+        FitColumns(available);  // the columns changed since they were measured
         return;
     }
     fitting_ = true;
@@ -330,7 +346,9 @@ void CVexorinView::FitColumns(int available) {
             if (text.size() > kCellTextLimit) {
                 text.resize(kCellTextLimit);
             }
-            widest = std::max(widest, NumberColumnWidth(0, metrics.horizontalAdvance(ToQString(text))));
+            // The grid line takes a pixel of the cell.
+            widest = std::max(widest, NumberColumnWidth(0, metrics.horizontalAdvance(ToQString(text))) +
+                                          kGridLine);
         }
         wanted[c] = std::max(headerWidth, std::min(widest, cap));
         least[c] = std::min(wanted[c], std::max(headerWidth, c == 0 ? columnWidth(0) : 0));

@@ -83,6 +83,10 @@ public:
     // Fits the columns to their texts and shares the width `available`
     // among them (used at a first start, when no widths were saved).
     void FitColumns(int available);
+    // Whether the columns are fitted to the window (until the user sizes
+    // one); Refit measures them again, for columns that came or went.
+    bool ColumnsFitted() const { return fitted_; }
+    void Refit();
 
     // What the view does for the frame's commands: Specify Definition File
     // and Reload (listing the table again after a load) and Select Column
@@ -125,6 +129,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     // Until the user sizes a column, fitted columns follow the window.
     void resizeEvent(QResizeEvent* event) override;
+    // The first showing measures the fitted columns again, in the font the
+    // style gave the view.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OpenFocusedCell();
@@ -146,6 +153,7 @@ private:
     // sized by the user yet), and whether a fit is under way.
     bool fitted_ = false;
     bool fitting_ = false;
+    bool shownOnce_ = false;
     std::vector<int> fitWanted_;  // what each column wants, and its least
     std::vector<int> fitLeast_;
     void ApplyFit(int available);

@@ -638,14 +638,17 @@ private slots:
         auto measure = [&f](const std::string& text) {
             return f.view->fontMetrics().horizontalAdvance(QString::fromStdString(text));
         };
+        // The cell as drawn: the column less its grid line.
         for (int row = 0; row < f.Model()->rowCount(); ++row) {
             const std::string number = f.Text(row, 0).toStdString();
-            QCOMPARE(ShortenCellText(number, width, measure), number);
+            const int cell = f.view->visualRect(f.Model()->index(row, 0)).width();
+            QCOMPARE(ShortenCellText(number, cell, measure), number);
         }
         // A reload lists a larger number: the column widens again.
         f.state.table = TableOf({MonitorLine(1), MonitorLine(123456789)});
         f.view->Refill();
-        QCOMPARE(ShortenCellText("123456789", f.view->columnWidth(0), measure),
+        QCOMPARE(ShortenCellText("123456789", f.view->visualRect(f.Model()->index(1, 0)).width(),
+                                 measure),
                  std::string("123456789"));
     }
 
@@ -756,8 +759,9 @@ private slots:
             // Every header and every text shows whole.
             QVERIFY2(fitted.view->columnWidth(c) >= header.horizontalAdvance(name), qPrintable(name));
             for (int row = 0; row < 2; ++row) {
-                QVERIFY2(fitted.view->columnWidth(c) >=
-                             metrics.horizontalAdvance(fitted.Text(row, c)) + 8,
+                // Whole in the cell as drawn (the grid line left out).
+                const QRect cell = fitted.view->visualRect(fitted.Model()->index(row, c));
+                QVERIFY2(cell.width() >= metrics.horizontalAdvance(fitted.Text(row, c)) + 8,
                          qPrintable(fitted.Text(row, c)));
             }
             total += fitted.view->columnWidth(c);
