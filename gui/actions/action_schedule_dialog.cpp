@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/actions/action_texts.h"
+#include "report/action_texts.h"
 #include "gui/common/ui_text.h"
 #include "session/settings.h"
 
@@ -29,7 +29,7 @@ CActScheduleDlg::CActScheduleDlg(const EvntActDef* def, ActionDisplayServices se
                                  QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("153"));
-    setWindowTitle(def != nullptr ? ResQString(kLineCaption).arg(def->DEFNUM)
+    setWindowTitle(def != nullptr ? ResFormat(kLineCaption, {QString::number(def->DEFNUM)})
                                   : ResQString(153000));
 
     auto* label = new QLabel(ResQString(153001));

@@ -210,7 +210,7 @@ bool RunCountedWork(QWidget* parent, const QString& label, std::size_t total,
         }
         const std::size_t count = shared->count;
         progress.SetCount(count, total);
-        if (!progress.Poll(label + QLatin1Char('\n') + ResQString(kCountedLabel).arg(count).arg(total))) {
+        if (!progress.Poll(label + QLatin1Char('\n') + ResFormat(kCountedLabel, {QString::number(count), QString::number(total)}))) {
             loop.quit();
         }
     });

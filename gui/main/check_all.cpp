@@ -146,7 +146,7 @@ CUncaughtDlg::CUncaughtDlg(const ReadMsgList& list, std::vector<std::size_t> unc
     : QDialog(parent), uncaught_(std::move(uncaught)), open_(std::move(open)) {
     setObjectName(QStringLiteral("uncaught"));
     setWindowTitle(ResQString(kUncaughtTitle));
-    auto* label = new QLabel(ResQString(kUncaughtText).arg(uncaught_.size()));
+    auto* label = new QLabel(ResFormat(kUncaughtText, {QString::number(uncaught_.size())}));
     label->setWordWrap(true);
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("uncaughtList"));
@@ -154,7 +154,7 @@ CUncaughtDlg::CUncaughtDlg(const ReadMsgList& list, std::vector<std::size_t> unc
     for (std::size_t at : uncaught_) {
         const QString text =
             at < list.items.size() ? MessageLineText(list.items[at]->m_message) : QString();
-        list_->addItem(QStringLiteral("%1\t%2").arg(at + 1).arg(text));
+        list_->addItem(QStringLiteral("%1\t%2").arg(QString::number(at + 1), text));
     }
     if (list_->count() > 0) {
         list_->setCurrentRow(0);
@@ -236,10 +236,9 @@ public:
                 view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
             }
         });
-        emit view_.notice(ResQString(kSummary)
-                              .arg(coverage.Messages())
-                              .arg(coverage.Caught())
-                              .arg(coverage.Uncaught()));
+        emit view_.notice(ResFormat(kSummary, {QString::number(coverage.Messages()),
+                                         QString::number(coverage.Caught()),
+                                         QString::number(coverage.Uncaught())}));
         delete uncaught_.data();
         if (!check.uncaught.empty()) {
             QPointer<CSelectMsgDlg> window = select;

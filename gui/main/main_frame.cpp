@@ -18,7 +18,7 @@
 #include "gui/main/message_window_manager.h"
 #include "gui/main/result_tooltip.h"
 #include "gui/main/table_model.h"
-#include "gui/main/table_texts.h"
+#include "report/table_texts.h"
 #include "message/check_message.h"
 #include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
@@ -186,7 +186,7 @@ void CMainFrame::ExplainRow(int row) {
     if (def == nullptr) {
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, ResQString(kExplainTitle).arg(def->DEFNUM),
+    QMessageBox box(QMessageBox::NoIcon, ResFormat(kExplainTitle, {QString::number(def->DEFNUM)}),
                     ResultTooltipsOf(*view_)->TooltipFor(row, 0), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("explainBox"));
     box.setTextFormat(Qt::RichText);

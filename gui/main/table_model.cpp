@@ -3,7 +3,7 @@
 #include <new>
 
 #include "gui/common/ui_text.h"
-#include "gui/main/table_texts.h"
+#include "report/table_texts.h"
 
 namespace {
 
@@ -41,12 +41,10 @@ QString CDefinitionTableModel::CaughtTooltip(int row) const {
     if (line == nullptr) {
         return QString();
     }
-    return ResQString(kCaughtTip)
-        .arg(line->defnum)
-        .arg(line->catches)
-        .arg(caughtMessages_)
-        .arg(line->matched)
-        .arg(line->undecided);
+    return ResFormat(kCaughtTip,
+                     {QString::number(line->defnum), QString::number(line->catches),
+                      QString::number(caughtMessages_), QString::number(line->matched),
+                      QString::number(line->undecided)});
 }
 
 void CDefinitionTableModel::SetCaught(std::vector<LineCoverage> lines, uint64_t messages) {

@@ -12,7 +12,7 @@
 #include "gui/main/column_header.h"
 #include "gui/main/find_line_dialog.h"
 #include "gui/main/table_model.h"
-#include "gui/main/table_texts.h"
+#include "report/table_texts.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -220,14 +220,14 @@ void CVexorinView::RepaintResults() {
     catchingRow_ = summary.catchingRow < model_->rowCount() ? summary.catchingRow : -1;
     const EvntActDef* catching = model_->RowDefinition(catchingRow_);
     if (catching != nullptr) {
-        verdict_ = ResQString(kCaughtVerdict)
-                       .arg(catching->DEFNUM)
-                       .arg(summary.matched)
-                       .arg(summary.undecided);
+        verdict_ = ResFormat(kCaughtVerdict, {QString::number(catching->DEFNUM),
+                                              QString::number(summary.matched),
+                                              QString::number(summary.undecided)});
         // The catching line comes into view; the focused cell stays.
         scrollTo(model_->index(catchingRow_, 0), QAbstractItemView::EnsureVisible);
     } else {
-        verdict_ = ResQString(kUncaughtVerdict).arg(summary.matched).arg(summary.undecided);
+        verdict_ = ResFormat(kUncaughtVerdict,
+                             {QString::number(summary.matched), QString::number(summary.undecided)});
     }
     viewport()->update();
     emit verdictChanged(verdict_);
@@ -264,7 +264,7 @@ bool CVexorinView::FindAndFocus(const QString& text) {
     lastFind_ = text.trimmed();
     const int row = FindRow(lastFind_, state_.focusedRow);
     if (row < 0) {
-        emit notice(ResQString(kNotFound).arg(lastFind_));
+        emit notice(ResFormat(kNotFound, {lastFind_}));
         return false;
     }
     MoveFocus(SELECT_ROW, row);

@@ -4,10 +4,12 @@
 #include <array>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "definitions/definition_table.h"
-#include "session/session_state.h"
+
+// The view's fixed columns: number, label, error type, text, host, event
+// type, display mode, message type and repeat number.
+inline constexpr int kFixedColumns = 9;
 
 // Column 0 to 8 of a monitor-message line. Cells 1 to 8 stay empty for a
 // line without an event condition and for coded values without a text.
@@ -29,13 +31,6 @@ std::string ShortenCellText(const std::string& text, int width,
 // The width of the Number column: `current`, or wider when a number `advance`
 // pixels wide would not show whole in it.
 int NumberColumnWidth(int current, int advance);
-
-// The widths of columns that want `wanted` pixels, none narrower than
-// `least`, in `available` pixels: with room to spare every column gets what
-// it wants and column `grow` takes the rest; without, the widest columns are
-// narrowed first, to one common width, but never below their least.
-std::vector<int> ShareColumnWidths(const std::vector<int>& wanted, const std::vector<int>& least,
-                                   int available, int grow);
 
 // A case for `vexorin-check test` (YAML, one entry of "cases:") saying that
 // the line `defnum` catches a message: its text and its host (none when
