@@ -156,7 +156,16 @@ std::string Quoted(const std::string& text) {
                 out += "\\t";
                 break;
             default:
-                out += c;
+                // Other control characters as escapes: YAML takes them
+                // only so.
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    static const char kHex[] = "0123456789ABCDEF";
+                    out += "\\x";
+                    out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+                    out += kHex[static_cast<unsigned char>(c) & 0xF];
+                } else {
+                    out += c;
+                }
         }
     }
     return out + "\"";

@@ -1,5 +1,7 @@
 // The main window: menus, toolbar with its own icons, status bar with the
 // prompt line and the logo pane, the two bar toggles and the minimum width.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +14,9 @@
 #include "gui/main/artwork.h"
 #include "gui/main/colour_legend.h"
 #include "gui/main/find_line_dialog.h"
+#include "gui/main/result_tooltip.h"
+#include "message/check_message.h"
+#include "tabletools/case_file.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
@@ -315,6 +320,43 @@ private slots:
         QCOMPARE(f.state.focusedRow, 1);
         QCOMPARE(f.state.focusedColumn, 2);
         QVERIFY(f.frame->Action(CMD_ACTION)->isEnabled());
+    }
+
+    // Copy as Case puts the message last checked on the clipboard as a case
+    // that this row's line catches, one that the case reader reads back as
+    // the same message, whatever its characters.
+    void copyAsCaseGivesACaseTheReaderTakes() {
+        SetActiveCodePage(CODEPAGE_UTF8);
+        FrameFixture f;
+        f.state.table = TableOf({MonitorLine(10), MonitorLine(20)});
+        f.view->Refill();
+        const std::string texts[] = {
+            "AGNT: ERROR: disk C full",
+            "quotes \" and \\ backslashes: \\d+",
+            "two\nlines\tand a tab \x01",
+            "\xE3\x83\x87\xE3\x82\xA3\xE3\x82\xB9\xE3\x82\xAF full",
+        };
+        for (const std::string& text : texts) {
+            CCheckMessage message;
+            message.SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+            message.m_host.Set(CHostValue::STATE_SPECIFIED, "web02", 0);
+            ResultTooltipsOf(*f.view)->Remember(message);
+            QMenu* menu = f.frame->MakeRowMenu(1);
+            QAction* copy = menu->findChild<QAction*>(QStringLiteral("copyCase"));
+            QVERIFY(copy->isEnabled());
+            copy->trigger();
+            delete menu;
+            const std::string yaml = "cases:\n" + QGuiApplication::clipboard()->text().toStdString();
+            CaseFile file;
+            std::string error;
+            QVERIFY2(ParseCaseFile("copied.yaml", yaml, file, error), (error + "\n" + yaml).c_str());
+            QCOMPARE(file.cases.size(), std::size_t(1));
+            QVERIFY(file.cases[0].message.has_value());
+            QCOMPARE(*file.cases[0].message, message.m_message);
+            QCOMPARE(file.cases[0].catches, std::optional<uint32_t>(20));
+            QCOMPARE(file.cases[0].attributes.host, std::optional<std::string>("web02"));
+        }
+        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     }
 
     // Edit > Find finds a line by its number, its label or its message text,
