@@ -118,6 +118,8 @@ class _Runner:
                 f.seek(part.offset)
                 data = f.read(part.length)
         name = part.name if part.whole else f"part{part.part}-{part.name}"
+        # The bytes travel in the task itself, so that when a worker dies
+        # the scheduler still has them and runs the part again elsewhere.
         return self.client.submit(run_part, self.program, _part_argv(self.inv, part), self.tables,
                                   name, data, shared, pure=False)
 
@@ -206,14 +208,18 @@ def _notices(inv: Invocation, result: PartResult) -> bytes:
 
 def _settle(inv: Invocation, runner: _Runner, parts: list, results: list) -> list:
     """Per source file, the results that stand for it. A file that was cut
-    and whose pieces failed or said anything on stderr is read again whole,
-    so that its messages and notices are exactly those of one reading."""
+    is read again whole when one of its pieces failed or said anything on
+    stderr: a reader that stops at a bad line keeps what it read before it,
+    and a piece after that line would read on. So the file's messages and
+    notices are exactly those of one reading, whatever the notice was."""
     groups = {}
     for part, result in zip(parts, results):
         groups.setdefault(part.group, []).append((part, result))
     again = []
     for group, members in groups.items():
-        if len(members) > 1 and any(not _ok(inv, r) or _notices(inv, r) for _, r in members):
+        if len(members) < 2:
+            continue
+        if any(not _ok(inv, r) or _notices(inv, r) for _, r in members):
             first = members[0][0]
             size = sum(p.length for p, _ in members)
             again.append(Partition(first.path, 0, size, group, 0, whole=True))
@@ -229,17 +235,32 @@ def _settle(inv: Invocation, runner: _Runner, parts: list, results: list) -> lis
     return settled
 
 
+class _Notices:
+    """The parts' stderr lines, each distinct one once and in the order they
+    first came, as one run shows the notices of its checks."""
+
+    def __init__(self):
+        self.seen = set()
+
+    def write(self, text: bytes) -> None:
+        for line in text.splitlines(keepends=True):
+            if line not in self.seen:
+                self.seen.add(line)
+                sys.stderr.buffer.write(line)
+
+
 def _combine_check(inv: Invocation, settled: list) -> int:
     renumber = inv.json and inv.kind not in KEEPS_INDEX
     offset = 0
     log = []
+    notices = _Notices()
     for _, result in settled:
         out = result.stdout
         if renumber:
             out = merge.renumber_json(out, offset)
             offset += len(merge.json_lines(result.stdout))
         sys.stdout.buffer.write(out)
-        sys.stderr.buffer.write(result.stderr)
+        notices.write(result.stderr)
         log.append(result.log)
     if inv.log is not None:
         with open(inv.log, "ab") as f:
@@ -253,6 +274,7 @@ def _combine_diff(inv: Invocation, settled: list) -> int:
     offset = 0
     changes = 0
     messages = 0
+    shown = _Notices()
     for _, result in settled:
         notices, c, m = merge.split_diff_summary(result.stderr)
         out = result.stdout
@@ -260,7 +282,7 @@ def _combine_diff(inv: Invocation, settled: list) -> int:
             out = (merge.renumber_json(out, offset) if inv.json
                    else merge.renumber_diff_text(out, offset, c, m))
         sys.stdout.buffer.write(out)
-        sys.stderr.buffer.write(notices)
+        shown.write(notices)
         offset += m
         changes += c
         messages += m
@@ -274,9 +296,10 @@ def _combine_merged(inv: Invocation, program: str, settled: list) -> int:
     the command's own --merge."""
     with tempfile.TemporaryDirectory(prefix="vexorin-dask-") as folder:
         parts_path = os.path.join(folder, "parts.jsonl")
+        shown = _Notices()
         with open(parts_path, "wb") as f:
             for _, result in settled:
-                sys.stderr.buffer.write(result.stderr)
+                shown.write(result.stderr)
                 doc = result.stdout.strip(b"\n")
                 if b"\n" in doc:
                     doc = b"\n".join(merge.json_lines(result.stdout))
@@ -306,6 +329,10 @@ def _merge_passthrough(inv: Invocation) -> list:
 
 
 def main(argv=None) -> int:
+    import warnings
+
+    # The libraries' deprecation warnings are not the run's notices.
+    warnings.simplefilter("ignore")
     argv = sys.argv[1:] if argv is None else argv
     try:
         inv = parse(argv)

@@ -203,7 +203,7 @@ def _parse_command(inv: Invocation, rest: list) -> None:
                 raise UsageError("--source needs a kind")
             inv.kind = rest[i + 1]
             i += 2
-            while i < len(rest) and not rest[i].startswith("-"):
+            while i < len(rest) and (not rest[i].startswith("-") or rest[i] == "-"):
                 inv.paths.append(rest[i])
                 i += 1
             inv.args += ["--source", inv.kind, PART]

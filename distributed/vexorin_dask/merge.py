@@ -7,7 +7,7 @@ import re
 
 _JSON_INDEX = re.compile(rb'\{"index":(\d+),')
 # check's objects hold the message's own object, which carries the index too.
-_NESTED_INDEX = re.compile(rb'"message":\{"index":(\d+),')
+_NESTED_INDEX = re.compile(rb'"message":\{"index":(\d+)(?=[,}])')
 _DIFF_ENTRY = re.compile(rb"(?m)^(\d+): (?:\d+|none) -> (?:\d+|none): ")
 _DIFF_SUMMARY = re.compile(rb"(?m)^(\d+) of (\d+) messages change\n?\Z")
 

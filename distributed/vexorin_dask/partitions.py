@@ -90,9 +90,11 @@ def line_cuts(path: str, size: int, target: int) -> list:
     with open(path, "rb") as f:
         position = target
         while position < size:
-            f.seek(position)
+            # A piece may start right after the line feed that ends the
+            # byte before `position`.
+            f.seek(position - 1)
             found = -1
-            scanned = position
+            scanned = position - 1
             while found < 0:
                 block = f.read(_BLOCK)
                 if not block:
