@@ -206,12 +206,30 @@ def _notices(inv: Invocation, result: PartResult) -> bytes:
     return result.stderr
 
 
-def _settle(inv: Invocation, runner: _Runner, parts: list, results: list) -> list:
+def _run_notes(inv: Invocation, program: str, tables: list, parts: list) -> set:
+    """The notes a run says whatever it reads (the year a replay gives times
+    without one, a pattern that does not compile): what this machine's
+    vexorin-check says on stderr for the first line of the first file that
+    was cut. A piece that says only these is not read again."""
+    cut = next((p for p in parts if not p.whole), None)
+    if cut is None:
+        return set()
+    with open(cut.path, "rb") as f:
+        first = f.readline()
+    local = [TableFile(t.kind, t.name, None, t.path) for t in tables]
+    probe = Partition(cut.path, 0, len(first), cut.group, 0, whole=False, encoding=cut.encoding)
+    result = run_part(program, _part_argv(inv, probe), local, "probe-" + cut.name, first, None)
+    text = _notices(inv, result) if _ok(inv, result) else result.stderr
+    return set(text.splitlines(keepends=True))
+
+
+def _settle(inv: Invocation, runner: _Runner, parts: list, results: list, notes: set) -> list:
     """Per source file, the results that stand for it. A file that was cut
     is read again whole when one of its pieces failed or said anything on
     stderr: a reader that stops at a bad line keeps what it read before it,
     and a piece after that line would read on. So the file's messages and
-    notices are exactly those of one reading, whatever the notice was."""
+    notices are exactly those of one reading, whatever the notice was. Notes
+    that the run says whatever it reads (`notes`) do not count."""
     groups = {}
     for part, result in zip(parts, results):
         groups.setdefault(part.group, []).append((part, result))
@@ -219,7 +237,8 @@ def _settle(inv: Invocation, runner: _Runner, parts: list, results: list) -> lis
     for group, members in groups.items():
         if len(members) < 2:
             continue
-        if any(not _ok(inv, r) or _notices(inv, r) for _, r in members):
+        if any(not _ok(inv, r) or set(_notices(inv, r).splitlines(keepends=True)) - notes
+               for _, r in members):
             first = members[0][0]
             size = sum(p.length for p, _ in members)
             again.append(Partition(first.path, 0, size, group, 0, whole=True))
@@ -355,7 +374,8 @@ def main(argv=None) -> int:
         with _client(inv) as client:
             runner = _Runner(client, inv, program_on_workers, tables)
             results = runner.run(parts)
-            settled = _settle(inv, runner, parts, results)
+            notes = _run_notes(inv, program, tables, parts)
+            settled = _settle(inv, runner, parts, results, notes)
         if inv.command == "check":
             return _combine_check(inv, settled)
         if inv.command == "diff":

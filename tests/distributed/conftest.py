@@ -15,6 +15,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 DRIVER_DIR = os.path.join(ROOT, "distributed")
 DRIVER = os.path.join(DRIVER_DIR, "vexorin-dask")
 PYTHON = "/usr/bin/python3"
+# The driver's module, for the tests of its pieces.
+sys.path.insert(0, DRIVER_DIR)
 
 
 def _program():
