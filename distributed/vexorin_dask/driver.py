@@ -75,7 +75,9 @@ def _part_argv(inv: Invocation, part: Partition) -> list:
         # is exact.
         argv += ["--json", "--top", "0"]
     elif inv.command == "replay":
-        argv += ["--json-summary"]
+        # Every part writes its summary for --merge, after its actions
+        # when those are asked for.
+        argv += (["--json"] if inv.json else []) + ["--summary-json"]
     if part.encoding:
         argv += ["--encoding", part.encoding]
     if "-j" not in inv.args and "--jobs" not in inv.args:
@@ -312,19 +314,30 @@ def _combine_diff(inv: Invocation, settled: list) -> int:
 
 def _combine_merged(inv: Invocation, program: str, settled: list) -> int:
     """coverage and replay: the parts' JSON documents, one a line, merged by
-    the command's own --merge."""
+    the command's own --merge. replay's actions, when asked for, come first,
+    in corpus order."""
+    renumber = inv.kind not in KEEPS_INDEX
+    offset = 0
     with tempfile.TemporaryDirectory(prefix="vexorin-dask-") as folder:
         parts_path = os.path.join(folder, "parts.jsonl")
         shown = _Notices()
         with open(parts_path, "wb") as f:
             for _, result in settled:
                 shown.write(result.stderr)
-                doc = result.stdout.strip(b"\n")
-                if b"\n" in doc:
-                    doc = b"\n".join(merge.json_lines(result.stdout))
-                f.write(doc + b"\n")
+                lines = merge.json_lines(result.stdout)
+                if not lines:
+                    raise merge.MergeError(f"a part of {inv.command} wrote no summary")
+                if inv.command == "replay" and inv.json:
+                    actions = b"".join(line + b"\n" for line in lines[:-1])
+                    sys.stdout.buffer.write(merge.renumber_json(actions, offset) if renumber else actions)
+                    offset += _summary_messages(lines[-1])
+                    lines = lines[-1:]
+                f.write(b"\n".join(lines) + b"\n")
+        if inv.command == "replay" and inv.json and not inv.summary_json:
+            sys.stdout.flush()
+            return 0
         argv = [program] + inv.globals + [inv.command, "--merge", parts_path]
-        if inv.json:
+        if inv.json and inv.command == "coverage" or inv.summary_json:
             argv.append("--json")
         if inv.top is not None:
             argv += ["--top", inv.top]
@@ -333,6 +346,15 @@ def _combine_merged(inv: Invocation, program: str, settled: list) -> int:
         sys.stderr.flush()
         done = subprocess.run(argv, stdin=subprocess.DEVNULL, check=False)
         return done.returncode
+
+
+def _summary_messages(line: bytes) -> int:
+    import json
+
+    try:
+        return int(json.loads(line)["messages"])
+    except (ValueError, KeyError, TypeError):
+        raise merge.MergeError("a part's summary does not say how many messages it read") from None
 
 
 def _merge_passthrough(inv: Invocation) -> list:

@@ -61,6 +61,7 @@ class Invocation:
     paths: list = dataclasses.field(default_factory=list)
     source_options: list = dataclasses.field(default_factory=list)
     json: bool = False
+    summary_json: bool = False
     top: str | None = None
     log: str | None = None
     encoding_given: bool = False
@@ -211,6 +212,9 @@ def _parse_command(inv: Invocation, rest: list) -> None:
             inv.json = True
             if inv.command in ("check", "diff"):
                 inv.args.append(a)
+            i += 1
+        elif a == "--summary-json" and inv.command == "replay":
+            inv.summary_json = True
             i += 1
         elif a == "--top" and inv.command == "coverage":
             inv.top = _value(rest, i, a)

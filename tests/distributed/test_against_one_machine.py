@@ -49,6 +49,13 @@ EXAMPLE_COMMANDS = {
     "evtx-coverage": ["coverage", "--dir", EXAMPLES, "--source", "evtx", f"{EXAMPLES}/evtx", "--json"],
     "japanese": ["--language", "ja", "coverage", "--dir", EXAMPLES, "--source", "syslog",
                  f"{EXAMPLES}/syslog"],
+    "replay-text": ["replay", "--dir", EXAMPLES, "--source", "syslog", f"{EXAMPLES}/syslog"],
+    "replay-calendar-storm": ["replay", "--dir", EXAMPLES, "--calendar", f"{EXAMPLES}/calendar.yaml",
+                              "--year", "2026", "--storm", "1/60", "--by", "day", "--source", "syslog",
+                              f"{EXAMPLES}/syslog"],
+    "replay-actions-and-summary": ["replay", "--dir", EXAMPLES, "--json", "--summary-json", "--year", "2026",
+                                   "--source", "syslog", f"{EXAMPLES}/syslog"],
+    "replay-evtx-actions": ["replay", "--dir", EXAMPLES, "--json", "--source", "evtx", f"{EXAMPLES}/evtx"],
 }
 
 
@@ -125,11 +132,19 @@ def corpus_commands(folder):
                       "syslog", *files],
         "diff-json": ["diff", "--old", f"dir:{EXAMPLES}", "--new", f"text:{OTHER_TABLE}", "--json",
                       "--source", "syslog", *files],
+        "replay-text": ["replay", "--dir", EXAMPLES, "--calendar", f"{EXAMPLES}/calendar.yaml", "--year",
+                        "2026", "--storm", "20/10", "--source", "syslog", *files],
+        "replay-json": ["replay", "--dir", EXAMPLES, "--year", "2026", "--json", "--summary-json",
+                        "--source", "syslog", files[0]],
+        # Without --year every part says how many times keep the reader's
+        # year, so each file is read again whole: slower, still exact.
+        "replay-yearless": ["replay", "--dir", EXAMPLES, "--summary-json", "--source", "syslog", *files],
     }
 
 
 @pytest.mark.parametrize("name", ["coverage-json", "coverage-text", "check-json", "check-text",
-                                  "diff-text", "diff-json"])
+                                  "diff-text", "diff-json", "replay-text", "replay-json",
+                                  "replay-yearless"])
 def test_generated_corpus_in_many_partitions(name, corpus, dask_run, check_run):
     args = corpus_commands(corpus)[name]
     same(dask_run(args, MANY), check_run(args))
