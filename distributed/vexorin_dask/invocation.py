@@ -81,9 +81,11 @@ evtcsv, msgfind, evhistcsv, evtx (each file whole; an .evtx folder by file).
                        (the default: one per core)
   --partition-size MB  the size of a partition of a line-based file (32)
   --shared-table       the workers read the table (and calendar) from the same
-                       path, instead of receiving it from here
+                       path, instead of receiving it from here (always so
+                       with a local cluster)
   --shared-corpus      the workers read the corpus from the same paths,
-                       instead of receiving each partition from here
+                       instead of receiving each partition from here (always
+                       so with a local cluster)
   --program PATH       the vexorin-check the workers run (from PATH by default)
 """
 
@@ -142,6 +144,9 @@ def parse(argv: list) -> Invocation:
         raise UsageError("give a command: " + "|".join(COMMANDS))
     if inv.scheduler and inv.local:
         raise UsageError("give --scheduler or --local, not both")
+    if not inv.scheduler:
+        # The workers of a local cluster see this machine's files.
+        inv.shared_table = inv.shared_corpus = True
     inv.command = argv[i]
     i += 1
     _parse_command(inv, argv[i:])
