@@ -25,6 +25,7 @@
 #include "report/result_log.h"
 #include "cli/source_reading.h"
 #include "sources/message_stream.h"
+#include "sources/source_kinds.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -293,9 +294,7 @@ int RunCheck(const Args& args) {
     if (!fromSource && !options.eventLog &&
         std::find(options.rest.begin(), options.rest.end(), "--source") != options.rest.end()) {
         // --source with a kind that is not one: name the kinds, as read does.
-        return UsageError(
-            "check: --source takes evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog, evtx, "
-            "journal or jsonl");
+        return UsageError("check: --source takes " + SourceKindNames(0));
     }
     const int kinds = (options.message ? 1 : 0) + (options.eventLog ? 1 : 0) + (fromSource ? 1 : 0);
     if (kinds != 1) {
@@ -329,7 +328,7 @@ int RunCheck(const Args& args) {
             return status;
         }
     } else {
-        if (int status = OpenSourceMessages(options.rest, source); status != EXIT_OK) {
+        if (int status = OpenSourceMessages(options.rest, source, jobs); status != EXIT_OK) {
             return status;
         }
         if (!source.stream->Next(first, kFirstBatch)) {

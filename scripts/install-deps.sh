@@ -12,7 +12,8 @@ packages=(
     binutils-mingw-w64-x86-64
     libyaml-cpp-dev libsystemd-dev systemd-journal-remote
     libevtx-utils
-    python3 scdoc dpkg-dev lintian fakeroot bash-completion
+    scdoc dpkg-dev lintian fakeroot bash-completion
+    python3 python3-distributed python3-dask python3-pytest
 )
 
 missing=()

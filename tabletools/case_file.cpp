@@ -1,13 +1,12 @@
 #include "tabletools/case_file.h"
 
-#include <fstream>
 #include <new>
 #include <set>
-#include <sstream>
 
 #include <yaml-cpp/yaml.h>
 
 #include "platform/codepage.h"
+#include "platform/shared_file.h"
 
 namespace {
 
@@ -35,6 +34,11 @@ CaseLocation Where(const YAML::Node& node) {
 constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 constexpr std::size_t kMaxScalarBytes = std::size_t{1} << 20;
 constexpr std::size_t kMaxExpandedBytes = std::size_t{32} << 20;
+
+std::string TooLarge() {
+    return "the file is larger than " + std::to_string(kMaxFileBytes >> 20) +
+           " MiB, more than a case file holds";
+}
 
 class Budget {
 public:
@@ -211,9 +215,7 @@ bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& f
     file.path = path;
     try {
         if (text.size() > kMaxFileBytes) {
-            throw CaseError{CaseLocation{}, "the file is larger than " +
-                                                std::to_string(kMaxFileBytes >> 20) +
-                                                " MiB, more than a case file holds"};
+            throw CaseError{CaseLocation{}, TooLarge()};
         }
         const YAML::Node root = YAML::Load(text);
         if (!root.IsMap()) Fail(root, "a case file must be a mapping with \"cases\"");
@@ -264,21 +266,30 @@ bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& f
 }
 
 bool ReadCaseFile(const std::string& path, CaseFile& file, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only a regular file is read, and a FIFO is refused rather than waited
+    // on; a file larger than a case file may hold is refused unread.
+    SharedFileReader reader;
+    const SharedReadStatus status = reader.Open(path);
+    if (status == SharedReadStatus::Empty) return ParseCaseFile(path, "", file, error);
+    if (status != SharedReadStatus::Ok) {
         error = path + ": cannot be read";
         return false;
     }
-    // At most one byte more than a case file may hold: enough to refuse a
-    // larger one without reading it all.
-    std::string text;
-    char block[1 << 16];
-    while (text.size() <= kMaxFileBytes && in.read(block, sizeof block).gcount() > 0) {
-        text.append(block, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        error = path + ": cannot be read";
+    if (reader.size() > kMaxFileBytes) {
+        error = path + ": " + TooLarge();
         return false;
     }
+    std::string text(reader.size(), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const long long n = reader.Read(text.data() + got, text.size() - got);
+        if (n < 0) {
+            error = path + ": cannot be read";
+            return false;
+        }
+        if (n == 0) break;  // the file became shorter
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
     return ParseCaseFile(path, text, file, error);
 }
