@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "definitions/csv_expectations.h"
 #include "definitions/text_expectations.h"
 #include "platform/placeholders.h"
 #include "platform/string_table.h"
@@ -358,7 +359,8 @@ std::string CsvFaultWords(const LoadFault& f) {
         case FaultKind::CsvItemInvalid:
             return Text(kCsvInvalid,
                         {where, Num(f.column), CsvColumnName(f.earlierLayout, f.column),
-                         Shown(f.found), f.earlierLayout ? "70" : "81"});
+                         std::string(CsvColumnExpects(f.earlierLayout, f.column)), Shown(f.found),
+                         f.earlierLayout ? "70" : "81"});
         default:
             return {};
     }

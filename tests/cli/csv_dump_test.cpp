@@ -146,8 +146,8 @@ TEST(CsvDumpCli, InvalidFilesFailWithMessageCodeAndDetail) {
         std::string detail;
     } cases[] = {
         {"cvl=6.0\r\nV3.00\r\n" + CurrentRow("1") + CurrentRow("2", {{20, "16"}}),
-         ":4: row 2, column 20 (ACTMSG CHARCLR): the item is not accepted there; found \"16\" (a "
-         "row has 81 columns, listed in vexorin-table(5))",
+         ":4: row 2, column 20 (ACTMSG CHARCLR): expected \"\" | 0..15 | 20; found \"16\" (a row "
+         "has 81 columns, listed in vexorin-table(5))",
          invalid, -5, "ERROR: The specified item is not correct. Line:2 Row:20"},
         {"cvl=6.0\r\nV3.00\r\n" + CurrentRow("1", {{30, std::string(4099, 'm')}}),
          ":3: row 1, column 30 (ACTPKBELL MESSAGE): the item could not be read or is longer than "
@@ -161,8 +161,8 @@ TEST(CsvDumpCli, InvalidFilesFailWithMessageCodeAndDetail) {
          ":1: the command version is not known: expected cvl=6.0; found \"cvl=5.0\"", failed, -2,
          version},
         {"V2.50\r\n" + Row(70, {{1, ";5"}}),
-         ":2: row 1, column 1 (DEFNUM): the item is not accepted there; found \";5\" (a row has "
-         "70 columns, listed in vexorin-table(5))",
+         ":2: row 1, column 1 (DEFNUM): expected DEFNUM 1 or more; found \";5\" (a row has 70 "
+         "columns, listed in vexorin-table(5))",
          invalid, -5, "ERROR: The specified item is not correct. Line:1 Row:1"},
         {"hello\r\n",
          ":1: not a CSV definition file: expected cvl=6.0 (current layout) or V1.00, V1.50, V2.00 "
@@ -196,8 +196,8 @@ TEST(CsvDumpCli, InvalidFilesFailWithMessageCodeAndDetail) {
     EXPECT_EQ(ja.status, 3);
     EXPECT_EQ(ja.err,
               "vexorin-check: " + bad +
-                  ":3: 1 番目のデータ行、2 列目 (EVNTTYPE): この列では受け付けられない項目で"
-                  "す。見つかったもの: \"\"0\"\" (1 行は 81 列。列は vexorin-table(5) "
+                  ":3: 1 番目のデータ行、2 列目 (EVNTTYPE): 0 | 1 | 2, unquoted が必要です。見つか"
+                  "ったもの: \"\"0\"\" (1 行は 81 列。列は vexorin-table(5) "
                   "にあります)\nvexorin-check: " +
                   bad + ": " + ResStringUtf8(UiLanguage::Japanese, 61472) +
                   " (読み込みコード -5)\nERROR: The specified item is not correct. Line:1 "
