@@ -40,6 +40,17 @@ def inline(text):
     return "".join(out)
 
 
+def join_lines(lines):
+    """Joins the lines of a paragraph: with a blank, except between two
+    characters beyond ASCII (Japanese runs on without one)."""
+    out = ""
+    for line in lines:
+        if out and not (ord(out[-1]) > 127 and ord(line[0]) > 127):
+            out += " "
+        out += line
+    return out
+
+
 def cells(row):
     return [c.strip() for c in row.strip().strip("|").split("|")]
 
@@ -73,7 +84,7 @@ def convert(lines):
 
     def flush():
         if paragraph:
-            out.append(inline(" ".join(paragraph)))
+            out.append(inline(join_lines(paragraph)))
             out.append("")
             paragraph.clear()
 
@@ -126,7 +137,7 @@ def convert(lines):
             while i < len(lines) and lines[i].startswith("  ") and lines[i].strip():
                 item.append(lines[i].strip())
                 i += 1
-            out.append("- " + inline(" ".join(item)))
+            out.append("- " + inline(join_lines(item)))
             if i < len(lines) and not lines[i].startswith("- "):
                 out.append("")
         elif line.strip() == "":
@@ -174,7 +185,7 @@ def convert_html(lines, lang):
 
     def flush():
         if paragraph:
-            out.append("<p>" + html_inline(" ".join(paragraph)) + "</p>")
+            out.append("<p>" + html_inline(join_lines(paragraph)) + "</p>")
             paragraph.clear()
         if items:
             out.append("<ul>")
@@ -219,14 +230,14 @@ def convert_html(lines, lang):
             out.append("</table>")
         elif line.startswith("- "):
             if paragraph:
-                out.append("<p>" + html_inline(" ".join(paragraph)) + "</p>")
+                out.append("<p>" + html_inline(join_lines(paragraph)) + "</p>")
                 paragraph.clear()
             item = [line[2:]]
             i += 1
             while i < len(lines) and lines[i].startswith("  ") and lines[i].strip():
                 item.append(lines[i].strip())
                 i += 1
-            items.append(" ".join(item))
+            items.append(join_lines(item))
         elif line.strip() == "":
             flush()
             i += 1
