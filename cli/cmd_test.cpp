@@ -100,7 +100,7 @@ int RunTest(const Args& args) {
     std::vector<CaseFile> files(rest.size());
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (!ReadCaseFile(rest[i], files[i], error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            std::fprintf(stderr, "vexorin-check: %s\n", error.c_str());
             return EXIT_LOAD;
         }
     }
@@ -112,10 +112,11 @@ int RunTest(const Args& args) {
         } else if (file.table) {
             option = OptionOf(*file.table);
         } else {
-            std::fprintf(stderr,
-                         "%s: no table: give one in the file (table: {text: FILE}) or "
-                         "on the command line\n",
-                         file.path.c_str());
+            std::fprintf(
+                stderr,
+                "vexorin-check: %s: no table: give one in the file (table: {text: FILE}) or "
+                "on the command line\n",
+                file.path.c_str());
             return nullptr;
         }
         auto key = std::make_pair(static_cast<int>(option.source), option.path);
@@ -125,7 +126,7 @@ int RunTest(const Args& args) {
         if (LoadTableOption(option, loaded->load) != EXIT_OK) {
             const std::string where = override ? std::string("the command line's table")
                                                : Place(file.path, file.table->where);
-            std::fprintf(stderr, "%s: the table %s cannot be read\n", where.c_str(),
+            std::fprintf(stderr, "vexorin-check: %s: the table %s cannot be read\n", where.c_str(),
                          option.path.c_str());
             return nullptr;
         }
@@ -151,7 +152,8 @@ int RunTest(const Args& args) {
             // a failed expectation: it could never pass.
             if (std::optional<uint32_t> unknown = LineNotInTable(c, defnums)) {
                 std::fprintf(stderr,
-                             "%s: the case \"%s\" names line %u, which the table does not have\n",
+                             "vexorin-check: %s: the case \"%s\" names line %u, which the table "
+                             "does not have\n",
                              Place(files[i].path, c.where).c_str(), c.name.c_str(), *unknown);
                 return EXIT_LOAD;
             }
@@ -160,8 +162,10 @@ int RunTest(const Args& args) {
             auto message = std::make_unique<CCheckMessage>();
             const MessageArgs messageArgs = CaseMessageArgs(c.message, c.eventLog, c.attributes);
             if (BuildMessage(messageArgs, *message) != EXIT_OK) {
-                std::fprintf(stderr, "%s: the case \"%s\" has a message that cannot be built\n",
-                             Place(files[i].path, c.where).c_str(), c.name.c_str());
+                std::fprintf(
+                    stderr,
+                    "vexorin-check: %s: the case \"%s\" has a message that cannot be built\n",
+                    Place(files[i].path, c.where).c_str(), c.name.c_str());
                 return EXIT_LOAD;
             }
             prepared[i].messages.push_back(std::move(message));
