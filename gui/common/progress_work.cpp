@@ -74,8 +74,15 @@ public:
         if (!label.isEmpty()) {
             dialog_.setLabelText(label);
         }
-        QApplication::processEvents(QEventLoop::AllEvents, kPollMs);
+        QApplication::processEvents(InputFlags(), kPollMs);
         return !dialog_.wasCanceled();
+    }
+    // Until the dialog (modal for the application) is up, the user's input
+    // waits, so that no window can take away what the work reads.
+    void HoldInputUntilShown() { holdInput_ = true; }
+    QEventLoop::ProcessEventsFlags InputFlags() const {
+        return holdInput_ && !dialog_.isVisible() ? QEventLoop::ExcludeUserInputEvents
+                                                  : QEventLoop::AllEvents;
     }
 
     bool Cancelled() const { return dialog_.wasCanceled(); }
@@ -90,6 +97,7 @@ public:
 private:
     QProgressDialog dialog_;
     QElapsedTimer clock_;
+    bool holdInput_ = false;
 };
 
 // Hands out the inner stream's messages in slices, asking `proceed` after
@@ -201,6 +209,7 @@ bool RunCountedWork(QWidget* parent, const QString& label, std::size_t total,
     });
     DelayedProgress progress(parent, label);
     progress.Dialog().setWindowModality(Qt::ApplicationModal);
+    progress.HoldInputUntilShown();
     QEventLoop loop;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
@@ -216,7 +225,7 @@ bool RunCountedWork(QWidget* parent, const QString& label, std::size_t total,
     });
     timer.start(kPollMs);
     if (!shared->done) {
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     const bool cancelled = progress.Cancelled();
     shared->stop = cancelled;
