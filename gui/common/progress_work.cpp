@@ -189,8 +189,9 @@ bool RunWithBusyDialog(QWidget* parent, const QString& label, std::function<void
     return finished;
 }
 
-bool RunCountedWork(QWidget* parent, const QString& label, std::size_t total,
-                    const std::function<void(const std::function<bool(std::size_t)>& proceed)>& work) {
+bool RunCountedWork(
+    QWidget* parent, const QString& label, std::size_t total,
+    const std::function<void(const std::function<bool(std::size_t)>& proceed)>& work) {
     struct Shared {
         std::atomic<bool> done{false};
         std::atomic<bool> stop{false};
@@ -219,7 +220,9 @@ bool RunCountedWork(QWidget* parent, const QString& label, std::size_t total,
         }
         const std::size_t count = shared->count;
         progress.SetCount(count, total);
-        if (!progress.Poll(label + QLatin1Char('\n') + ResFormat(kCountedLabel, {QString::number(count), QString::number(total)}))) {
+        if (!progress.Poll(
+                label + QLatin1Char('\n') +
+                ResFormat(kCountedLabel, {QString::number(count), QString::number(total)}))) {
             loop.quit();
         }
     });
