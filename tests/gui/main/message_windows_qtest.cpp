@@ -236,6 +236,22 @@ private slots:
         QCOMPARE(monitor->frameGeometry().topLeft(), saved);
     }
 
+    // A window whose saved place would put it past the bottom or right
+    // edge of its screen is moved onto it when it shows.
+    void aWindowStaysOnItsScreen() {
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        Fixture f;
+        f.store.SavePosition("MsgSetWinLeft", work.right() - 40, "MsgSetWinTop", work.bottom() - 30);
+        CVexorinView* view = new CVexorinView(f.state, f.store, {MessageWindowsExtension()});
+        CMainFrame frame(f.state, view);
+        view->InitialUpdate(&frame);
+        frame.show();
+        frame.Action(CMD_EVENT_LOG)->trigger();
+        QWidget* eventLog = view->Hooks().messageWindows[EVENT_LOG_WINDOW].data();
+        QVERIFY(eventLog->isVisible());
+        QTRY_VERIFY(work.contains(eventLog->frameGeometry()));
+    }
+
     void windowsSaveTheirPlacesWhenTheViewGoes() {
         Fixture f;
         f.frame->Action(CMD_EVENT_LOG)->trigger();
