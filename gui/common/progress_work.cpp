@@ -74,16 +74,11 @@ public:
         if (!label.isEmpty()) {
             dialog_.setLabelText(label);
         }
-        QApplication::processEvents(InputFlags(), kPollMs);
+        QApplication::processEvents(QEventLoop::AllEvents, kPollMs);
         return !dialog_.wasCanceled();
     }
-    // Until the dialog (modal for the application) is up, the user's input
-    // waits, so that no window can take away what the work reads.
-    void HoldInputUntilShown() { holdInput_ = true; }
-    QEventLoop::ProcessEventsFlags InputFlags() const {
-        return holdInput_ && !dialog_.isVisible() ? QEventLoop::ExcludeUserInputEvents
-                                                  : QEventLoop::AllEvents;
-    }
+    // Shows the dialog at once, without waiting for the delay.
+    void ShowNow() { dialog_.show(); }
 
     bool Cancelled() const { return dialog_.wasCanceled(); }
     // A bar that counts: `done` of `total`.
@@ -97,7 +92,6 @@ public:
 private:
     QProgressDialog dialog_;
     QElapsedTimer clock_;
-    bool holdInput_ = false;
 };
 
 // Hands out the inner stream's messages in slices, asking `proceed` after
@@ -208,9 +202,11 @@ bool RunCountedWork(
         work(proceed);
         shared->done = true;
     });
+    // Modal for the application and up at once: from the start no window
+    // can take away (close, free) what the work reads.
     DelayedProgress progress(parent, label);
     progress.Dialog().setWindowModality(Qt::ApplicationModal);
-    progress.HoldInputUntilShown();
+    progress.ShowNow();
     QEventLoop loop;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
