@@ -383,6 +383,7 @@ int CVexorinView::CellTextWidth(const QModelIndex& index, const QFont& font) con
     if (text.size() > kCellTextLimit) {
         text.resize(kCellTextLimit);
     }
+    // The table view adds the grid line's pixel itself.
     return NumberColumnWidth(0, QFontMetrics(font).horizontalAdvance(ToQString(text)));
 }
 
