@@ -29,6 +29,7 @@ std::size_t ChunkSize(const CompiledTable& table, const BatchOptions& options) {
 struct Worker {
     CheckScratch scratch;
     std::vector<LineResult> results;
+    MatchNotices again;  // of a second check, already given by the first
 };
 
 // A results table used before for the same table holds zeros wherever a
@@ -43,11 +44,31 @@ void CheckChunk(const CompiledTable& table, const BatchOptions& options, Chunk& 
     for (BatchItem& item : chunk.items) {
         if (options.prepare) options.prepare(*item.message);
         if (!options.keepResults) {
-            Size(worker.results, table.lineCount());
+            if (options.rows == BatchRows::All) Size(worker.results, table.lineCount());
             item.results.swap(worker.results);
         }
-        Size(item.results, table.lineCount());
-        table.Check(*item.message, item.results, item.notices, worker.scratch);
+        if (options.rows == BatchRows::All) {
+            Size(item.results, table.lineCount());
+            table.Check(*item.message, item.results, item.notices, worker.scratch);
+        } else {
+            table.CheckHits(*item.message, item.hits, item.notices, worker.scratch);
+            if (options.rows == BatchRows::UpToMatch) {
+                std::size_t rows = table.lineCount();
+                for (const LineHit& hit : item.hits) {
+                    if (hit.result[CELL_LINE] == LINE_MATCHED) {
+                        rows = hit.line + std::size_t{1};
+                        break;
+                    }
+                }
+                // Resizing keeps the rows it keeps in the state Size
+                // promises: each row is the same line's as before.
+                item.results.resize(rows);
+                worker.again.clear();
+                table.Check(*item.message, item.results, worker.again, worker.scratch);
+            } else {
+                item.results.clear();
+            }
+        }
         if (options.render) options.render(item);
         if (!options.keepResults) item.results.swap(worker.results);
     }
@@ -65,6 +86,7 @@ bool Fill(const MessageFeed& feed, std::size_t size, Chunk& chunk,
         BatchItem& item = chunk.items[i];
         item.message = std::move(batch[i]);
         item.notices.clear();
+        item.hits.clear();
         item.output.clear();
     }
     batch.clear();

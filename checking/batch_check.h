@@ -18,14 +18,29 @@
 #include "message/check_message.h"
 #include "checking/compiled_table.h"
 
-// One checked message: the message, the results of every line of the table
-// (the k-th monitor-message line in results[k]), the notices of its check,
+// One checked message: the message, the results of the lines of the table
+// that the batch's rows ask for (the k-th monitor-message line in
+// results[k]), its matched and undecided lines, the notices of its check,
 // and what the `render` step made of it.
 struct BatchItem {
     std::unique_ptr<CCheckMessage> message;
     std::vector<LineResult> results;
+    std::vector<LineHit> hits;
     MatchNotices notices;
     std::string output;
+};
+
+// Which line results a check makes. The notices are those of the whole
+// table in each case.
+enum class BatchRows {
+    // item.results holds every line (item.hits stays empty).
+    All,
+    // item.results holds the lines up to and including the first matched
+    // one, every line when none matched; item.hits as for Hits.
+    UpToMatch,
+    // item.hits holds the matched and undecided lines, item.results nothing:
+    // lines that cannot match the message are not looked at.
+    Hits,
 };
 
 // Replaces `batch` with up to `max` next messages; false (batch empty) at
@@ -55,6 +70,7 @@ struct BatchOptions {
     // until `render` has run (item.results is empty for the consumer), which
     // saves moving them through memory.
     bool keepResults = true;
+    BatchRows rows = BatchRows::All;
 };
 
 // The number of workers `workers` stands for (0: the cores of the machine).

@@ -219,26 +219,64 @@ std::vector<std::size_t> RowsForMode(const std::vector<LineResult>& results, int
     return rows;
 }
 
-std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineResult>& results,
-                           const std::vector<uint32_t>& defnums, int mode) {
+// One row of a block or JSON object: its place among the lines and cells.
+struct ShownRow {
+    std::size_t index;
+    const LineResult* cells;
+};
+
+std::vector<ShownRow> ShownRows(const std::vector<LineResult>& results, int mode) {
+    std::vector<ShownRow> rows;
+    for (std::size_t i : RowsForMode(results, mode)) rows.push_back({i, &results[i]});
+    return rows;
+}
+
+// The rows of the matched lines among the hits of a check (--mode matched).
+std::vector<ShownRow> MatchedRows(const std::vector<LineHit>& hits) {
+    std::vector<ShownRow> rows;
+    for (const LineHit& hit : hits) {
+        if (hit.result[CELL_LINE] == LINE_MATCHED) rows.push_back({hit.line, &hit.result});
+    }
+    return rows;
+}
+
+std::string ResultJsonLine(const CCheckMessage& message, const std::vector<ShownRow>& shown,
+                           const std::vector<uint32_t>& defnums) {
     nlohmann::ordered_json json;
     json["index"] = message.m_index;
     json["message"] = MessageToJson(message);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (std::size_t i : RowsForMode(results, mode)) {
+    for (const ShownRow& shownRow : shown) {
+        const std::size_t i = shownRow.index;
         nlohmann::ordered_json row;
         row["row"] = i + 1;
         row["DEFNUM"] = defnums[i];
         nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-        for (int32_t cell : results[i]) {
+        for (int32_t cell : *shownRow.cells) {
             cells.push_back(cell);
         }
         row["cells"] = std::move(cells);
-        row["verdict"] = VerdictWord(results[i]);
+        row["verdict"] = VerdictWord(*shownRow.cells);
         rows.push_back(std::move(row));
     }
     json["results"] = std::move(rows);
     return JsonLine(json);
+}
+
+// The result-log block of the matched lines alone, as RenderResultLogBlock
+// writes it for --mode matched from every line's results.
+std::string MatchedBlock(const CCheckMessage& message, const std::vector<LineHit>& hits) {
+    std::string block;
+    block += kResultLogHeader;
+    block += '\n';
+    block += ResultLogMessageLine(message);
+    block += '\n';
+    for (const ShownRow& row : MatchedRows(hits)) {
+        block += ResultLogResultLine(static_cast<int>(row.index + 1), *row.cells);
+        block += '\n';
+    }
+    block += '\n';
+    return block;
 }
 
 // On a terminal, a long check shows how far it got on stderr (messages
@@ -388,13 +426,27 @@ int RunCheck(const Args& args) {
     BatchOptions batch;
     batch.workers = source.stream ? jobs : 1;
     batch.keepResults = options.logFile.has_value();
+    // Rows only where the output shows them: the log file renders from
+    // every line's results, as the desktop does.
+    if (!options.logFile) {
+        if (mode == LOGMODE_MATCHED_ONLY) batch.rows = BatchRows::Hits;
+        if (mode == LOGMODE_UP_TO_MATCH) batch.rows = BatchRows::UpToMatch;
+    }
+    const bool fromHits = batch.rows == BatchRows::Hits;
     batch.prepare = [&options](CCheckMessage& message) {
         ApplyAttributeOptions(options.attributes, message);
     };
     batch.render = [&](BatchItem& item) {
-        item.output = options.json
-                          ? ResultJsonLine(*item.message, item.results, defnums, mode) + "\n"
-                          : RenderResultLogBlock(*item.message, item.results, mode, "\n");
+        if (options.json) {
+            item.output = ResultJsonLine(*item.message,
+                                         fromHits ? MatchedRows(item.hits)
+                                                  : ShownRows(item.results, mode),
+                                         defnums) +
+                          "\n";
+        } else {
+            item.output = fromHits ? MatchedBlock(*item.message, item.hits)
+                                   : RenderResultLogBlock(*item.message, item.results, mode, "\n");
+        }
     };
     // The first batch, then the rest of the source.
     std::size_t next = 0;
