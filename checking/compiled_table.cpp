@@ -476,6 +476,123 @@ MatchNotices CompiledTable::Check(const CCheckMessage& message,
     return notices;
 }
 
+namespace {
+
+// The pattern of one attribute, compiled for as long as the lines after
+// this one use the same text.
+class OncePattern {
+public:
+    OncePattern() = default;
+    OncePattern(const OncePattern&) = delete;
+    OncePattern& operator=(const OncePattern&) = delete;
+    ~OncePattern() { pattern::Free(program_); }
+
+    int32_t Run(const std::string& pattern, const std::string& text) {
+        if (!valid_ || pattern != pattern_) {
+            pattern::Free(program_);
+            program_ = nullptr;
+            valid_ = false;
+            pattern_ = pattern;
+            program_ = pattern::Compile(pattern_.c_str());
+            valid_ = true;
+            ran_ = false;
+        }
+        if (program_ == nullptr) throw BadPattern{};
+        // The text is the message's, the same for every line.
+        if (!ran_) {
+            cell_ = pattern::Run(program_, text.c_str()) != 0 ? RESULT_MATCH : RESULT_NO_MATCH;
+            ran_ = true;
+        }
+        return cell_;
+    }
+
+private:
+    std::string pattern_;
+    pattern::Program* program_ = nullptr;
+    bool valid_ = false;
+    bool ran_ = false;
+    int32_t cell_ = RESULT_NO_MATCH;
+};
+
+// How much of a row a check writes: a line without a condition only its
+// verdict, a switched-off line cells 0 to 8, any other line all ten.
+enum class Written { Verdict, Cells, All };
+
+// Walks the monitor-message lines of the table, handing each line's index,
+// result and written part to `take`.
+template <typename Take>
+MatchNotices WalkOnce(const CCheckMessage& message, const DefinitionTable* table, std::size_t limit,
+                      Take take) {
+    MatchNotices notices;
+    if (table == nullptr) return notices;
+    OncePattern patterns[ATTR_COUNT];
+    const std::string* texts[ATTR_COUNT] = {&message.m_label, &message.m_text,
+                                            &message.m_host.Name(), &message.m_eventType.Text()};
+    std::size_t k = 0;
+    for (const EvntActDef& def : table->definitions) {
+        if (def.EVNTTYPE != 1) continue;
+        if (k == limit) break;
+        LineResult r{};
+        Written written = Written::All;
+        const LuMsg* c = def.luMsg();
+        if (c == nullptr) {
+            r[CELL_LINE] = LINE_NOT_MATCHED;
+            written = Written::Verdict;
+        } else if (def.DEFFLAG == 1) {
+            for (int cell = CELL_LINE; cell <= CELL_NUMBER; ++cell) r[cell] = RESULT_NOT_COMPARED;
+            written = Written::Cells;
+        } else {
+            const std::string* sources[ATTR_COUNT] = {&c->LABEL, &c->MSGTXT, &c->HOST, &c->EVNTTYPE};
+            try {
+                CompareAttributes(message, *c, r, [&](PatternAttribute attribute) {
+                    return patterns[attribute].Run(*sources[attribute], *texts[attribute]);
+                });
+                r[CELL_SCHEDULE] = def.actCond.ACTRANGE != 0 ? 1 : 0;
+                r[CELL_LINE] = Verdict(r);
+            } catch (const BadPattern&) {
+                notices.push_back(IDS_FATAL_TESTING_CONDITIONS);
+                r.fill(0);
+            }
+        }
+        take(k, r, written);
+        ++k;
+    }
+    return notices;
+}
+
+}  // namespace
+
+MatchNotices CheckOnce(const CCheckMessage& message, const DefinitionTable* table,
+                       std::vector<LineResult>& results) {
+    // Cells a check does not write keep what they held, as Check leaves them.
+    return WalkOnce(message, table, results.size(),
+                    [&](std::size_t k, const LineResult& r, Written written) {
+                        LineResult& out = results[k];
+                        switch (written) {
+                            case Written::Verdict:
+                                out[CELL_LINE] = r[CELL_LINE];
+                                break;
+                            case Written::Cells:
+                                std::copy(r.begin(), r.begin() + CELL_SCHEDULE, out.begin());
+                                break;
+                            case Written::All:
+                                out = r;
+                                break;
+                        }
+                    });
+}
+
+MatchNotices CheckHitsOnce(const CCheckMessage& message, const DefinitionTable* table,
+                           std::vector<LineHit>& hits) {
+    hits.clear();
+    return WalkOnce(message, table, static_cast<std::size_t>(-1),
+                    [&](std::size_t k, const LineResult& r, Written) {
+                        if (r[CELL_LINE] == LINE_MATCHED || r[CELL_LINE] == LINE_UNKNOWN) {
+                            hits.push_back({static_cast<std::uint32_t>(k), r});
+                        }
+                    });
+}
+
 std::string_view VerdictWord(const LineResult& result) {
     switch (result[CELL_LINE]) {
         case LINE_MATCHED:

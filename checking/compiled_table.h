@@ -165,6 +165,19 @@ private:
     std::vector<std::uint32_t> ungated_;
 };
 
+// One message against the whole table in a single pass that keeps nothing:
+// each pattern is compiled when its line needs it and let go again (a
+// pattern the line before used too is not compiled twice). For one message
+// this costs far less than building a CompiledTable; the cells and notices
+// are exactly those of CompiledTable::Check. A null table has no lines.
+// Writes line k's result into results[k] (lines beyond the end of `results`
+// are not compared).
+MatchNotices CheckOnce(const CCheckMessage& message, const DefinitionTable* table,
+                       std::vector<LineResult>& results);
+// The same giving only the matched and undecided lines, as CheckHits does.
+MatchNotices CheckHitsOnce(const CCheckMessage& message, const DefinitionTable* table,
+                           std::vector<LineHit>& hits);
+
 // The verdict of cell 0 in words: "matched", "undecided", "not-matched" or
 // "off" (a switched-off line).
 std::string_view VerdictWord(const LineResult& result);

@@ -16,9 +16,7 @@ std::size_t CountMonitorMessageLines(const DefinitionTable* table) {
 
 MatchNotices MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
                               std::vector<LineResult>& results) {
-    if (table == nullptr) return {};
-    const CompiledTable compiled(table);
-    return compiled.Check(message, results);
+    return CheckOnce(message, table, results);
 }
 
 void MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,

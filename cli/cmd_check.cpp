@@ -20,6 +20,7 @@
 #include "cli/message_option.h"
 #include "cli/source_option.h"
 #include "cli/table_option.h"
+#include "definitions/definition_table.h"
 #include "session/result_log.h"
 #include "cli/source_reading.h"
 #include "sources/message_stream.h"
@@ -417,11 +418,12 @@ int RunCheck(const Args& args) {
     }
 
     const DefinitionTable* definitions = table.table.get();
-    const CompiledTable compiled(definitions);
-
     std::vector<uint32_t> defnums;
-    for (std::size_t k = 0; k < compiled.lineCount(); ++k)
-        defnums.push_back(compiled.lineNumber(k));
+    if (definitions != nullptr) {
+        for (const EvntActDef& def : definitions->definitions) {
+            if (def.EVNTTYPE == 1) defnums.push_back(def.DEFNUM);
+        }
+    }
 
     BatchOptions batch;
     batch.workers = source.stream ? jobs : 1;
@@ -462,7 +464,7 @@ int RunCheck(const Args& args) {
     };
     Progress progress;
     bool logFailed = false;
-    RunBatchCheck(compiled, feed, batch, [&](BatchItem& item) {
+    auto consume = [&](BatchItem& item) {
         ShowMatchNotices(sink, item.notices);
         WriteOut(item.output);
         if (options.logFile) {
@@ -472,7 +474,25 @@ int RunCheck(const Args& args) {
             }
         }
         progress.Done();
-    });
+    };
+    if (stream == nullptr) {
+        // One message: a single pass over the table costs less than
+        // compiling it for many messages.
+        BatchItem item;
+        item.message = std::move(first.front());
+        batch.prepare(*item.message);
+        if (batch.rows == BatchRows::Hits) {
+            item.notices = CheckHitsOnce(*item.message, definitions, item.hits);
+        } else {
+            item.results.assign(defnums.size(), LineResult{});
+            item.notices = CheckOnce(*item.message, definitions, item.results);
+        }
+        batch.render(item);
+        consume(item);
+    } else {
+        const CompiledTable compiled(definitions);
+        RunBatchCheck(compiled, feed, batch, consume);
+    }
     progress.Finish();
 
     std::fflush(stdout);

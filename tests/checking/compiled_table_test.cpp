@@ -191,6 +191,7 @@ TEST_F(CompiledTableTest, HitsAreTheMatchedAndUndecidedRowsOfTheFullCheck) {
         const CompiledTable walking(&table, {true, true, false});
         CheckScratch scratch, walkScratch, fullScratch;
         int hitsSeen = 0, undecided = 0;
+        std::vector<LineResult> previous;
         for (int m = 0; m < 300; ++m) {
             const CCheckMessage message = WideMessage(rng);
             std::vector<LineResult> full(compiled.lineCount());
@@ -219,6 +220,23 @@ TEST_F(CompiledTableTest, HitsAreTheMatchedAndUndecidedRowsOfTheFullCheck) {
                     ASSERT_EQ(notices, fullNotices);
                 }
             }
+            // The single pass of one message, rows and hits, over rows that
+            // hold another message's cells (a view's table used again).
+            std::vector<LineHit> once;
+            ASSERT_EQ(CheckHitsOnce(message, &table, once), fullNotices);
+            ASSERT_EQ(once.size(), expected.size());
+            for (std::size_t i = 0; i < once.size(); ++i) {
+                ASSERT_EQ(once[i].line, expected[i].line);
+                ASSERT_EQ(once[i].result, expected[i].result);
+            }
+            std::vector<LineResult> reused = previous;
+            reused.resize(full.size());
+            std::vector<LineResult> reference = reused;
+            MatchNotices referenceNotices;
+            compiled.Check(message, reference, referenceNotices, fullScratch);
+            ASSERT_EQ(CheckOnce(message, &table, reused), fullNotices);
+            ASSERT_EQ(reused, reference);
+            previous = full;
         }
         if (round > 0) {
             EXPECT_GT(hitsSeen, 200);  // matches and undecided lines both met
