@@ -31,9 +31,11 @@ int32_t Verdict(const LineResult& r) {
 
 }  // namespace
 
-CompiledTable::CompiledTable(const DefinitionTable* table) : CompiledTable(table, Options{}) {}
+CompiledTable::CompiledTable(const DefinitionTable* table, const pattern::CompileConfig& config)
+    : CompiledTable(table, config, Options{}) {}
 
-CompiledTable::CompiledTable(const DefinitionTable* table, Options options)
+CompiledTable::CompiledTable(const DefinitionTable* table, const pattern::CompileConfig& config,
+                             Options options)
     : table_(table), options_(options) {
     if (table == nullptr) return;
     std::unordered_map<std::string, int> shared;
@@ -41,7 +43,7 @@ CompiledTable::CompiledTable(const DefinitionTable* table, Options options)
         auto [it, fresh] = shared.emplace(text, static_cast<int>(programs_.size()));
         if (fresh) {
             Program p;
-            p.program = pattern::Compile(text.c_str());
+            p.program = pattern::Compile(text.c_str(), config);
             if (p.program == nullptr) ++badPatterns_;
             programs_.push_back(p);
         }
@@ -482,10 +484,11 @@ namespace {
 // this one use the same text.
 class OncePattern {
 public:
-    OncePattern() = default;
     OncePattern(const OncePattern&) = delete;
     OncePattern& operator=(const OncePattern&) = delete;
     ~OncePattern() { pattern::Free(program_); }
+
+    explicit OncePattern(const pattern::CompileConfig& config) : config_(config) {}
 
     int32_t Run(const std::string& pattern, const std::string& text) {
         if (!valid_ || pattern != pattern_) {
@@ -493,7 +496,7 @@ public:
             program_ = nullptr;
             valid_ = false;
             pattern_ = pattern;
-            program_ = pattern::Compile(pattern_.c_str());
+            program_ = pattern::Compile(pattern_.c_str(), config_);
             valid_ = true;
             ran_ = false;
         }
@@ -507,6 +510,7 @@ public:
     }
 
 private:
+    pattern::CompileConfig config_;
     std::string pattern_;
     pattern::Program* program_ = nullptr;
     bool valid_ = false;
@@ -521,11 +525,12 @@ enum class Written { Verdict, Cells, All };
 // Walks the monitor-message lines of the table, handing each line's index,
 // result and written part to `take`.
 template <typename Take>
-MatchNotices WalkOnce(const CCheckMessage& message, const DefinitionTable* table, std::size_t limit,
-                      Take take) {
+MatchNotices WalkOnce(const CCheckMessage& message, const DefinitionTable* table,
+                      const pattern::CompileConfig& config, std::size_t limit, Take take) {
     MatchNotices notices;
     if (table == nullptr) return notices;
-    OncePattern patterns[ATTR_COUNT];
+    OncePattern patterns[ATTR_COUNT] = {OncePattern(config), OncePattern(config),
+                                        OncePattern(config), OncePattern(config)};
     const std::string* texts[ATTR_COUNT] = {&message.m_label, &message.m_text,
                                             &message.m_host.Name(), &message.m_eventType.Text()};
     std::size_t k = 0;
@@ -563,9 +568,9 @@ MatchNotices WalkOnce(const CCheckMessage& message, const DefinitionTable* table
 }  // namespace
 
 MatchNotices CheckOnce(const CCheckMessage& message, const DefinitionTable* table,
-                       std::vector<LineResult>& results) {
+                       const pattern::CompileConfig& config, std::vector<LineResult>& results) {
     // Cells a check does not write keep what they held, as Check leaves them.
-    return WalkOnce(message, table, results.size(),
+    return WalkOnce(message, table, config, results.size(),
                     [&](std::size_t k, const LineResult& r, Written written) {
                         LineResult& out = results[k];
                         switch (written) {
@@ -583,9 +588,9 @@ MatchNotices CheckOnce(const CCheckMessage& message, const DefinitionTable* tabl
 }
 
 MatchNotices CheckHitsOnce(const CCheckMessage& message, const DefinitionTable* table,
-                           std::vector<LineHit>& hits) {
+                           const pattern::CompileConfig& config, std::vector<LineHit>& hits) {
     hits.clear();
-    return WalkOnce(message, table, static_cast<std::size_t>(-1),
+    return WalkOnce(message, table, config, static_cast<std::size_t>(-1),
                     [&](std::size_t k, const LineResult& r, Written) {
                         if (r[CELL_LINE] == LINE_MATCHED || r[CELL_LINE] == LINE_UNKNOWN) {
                             hits.push_back({static_cast<std::uint32_t>(k), r});

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "pattern/literal_scan.h"
+#include "pattern/pattern.h"
 #include "checking/match_definitions.h"
 
 class CCheckMessage;
@@ -76,10 +77,12 @@ public:
         bool index = true;      // CheckHits compares only the lines the scan names
     };
 
-    // Compiles the patterns of `table` (null: a table without lines). The
-    // table must outlive the compiled table and stay unchanged.
-    explicit CompiledTable(const DefinitionTable* table);
-    CompiledTable(const DefinitionTable* table, Options options);
+    // Compiles the patterns of `table` (null: a table without lines) for
+    // texts in the code page of `config`. The table must outlive the compiled
+    // table and stay unchanged.
+    CompiledTable(const DefinitionTable* table, const pattern::CompileConfig& config);
+    CompiledTable(const DefinitionTable* table, const pattern::CompileConfig& config,
+                  Options options);
     ~CompiledTable();
     CompiledTable(const CompiledTable&) = delete;
     CompiledTable& operator=(const CompiledTable&) = delete;
@@ -173,10 +176,10 @@ private:
 // Writes line k's result into results[k] (lines beyond the end of `results`
 // are not compared).
 MatchNotices CheckOnce(const CCheckMessage& message, const DefinitionTable* table,
-                       std::vector<LineResult>& results);
+                       const pattern::CompileConfig& config, std::vector<LineResult>& results);
 // The same giving only the matched and undecided lines, as CheckHits does.
 MatchNotices CheckHitsOnce(const CCheckMessage& message, const DefinitionTable* table,
-                           std::vector<LineHit>& hits);
+                           const pattern::CompileConfig& config, std::vector<LineHit>& hits);
 
 // The verdict of cell 0 in words: "matched", "undecided", "not-matched" or
 // "off" (a switched-off line).

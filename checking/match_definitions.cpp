@@ -15,13 +15,15 @@ std::size_t CountMonitorMessageLines(const DefinitionTable* table) {
 }
 
 MatchNotices MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
+                              const pattern::CompileConfig& config,
                               std::vector<LineResult>& results) {
-    return CheckOnce(message, table, results);
+    return CheckOnce(message, table, config, results);
 }
 
 void MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
-                      std::vector<LineResult>& results, MessageSink& sink) {
-    ShowMatchNotices(sink, MatchDefinitions(message, table, results));
+                      const pattern::CompileConfig& config, std::vector<LineResult>& results,
+                      MessageSink& sink) {
+    ShowMatchNotices(sink, MatchDefinitions(message, table, config, results));
 }
 
 void ShowMatchNotices(MessageSink& sink, const MatchNotices& notices) {

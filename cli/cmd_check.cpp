@@ -24,6 +24,7 @@
 #include "session/result_log.h"
 #include "cli/source_reading.h"
 #include "sources/message_stream.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -418,6 +419,7 @@ int RunCheck(const Args& args) {
     }
 
     const DefinitionTable* definitions = table.table.get();
+    const pattern::CompileConfig config{ActiveCodePage()};
     std::vector<uint32_t> defnums;
     if (definitions != nullptr) {
         for (const EvntActDef& def : definitions->definitions) {
@@ -482,15 +484,15 @@ int RunCheck(const Args& args) {
         item.message = std::move(first.front());
         batch.prepare(*item.message);
         if (batch.rows == BatchRows::Hits) {
-            item.notices = CheckHitsOnce(*item.message, definitions, item.hits);
+            item.notices = CheckHitsOnce(*item.message, definitions, config, item.hits);
         } else {
             item.results.assign(defnums.size(), LineResult{});
-            item.notices = CheckOnce(*item.message, definitions, item.results);
+            item.notices = CheckOnce(*item.message, definitions, config, item.results);
         }
         batch.render(item);
         consume(item);
     } else {
-        const CompiledTable compiled(definitions);
+        const CompiledTable compiled(definitions, config);
         RunBatchCheck(compiled, feed, batch, consume);
     }
     progress.Finish();

@@ -5,7 +5,8 @@
 // (which attributes it compares, whether it is switched off), the bytes
 // after the lines shape the message's host and event type. The hits must be
 // the matched and undecided rows of the full check with all their cells,
-// the notices the same, and a batch of variants of the message must give
+// the notices the same, the single pass of one message (CheckOnce,
+// CheckHitsOnce) the same again, and a batch of variants of the message must give
 // the same rows on one worker and on three in every row mode.
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "checking/compiled_table.h"
 #include "definitions/definition_table.h"
 #include "message/check_message.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -164,7 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: message.m_eventType.Set(-3, Part(parts, first + 3)); break;
     }
 
-    const CompiledTable compiled(&table);
+    const pattern::CompileConfig config{(shape & 0x80) != 0 ? CODEPAGE_SHIFT_JIS
+                                                            : CODEPAGE_WINDOWS_1252};
+    const CompiledTable compiled(&table, config);
     std::vector<LineResult> full(compiled.lineCount());
     MatchNotices fullNotices;
     CheckScratch scratch;
@@ -173,6 +177,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MatchNotices notices;
     compiled.CheckHits(message, hits, notices, scratch);
     if (!Same(hits, HitsOf(full)) || notices != fullNotices) std::abort();
+    std::vector<LineHit> once;
+    if (CheckHitsOnce(message, &table, config, once) != fullNotices || !Same(once, hits)) {
+        std::abort();
+    }
+    std::vector<LineResult> rows(compiled.lineCount());
+    if (CheckOnce(message, &table, config, rows) != fullNotices || rows != full) std::abort();
 
     // Variants of the message: its attributes given and taken away.
     std::vector<CCheckMessage> messages(4, message);

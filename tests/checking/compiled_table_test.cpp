@@ -13,6 +13,7 @@
 #include "pattern/literal_scan.h"
 #include "definitions/definition_table.h"
 #include "tests/support/message_test_support.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ class CompiledTableTest : public EnglishMode {};
 TEST_F(CompiledTableTest, ShortcutsGiveTheCellsOfThePlainCheck) {
     std::mt19937 rng(1322u);
     const DefinitionTable table = GeneratedTable(rng, 300);
-    const CompiledTable fast(&table);
-    const CompiledTable plain(&table, {false, false});
+    const CompiledTable fast(&table, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable plain(&table, pattern::CompileConfig{ActiveCodePage()}, {false, false});
     ASSERT_EQ(fast.lineCount(), CountMonitorMessageLines(&table));
     CheckScratch scratch;  // one scratch for many messages, as a batch uses it
     int matched = 0;
@@ -111,7 +112,7 @@ TEST_F(CompiledTableTest, ShortcutsGiveTheCellsOfThePlainCheck) {
         MatchNotices na;
         fast.Check(message, a, na, scratch);
         const MatchNotices nb = plain.Check(message, b);
-        const MatchNotices nc = MatchDefinitions(message, &table, c);
+        const MatchNotices nc = MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, c);
         ASSERT_EQ(a, b) << "«" << text << "»";
         ASSERT_EQ(a, c) << "«" << text << "»";
         ASSERT_EQ(na, nb);
@@ -187,8 +188,11 @@ TEST_F(CompiledTableTest, HitsAreTheMatchedAndUndecidedRowsOfTheFullCheck) {
     std::mt19937 rng(2611u);
     for (int round = 0; round < 6; ++round) {
         const DefinitionTable table = WideTable(rng, round == 0 ? 3 : 250);
-        const CompiledTable compiled(&table);
-        const CompiledTable walking(&table, {true, true, false});
+        // Both code pages: a double-byte character may hide a literal's byte.
+        const pattern::CompileConfig config{round % 2 == 0 ? CODEPAGE_WINDOWS_1252
+                                                           : CODEPAGE_SHIFT_JIS};
+        const CompiledTable compiled(&table, config);
+        const CompiledTable walking(&table, config, {true, true, false});
         CheckScratch scratch, walkScratch, fullScratch;
         int hitsSeen = 0, undecided = 0;
         std::vector<LineResult> previous;
@@ -223,7 +227,7 @@ TEST_F(CompiledTableTest, HitsAreTheMatchedAndUndecidedRowsOfTheFullCheck) {
             // The single pass of one message, rows and hits, over rows that
             // hold another message's cells (a view's table used again).
             std::vector<LineHit> once;
-            ASSERT_EQ(CheckHitsOnce(message, &table, once), fullNotices);
+            ASSERT_EQ(CheckHitsOnce(message, &table, config, once), fullNotices);
             ASSERT_EQ(once.size(), expected.size());
             for (std::size_t i = 0; i < once.size(); ++i) {
                 ASSERT_EQ(once[i].line, expected[i].line);
@@ -234,7 +238,7 @@ TEST_F(CompiledTableTest, HitsAreTheMatchedAndUndecidedRowsOfTheFullCheck) {
             std::vector<LineResult> reference = reused;
             MatchNotices referenceNotices;
             compiled.Check(message, reference, referenceNotices, fullScratch);
-            ASSERT_EQ(CheckOnce(message, &table, reused), fullNotices);
+            ASSERT_EQ(CheckOnce(message, &table, config, reused), fullNotices);
             ASSERT_EQ(reused, reference);
             previous = full;
         }
@@ -256,7 +260,7 @@ TEST_F(CompiledTableTest, IdenticalPatternsShareOneProgram) {
     d.MSGTXT = "(bad";
     DefinitionTable table;
     for (uint32_t i = 1; i <= 5; ++i) table.definitions.push_back(MonitorLine(i == 3 ? d : c, i));
-    const CompiledTable compiled(&table);
+    const CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
     EXPECT_EQ(compiled.programCount(), 2u);
     EXPECT_EQ(compiled.badPatternCount(), 1u);
     EXPECT_EQ(compiled.lineNumber(2), 3u);
@@ -275,7 +279,7 @@ TEST_F(CompiledTableTest, BadPatternsGiveNoticesInLineOrder) {
     table.definitions.push_back(MonitorLine(badLabel, 1));
     table.definitions.push_back(MonitorLine(LuMsg{}, 2));
     table.definitions.push_back(MonitorLine(badText, 3));
-    const CompiledTable compiled(&table);
+    const CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
     std::vector<LineResult> results(3);
     EXPECT_EQ(compiled.Check(Typed("APL01: ERROR: x"), results), (MatchNotices{61455, 61455}));
     EXPECT_EQ(results[0], LineResult{});
