@@ -20,8 +20,8 @@
 # built when pkg-config finds re2 and libhs (Debian: libre2-dev,
 # libhyperscan-dev), and left out with a note otherwise. Environment:
 #   SIZES="100000 1000000"  batch corpus sizes
-#   PEER_LIMIT=100000       messages the POSIX peer and grep run (both are
-#                           slow; rates are compared); 0: every message
+#   PEER_LIMIT=20000        messages the POSIX peer and grep run (both are
+#                           slow; rates are compared, one run); 0: every message
 #   RUNS=3                  runs of each timing; the best is shown
 #   JOBS=6                  build parallelism
 # The table-load and read-against-wc sections are in bench/compare.d/*.sh,
@@ -30,7 +30,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 sizes=${SIZES:-"100000 1000000"}
-peer_limit=${PEER_LIMIT:-100000}
+peer_limit=${PEER_LIMIT:-20000}
 runs=${RUNS:-3}
 jobs=${JOBS:-6}
 cores=$(nproc)
@@ -184,7 +184,7 @@ for n in $sizes; do
     done
     limit=$n
     [ "$peer_limit" -gt 0 ] && [ "$peer_limit" -lt "$n" ] && limit=$peer_limit
-    measure "$work/peer" "$work/posix_peer" "$work/p1k.tsv" "$work/s$n.tsv" "$limit"
+    runs=1 measure "$work/peer" "$work/posix_peer" "$work/p1k.tsv" "$work/s$n.tsv" "$limit"
     peer_rate=$(ratio "$limit" "$secs")
     note="$(cat "$work/peer")"
     if [ "$limit" -eq "$n" ]; then
@@ -197,7 +197,7 @@ for n in $sizes; do
     printf "%-10s %-22s %10s %12.0f %10s %s\n" "$n" "POSIX peer" "$secs" "$peer_rate" "$mib" "$note"
     ours_rate=$(ratio "$n" "$ours1")
     head -n "$limit" "$work/s$n.tsv" | cut -f3 >"$work/grep.txt"
-    measure "$work/out" grep -c -E -f "$work/p1k-text.txt" "$work/grep.txt" || true
+    runs=1 measure "$work/out" grep -c -E -f "$work/p1k-text.txt" "$work/grep.txt" || true
     printf "%-10s %-22s %10s %12.0f %10s %s\n" "$n" "grep -E -f (text)" "$secs" \
         "$(ratio "$limit" "$secs")" "$mib" "any text pattern, $(cat "$work/out") of $limit texts"
     echo "   one core: $(ratio "$ours_rate" "$peer_rate")x the POSIX peer's rate"

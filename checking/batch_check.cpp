@@ -13,15 +13,22 @@ namespace {
 struct Chunk {
     std::vector<BatchItem> items;
     bool done = false;
+    // Consumed: a worker frees its messages (the caller's thread only reads
+    // and writes) and hands it back for reuse.
+    bool release = false;
 };
 
 // About this many bytes of line results per chunk.
 constexpr std::size_t kChunkResultBytes = 1 << 20;
+constexpr std::size_t kMaxChunk = 256;
 
 std::size_t ChunkSize(const CompiledTable& table, const BatchOptions& options) {
     if (options.chunk != 0) return options.chunk;
+    // Without rows a message costs little to check: a large chunk keeps the
+    // hand-over between threads rare.
+    if (options.rows == BatchRows::Hits) return kMaxChunk;
     const std::size_t perMessage = (table.lineCount() + 1) * sizeof(LineResult);
-    return std::clamp<std::size_t>(kChunkResultBytes / perMessage, 1, 256);
+    return std::clamp<std::size_t>(kChunkResultBytes / perMessage, 1, kMaxChunk);
 }
 
 // The state of one worker: its check scratch and, when the consumer does
@@ -124,6 +131,7 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
     std::condition_variable workReady;
     std::condition_variable chunkDone;
     std::deque<Chunk*> todo;
+    std::vector<Chunk*> released;  // freed by a worker, ready for reuse
     bool stop = false;
     std::exception_ptr failure;
 
@@ -137,6 +145,15 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
                 if (todo.empty()) return;
                 chunk = todo.front();
                 todo.pop_front();
+            }
+            if (chunk->release) {
+                for (BatchItem& item : chunk->items) item.message.reset();
+                {
+                    std::lock_guard lock(mutex);
+                    chunk->release = false;
+                    released.push_back(chunk);
+                }
+                continue;
             }
             std::exception_ptr error;
             try {
@@ -168,30 +185,37 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
     // Chunks under way, oldest first: enough to keep every worker busy
     // while the caller consumes the oldest.
     const std::size_t inFlightLimit = 2 * static_cast<std::size_t>(workers) + 2;
-    std::deque<std::unique_ptr<Chunk>> inFlight;
-    std::vector<std::unique_ptr<Chunk>> spare;  // consumed chunks, for reuse
+    std::vector<std::unique_ptr<Chunk>> chunks;  // every chunk made
+    std::deque<Chunk*> inFlight;
+    std::vector<Chunk*> spare;  // released chunks, for reuse
     try {
         pool.reserve(workers);
         for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
         bool more = true;
         for (;;) {
             while (more && inFlight.size() < inFlightLimit) {
-                std::unique_ptr<Chunk> chunk;
                 if (spare.empty()) {
-                    chunk = std::make_unique<Chunk>();
+                    std::lock_guard lock(mutex);
+                    spare.swap(released);
+                }
+                Chunk* chunk = nullptr;
+                if (spare.empty()) {
+                    chunks.push_back(std::make_unique<Chunk>());
+                    chunk = chunks.back().get();
                 } else {
-                    chunk = std::move(spare.back());
+                    chunk = spare.back();
                     spare.pop_back();
                 }
                 if (!Fill(feed, size, *chunk, batch)) {
+                    spare.push_back(chunk);
                     more = false;
                     break;
                 }
                 {
                     std::lock_guard lock(mutex);
-                    todo.push_back(chunk.get());
+                    todo.push_back(chunk);
                 }
-                inFlight.push_back(std::move(chunk));
+                inFlight.push_back(chunk);
                 workReady.notify_one();
             }
             if (inFlight.empty()) break;
@@ -201,13 +225,15 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
                 chunkDone.wait(lock, [&] { return oldest.done; });
                 if (failure) std::rethrow_exception(failure);
             }
-            for (BatchItem& item : oldest.items) {
-                consume(item);
-                item.message.reset();
-            }
+            for (BatchItem& item : oldest.items) consume(item);
             count += oldest.items.size();
-            spare.push_back(std::move(inFlight.front()));
             inFlight.pop_front();
+            {
+                std::lock_guard lock(mutex);
+                oldest.release = true;
+                todo.push_back(&oldest);
+            }
+            workReady.notify_one();
         }
     } catch (...) {
         finish();

@@ -397,7 +397,8 @@ int RunCheck(const Args& args) {
             return status;
         }
     } else {
-        if (int status = OpenSourceMessages(options.rest, source); status != EXIT_OK) {
+        if (int status = OpenSourceMessages(options.rest, source, BatchWorkers(jobs));
+            status != EXIT_OK) {
             return status;
         }
         if (!source.stream->Next(first, kFirstBatch)) {

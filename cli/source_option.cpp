@@ -21,8 +21,9 @@ bool IsSourceOption(const Args& args) {
     return false;
 }
 
-int OpenSourceMessages(Args& args, OpenedSource& source) {
+int OpenSourceMessages(Args& args, OpenedSource& source, unsigned readThreads) {
     SourceRequest request;
+    request.readThreads = readThreads;
     std::string error;
     if (!TakeSourceOptions(args, request, error)) {
         return UsageError("check: " + error);

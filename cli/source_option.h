@@ -16,5 +16,6 @@ bool IsSourceOption(const Args& args);
 // Takes the source option and the options of its kind out of args and
 // opens the source to be read a batch at a time: 0 with the
 // stream in `source` (hand it to FinishSource once it has ended); otherwise
-// the reason is already on stderr.
-int OpenSourceMessages(Args& args, OpenedSource& source);
+// the reason is already on stderr. A line-based file is parsed on
+// `readThreads` threads.
+int OpenSourceMessages(Args& args, OpenedSource& source, unsigned readThreads = 1);

@@ -298,6 +298,9 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
     if (int status = MakeReader(request, source.reader, sink); status != EXIT_OK) {
         return status;
     }
+    if (auto* file = dynamic_cast<FileMsgReader*>(source.reader.get())) {
+        file->SetReadThreads(request.readThreads);
+    }
     SourceOpen open = source.reader->Open();
     ShowNotices(sink, open.notices);
     if (!open.stream) {
