@@ -1,9 +1,47 @@
-// The SyslogReader takes any file content.
+// The SyslogReader takes any file content, and its lines parsed on worker
+// threads give what the reading on one thread gives.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "fuzz/fuzz_source_support.h"
 #include "sources/syslog_reader.h"
+
+namespace {
+
+// Every message (number, text, host, time) and notice of a stream, and how
+// it ended.
+std::string Streamed(MessageStream& stream, std::size_t max) {
+    std::string out;
+    std::vector<std::unique_ptr<CCheckMessage>> batch;
+    while (stream.Next(batch, max)) {
+        for (const auto& m : batch) {
+            out += std::to_string(m->m_index) + '\n' + m->m_message + '\n' + m->m_host.Name() +
+                   '\n' + m->m_occurred.Text() + '\n';
+        }
+    }
+    for (const ReadNotice& n : stream.Notices()) {
+        out += std::to_string(n.stringId) + ':' + std::string(n.Insert()) + '\n';
+    }
+    out += stream.Discarded() ? "discarded " : "kept ";
+    out += std::to_string(stream.Skipped());
+    return out;
+}
+
+std::string ReadWith(const uint8_t* data, size_t size, int languageMode, unsigned threads) {
+    std::FILE* file = ::fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
+    if (file == nullptr) return "";
+    SyslogReader reader("fuzz.log", languageMode);
+    reader.SetReadThreads(threads);
+    SourceOpen open = reader.OpenFrom(file);
+    std::string out = open.stream ? Streamed(*open.stream, 1 + (data[0] >> 2) % 7) : "none";
+    open.stream.reset();
+    std::fclose(file);
+    return out;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSource source = OpenFuzzSource(data, size);
@@ -13,5 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SyslogReader reader("fuzz.log", source.languageMode);
     CheckFuzzRead(reader, source, data, size);
     std::fclose(source.file);
+    if (ReadWith(data, size, source.languageMode, 3) !=
+        ReadWith(data, size, source.languageMode, 1)) {
+        __builtin_trap();
+    }
     return 0;
 }
