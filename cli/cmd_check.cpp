@@ -1,6 +1,7 @@
 // check TABLE MESSAGE [--mode all|upto|matched] [--json] [--log FILE] [-j N]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -397,7 +398,10 @@ int RunCheck(const Args& args) {
             return status;
         }
     } else {
-        if (int status = OpenSourceMessages(options.rest, source, BatchWorkers(jobs));
+        // The lines of a file are parsed on as many threads as the check
+        // runs on, but not on more than the machine has cores.
+        const unsigned readThreads = std::min(BatchWorkers(jobs), BatchWorkers(0));
+        if (int status = OpenSourceMessages(options.rest, source, readThreads);
             status != EXIT_OK) {
             return status;
         }

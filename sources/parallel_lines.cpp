@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <system_error>
 
 #include "sources/source_strings.h"
 
@@ -131,10 +132,7 @@ bool ParallelLineStream::Refill() {
     while (!endOfLines_ && inFlight_.size() < limit) {
         std::unique_ptr<Piece> piece;
         try {
-            if (pool_.empty()) {
-                pool_.reserve(threads_);
-                for (unsigned i = 0; i < threads_; ++i) pool_.emplace_back([this] { Work(); });
-            }
+            if (pool_.empty() && !inline_) StartWorkers();
             if (spare_.empty()) {
                 piece = std::make_unique<Piece>();
             } else {
@@ -153,6 +151,13 @@ bool ParallelLineStream::Refill() {
             }
             piece->outOfMemory = true;
         }
+        if (inline_) {
+            // No worker could be started: the piece is parsed here.
+            Parse(*piece);
+            piece->done = true;
+            inFlight_.push_back(std::move(piece));
+            continue;
+        }
         {
             std::lock_guard lock(mutex_);
             todo_.push_back(piece.get());
@@ -161,6 +166,17 @@ bool ParallelLineStream::Refill() {
         workReady_.notify_one();
     }
     return !inFlight_.empty();
+}
+
+void ParallelLineStream::StartWorkers() {
+    pool_.reserve(threads_);
+    try {
+        for (unsigned i = 0; i < threads_; ++i) pool_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // The system gives no more threads: those started do the work, or,
+        // with none, the reading thread.
+        inline_ = pool_.empty();
+    }
 }
 
 bool ParallelLineStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch,

@@ -54,6 +54,7 @@ private:
     // Cuts the next piece off the file; false at its end (or on a read
     // error, which `failed_` then tells).
     bool Cut(Piece& piece);
+    void StartWorkers();
     void Work();
     void Parse(Piece& piece) const;
     // Keeps up to the limit of pieces under way; false once none is left.
@@ -68,6 +69,7 @@ private:
     bool endOfLines_ = false;  // the reader has delivered its last line
     bool ended_ = false;       // nothing more is handed out
     bool outOfMemory_ = false; // the reading thread ran out of memory between pieces
+    bool inline_ = false;      // no worker could be started: pieces are parsed in Next
 
     std::mutex mutex_;
     std::condition_variable workReady_;
