@@ -1,5 +1,5 @@
-// The SyslogReader takes any file content, and its lines parsed on worker
-// threads give what the reading on one thread gives.
+// The SyslogReader takes any file content, and its lines parsed (and
+// written out) on worker threads give what the reading on one thread gives.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,13 +29,33 @@ std::string Streamed(MessageStream& stream, std::size_t max) {
     return out;
 }
 
-std::string ReadWith(const uint8_t* data, size_t size, int languageMode, unsigned threads) {
+// The same written by the workers as they parse.
+std::string Rendered(ParallelLineStream& stream) {
+    stream.SetRender([](const CCheckMessage& m, std::string& out) {
+        out += std::to_string(m.m_index) + '\n' + m.m_message + '\n' + m.m_host.Name() + '\n' +
+               m.m_occurred.Text() + '\n';
+    });
+    std::string out, piece;
+    while (stream.NextRendered(piece)) out += piece;
+    for (const ReadNotice& n : stream.Notices()) {
+        out += std::to_string(n.stringId) + ':' + std::string(n.Insert()) + '\n';
+    }
+    out += stream.Discarded() ? "discarded " : "kept ";
+    out += std::to_string(stream.Skipped());
+    return out;
+}
+
+std::string ReadWith(const uint8_t* data, size_t size, int languageMode, unsigned threads,
+                     bool render = false) {
     std::FILE* file = ::fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
     if (file == nullptr) return "";
     SyslogReader reader("fuzz.log", languageMode);
     reader.SetReadThreads(threads);
     SourceOpen open = reader.OpenFrom(file);
-    std::string out = open.stream ? Streamed(*open.stream, 1 + (data[0] >> 2) % 7) : "none";
+    auto* lines = dynamic_cast<ParallelLineStream*>(open.stream.get());
+    std::string out = !open.stream         ? "none"
+                      : render && lines    ? Rendered(*lines)
+                                           : Streamed(*open.stream, 1 + (data[0] >> 2) % 7);
     open.stream.reset();
     std::fclose(file);
     return out;
@@ -51,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SyslogReader reader("fuzz.log", source.languageMode);
     CheckFuzzRead(reader, source, data, size);
     std::fclose(source.file);
-    if (ReadWith(data, size, source.languageMode, 3) !=
-        ReadWith(data, size, source.languageMode, 1)) {
+    const std::string one = ReadWith(data, size, source.languageMode, 1);
+    if (ReadWith(data, size, source.languageMode, 3) != one ||
+        ReadWith(data, size, source.languageMode, 2, true) != one) {
         __builtin_trap();
     }
     return 0;

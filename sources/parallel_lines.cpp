@@ -25,9 +25,12 @@ struct ParallelLineStream::Piece {
     std::vector<std::uint32_t> ends;  // where each line ends in `bytes`
     std::size_t cutAt = kNoLine;      // the line that was cut, the first of the file
     std::string cutNumber;            // its number, for the notice
+    std::size_t firstIndex = 0;       // the number of its first message
     bool outOfMemory = false;         // the reading thread ran out of memory after it
     // Made by a worker.
     std::vector<std::unique_ptr<CCheckMessage>> messages;
+    std::string rendered;      // with a render: what it wrote of the messages
+    std::size_t renderedCount = 0;
     ReadNotices notices;
     std::size_t skipped = 0;
     RecordStep end = RecordStep::End;  // Stop or Discard: the reading ends in this piece
@@ -40,6 +43,9 @@ struct ParallelLineStream::Piece {
         cutNumber.clear();
         outOfMemory = false;
         messages.clear();
+        rendered.clear();
+        renderedCount = 0;
+        firstIndex = 0;
         notices = ReadNotices();
         skipped = 0;
         end = RecordStep::End;
@@ -55,6 +61,7 @@ ParallelLineStream::ParallelLineStream(std::FILE* file, FilePtr owned,
 ParallelLineStream::~ParallelLineStream() { Finish(); }
 
 bool ParallelLineStream::Cut(Piece& piece) {
+    piece.firstIndex = numbered_;
     std::string_view line;
     while (piece.ends.size() < kPieceLines && piece.bytes.size() < kPieceBytes) {
         if (!lines_.Next(line)) {
@@ -71,6 +78,7 @@ bool ParallelLineStream::Cut(Piece& piece) {
         }
         piece.bytes.append(line);
         piece.ends.push_back(static_cast<std::uint32_t>(piece.bytes.size()));
+        if (!parser_->Skips(line)) ++numbered_;
     }
     return !piece.ends.empty();
 }
@@ -86,7 +94,14 @@ void ParallelLineStream::Parse(Piece& piece) const {
             std::unique_ptr<CCheckMessage> message;
             step = parser_->Parse(line, message, piece.notices);
             if (step == RecordStep::Message) {
-                piece.messages.push_back(std::move(message));
+                message->m_index = static_cast<int>(piece.firstIndex + piece.messages.size() +
+                                                    piece.renderedCount);
+                if (render_) {
+                    render_(*message, piece.rendered);
+                    ++piece.renderedCount;
+                } else {
+                    piece.messages.push_back(std::move(message));
+                }
                 continue;
             }
         } catch (const std::bad_alloc&) {
@@ -219,6 +234,41 @@ bool ParallelLineStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch
         Refill();
     }
     return !batch.empty();
+}
+
+bool ParallelLineStream::NextRendered(std::string& out) {
+    out.clear();
+    while (!ended_ && out.empty()) {
+        if (inFlight_.empty() && !Refill()) {
+            if (outOfMemory_) {
+                notices_.Add(IDS_OUT_OF_MEMORY);
+            } else if (lines_.Failed()) {
+                notices_.Add(IDS_READ_FAILED);
+                discarded_ = true;
+            }
+            Finish();
+            break;
+        }
+        Piece& piece = *inFlight_.front();
+        {
+            std::unique_lock lock(mutex_);
+            pieceDone_.wait(lock, [&] { return piece.done; });
+        }
+        out.swap(piece.rendered);
+        count_ += piece.renderedCount;
+        notices_.Append(piece.notices);
+        skipped_ += piece.skipped;
+        const RecordStep end = piece.end;
+        spare_.push_back(std::move(inFlight_.front()));
+        inFlight_.pop_front();
+        if (end != RecordStep::End) {
+            discarded_ = end == RecordStep::Discard;
+            Finish();
+            break;
+        }
+        Refill();
+    }
+    return !out.empty();
 }
 
 void ParallelLineStream::Finish() {

@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -31,6 +33,10 @@ public:
     virtual ~LineParser() = default;
     virtual RecordStep Parse(std::string_view line, std::unique_ptr<CCheckMessage>& message,
                              ReadNotices& notices) const = 0;
+    // Whether Parse gives Skip for the line: exactly for these lines, so that
+    // the reading thread can number the messages of a piece before it is
+    // parsed.
+    virtual bool Skips(std::string_view line) const = 0;
 
 protected:
     LineParser() = default;
@@ -48,6 +54,16 @@ public:
 
     bool Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) override;
 
+    // What the workers write of each message, appending to `out`; set before
+    // the first call of NextRendered, which is then the only way the
+    // messages are handed out.
+    using Render = std::function<void(const CCheckMessage& message, std::string& out)>;
+    void SetRender(Render render) { render_ = std::move(render); }
+    // Replaces `out` with what `render` wrote of the next messages, in file
+    // order (the messages themselves are freed on the workers). False, with
+    // `out` empty, once the source has no more messages.
+    bool NextRendered(std::string& out);
+
 private:
     struct Piece;
 
@@ -64,7 +80,9 @@ private:
     LineReader lines_;
     FilePtr owned_;
     std::unique_ptr<LineParser> parser_;
+    Render render_;
     unsigned threads_;
+    std::size_t numbered_ = 0;  // messages in the pieces cut so far, if none stops
     bool toldCut_ = false;
     bool endOfLines_ = false;  // the reader has delivered its last line
     bool ended_ = false;       // nothing more is handed out

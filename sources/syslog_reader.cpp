@@ -93,6 +93,8 @@ public:
         return message ? RecordStep::Message : RecordStep::Stop;
     }
 
+    bool Skips(std::string_view line) const override { return line.empty(); }
+
 private:
     int languageMode_;
     DateOrder order_;        // of the locale when the reading started

@@ -105,6 +105,41 @@ TEST_F(ParallelLinesTest, WorkersGiveWhatOneThreadGives) {
             }
         }
     }
+    // Rendered on the workers: the same messages, numbers and end.
+    for (const auto& c : cases) {
+        const std::string path = Write(c.content, "messages");
+        const Streamed expected = Read(path, 1, 256);
+        for (unsigned threads : {2u, 16u}) {
+            SyslogReader reader(path, 0);
+            reader.SetReadThreads(threads);
+            SourceOpen open = reader.Open();
+            auto* lines = dynamic_cast<ParallelLineStream*>(open.stream.get());
+            ASSERT_NE(lines, nullptr);
+            lines->SetRender([](const CCheckMessage& m, std::string& out) {
+                out += std::to_string(m.m_index) + "|" + m.m_message + "|" + m.m_label + "|" +
+                       m.m_text + "|" + std::to_string(m.m_errorType.Kind()) + "|" +
+                       m.m_host.Name() + "|" + m.m_eventType.Text() + "|" + m.m_occurred.Text() +
+                       "\n";
+            });
+            std::string all, piece;
+            while (lines->NextRendered(piece)) {
+                EXPECT_FALSE(piece.empty());
+                all += piece;
+            }
+            EXPECT_FALSE(lines->NextRendered(piece));
+            std::string want;
+            for (const std::string& m : expected.messages) want += m + "\n";
+            EXPECT_TRUE(all == want) << c.name << ", " << threads << " threads";
+            std::vector<std::string> notices;
+            for (const ReadNotice& n : lines->Notices()) {
+                notices.push_back(std::to_string(n.stringId) + ":" + std::string(n.Insert()));
+            }
+            EXPECT_EQ(notices, expected.notices) << c.name;
+            EXPECT_EQ(lines->Count(), expected.count) << c.name;
+            EXPECT_EQ(lines->Skipped(), expected.skipped) << c.name;
+            EXPECT_EQ(lines->Discarded(), expected.discarded) << c.name;
+        }
+    }
     // The corpus holds what it is meant to.
     const Streamed cut = Read(Write(cases[4].content, "cut"), 4, 100);
     ASSERT_EQ(cut.notices.size(), 1u);
