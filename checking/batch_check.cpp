@@ -31,14 +31,6 @@ std::size_t ChunkSize(const CompiledTable& table, const BatchOptions& options) {
     return std::clamp<std::size_t>(kChunkResultBytes / perMessage, 1, kMaxChunk);
 }
 
-// The state of one worker: its check scratch and, when the consumer does
-// not keep the results, the one results table it checks every message into.
-struct Worker {
-    CheckScratch scratch;
-    std::vector<LineResult> results;
-    MatchNotices again;  // of a second check, already given by the first
-};
-
 // A results table used before for the same table holds zeros wherever a
 // check writes nothing (lines without a condition, the schedule cell of a
 // switched-off line), just as a fresh one: only its size needs setting.
@@ -46,39 +38,46 @@ void Size(std::vector<LineResult>& results, std::size_t lines) {
     if (results.size() != lines) results.assign(lines, LineResult{});
 }
 
-void CheckChunk(const CompiledTable& table, const BatchOptions& options, Chunk& chunk,
-                Worker& worker) {
-    for (BatchItem& item : chunk.items) {
-        if (options.prepare) options.prepare(*item.message);
-        if (!options.keepResults) {
-            if (options.rows == BatchRows::All) Size(worker.results, table.lineCount());
-            item.results.swap(worker.results);
-        }
-        if (options.rows == BatchRows::All) {
-            Size(item.results, table.lineCount());
-            table.Check(*item.message, item.results, item.notices, worker.scratch);
-        } else {
-            table.CheckHits(*item.message, item.hits, item.notices, worker.scratch);
-            if (options.rows == BatchRows::UpToMatch) {
-                std::size_t rows = table.lineCount();
-                for (const LineHit& hit : item.hits) {
-                    if (hit.result[CELL_LINE] == LINE_MATCHED) {
-                        rows = hit.line + std::size_t{1};
-                        break;
-                    }
-                }
-                // Resizing keeps the rows it keeps in the state Size
-                // promises: each row is the same line's as before.
-                item.results.resize(rows);
-                worker.again.clear();
-                table.Check(*item.message, item.results, worker.again, worker.scratch);
-            } else {
-                item.results.clear();
-            }
-        }
-        if (options.render) options.render(item);
-        if (!options.keepResults) item.results.swap(worker.results);
+}  // namespace
+
+void CheckBatchItem(const CompiledTable& table, const BatchOptions& options, BatchItem& item,
+                    BatchScratch& worker) {
+    if (options.prepare) options.prepare(*item.message);
+    if (!options.keepResults) {
+        if (options.rows == BatchRows::All) Size(worker.results, table.lineCount());
+        item.results.swap(worker.results);
     }
+    if (options.rows == BatchRows::All) {
+        Size(item.results, table.lineCount());
+        table.Check(*item.message, item.results, item.notices, worker.check);
+    } else {
+        table.CheckHits(*item.message, item.hits, item.notices, worker.check);
+        if (options.rows == BatchRows::UpToMatch) {
+            std::size_t rows = table.lineCount();
+            for (const LineHit& hit : item.hits) {
+                if (hit.result[CELL_LINE] == LINE_MATCHED) {
+                    rows = hit.line + std::size_t{1};
+                    break;
+                }
+            }
+            // Resizing keeps the rows it keeps in the state Size
+            // promises: each row is the same line's as before.
+            item.results.resize(rows);
+            worker.again.clear();
+            table.Check(*item.message, item.results, worker.again, worker.check);
+        } else {
+            item.results.clear();
+        }
+    }
+    if (options.render) options.render(item);
+    if (!options.keepResults) item.results.swap(worker.results);
+}
+
+namespace {
+
+void CheckChunk(const CompiledTable& table, const BatchOptions& options, Chunk& chunk,
+                BatchScratch& worker) {
+    for (BatchItem& item : chunk.items) CheckBatchItem(table, options, item, worker);
 }
 
 // Takes the next chunk from the feed; false at the end. The items of a
@@ -117,7 +116,7 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
     std::size_t count = 0;
 
     if (workers == 1) {
-        Worker worker;
+        BatchScratch worker;
         Chunk chunk;
         while (Fill(feed, size, chunk, batch)) {
             CheckChunk(table, options, chunk, worker);
@@ -136,7 +135,7 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
     std::exception_ptr failure;
 
     auto work = [&] {
-        Worker worker;
+        BatchScratch worker;
         for (;;) {
             Chunk* chunk = nullptr;
             {

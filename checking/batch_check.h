@@ -73,6 +73,21 @@ struct BatchOptions {
     BatchRows rows = BatchRows::All;
 };
 
+// What one thread keeps while it checks items one after the other: its
+// check scratch and, when the consumer does not keep the results, the one
+// results table it checks every message into.
+struct BatchScratch {
+    CheckScratch check;
+    std::vector<LineResult> results;
+    MatchNotices again;  // of a second check, already given by the first
+};
+
+// Prepares, checks and renders one item as the workers of RunBatchCheck do
+// (the options' `workers` and `chunk` aside), for a caller that runs items
+// on threads of its own, each with a scratch of its own.
+void CheckBatchItem(const CompiledTable& table, const BatchOptions& options, BatchItem& item,
+                    BatchScratch& scratch);
+
 // The number of workers `workers` stands for (0: the cores of the machine).
 unsigned BatchWorkers(unsigned workers);
 

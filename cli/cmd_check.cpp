@@ -25,6 +25,7 @@
 #include "session/result_log.h"
 #include "cli/source_reading.h"
 #include "sources/message_stream.h"
+#include "sources/parallel_lines.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -496,6 +497,43 @@ int RunCheck(const Args& args) {
         }
         batch.render(item);
         consume(item);
+    } else if (auto* lines = dynamic_cast<ParallelLineStream*>(stream);
+               lines != nullptr && !options.logFile) {
+        // A file cut into pieces of lines: the workers parse, check and
+        // render each piece, and this thread writes the pieces in order.
+        const CompiledTable compiled(definitions, config);
+        std::vector<BatchScratch> scratch(lines->Threads() + 1);
+        std::vector<BatchItem> items(lines->Threads() + 1);
+        // The first batch, read before the table was loaded.
+        for (std::unique_ptr<CCheckMessage>& message : first) {
+            BatchItem& item = items.back();
+            item.message = std::move(message);
+            item.notices.clear();
+            item.output.clear();
+            CheckBatchItem(compiled, batch, item, scratch.back());
+            consume(item);
+            item.message.reset();
+        }
+        first.clear();
+        lines->SetRender([&](std::unique_ptr<CCheckMessage>& message, std::string& out,
+                             std::vector<int>& notices, unsigned worker) {
+            BatchItem& item = items[worker];
+            item.message = std::move(message);
+            item.notices.clear();
+            item.output.clear();
+            CheckBatchItem(compiled, batch, item, scratch[worker]);
+            out += item.output;
+            notices.insert(notices.end(), item.notices.begin(), item.notices.end());
+            item.message.reset();  // freed on the thread that made it
+        });
+        std::string out;
+        std::vector<int> notices;
+        std::size_t done = lines->Count();
+        while (lines->NextRendered(out, notices)) {
+            ShowMatchNotices(sink, notices);
+            WriteOut(out);
+            for (; done < lines->Count(); ++done) progress.Done();
+        }
     } else {
         const CompiledTable compiled(definitions, config);
         RunBatchCheck(compiled, feed, batch, consume);

@@ -62,10 +62,11 @@ int RunRead(const Args& args) {
         out.clear();
     };
     if (auto* lines = dynamic_cast<ParallelLineStream*>(source.stream.get())) {
-        lines->SetRender(
-            [](const CCheckMessage& message, std::string& to) { AppendMessageJsonLine(to, message); });
+        lines->SetRender([](std::unique_ptr<CCheckMessage>& message, std::string& to,
+                            std::vector<int>&, unsigned) { AppendMessageJsonLine(to, *message); });
         std::string piece;
-        while (!writeFailed && lines->NextRendered(piece)) {
+        std::vector<int> none;
+        while (!writeFailed && lines->NextRendered(piece, none)) {
             if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) {
                 writeFailed = true;
             }

@@ -31,12 +31,15 @@ std::string Streamed(MessageStream& stream, std::size_t max) {
 
 // The same written by the workers as they parse.
 std::string Rendered(ParallelLineStream& stream) {
-    stream.SetRender([](const CCheckMessage& m, std::string& out) {
+    stream.SetRender([](std::unique_ptr<CCheckMessage>& message, std::string& out,
+                        std::vector<int>&, unsigned) {
+        const CCheckMessage& m = *message;
         out += std::to_string(m.m_index) + '\n' + m.m_message + '\n' + m.m_host.Name() + '\n' +
                m.m_occurred.Text() + '\n';
     });
     std::string out, piece;
-    while (stream.NextRendered(piece)) out += piece;
+    std::vector<int> none;
+    while (stream.NextRendered(piece, none)) out += piece;
     for (const ReadNotice& n : stream.Notices()) {
         out += std::to_string(n.stringId) + ':' + std::string(n.Insert()) + '\n';
     }

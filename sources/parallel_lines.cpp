@@ -29,7 +29,9 @@ struct ParallelLineStream::Piece {
     bool outOfMemory = false;         // the reading thread ran out of memory after it
     // Made by a worker.
     std::vector<std::unique_ptr<CCheckMessage>> messages;
-    std::string rendered;      // with a render: what it wrote of the messages
+    const Render* render = nullptr;  // the render in force when a worker took it
+    std::string rendered;            // what it made of the messages
+    std::vector<int> renderedNotices;
     std::size_t renderedCount = 0;
     ReadNotices notices;
     std::size_t skipped = 0;
@@ -43,7 +45,9 @@ struct ParallelLineStream::Piece {
         cutNumber.clear();
         outOfMemory = false;
         messages.clear();
+        render = nullptr;
         rendered.clear();
+        renderedNotices.clear();
         renderedCount = 0;
         firstIndex = 0;
         notices = ReadNotices();
@@ -83,7 +87,7 @@ bool ParallelLineStream::Cut(Piece& piece) {
     return !piece.ends.empty();
 }
 
-void ParallelLineStream::Parse(Piece& piece) const {
+void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
     std::uint32_t begin = 0;
     for (std::size_t i = 0; i < piece.ends.size(); ++i) {
         const std::string_view line(piece.bytes.data() + begin, piece.ends[i] - begin);
@@ -96,8 +100,8 @@ void ParallelLineStream::Parse(Piece& piece) const {
             if (step == RecordStep::Message) {
                 message->m_index = static_cast<int>(piece.firstIndex + piece.messages.size() +
                                                     piece.renderedCount);
-                if (render_) {
-                    render_(*message, piece.rendered);
+                if (piece.render != nullptr) {
+                    (*piece.render)(message, piece.rendered, piece.renderedNotices, worker);
                     ++piece.renderedCount;
                 } else {
                     piece.messages.push_back(std::move(message));
@@ -121,7 +125,7 @@ void ParallelLineStream::Parse(Piece& piece) const {
     }
 }
 
-void ParallelLineStream::Work() {
+void ParallelLineStream::Work(unsigned worker) {
     for (;;) {
         Piece* piece = nullptr;
         {
@@ -130,8 +134,9 @@ void ParallelLineStream::Work() {
             if (todo_.empty()) return;
             piece = todo_.front();
             todo_.pop_front();
+            piece->render = render_ ? &render_ : nullptr;
         }
-        Parse(*piece);
+        Parse(*piece, worker);
         {
             std::lock_guard lock(mutex_);
             piece->done = true;
@@ -168,7 +173,8 @@ bool ParallelLineStream::Refill() {
         }
         if (inline_) {
             // No worker could be started: the piece is parsed here.
-            Parse(*piece);
+            piece->render = render_ ? &render_ : nullptr;
+            Parse(*piece, threads_);
             piece->done = true;
             inFlight_.push_back(std::move(piece));
             continue;
@@ -186,7 +192,7 @@ bool ParallelLineStream::Refill() {
 void ParallelLineStream::StartWorkers() {
     pool_.reserve(threads_);
     try {
-        for (unsigned i = 0; i < threads_; ++i) pool_.emplace_back([this] { Work(); });
+        for (unsigned i = 0; i < threads_; ++i) pool_.emplace_back([this, i] { Work(i); });
     } catch (const std::system_error&) {
         // The system gives no more threads: those started do the work, or,
         // with none, the reading thread.
@@ -236,9 +242,15 @@ bool ParallelLineStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch
     return !batch.empty();
 }
 
-bool ParallelLineStream::NextRendered(std::string& out) {
+void ParallelLineStream::SetRender(Render render) {
+    std::lock_guard lock(mutex_);
+    render_ = std::move(render);
+}
+
+bool ParallelLineStream::NextRendered(std::string& out, std::vector<int>& notices) {
     out.clear();
-    while (!ended_ && out.empty()) {
+    notices.clear();
+    while (!ended_ && out.empty() && notices.empty()) {
         if (inFlight_.empty() && !Refill()) {
             if (outOfMemory_) {
                 notices_.Add(IDS_OUT_OF_MEMORY);
@@ -254,7 +266,15 @@ bool ParallelLineStream::NextRendered(std::string& out) {
             std::unique_lock lock(mutex_);
             pieceDone_.wait(lock, [&] { return piece.done; });
         }
-        out.swap(piece.rendered);
+        // Messages parsed before the render was set are rendered here.
+        for (; taken_ < piece.messages.size(); ++taken_) {
+            render_(piece.messages[taken_], out, notices, threads_);
+            piece.messages[taken_].reset();
+            ++count_;
+        }
+        taken_ = 0;
+        out += piece.rendered;
+        notices.insert(notices.end(), piece.renderedNotices.begin(), piece.renderedNotices.end());
         count_ += piece.renderedCount;
         notices_.Append(piece.notices);
         skipped_ += piece.skipped;
@@ -268,7 +288,7 @@ bool ParallelLineStream::NextRendered(std::string& out) {
         }
         Refill();
     }
-    return !out.empty();
+    return !out.empty() || !notices.empty();
 }
 
 void ParallelLineStream::Finish() {

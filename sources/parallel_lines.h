@@ -54,15 +54,22 @@ public:
 
     bool Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) override;
 
-    // What the workers write of each message, appending to `out`; set before
-    // the first call of NextRendered, which is then the only way the
-    // messages are handed out.
-    using Render = std::function<void(const CCheckMessage& message, std::string& out)>;
-    void SetRender(Render render) { render_ = std::move(render); }
-    // Replaces `out` with what `render` wrote of the next messages, in file
-    // order (the messages themselves are freed on the workers). False, with
-    // `out` empty, once the source has no more messages.
-    bool NextRendered(std::string& out);
+    // What the workers make of each message as they parse it: appended to
+    // `out` (the text to write) and `notices` (string ids to show); the
+    // render may take the message over, and whatever it leaves is freed
+    // where it was made. `worker` numbers the calling thread, from 0 to
+    // Threads() (the last: the thread calling NextRendered), for state of
+    // the caller's kept per thread. Set it once, after which NextRendered is
+    // the way the messages are handed out (messages parsed before are
+    // rendered by NextRendered itself).
+    using Render = std::function<void(std::unique_ptr<CCheckMessage>& message, std::string& out,
+                                      std::vector<int>& notices, unsigned worker)>;
+    unsigned Threads() const { return threads_; }
+    void SetRender(Render render);
+    // Replaces `out` and `notices` with what the render made of the next
+    // messages, in file order. False, with both empty, once the source has
+    // no more messages.
+    bool NextRendered(std::string& out, std::vector<int>& notices);
 
 private:
     struct Piece;
@@ -71,8 +78,8 @@ private:
     // error, which `failed_` then tells).
     bool Cut(Piece& piece);
     void StartWorkers();
-    void Work();
-    void Parse(Piece& piece) const;
+    void Work(unsigned worker);
+    void Parse(Piece& piece, unsigned worker) const;
     // Keeps up to the limit of pieces under way; false once none is left.
     bool Refill();
     void Finish();

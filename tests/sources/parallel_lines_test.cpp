@@ -115,18 +115,21 @@ TEST_F(ParallelLinesTest, WorkersGiveWhatOneThreadGives) {
             SourceOpen open = reader.Open();
             auto* lines = dynamic_cast<ParallelLineStream*>(open.stream.get());
             ASSERT_NE(lines, nullptr);
-            lines->SetRender([](const CCheckMessage& m, std::string& out) {
+            lines->SetRender([](std::unique_ptr<CCheckMessage>& message, std::string& out,
+                               std::vector<int>&, unsigned) {
+                const CCheckMessage& m = *message;
                 out += std::to_string(m.m_index) + "|" + m.m_message + "|" + m.m_label + "|" +
                        m.m_text + "|" + std::to_string(m.m_errorType.Kind()) + "|" +
                        m.m_host.Name() + "|" + m.m_eventType.Text() + "|" + m.m_occurred.Text() +
                        "\n";
             });
             std::string all, piece;
-            while (lines->NextRendered(piece)) {
+            std::vector<int> none;
+            while (lines->NextRendered(piece, none)) {
                 EXPECT_FALSE(piece.empty());
                 all += piece;
             }
-            EXPECT_FALSE(lines->NextRendered(piece));
+            EXPECT_FALSE(lines->NextRendered(piece, none));
             std::string want;
             for (const std::string& m : expected.messages) want += m + "\n";
             EXPECT_TRUE(all == want) << c.name << ", " << threads << " threads";
@@ -148,6 +151,56 @@ TEST_F(ParallelLinesTest, WorkersGiveWhatOneThreadGives) {
     const Streamed stopped = Read(Write(cases[6].content, "stopped"), 4, 100);
     EXPECT_EQ(stopped.count, 2600u);
     EXPECT_FALSE(stopped.discarded);
+}
+
+// A caller may take the first messages one batch at a time and have the
+// rest rendered: every message once, in order, with its number, the last
+// thread number for what the calling thread renders.
+TEST_F(ParallelLinesTest, RenderTakesOverWhereBatchesStopped) {
+    const std::string path = Write(Lines(4000) + "bad\n" + Lines(10), "messages");
+    const Streamed expected = Read(path, 1, 256);
+    for (std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{300}, std::size_t{3000}}) {
+        SyslogReader reader(path, 0);
+        reader.SetReadThreads(5);
+        SourceOpen open = reader.Open();
+        auto* lines = dynamic_cast<ParallelLineStream*>(open.stream.get());
+        ASSERT_NE(lines, nullptr);
+        std::vector<std::string> got;
+        std::vector<std::unique_ptr<CCheckMessage>> batch;
+        if (first > 0) {
+            ASSERT_TRUE(lines->Next(batch, first));
+            for (const auto& m : batch) got.push_back(std::to_string(m->m_index) + "|" + m->m_message);
+        }
+        std::vector<int> workers(lines->Threads() + 1);
+        lines->SetRender([&workers](std::unique_ptr<CCheckMessage>& message, std::string& out,
+                                    std::vector<int>& notices, unsigned worker) {
+            ++workers.at(worker);
+            out += std::to_string(message->m_index) + "|" + message->m_message + "\n";
+            notices.push_back(message->m_index);
+            message.reset();  // taken over
+        });
+        std::string piece;
+        std::vector<int> notices;
+        std::size_t shown = got.size();
+        while (lines->NextRendered(piece, notices)) {
+            std::size_t from = 0;
+            for (std::size_t nl = piece.find('\n'); nl != std::string::npos;
+                 from = nl + 1, nl = piece.find('\n', from)) {
+                got.push_back(piece.substr(from, nl - from));
+            }
+            for (int n : notices) EXPECT_EQ(n, static_cast<int>(shown++));
+        }
+        ASSERT_EQ(got.size(), expected.messages.size()) << first;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const std::string& e = expected.messages[i];
+            EXPECT_EQ(got[i], e.substr(0, e.find('|', e.find('|') + 1))) << first;
+        }
+        EXPECT_EQ(lines->Count(), expected.count);
+        EXPECT_EQ(lines->Notices().size(), 1u);
+        int rendered = 0;
+        for (int w : workers) rendered += w;
+        EXPECT_EQ(static_cast<std::size_t>(rendered) + first, expected.count);
+    }
 }
 
 // A stream that delivers `content` and then fails with EIO.
