@@ -143,8 +143,8 @@ private:
     // Files each line that can only match where one of its literals occurs
     // under that literal.
     void BuildIndex();
-    // Compares the message with line k; false for a line whose pattern does
-    // not compile and had to run (r is zeroed and a notice appended).
+    // Compares the message with line k into r; a line whose pattern does not
+    // compile and had to run is zeroed and gets a notice.
     void CompareLine(Checker& checker, const CCheckMessage& message, std::size_t k,
                      LineResult& r, MatchNotices& notices) const;
 
