@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -17,12 +18,12 @@
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/message_json.h"
 #include "cli/message_option.h"
 #include "cli/source_option.h"
 #include "cli/table_option.h"
 #include "definitions/definition_table.h"
-#include "session/result_log.h"
+#include "report/check_json.h"
+#include "report/result_log.h"
 #include "cli/source_reading.h"
 #include "sources/message_stream.h"
 #include "sources/parallel_lines.h"
@@ -207,34 +208,6 @@ constexpr std::size_t kFirstBatch = 256;
 
 void WriteOut(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
-// The rows a block or JSON object holds under the output mode, as indexes.
-std::vector<std::size_t> RowsForMode(const std::vector<LineResult>& results, int mode) {
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const bool matched = results[i][CELL_LINE] == LINE_MATCHED;
-        if (mode == LOGMODE_MATCHED_ONLY && !matched) {
-            continue;
-        }
-        rows.push_back(i);
-        if (mode == LOGMODE_UP_TO_MATCH && matched) {
-            break;
-        }
-    }
-    return rows;
-}
-
-// One row of a block or JSON object: its place among the lines and cells.
-struct ShownRow {
-    std::size_t index;
-    const LineResult* cells;
-};
-
-std::vector<ShownRow> ShownRows(const std::vector<LineResult>& results, int mode) {
-    std::vector<ShownRow> rows;
-    for (std::size_t i : RowsForMode(results, mode)) rows.push_back({i, &results[i]});
-    return rows;
-}
-
 // The rows of the matched lines among the hits of a check (--mode matched).
 std::vector<ShownRow> MatchedRows(const std::vector<LineHit>& hits) {
     std::vector<ShownRow> rows;
@@ -242,45 +215,6 @@ std::vector<ShownRow> MatchedRows(const std::vector<LineHit>& hits) {
         if (hit.result[CELL_LINE] == LINE_MATCHED) rows.push_back({hit.line, &hit.result});
     }
     return rows;
-}
-
-std::string ResultJsonLine(const CCheckMessage& message, const std::vector<ShownRow>& shown,
-                           const std::vector<uint32_t>& defnums) {
-    nlohmann::ordered_json json;
-    json["index"] = message.m_index;
-    json["message"] = MessageToJson(message);
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const ShownRow& shownRow : shown) {
-        const std::size_t i = shownRow.index;
-        nlohmann::ordered_json row;
-        row["row"] = i + 1;
-        row["DEFNUM"] = defnums[i];
-        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-        for (int32_t cell : *shownRow.cells) {
-            cells.push_back(cell);
-        }
-        row["cells"] = std::move(cells);
-        row["verdict"] = VerdictWord(*shownRow.cells);
-        rows.push_back(std::move(row));
-    }
-    json["results"] = std::move(rows);
-    return JsonLine(json);
-}
-
-// The result-log block of the matched lines alone, as RenderResultLogBlock
-// writes it for --mode matched from every line's results.
-std::string MatchedBlock(const CCheckMessage& message, const std::vector<LineHit>& hits) {
-    std::string block;
-    block += kResultLogHeader;
-    block += '\n';
-    block += ResultLogMessageLine(message);
-    block += '\n';
-    for (const ShownRow& row : MatchedRows(hits)) {
-        block += ResultLogResultLine(static_cast<int>(row.index + 1), *row.cells);
-        block += '\n';
-    }
-    block += '\n';
-    return block;
 }
 
 // On a terminal, a long check shows how far it got on stderr (messages
@@ -447,24 +381,27 @@ int RunCheck(const Args& args) {
         ApplyAttributeOptions(options.attributes, message);
     };
     batch.render = [&](BatchItem& item) {
-        if (options.json) {
-            item.output = ResultJsonLine(*item.message,
-                                         fromHits ? MatchedRows(item.hits)
-                                                  : ShownRows(item.results, mode),
-                                         defnums) +
-                          "\n";
+        if (fromHits) {
+            const std::vector<ShownRow> rows = MatchedRows(item.hits);
+            item.output = options.json ? ResultJsonLine(*item.message, rows, defnums) + "\n"
+                                       : RenderResultLogRows(*item.message, rows, "\n");
         } else {
-            item.output = fromHits ? MatchedBlock(*item.message, item.hits)
-                                   : RenderResultLogBlock(*item.message, item.results, mode, "\n");
+            item.output = options.json
+                              ? ResultJsonLine(*item.message, item.results, defnums, mode) + "\n"
+                              : RenderResultLogBlock(*item.message, item.results, mode, "\n");
         }
     };
     // The first batch, then the rest of the source.
     std::size_t next = 0;
     MessageStream* const stream = source.stream.get();
-    const MessageFeed feed = [&first, &next, stream](
+    // Once the output is lost, the rest of the source is not read: the
+    // check fails whatever comes after.
+    std::atomic<bool> outputLost{false};
+    const MessageFeed feed = [&first, &next, stream, &outputLost](
                                  std::vector<std::unique_ptr<CCheckMessage>>& out,
                                  std::size_t max) {
         out.clear();
+        if (outputLost.load(std::memory_order_relaxed)) return false;
         while (next < first.size() && out.size() < max) out.push_back(std::move(first[next++]));
         if (next == first.size() && !first.empty()) first.clear();
         if (!out.empty()) return true;
@@ -475,6 +412,7 @@ int RunCheck(const Args& args) {
     auto consume = [&](BatchItem& item) {
         ShowMatchNotices(sink, item.notices);
         WriteOut(item.output);
+        if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
         if (options.logFile) {
             const LogSettings settings{1, *options.logFile, mode};
             if (WriteResultLog(settings, *item.message, item.results) == 0) {
@@ -506,6 +444,7 @@ int RunCheck(const Args& args) {
         std::vector<BatchItem> items(lines->Threads() + 1);
         // The first batch, read before the table was loaded.
         for (std::unique_ptr<CCheckMessage>& message : first) {
+            if (outputLost.load(std::memory_order_relaxed)) break;
             BatchItem& item = items.back();
             item.message = std::move(message);
             item.notices.clear();
@@ -529,9 +468,11 @@ int RunCheck(const Args& args) {
         std::string out;
         std::vector<int> notices;
         std::size_t done = lines->Count();
-        while (lines->NextRendered(out, notices)) {
+        // Once the output is lost, the rest of the file is not read.
+        while (!outputLost.load(std::memory_order_relaxed) && lines->NextRendered(out, notices)) {
             ShowMatchNotices(sink, notices);
             WriteOut(out);
+            if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
             for (; done < lines->Count(); ++done) progress.Done();
         }
     } else {
@@ -540,7 +481,11 @@ int RunCheck(const Args& args) {
     }
     progress.Finish();
 
-    std::fflush(stdout);
+    // Output that was lost fails the check before anything else: the log
+    // file's status says that the output was given.
+    if (!FlushStdout("check")) {
+        return EXIT_LOAD;
+    }
     if (logFailed) {
         std::fprintf(stderr, "vexorin-check: check: cannot write the log file %s\n",
                      options.logFile->c_str());
