@@ -442,6 +442,12 @@ int RunCheck(const Args& args) {
         const CompiledTable compiled(definitions, config);
         std::vector<BatchScratch> scratch(lines->Threads() + 1);
         std::vector<BatchItem> items(lines->Threads() + 1);
+        // The workers stop before the table and their state go, however
+        // this block is left.
+        struct Closer {
+            ParallelLineStream& stream;
+            ~Closer() { stream.Close(); }
+        } closer{*lines};
         // The first batch, read before the table was loaded.
         for (std::unique_ptr<CCheckMessage>& message : first) {
             if (outputLost.load(std::memory_order_relaxed)) break;

@@ -108,7 +108,9 @@ void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
                 }
                 continue;
             }
-        } catch (const std::bad_alloc&) {
+        } catch (...) {
+            // Lack of memory (in the parser or the render): the reading ends
+            // here as on one thread.
             piece.notices.Add(IDS_OUT_OF_MEMORY);
             step = RecordStep::Stop;
         }

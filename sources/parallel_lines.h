@@ -70,6 +70,10 @@ public:
     // messages, in file order. False, with both empty, once the source has
     // no more messages.
     bool NextRendered(std::string& out, std::vector<int>& notices);
+    // Ends the reading now: the workers stop (a piece being parsed is
+    // finished first) and nothing more is handed out. The caller of a render
+    // calls it before whatever the render uses goes away.
+    void Close() { Finish(); }
 
 private:
     struct Piece;
