@@ -336,7 +336,7 @@ int RunCheck(const Args& args) {
         // The lines of a file are parsed on as many threads as the check
         // runs on, but not on more than the machine has cores.
         const unsigned readThreads = std::min(BatchWorkers(jobs), BatchWorkers(0));
-        if (int status = OpenSourceMessages(options.rest, source, readThreads);
+        if (int status = OpenSourceMessages(options.rest, source, jobs, readThreads);
             status != EXIT_OK) {
             return status;
         }

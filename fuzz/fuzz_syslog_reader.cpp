@@ -1,8 +1,11 @@
-// The SyslogReader takes any file content, and its lines parsed (and
-// written out) on worker threads give what the reading on one thread gives.
+// The SyslogReader takes any file content; the date of every line is read
+// straight from its fields exactly as the locale's parser reads the text
+// made of them; and its lines parsed (and written out) on worker threads
+// give what the reading on one thread gives.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/fuzz_source_support.h"
@@ -64,6 +67,22 @@ std::string ReadWith(const uint8_t* data, size_t size, int languageMode, unsigne
     return out;
 }
 
+void CheckDates(std::string_view text, int languageMode) {
+    while (!text.empty()) {
+        const std::size_t feed = text.find('\n');
+        const std::string_view line = text.substr(0, feed);
+        text = feed == std::string_view::npos ? std::string_view() : text.substr(feed + 1);
+        const std::optional<SyslogLineFields> fields = SplitSyslogLine(line);
+        if (!fields) continue;
+        COccurredTime straight;
+        COccurredTime parsed;
+        const bool a = ParseSyslogTime(*fields, languageMode, DateOrder::MonthDayYear, straight);
+        const bool b =
+            parsed.Parse(SyslogDateText(*fields, languageMode), 0, DateOrder::MonthDayYear) != 0;
+        if (a != b || (a && straight.Text() != parsed.Text())) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SyslogReader reader("fuzz.log", source.languageMode);
     CheckFuzzRead(reader, source, data, size);
     std::fclose(source.file);
+    CheckDates(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
+               source.languageMode);
     const std::string one = ReadWith(data, size, source.languageMode, 1);
     if (ReadWith(data, size, source.languageMode, 3) != one ||
         ReadWith(data, size, source.languageMode, 2, true) != one) {
