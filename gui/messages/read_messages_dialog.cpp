@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <new>
@@ -116,8 +117,10 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
     QRadioButton* radios[kChoiceCount];
     const int radioTexts[kChoiceCount] = {138002, 138004, 138006, 138007,
                                           138011, 138012, 138030, 138031};
+    // An access key of each choice, in both languages.
+    const char keys[kChoiceCount + 1] = "WCUMGVTJ";
     for (int i = 0; i < kChoiceCount; ++i) {
-        radios[i] = new QRadioButton(ResQString(radioTexts[i]));
+        radios[i] = new QRadioButton(WithAccessKey(ResQString(radioTexts[i]), QLatin1Char(keys[i])));
         radios[i]->setObjectName(QString::number(i < kEvtxFile ? 3300 + i : 3340 + i - kEvtxFile));
         choices_->addButton(radios[i], i);
     }
@@ -157,6 +160,8 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
     for (int id = 138034; id <= 138037; ++id) {
         encoding_->addItem(ResQString(id));
     }
+    encoding_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    FitComboToItems(*encoding_);
     auto* browse = new QPushButton(ResQString(138015));
     browse->setObjectName("3318");
     browse->setAutoDefault(false);
@@ -224,6 +229,13 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
 }
 
 CReadMsgDlg::~CReadMsgDlg() = default;
+
+void CReadMsgDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QAbstractButton* checked = choices_->checkedButton()) {
+        checked->setFocus(Qt::TabFocusReason);
+    }
+}
 
 void CReadMsgDlg::FillEventLogs() {
     RegKey key;
@@ -423,7 +435,18 @@ void CReadMsgDlg::accept() {
                 shown.Add(notice.stringId, notice.Insert());
             }
         }
-        ShowNotices(sink, shown);
+        // Each notice names the file it is about.
+        for (const ReadNotice& notice : shown) {
+            MessageRequest request;
+            request.text = NoticeText(notice);
+            if (!fileName.isEmpty()) {
+                request.text += "\n\n" + ToCodePage(fileName);
+            }
+            request.icon = MsgIcon::Warning;
+            request.buttons = MsgButtons::Ok;
+            request.stringId = notice.stringId;
+            sink.Show(request);
+        }
         list = std::move(read.list);
     } catch (const std::bad_alloc&) {
         ShowMessage(sink, IDS_OUT_OF_MEMORY);

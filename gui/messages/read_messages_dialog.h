@@ -71,6 +71,10 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    // The focus starts on the checked choice.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FillEventLogs();
     void RestoreSettings();
