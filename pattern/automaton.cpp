@@ -460,22 +460,37 @@ Decision Satisfiable(const std::vector<LanguageTerm>& terms, bool nonEmpty, std:
     for (const LanguageTerm& t : terms) {
         if (t.automaton == nullptr || t.automaton->OverBound()) return Decision::NotDecided;
     }
-    // One representative byte for each class of the combined partition.
+    // One representative byte for each class of the combined partition,
+    // refined term by term.
+    static const std::vector<int> order = [] {
+        std::vector<int> o;
+        for (int b = 1; b < 256; ++b) o.push_back(b);
+        std::stable_sort(o.begin(), o.end(),
+                         [](int a, int b) { return Preference(a) < Preference(b); });
+        return o;
+    }();
     std::vector<unsigned char> bytes;
     {
-        std::vector<int> order;
-        for (int b = 1; b < 256; ++b) order.push_back(b);
-        std::sort(order.begin(), order.end(),
-                  [](int a, int b) { return Preference(a) < Preference(b); });
-        std::unordered_map<std::string, int> seen;
-        for (int b : order) {
-            std::string signature;
-            for (const LanguageTerm& t : terms) {
-                const std::uint16_t c = t.automaton->Classes()[b];
-                signature.push_back(static_cast<char>(c & 0xFF));
-                signature.push_back(static_cast<char>(c >> 8));
+        int group[256] = {};
+        int groups = 1;
+        std::vector<int> renumber;
+        for (const LanguageTerm& t : terms) {
+            const int classes = t.automaton->ClassCount();
+            renumber.assign(static_cast<std::size_t>(groups) * static_cast<std::size_t>(classes), -1);
+            int next = 0;
+            for (int b = 1; b < 256; ++b) {
+                int& slot = renumber[static_cast<std::size_t>(group[b]) * static_cast<std::size_t>(classes) +
+                                     t.automaton->Classes()[b]];
+                if (slot < 0) slot = next++;
+                group[b] = slot;
             }
-            if (seen.emplace(signature, b).second) bytes.push_back(static_cast<unsigned char>(b));
+            groups = next;
+        }
+        std::vector<bool> taken(static_cast<std::size_t>(groups), false);
+        for (int b : order) {
+            if (taken[static_cast<std::size_t>(group[b])]) continue;
+            taken[static_cast<std::size_t>(group[b])] = true;
+            bytes.push_back(static_cast<unsigned char>(b));
         }
     }
     std::vector<int> flat;  // the states, k per combined state

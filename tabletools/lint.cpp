@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "checking/compiled_table.h"
+#include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
 #include "message/check_message.h"
 #include "pattern/automaton.h"
@@ -167,6 +168,14 @@ private:
             if (witness != nullptr) *witness = it->second.second;
             return it->second.first;
         }
+        // Texts made of the programs' own shortest texts settle most
+        // questions without walking the automata together.
+        std::string guess;
+        if (Guess(s, a, b, guess)) {
+            cache_.emplace(key, std::make_pair(Decision::Yes, guess));
+            if (witness != nullptr) *witness = guess;
+            return Decision::Yes;
+        }
         if (++questions_ > options_.questionsPerLine) return Decision::NotDecided;
         std::vector<pattern::LanguageTerm> terms;
         for (int p : a) terms.push_back({programs_[static_cast<std::size_t>(p)].automaton.get(), false});
@@ -177,6 +186,60 @@ private:
         cache_.emplace(key, std::make_pair(d, found));
         if (witness != nullptr) *witness = found;
         return d;
+    }
+
+    // A shortest text of one program in the domain of attribute s, or
+    // false when there is none (or it was not found within the bounds).
+    bool Shortest(int s, int p, std::string& out) {
+        const std::size_t slot = static_cast<std::size_t>(p) * 2 + (s != S_TEXT ? 1 : 0);
+        if (shortest_.size() <= slot) shortest_.resize(slot + 1);
+        auto& entry = shortest_[slot];
+        if (!entry.first) {
+            entry.first = true;
+            std::string w;
+            const Decision d = pattern::Satisfiable(
+                {{programs_[static_cast<std::size_t>(p)].automaton.get(), false}}, s != S_TEXT, &w,
+                options_.productStates);
+            entry.second = d == Decision::Yes ? std::optional<std::string>(w) : std::nullopt;
+        }
+        if (!entry.second) return false;
+        out = *entry.second;
+        return true;
+    }
+
+    bool Guess(int s, const std::vector<int>& pos, const std::vector<int>& neg,
+               std::string& out) {
+        std::vector<std::string> parts;
+        for (int p : pos) {
+            std::string w;
+            if (!Shortest(s, p, w)) return false;
+            parts.push_back(w);
+        }
+        std::vector<std::string> tries;
+        if (parts.empty()) {
+            tries = {s == S_TEXT ? std::string() : std::string("a"), "x", "0"};
+        } else {
+            for (const char* glue : {"", " ", "\n"}) {
+                std::string forward, backward;
+                for (std::size_t i = 0; i < parts.size(); ++i) {
+                    forward += (i > 0 ? glue : "") + parts[i];
+                    backward += (i > 0 ? glue : "") + parts[parts.size() - 1 - i];
+                }
+                tries.push_back(forward);
+                tries.push_back(backward);
+            }
+        }
+        for (const std::string& t : tries) {
+            if (s != S_TEXT && t.empty()) continue;
+            bool fits = true;
+            for (int p : pos) fits = fits && Accepts(p, t);
+            for (int p : neg) fits = fits && !Accepts(p, t);
+            if (fits) {
+                out = t;
+                return true;
+            }
+        }
+        return false;
     }
 
     // Yes when the region holds a message; `attribute` names the first
@@ -527,7 +590,9 @@ private:
     std::map<std::pair<int, std::string>, int> programIndex_;
     std::unordered_map<std::string, std::pair<Decision, std::string>> cache_;
     std::size_t questions_ = 0;
+    std::vector<std::pair<bool, std::optional<std::string>>> shortest_;
     std::vector<Line> lines_;  // the lines that may catch, in table order
+    std::vector<const EvntActDef*> defs_;  // every monitor-message line, by row
 
 public:
     ~Analyzer() {
@@ -602,6 +667,7 @@ std::vector<LintFinding> Analyzer::Run() {
         }
         if (def.EVNTTYPE != 1) continue;
         const std::size_t thisRow = row++;
+        defs_.push_back(&def);
         const LuMsg* condition = def.luMsg();
         if (condition == nullptr) continue;
         bool bad = false;
@@ -709,9 +775,20 @@ std::vector<LintFinding> Analyzer::Run() {
                 if (meets == Decision::Yes && PointOf(both, point)) w = WitnessOf(point);
                 bool verified = false;
                 if (w) {
-                    const std::vector<LineResult> results = Verdicts(*w);
-                    verified = results[thisRow][0] == LINE_MATCHED &&
-                               results[k.row][0] == LINE_MATCHED;
+                    // The two lines alone, through the matcher.
+                    DefinitionTable pair;
+                    for (const EvntActDef* d : {defs_[k.row], &def}) {
+                        EvntActDef copy;
+                        copy.DEFNUM = d->DEFNUM;
+                        copy.EVNTTYPE = d->EVNTTYPE;
+                        copy.condition = d->condition;
+                        pair.definitions.push_back(std::move(copy));
+                    }
+                    CCheckMessage m;
+                    BuildMessage(*w, m);
+                    std::vector<LineResult> results(2);
+                    MatchDefinitions(m, &pair, results);
+                    verified = results[0][0] == LINE_MATCHED && results[1][0] == LINE_MATCHED;
                 }
                 if (!verified) {
                     note(std::string(),
