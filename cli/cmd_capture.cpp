@@ -194,7 +194,8 @@ int RunCapture(const Args& args) {
             return UsageError("capture: the source has no record " + std::to_string(index));
         }
     }
-    TableChecker checker(table.table.get(), DefaultMessageSink());
+    TableChecker checker(table.table.get(), pattern::CompileConfig{ActiveCodePage()},
+                         DefaultMessageSink());
     std::vector<std::vector<LineResult>> results;
     checker.Check(messages, results);
 

@@ -23,6 +23,7 @@
 #include "session/result_log.h"
 #include "cli/source_reading.h"
 #include "sources/message_stream.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -379,7 +380,7 @@ int RunCheck(const Args& args) {
     }
 
     const DefinitionTable* definitions = table.table.get();
-    const CompiledTable compiled(definitions);
+    const CompiledTable compiled(definitions, pattern::CompileConfig{ActiveCodePage()});
 
     std::vector<uint32_t> defnums;
     for (std::size_t k = 0; k < compiled.lineCount(); ++k)

@@ -18,6 +18,7 @@
 #include "cli/table_option.h"
 #include "tabletools/coverage.h"
 #include "tabletools/table_checker.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ int RunCoverage(const Args& args) {
         return status;
     }
     corpus->ShowProgress("coverage");
-    TableChecker checker(table.table.get(), DefaultMessageSink());
+    TableChecker checker(table.table.get(), pattern::CompileConfig{ActiveCodePage()}, DefaultMessageSink());
     checker.SetJobs(jobs);
     Coverage coverage(checker.Defnums());
     CoverageVisitor visitor(coverage);

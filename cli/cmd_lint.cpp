@@ -8,6 +8,7 @@
 #include "cli/message_json.h"
 #include "cli/table_option.h"
 #include "definitions/definition_table.h"
+#include "platform/codepage.h"
 #include "tabletools/lint.h"
 
 namespace {
@@ -47,7 +48,7 @@ int RunLint(const Args& args) {
     if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
         return status;
     }
-    const std::vector<LintFinding> findings = LintTable(*table.table, options);
+    const std::vector<LintFinding> findings = LintTable(*table.table, pattern::CompileConfig{ActiveCodePage()}, options);
     if (json) {
         WriteStdout(JsonLine(LintJson(findings)) + "\n");
     } else {

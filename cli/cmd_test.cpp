@@ -176,7 +176,8 @@ int RunTest(const Args& args) {
             return nullptr;
         }
         loaded->checker =
-            std::make_unique<TableChecker>(loaded->load.table.get(), DefaultMessageSink());
+            std::make_unique<TableChecker>(loaded->load.table.get(), pattern::CompileConfig{ActiveCodePage()},
+                                           DefaultMessageSink());
         TableChecker* checker = loaded->checker.get();
         tables.emplace(key, std::move(loaded));
         return checker;

@@ -28,8 +28,9 @@ std::string ResultWord(int32_t cell) {
 
 // The leftmost match of a stored pattern in a value, as the matcher finds it.
 std::optional<std::pair<std::size_t, std::size_t>> SpanOf(const std::string& stored,
-                                                          const std::string& value) {
-    pattern::Program* program = pattern::Compile(stored.c_str());
+                                                          const std::string& value,
+                                                          const pattern::CompileConfig& config) {
+    pattern::Program* program = pattern::Compile(stored.c_str(), config);
     if (program == nullptr) return std::nullopt;
     std::optional<std::pair<std::size_t, std::size_t>> span;
     if (pattern::Execute(program, value.c_str()) != 0) {
@@ -55,7 +56,7 @@ std::string CodeText(const CCodeValue& value, bool unknown) {
 }  // namespace
 
 bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uint32_t defnum,
-                 MessageSink& sink, LineExplanation& out) {
+                 const pattern::CompileConfig& config, MessageSink& sink, LineExplanation& out) {
     std::size_t row = 0;
     const EvntActDef* line = nullptr;
     for (const EvntActDef& def : table.definitions) {
@@ -69,7 +70,7 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
     if (line == nullptr) return false;
 
     std::vector<LineResult> results(CountMonitorMessageLines(&table), LineResult{});
-    MatchDefinitions(message, &table, results, sink);
+    MatchDefinitions(message, &table, config, results, sink);
     const LineResult& r = results[row];
 
     out = LineExplanation{};
@@ -85,11 +86,11 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
         a.value = std::move(value);
         a.result = compared ? ResultWord(r[cell]) : "not-compared";
         if (compared && r[cell] == RESULT_MATCH && stored != nullptr && matchedValue != nullptr) {
-            a.span = SpanOf(*stored, *matchedValue);
+            a.span = SpanOf(*stored, *matchedValue, config);
         }
         if (compared && stored != nullptr && out.note.empty() &&
             std::all_of(r.begin(), r.end(), [](int32_t cell) { return cell == 0; })) {
-            pattern::Program* program = pattern::Compile(stored->c_str());
+            pattern::Program* program = pattern::Compile(stored->c_str(), config);
             if (program == nullptr) {
                 out.note =
                     "the " + a.name + " pattern does not compile, so the line is not matched";

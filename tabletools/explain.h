@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pattern/pattern.h"
+
 class CCheckMessage;
 class MessageSink;
 struct DefinitionTable;
@@ -64,8 +66,9 @@ struct LineExplanation {
 
 // Explains the first monitor-message line with that DEFNUM. False when the
 // table has none. The verdict and results are those of MatchDefinitions.
+// Patterns are compiled for the code page of `config`.
 bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uint32_t defnum,
-                 MessageSink& sink, LineExplanation& out);
+                 const pattern::CompileConfig& config, MessageSink& sink, LineExplanation& out);
 
 nlohmann::ordered_json ExplanationJson(const LineExplanation& explanation);
 // A small aligned table; under a value a pattern matched, "^" marks the span.

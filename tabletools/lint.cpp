@@ -109,10 +109,9 @@ std::string List(const std::vector<uint32_t>& lines) {
 
 class Analyzer {
 public:
-    Analyzer(const DefinitionTable& table, const LintOptions& options)
-        : table_(table), options_(options), compiled_(&table) {
-        codePage_ = options.codePage != 0 ? options.codePage : ActiveCodePage();
-    }
+    Analyzer(const DefinitionTable& table, const pattern::CompileConfig& config,
+             const LintOptions& options)
+        : table_(table), config_(config), options_(options), compiled_(&table, config) {}
 
     std::vector<LintFinding> Run();
 
@@ -133,14 +132,14 @@ private:
         auto key = std::make_pair(attribute, text);
         auto it = programIndex_.find(key);
         if (it != programIndex_.end()) return it->second;
-        pattern::Program* program = pattern::Compile(text.c_str());
+        pattern::Program* program = pattern::Compile(text.c_str(), config_);
         int index = -1;
         if (program != nullptr) {
             index = static_cast<int>(programs_.size());
             Compiled c;
             c.program = program;
             c.automaton =
-                std::make_unique<pattern::Automaton>(program, codePage_, options_.automatonStates);
+                std::make_unique<pattern::Automaton>(program, config_.codePage, options_.automatonStates);
             programs_.push_back(std::move(c));
         }
         programIndex_.emplace(std::move(key), index);
@@ -583,8 +582,8 @@ private:
                           uint32_t defnum);
 
     const DefinitionTable& table_;
+    pattern::CompileConfig config_;
     const LintOptions& options_;
-    int codePage_;
     CompiledTable compiled_;
     std::vector<Compiled> programs_;
     std::map<std::pair<int, std::string>, int> programIndex_;
@@ -787,7 +786,7 @@ std::vector<LintFinding> Analyzer::Run() {
                     CCheckMessage m;
                     BuildMessage(*w, m);
                     std::vector<LineResult> results(2);
-                    MatchDefinitions(m, &pair, results);
+                    MatchDefinitions(m, &pair, config_, results);
                     verified = results[0][0] == LINE_MATCHED && results[1][0] == LINE_MATCHED;
                 }
                 if (!verified) {
@@ -817,8 +816,10 @@ std::vector<LintFinding> Analyzer::Run() {
 
 }  // namespace
 
-std::vector<LintFinding> LintTable(const DefinitionTable& table, const LintOptions& options) {
-    Analyzer analyzer(table, options);
+std::vector<LintFinding> LintTable(const DefinitionTable& table,
+                                   const pattern::CompileConfig& config,
+                                   const LintOptions& options) {
+    Analyzer analyzer(table, config, options);
     return analyzer.Run();
 }
 

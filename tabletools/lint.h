@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "message/message_options.h"
+#include "pattern/pattern.h"
 
 struct DefinitionTable;
 
@@ -50,7 +51,6 @@ struct LintFinding {
 
 struct LintOptions {
     bool all = false;  // overlap notes too
-    int codePage = 0;  // of the patterns; 0: the active code page
     // Bounds of the exact analysis: states of one pattern's automaton, of
     // automata walked together, and questions asked for one line.
     std::size_t automatonStates = 4096;
@@ -58,11 +58,11 @@ struct LintOptions {
     std::size_t questionsPerLine = 4000;
 };
 
-// In table order of the line a finding is about.
-std::vector<LintFinding> LintTable(const DefinitionTable& table, const LintOptions& options);
-inline std::vector<LintFinding> LintTable(const DefinitionTable& table) {
-    return LintTable(table, LintOptions{});
-}
+// In table order of the line a finding is about. The patterns are compiled
+// (and their automata built) for the code page of `config`.
+std::vector<LintFinding> LintTable(const DefinitionTable& table,
+                                   const pattern::CompileConfig& config,
+                                   const LintOptions& options = LintOptions{});
 
 // The witness as options of check: --message '...' [--host '...' ...],
 // quoted for a POSIX shell.

@@ -7,7 +7,10 @@ QString ToQString(std::string_view bytes) { return QString::fromStdString(ToUtf8
 
 std::string ToCodePage(const QString& text) { return FromUtf8(text.toStdString()); }
 
-QString ResQString(int id) { return ToQString(LoadResString(id)); }
+// Straight from the UTF-8 table: no round trip through the code page.
+QString ResQString(int id) {
+    return QString::fromStdString(StringTable::Of(ResourceLanguage(), CODEPAGE_UTF8).Utf8(id));
+}
 
 CommandPrompt PromptOf(int id) {
     const QString text = ResQString(id);

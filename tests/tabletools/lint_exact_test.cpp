@@ -90,7 +90,7 @@ std::vector<std::string> Findings(const DefinitionTable& table, bool all = false
     LintOptions options;
     options.all = all;
     std::vector<std::string> out;
-    for (const LintFinding& f : LintTable(table, options)) out.push_back(Describe(f));
+    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()}, options)) out.push_back(Describe(f));
     return out;
 }
 
@@ -220,7 +220,7 @@ TEST(LintExact, OverlapCarriesAVerifiedWitness) {
     };
     LintOptions options;
     options.all = true;
-    const std::vector<LintFinding> findings = LintTable(table, options);
+    const std::vector<LintFinding> findings = LintTable(table, pattern::CompileConfig{ActiveCodePage()}, options);
     ASSERT_EQ(findings.size(), 1u);
     const LintFinding& f = findings[0];
     EXPECT_EQ(f.code, "overlap");
@@ -238,7 +238,7 @@ TEST(LintExact, OverlapCarriesAVerifiedWitness) {
     m.m_host.Set(CHostValue::STATE_SPECIFIED, *w.attributes.host, 0);
     m.m_eventType.Set(CEventTypeValue::STATE_NONE, nullptr);
     m.m_messageNumber.SetMessageNumber(7);
-    CompiledTable compiled(&table);
+    CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
     std::vector<LineResult> results(2);
     compiled.Check(m, results);
     EXPECT_EQ(results[0][0], LINE_MATCHED);
@@ -259,7 +259,7 @@ TEST(LintExact, PastTheBoundsItSaysNotDecided) {
     LintOptions small;
     small.automatonStates = 8;
     std::vector<std::string> codes;
-    for (const LintFinding& f : LintTable(table, small)) codes.push_back(Describe(f));
+    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()}, small)) codes.push_back(Describe(f));
     ASSERT_FALSE(codes.empty());
     for (const std::string& c : codes) EXPECT_NE(c.find("not-decided"), std::string::npos) << c;
     EXPECT_EQ(Findings(table), std::vector<std::string>{"2 shadowed by 1"});
@@ -292,12 +292,12 @@ TEST(LintExact, NoMessageContradictsAFinding) {
             table.definitions.push_back(Line(static_cast<uint32_t>(i + 1), c));
         }
         std::vector<bool> shadowed(5), unreachable(5);
-        for (const LintFinding& f : LintTable(table)) {
+        for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()})) {
             if (f.code == "shadowed") shadowed[f.defnum - 1] = true;
             if (f.code == "unreachable") unreachable[f.defnum - 1] = true;
             claims += f.code == "shadowed" || f.code == "unreachable";
         }
-        CompiledTable compiled(&table);
+        CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
         std::vector<LineResult> results(5);
         for (int m = 0; m < 60; ++m) {
             CCheckMessage msg;
