@@ -27,6 +27,7 @@ const char kUsage[] =
     "  coverage TABLE --source KIND PATH...  count what the table catches in a corpus\n"
     "  diff --old SPEC --new SPEC --source KIND PATH...  messages whose line changes\n"
     "  capture TABLE --source KIND PATH  write a case file from real messages\n"
+    "  suggest TABLE --source KIND PATH...  propose lines for what no line catches\n"
     "\n"
     "TABLE: --dir DIR | --text FILE | --csv FILE | --product\n"
     "MESSAGE: --message TEXT | --event-log ... | --source KIND FILE\n"
@@ -77,5 +78,6 @@ int main(int argc, char** argv) {
     if (command == "coverage") return RunCoverage(args);
     if (command == "diff") return RunDiff(args);
     if (command == "capture") return RunCapture(args);
+    if (command == "suggest") return RunSuggest(args);
     return UsageError("unknown command '" + command + "' (see --help)");
 }
