@@ -196,4 +196,75 @@ TEST(LintAll, EveryWitnessIsMatchedByBothLines) {
     EXPECT_GT(overlaps, 20);
 }
 
+// The examples' table without its response-time, login and catch-all lines,
+// and a night of syslog that needs them: suggest proposes the lines back,
+// writes a table that loads, and moves no message that was caught before.
+std::string TableWithout(std::string table, const std::vector<int>& defnums) {
+    for (int n : defnums) {
+        const std::size_t at = table.find("DEFNUM " + std::to_string(n) + "\r\n");
+        if (at == std::string::npos) continue;
+        const std::size_t start = table.rfind("[DEFSTART]", at);
+        const std::size_t end = table.find("[DEFEND]", at) + 10;
+        table.erase(start, end - start);
+    }
+    return table;
+}
+
+TEST(SuggestCli, ProposesTheMissingLinesAndWritesATableThatLoads) {
+    TempDir dir;
+    dir.Write("abevtact", TableWithout(ReadWholeFile(Examples() + "/abevtact"), {20, 110, 990}));
+    std::string syslog = ReadWholeFile(Examples() + "/syslog");
+    for (int i = 0; i < 6; ++i) {
+        syslog += "Dec 22 01:0" + std::to_string(i) + ":00 web0" + std::to_string(1 + i % 2) +
+                  " WEBAP: WARNING: response time " + std::to_string(2000 + 37 * i) +
+                  " ms on /checkout\n";
+        syslog += "Dec 22 01:0" + std::to_string(i) + ":30 web01 WEBAP: WARNING: login failed for " +
+                  std::string(i % 2 ? "admin" : "guest") + " from 198.51.100." + std::to_string(i) + "\n";
+    }
+    const std::string corpus = dir.Write("syslog", syslog);
+    // What the cut table catches today, as cases.
+    ProcessResult r = Tool({"capture", "--dir", dir.path(), "--source", "syslog", corpus, "-o",
+                            dir.path() + "/before.yaml"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = Tool({"suggest", "--dir", dir.path(), "--source", "syslog", corpus, "--min", "3", "--json",
+              "--write", dir.path() + "/proposed"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["proposals"].size(), 2u) << r.out;
+    EXPECT_EQ(j["proposals"][0]["condition"]["MSGTXT"], "^response time [^ ]+ ms on /checkout$");
+    EXPECT_EQ(j["proposals"][0]["count"], 7);  // the six and the one of the night
+    EXPECT_EQ(j["proposals"][0]["condition"]["LABEL"], "^WEBAP$");
+    EXPECT_EQ(j["proposals"][1]["condition"]["MSGTXT"], "^login failed for [^ ]+ from [^ ]+$");
+    EXPECT_EQ(j["proposals"][1]["count"], 7);
+    EXPECT_EQ(j["proposals"][1]["condition"]["HOSTSPC"], 0);  // web01 and the night's web03
+    EXPECT_EQ(j["proposals"][1]["examples"].size(), 3u);
+    // The written table loads, lints without a finding about the new lines,
+    // and moves only the messages nothing caught: the cases that said
+    // "none" for them fail, every other case passes.
+    r = Tool({"lint", "--text", dir.path() + "/proposed", "--json"});
+    const nlohmann::json lint = nlohmann::json::parse(r.out);
+    for (const auto& f : lint["findings"]) {
+        EXPECT_LT(f["DEFNUM"].get<int>(), j["proposals"][0]["DEFNUM"].get<int>()) << f.dump();
+    }
+    r = Tool({"test", dir.path() + "/before.yaml", "--text", dir.path() + "/proposed"});
+    EXPECT_EQ(r.status, 1);
+    std::istringstream lines(r.out);
+    std::string line;
+    int failures = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("FAIL - ", 0) != 0) continue;
+        ++failures;
+        EXPECT_NE(line.find("expected none"), std::string::npos) << line;
+    }
+    EXPECT_EQ(failures, 14) << r.out;  // 7 response times, 7 logins
+    // --write needs a text table; --min needs a number.
+    EXPECT_EQ(Tool({"suggest", "--csv", Examples() + "/table.csv", "--source", "syslog", corpus,
+                    "--write", dir.path() + "/x"})
+                  .status,
+              2);
+    EXPECT_EQ(Tool({"suggest", "--dir", dir.path(), "--source", "syslog", corpus, "--min", "0"})
+                  .status,
+              2);
+}
+
 }  // namespace
