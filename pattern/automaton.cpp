@@ -451,8 +451,16 @@ int Preference(int b) {
 }  // namespace
 
 Decision Satisfiable(const std::vector<LanguageTerm>& terms, bool nonEmpty, std::string* witness,
-                     std::size_t maxStates) {
+                     std::size_t maxStates, std::size_t* explored) {
     const std::size_t k = terms.size();
+    std::size_t made = 1;
+    struct Count {
+        std::size_t* out;
+        const std::size_t& made;
+        ~Count() {
+            if (out != nullptr) *out = made;
+        }
+    } count{explored, made};
     if (k == 0) {
         if (witness != nullptr) *witness = nonEmpty ? "a" : "";
         return Decision::Yes;
@@ -551,6 +559,7 @@ Decision Satisfiable(const std::vector<LanguageTerm>& terms, bool nonEmpty, std:
                 overBound = true;
                 continue;
             }
+            ++made;
             index.emplace(std::move(key), static_cast<int>(parent.size()));
             flat.insert(flat.end(), next.begin(), next.end());
             parent.push_back(static_cast<int>(at));

@@ -77,7 +77,8 @@ enum class Decision { Yes, No, NotDecided };
 // given) gets a shortest such text, preferring printable bytes. Walks the
 // automata together, at most maxStates combined states; beyond that, or when
 // an automaton reaches its own bound, NotDecided. No terms: every text.
+// `explored`, when given, gets the number of combined states made.
 Decision Satisfiable(const std::vector<LanguageTerm>& terms, bool nonEmpty, std::string* witness,
-                     std::size_t maxStates = 20000);
+                     std::size_t maxStates = 20000, std::size_t* explored = nullptr);
 
 }  // namespace pattern

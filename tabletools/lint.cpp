@@ -175,14 +175,20 @@ private:
             if (witness != nullptr) *witness = guess;
             return Decision::Yes;
         }
-        if (++questions_ > options_.questionsPerLine) return Decision::NotDecided;
+        if (++questions_ > options_.questionsPerLine || states_ >= options_.statesPerLine) {
+            return Decision::NotDecided;
+        }
         std::vector<pattern::LanguageTerm> terms;
         for (int p : a) terms.push_back({programs_[static_cast<std::size_t>(p)].automaton.get(), false});
         for (int p : b) terms.push_back({programs_[static_cast<std::size_t>(p)].automaton.get(), true});
         std::string found;
-        const Decision d =
-            pattern::Satisfiable(terms, s != S_TEXT, &found, options_.productStates);
-        cache_.emplace(key, std::make_pair(d, found));
+        std::size_t made = 0;
+        const Decision d = pattern::Satisfiable(
+            terms, s != S_TEXT, &found,
+            std::min(options_.productStates, options_.statesPerLine - states_), &made);
+        states_ += made;
+        // Not decided depends on the bounds left: asked again, it may be.
+        if (d != Decision::NotDecided) cache_.emplace(key, std::make_pair(d, found));
         if (witness != nullptr) *witness = found;
         return d;
     }
@@ -359,7 +365,9 @@ private:
     // or none is left for it.
     Cover Covers(const Region& t, const std::vector<std::size_t>& candidates,
                  std::vector<std::size_t>* meeting) {
-        if (questions_ > options_.questionsPerLine) return Cover::NotDecided;
+        if (questions_ > options_.questionsPerLine || states_ >= options_.statesPerLine) {
+            return Cover::NotDecided;
+        }
         std::vector<std::size_t> left;
         for (std::size_t c : candidates) {
             // An undecided meeting keeps the candidate: a line that turns out
@@ -589,6 +597,7 @@ private:
     std::map<std::pair<int, std::string>, int> programIndex_;
     std::unordered_map<std::string, std::pair<Decision, std::string>> cache_;
     std::size_t questions_ = 0;
+    std::size_t states_ = 0;  // combined states made for the line
     std::vector<std::pair<bool, std::optional<std::string>>> shortest_;
     std::vector<Line> lines_;  // the lines that may catch, in table order
     std::vector<const EvntActDef*> defs_;  // every monitor-message line, by row
@@ -677,6 +686,7 @@ std::vector<LintFinding> Analyzer::Run() {
         if (bad || def.DEFFLAG == 1) continue;
 
         questions_ = 0;
+        states_ = 0;
         auto note = [&](const std::string& attribute, const std::string& text,
                         std::optional<uint32_t> by) {
             LintFinding f;
@@ -761,6 +771,7 @@ std::vector<LintFinding> Analyzer::Run() {
             for (std::size_t e : earlier) {
                 const Line& k = lines_[e];
                 questions_ = 0;
+                states_ = 0;
                 const Decision meets = Meets(own, k.condition);
                 if (meets == Decision::No) continue;
                 bool within = meets == Decision::Yes;
@@ -804,7 +815,7 @@ std::vector<LintFinding> Analyzer::Run() {
                 f.by = k.defnum;
                 f.text = "line " + std::to_string(k.defnum) +
                          " stands before it and catches some, not all, of the messages this "
-                         "line would, such as this one";
+                         "line would; both catch this one:";
                 f.witness = std::move(w);
                 findings.push_back(std::move(f));
             }

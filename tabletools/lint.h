@@ -52,10 +52,12 @@ struct LintFinding {
 struct LintOptions {
     bool all = false;  // overlap notes too
     // Bounds of the exact analysis: states of one pattern's automaton, of
-    // automata walked together, and questions asked for one line.
+    // automata walked together, questions asked for one line and the
+    // combined states they may make in all.
     std::size_t automatonStates = 4096;
     std::size_t productStates = 20000;
     std::size_t questionsPerLine = 4000;
+    std::size_t statesPerLine = 100000;  // combined states of all questions of one line
 };
 
 // In table order of the line a finding is about. The patterns are compiled

@@ -330,7 +330,8 @@ std::string SuggestText(const SuggestResult& result) {
     std::string out = std::to_string(result.uncaught) + " messages no line catches, " +
                       std::to_string(result.proposals.size()) + " lines proposed\n";
     for (const Proposal& p : result.proposals) {
-        out += std::to_string(p.defnum) + ": catches " + std::to_string(p.count) + " messages: " +
+        out += std::to_string(p.defnum) + ": catches " + std::to_string(p.count) +
+               (p.count == 1 ? " message: " : " messages: ") +
                Describe(p.condition) + "\n";
         for (const std::string& e : p.examples) out += "    " + e + "\n";
     }
