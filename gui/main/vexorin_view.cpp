@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "gui/main/lint_findings.h"
+
 #include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
 #include "gui/main/column_header.h"
@@ -85,6 +87,7 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
     // A double click on a section's edge fits the column to its contents
     // (the table view's own rule, through the delegate's size hint).
     setShowGrid(false);
+    new CLintFindings(*this, state_);
     for (const ViewExtension& extension : extensions) {
         extension(*this, hooks_);
     }
@@ -107,6 +110,7 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
     }
     FillActionTexts();
     FitNumberColumn();
+    if (CLintFindings* findings = LintFindingsOf(*this)) findings->Refresh();
     setShowGrid(true);
 }
 
@@ -139,6 +143,7 @@ void CVexorinView::Refill() {
     }
     FillActionTexts();
     FitNumberColumn();
+    if (CLintFindings* findings = LintFindingsOf(*this)) findings->Refresh();
     state_.focusedRow = -1;
     clearSelection();
     viewport()->update();
@@ -214,6 +219,22 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     painter->drawText(rect.adjusted(4, 0, -4, 0),
                       static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
                       ToQString(shown));
+    // A lint finding about the line: a mark in the top right corner of its
+    // number cell, red for an error, orange for a warning, blue for a note.
+    if (index.column() == 0) {
+        const CLintFindings* findings = LintFindingsOf(*this);
+        const int severity = findings != nullptr ? findings->SeverityOfRow(index.row()) : -1;
+        if (severity >= 0) {
+            static const QColor kMark[] = {QColor(0x1e, 0x6f, 0xd9), QColor(0xe0, 0x8a, 0x00),
+                                           QColor(0xd0, 0x20, 0x20)};
+            const int side = std::max(5, rect.height() / 2);
+            const QPoint corner = rect.topRight() + QPoint(1, 0);
+            const QPoint mark[] = {corner, corner - QPoint(side, 0), corner + QPoint(0, side)};
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(kMark[severity]);
+            painter->drawPolygon(mark, 3);
+        }
+    }
     painter->restore();
 }
 

@@ -33,6 +33,7 @@ enum Command : int {
     CMD_HELP_TOPIC = 32776,
     CMD_ABOUT = 57664,
     CMD_CONTEXT_HELP = 1200,
+    CMD_FINDINGS = 32950,
 };
 
 class CVexorinView : public QTableView {

@@ -19,6 +19,7 @@
 class CAttributeList;
 class CFilterMsgDlg;
 class CSetEventAttributesDlg;
+class CSuggestionsDlg;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -39,6 +40,9 @@ public:
     CAttributeList* AttributeList() const { return attributes_; }
     CSetEventAttributesDlg* SetAttributesDialog() const { return setAttributes_; }
     CFilterMsgDlg* FilterDialog() const { return filterDialog_; }
+    // The lines proposed for the messages no line catches (created on the
+    // first Suggest Lines).
+    CSuggestionsDlg* SuggestionsDialog() const { return suggestions_; }
 
     // Cancel: closes the open sub-dialog, hides the window and frees the list.
     void reject() override;
@@ -57,6 +61,7 @@ private:
     void OnSet();
     void OnFilter();
     void OnCancelFiltering();
+    void OnSuggest();
     void ClearFilter();
     void ShowHelp();
 
@@ -78,6 +83,8 @@ private:
     QPushButton* previous_;
     QPushButton* check_;
     QPushButton* next_;
+    QPushButton* suggest_ = nullptr;
+    CSuggestionsDlg* suggestions_ = nullptr;
     CSetEventAttributesDlg* setAttributes_;
     CFilterMsgDlg* filterDialog_;
 };
