@@ -12,7 +12,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
-#include "cli/message_json.h"
+#include "report/message_json.h"
 #include "cli/source_reading.h"
 #include "cli/table_option.h"
 #include "definitions/text_reader.h"

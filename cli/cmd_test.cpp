@@ -313,7 +313,7 @@ int RunTest(const Args& args) {
             }
         }
     }
-    if (!FlushStdout("test")) return EXIT_USAGE;
+    if (!FlushStdout("test")) return EXIT_LOAD;
     if (junit) {
         std::FILE* out = std::fopen(junit->c_str(), "wb");
         const std::string xml = JUnitXml(suites);
