@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/common/ui_text.h"
+#include "gui/common/wait_cursor.h"
 #include "gui/main/table_model.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/main/view_rules.h"
@@ -44,6 +45,7 @@ CLintFindings::CLintFindings(CVexorinView& view, const SessionState& state)
 void CLintFindings::Refresh() {
     findings_.clear();
     if (state_.table) {
+        const WaitCursor wait;
         findings_ = LintTable(*state_.table, pattern::CompileConfig{ActiveCodePage()});
     }
     // Installed again, so that its requests come first.

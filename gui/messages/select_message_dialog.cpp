@@ -467,7 +467,10 @@ void CSelectMsgDlg::ShowHelp() {
 void CSelectMsgDlg::OnSuggest() {
     if (!list_) return;
     if (suggestions_ == nullptr) suggestions_ = new CSuggestionsDlg(this);
-    suggestions_->Propose(steps_.table ? steps_.table() : nullptr, list_->items);
+    {
+        const WaitCursor wait;
+        suggestions_->Propose(steps_.table ? steps_.table() : nullptr, list_->items);
+    }
     suggestions_->show();
     suggestions_->raise();
 }
