@@ -751,6 +751,7 @@ std::vector<LintFinding> Analyzer::Run() {
                     }
                 }
                 if (f.by) {
+                    f.lines = {*f.by};
                     f.text = "line " + std::to_string(*f.by) +
                              " stands before it and catches every message this line would";
                 } else {

@@ -43,8 +43,9 @@ struct LintFinding {
     std::string attribute;       // label, text, host, event-type, ...; empty where none applies
     std::string text;            // one sentence, bytes in the active code page
     std::optional<uint32_t> by;  // the earlier line (shadowed, overlap, duplicate-number)
-    // shadowed: every earlier line that catches some of the line's messages
-    // (together they catch all of them).
+    // shadowed: the earlier line that catches all of the line's messages,
+    // or, where no one line does, every earlier line that catches some of
+    // them (together they catch all).
     std::vector<uint32_t> lines;
     std::optional<LintWitness> witness;  // overlap: a message both lines catch
 };

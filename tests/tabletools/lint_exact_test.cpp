@@ -161,7 +161,7 @@ TEST(LintExact, DecidesShadowingOverEveryConditionKind) {
         {"monitored event types: specified, none, unknown",
          {Line(10, Cond().Event(1, ".")), Line(11, Cond().Event(255)), Line(12, Cond()),
           Line(13, Cond().Event(1, "Sys"))},
-         {"13 shadowed by 10 (10,12)"}},
+         {"13 shadowed by 10"}},
         {"message numbers",
          {Line(10, Cond().Number(5)), Line(11, Cond().Number(5).Text("x")),
           Line(12, Cond().Number(6).Text("x"))},
