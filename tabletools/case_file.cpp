@@ -1,12 +1,13 @@
 #include "tabletools/case_file.h"
 
-#include <chrono>
+#include "platform/shared_file.h"
+
+#include <fstream>
 #include <set>
 
 #include <yaml-cpp/yaml.h>
 
 #include "platform/codepage.h"
-#include "platform/shared_file.h"
 
 namespace {
 
@@ -260,13 +261,13 @@ bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& f
 }
 
 bool ReadCaseFile(const std::string& path, CaseFile& file, std::string& error) {
-    // Regular files only: a FIFO or device named as a case file must not
-    // hold the run.
-    const SharedFileData data = ReadSharedFile(path, SharedReadRetry{1, std::chrono::milliseconds(0)});
-    if (data.status == SharedReadStatus::Empty) return ParseCaseFile(path, std::string(), file, error);
-    if (data.status != SharedReadStatus::Ok) {
+    // Only a regular file is read, and a FIFO is refused rather than waited on.
+    SharedFileData data = ReadSharedFile(path);
+    if (data.status != SharedReadStatus::Ok && data.status != SharedReadStatus::Empty) {
         error = path + ": cannot be read";
         return false;
     }
-    return ParseCaseFile(path, std::string(data.bytes.get(), data.size), file, error);
+    std::string text;
+    if (data.status == SharedReadStatus::Ok) text.assign(data.bytes.get(), data.size);
+    return ParseCaseFile(path, text, file, error);
 }

@@ -108,7 +108,7 @@ private slots:
 
     void viewFindingsListsThemAndGoesToALine() {
         Viewed v;
-        QAction* action = v.frame->findChild<QAction*>(QStringLiteral("32950"));
+        QAction* action = v.frame->findChild<QAction*>(QString::number(CMD_FINDINGS));
         QVERIFY(action != nullptr);
         QCOMPARE(action->text(), QStringLiteral("&Findings..."));
         const std::size_t count = LintFindingsOf(*v.view)->Findings().size();
