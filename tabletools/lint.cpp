@@ -175,7 +175,8 @@ private:
             if (witness != nullptr) *witness = guess;
             return Decision::Yes;
         }
-        if (++questions_ > options_.questionsPerLine || states_ >= options_.statesPerLine) {
+        if (++questions_ > options_.questionsPerLine || states_ >= options_.statesPerLine ||
+            totalStates_ >= options_.statesPerTable) {
             return Decision::NotDecided;
         }
         std::vector<pattern::LanguageTerm> terms;
@@ -185,8 +186,11 @@ private:
         std::size_t made = 0;
         const Decision d = pattern::Satisfiable(
             terms, s != S_TEXT, &found,
-            std::min(options_.productStates, options_.statesPerLine - states_), &made);
+            std::min({options_.productStates, options_.statesPerLine - states_,
+                      options_.statesPerTable - totalStates_}),
+            &made);
         states_ += made;
+        totalStates_ += made;
         // Not decided depends on the bounds left: asked again, it may be.
         if (d != Decision::NotDecided) cache_.emplace(key, std::make_pair(d, found));
         if (witness != nullptr) *witness = found;
@@ -202,9 +206,11 @@ private:
         if (!entry.first) {
             entry.first = true;
             std::string w;
+            std::size_t made = 0;
             const Decision d = pattern::Satisfiable(
                 {{programs_[static_cast<std::size_t>(p)].automaton.get(), false}}, s != S_TEXT, &w,
-                options_.productStates);
+                options_.productStates, &made);
+            totalStates_ += made;
             entry.second = d == Decision::Yes ? std::optional<std::string>(w) : std::nullopt;
         }
         if (!entry.second) return false;
@@ -597,7 +603,8 @@ private:
     std::map<std::pair<int, std::string>, int> programIndex_;
     std::unordered_map<std::string, std::pair<Decision, std::string>> cache_;
     std::size_t questions_ = 0;
-    std::size_t states_ = 0;  // combined states made for the line
+    std::size_t states_ = 0;       // combined states made for the line
+    std::size_t totalStates_ = 0;  // and for the table
     std::vector<std::pair<bool, std::optional<std::string>>> shortest_;
     std::vector<Line> lines_;  // the lines that may catch, in table order
     std::vector<const EvntActDef*> defs_;  // every monitor-message line, by row

@@ -59,6 +59,7 @@ struct LintOptions {
     std::size_t productStates = 20000;
     std::size_t questionsPerLine = 4000;
     std::size_t statesPerLine = 100000;  // combined states of all questions of one line
+    std::size_t statesPerTable = 4000000;  // and of the whole table
 };
 
 // In table order of the line a finding is about. The patterns are compiled

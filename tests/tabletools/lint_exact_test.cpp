@@ -263,6 +263,15 @@ TEST(LintExact, PastTheBoundsItSaysNotDecided) {
     ASSERT_FALSE(codes.empty());
     for (const std::string& c : codes) EXPECT_NE(c.find("not-decided"), std::string::npos) << c;
     EXPECT_EQ(Findings(table), std::vector<std::string>{"2 shadowed by 1"});
+    // A bound on the whole table too.
+    LintOptions tight;
+    tight.statesPerTable = 10;
+    std::vector<std::string> bounded;
+    for (const LintFinding& f :
+         LintTable(table, pattern::CompileConfig{ActiveCodePage()}, tight)) {
+        bounded.push_back(Describe(f));
+    }
+    EXPECT_EQ(bounded, std::vector<std::string>{"2 not-decided"});
 }
 
 // Generated tables and messages: a shadowed line never catches a message,
