@@ -112,6 +112,14 @@ public:
     Analyzer(const DefinitionTable& table, const pattern::CompileConfig& config,
              const LintOptions& options)
         : table_(table), config_(config), options_(options), compiled_(&table, config) {}
+    ~Analyzer() {
+        for (Compiled& c : programs_) {
+            c.automaton.reset();  // before the program it reads
+            pattern::Free(c.program);
+        }
+    }
+    Analyzer(const Analyzer&) = delete;
+    Analyzer& operator=(const Analyzer&) = delete;
 
     std::vector<LintFinding> Run();
 
@@ -608,14 +616,6 @@ private:
     std::vector<std::pair<bool, std::optional<std::string>>> shortest_;
     std::vector<Line> lines_;  // the lines that may catch, in table order
     std::vector<const EvntActDef*> defs_;  // every monitor-message line, by row
-
-public:
-    ~Analyzer() {
-        for (Compiled& c : programs_) {
-            c.automaton.reset();
-            pattern::Free(c.program);
-        }
-    }
 };
 
 Condition Analyzer::ConditionOf(const LuMsg& c, bool& bad, std::vector<LintFinding>& findings,
