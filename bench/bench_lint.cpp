@@ -73,7 +73,7 @@ void BM_Lint(benchmark::State& state) {
     }
     state.counters["findings"] = static_cast<double>(findings);
 }
-BENCHMARK(BM_Lint)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LintAll(benchmark::State& state) {
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);

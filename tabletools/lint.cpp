@@ -302,6 +302,7 @@ private:
     // Whether the region and what line k catches share a message (the
     // region holds one).
     Decision Meets(const Region& t, const Condition& k) {
+        ++work_;
         for (int f = 0; f < F_COUNT; ++f) {
             if ((t.finite[f] & k.finite[f]) == 0) return Decision::No;
         }
@@ -328,6 +329,7 @@ private:
     // Whether line k catches every message of attribute `a` of the region:
     // a in 0..F_COUNT-1 finite, F_COUNT the number, F_COUNT+1+s string s.
     Decision Holds(const Region& t, const Condition& k, int a) {
+        ++work_;
         if (a < F_COUNT) return (t.finite[a] & ~k.finite[a]) == 0 ? Decision::Yes : Decision::No;
         if (a == F_COUNT) {
             if (k.number == -2) return Decision::Yes;
@@ -379,7 +381,8 @@ private:
     // or none is left for it.
     Cover Covers(const Region& t, const std::vector<std::size_t>& candidates,
                  std::vector<std::size_t>* meeting) {
-        if (questions_ > options_.questionsPerLine || states_ >= options_.statesPerLine) {
+        if (questions_ > options_.questionsPerLine || states_ >= options_.statesPerLine ||
+            work_ >= options_.workPerTable) {
             return Cover::NotDecided;
         }
         std::vector<std::size_t> left;
@@ -586,6 +589,7 @@ private:
 
     // The matcher's verdicts for a witness, one per monitor-message line.
     std::vector<LineResult> Verdicts(const LintWitness& w) {
+        work_ += compiled_.lineCount();
         CCheckMessage m;
         BuildMessage(w, m);
         std::vector<LineResult> results(compiled_.lineCount());
@@ -613,6 +617,8 @@ private:
     std::size_t questions_ = 0;
     std::size_t states_ = 0;       // combined states made for the line
     std::size_t totalStates_ = 0;  // and for the table
+    std::size_t work_ = 0;         // lines compared, for the table
+    bool stopped_ = false;         // past the table's bound: lines are no longer analysed
     std::vector<std::pair<bool, std::optional<std::string>>> shortest_;
     std::vector<Line> lines_;  // the lines that may catch, in table order
     std::vector<const EvntActDef*> defs_;  // every monitor-message line, by row
@@ -691,6 +697,19 @@ std::vector<LintFinding> Analyzer::Run() {
         line.defnum = def.DEFNUM;
         line.condition = ConditionOf(*condition, bad, findings, def.DEFNUM);
         if (bad || def.DEFFLAG == 1) continue;
+        if (stopped_) continue;
+        if (work_ >= options_.workPerTable) {
+            // One note, not one a line: the rest of a large table is left.
+            stopped_ = true;
+            LintFinding f;
+            f.defnum = def.DEFNUM;
+            f.code = "not-decided";
+            f.severity = LintSeverity::Note;
+            f.text = "from this line on no line was analysed for shadowing, overlap or "
+                     "reachability: the table is past the analysis bounds";
+            findings.push_back(std::move(f));
+            continue;
+        }
 
         questions_ = 0;
         states_ = 0;

@@ -60,6 +60,10 @@ struct LintOptions {
     std::size_t questionsPerLine = 4000;
     std::size_t statesPerLine = 100000;  // combined states of all questions of one line
     std::size_t statesPerTable = 4000000;  // and of the whole table
+    // Lines compared in all (a check of a message against the table counts
+    // each line): past it the lines after are not analysed, and one note
+    // says from which line on.
+    std::size_t workPerTable = 40000000;
 };
 
 // In table order of the line a finding is about. The patterns are compiled

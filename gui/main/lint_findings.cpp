@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -21,6 +22,11 @@ constexpr int kTitle = 174020;
 constexpr int kNone = 174021;
 constexpr int kClose = 174022;
 constexpr int kSeverityWord[] = {174023, 174024, 174025};  // note, warning, error
+
+// Tables of up to this many lines are linted as they load; the lines the
+// analysis compares in the view are bounded lower than on the command line.
+constexpr int kLintedAtOnce = 5000;
+constexpr std::size_t kWorkInTheView = 8000000;
 
 int Rank(LintSeverity s) {
     return s == LintSeverity::Error ? 2 : s == LintSeverity::Warning ? 1 : 0;
@@ -44,13 +50,30 @@ CLintFindings::CLintFindings(CVexorinView& view, const SessionState& state)
 
 void CLintFindings::Refresh() {
     findings_.clear();
-    if (state_.table) {
-        const WaitCursor wait;
-        findings_ = LintTable(*state_.table, pattern::CompileConfig{ActiveCodePage()});
-    }
     // Installed again, so that its requests come first.
     view_.viewport()->removeEventFilter(this);
     view_.viewport()->installEventFilter(this);
+    // A small table is linted before it shows; a large one right after, so
+    // that opening it is not held up.
+    if (view_.TableModel()->rowCount() <= kLintedAtOnce) {
+        Lint();
+    } else {
+        const DefinitionTable* table = state_.table.get();
+        QTimer::singleShot(0, this, [this, table] {
+            if (state_.table.get() == table) Lint();
+        });
+    }
+    view_.viewport()->update();
+}
+
+void CLintFindings::Lint() {
+    findings_.clear();
+    if (state_.table) {
+        const WaitCursor wait;
+        LintOptions options;
+        options.workPerTable = kWorkInTheView;
+        findings_ = LintTable(*state_.table, pattern::CompileConfig{ActiveCodePage()}, options);
+    }
     view_.viewport()->update();
 }
 

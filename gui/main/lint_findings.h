@@ -21,7 +21,8 @@ public:
     // A child of the view, watching its tooltip requests.
     CLintFindings(CVexorinView& view, const SessionState& state);
 
-    // Lints the current table again (after a load).
+    // Lints the current table again (after a load): at once for a table of
+    // a few thousand lines, for a larger one as soon as the view has shown it.
     void Refresh();
     const std::vector<LintFinding>& Findings() const { return findings_; }
 
@@ -37,6 +38,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Lint();
+
     CVexorinView& view_;
     const SessionState& state_;
     std::vector<LintFinding> findings_;

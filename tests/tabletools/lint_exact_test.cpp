@@ -272,6 +272,22 @@ TEST(LintExact, PastTheBoundsItSaysNotDecided) {
         bounded.push_back(Describe(f));
     }
     EXPECT_EQ(bounded, std::vector<std::string>{"2 not-decided"});
+    // And on the lines compared in all: one note, at the first line left,
+    // while bad patterns are still found after it.
+    DefinitionTable large;
+    for (uint32_t n = 1; n <= 40; ++n) {
+        large.definitions.push_back(Line(n, Cond().Text("x" + std::to_string(n))));
+    }
+    large.definitions.push_back(Line(41, Cond().Text("(")));
+    LintOptions little;
+    little.workPerTable = 100;
+    std::vector<std::string> left;
+    for (const LintFinding& f : LintTable(large, pattern::CompileConfig{ActiveCodePage()}, little)) {
+        left.push_back(Describe(f));
+    }
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].find(" not-decided"), left[0].find(' '));
+    EXPECT_EQ(left[1], "41 bad-pattern");
 }
 
 // Generated tables and messages: a shadowed line never catches a message,

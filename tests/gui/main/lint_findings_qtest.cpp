@@ -106,6 +106,21 @@ private slots:
         QCOMPARE(findings->SeverityOfRow(1), 1);
     }
 
+    void aLargeTableIsLintedRightAfterItShows() {
+        Viewed v;
+        std::vector<EvntActDef> lines;
+        for (uint32_t n = 1; n <= 6000; ++n) lines.push_back(MonitorLine(n));
+        v.state.table = TableOf(std::move(lines));
+        v.view->Refill();
+        const CLintFindings* findings = LintFindingsOf(*v.view);
+        QVERIFY(findings->Findings().empty());  // not yet: the view shows first
+        QTRY_VERIFY(!findings->Findings().empty());
+        QCOMPARE(findings->Findings().front().code, std::string("shadowed"));
+        QCOMPARE(findings->SeverityOfRow(1), 1);
+        // Bounded in the view: the rest of the table is one note.
+        QCOMPARE(findings->Findings().back().code, std::string("not-decided"));
+    }
+
     void viewFindingsListsThemAndGoesToALine() {
         Viewed v;
         QAction* action = v.frame->findChild<QAction*>(QString::number(CMD_FINDINGS));
