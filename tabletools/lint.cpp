@@ -132,6 +132,7 @@ private:
         std::size_t row = 0;  // among the monitor-message lines
         uint32_t defnum = 0;
         Condition condition;
+        bool shadowed = false;  // earlier lines catch all its messages first
     };
 
     // Index of the program of a pattern text in an attribute, or -1 when it
@@ -765,6 +766,7 @@ std::vector<LintFinding> Analyzer::Run() {
                 LintFinding f;
                 f.defnum = def.DEFNUM;
                 f.code = "shadowed";
+                line.shadowed = true;
                 for (std::size_t m : meeting) f.lines.push_back(lines_[m].defnum);
                 for (std::size_t m : meeting) {
                     bool all = true;
@@ -797,6 +799,8 @@ std::vector<LintFinding> Analyzer::Run() {
         if (options_.all && reachable == Decision::Yes) {
             for (std::size_t e : earlier) {
                 const Line& k = lines_[e];
+                // A shadowed line catches no message first: it overlaps nothing.
+                if (k.shadowed) continue;
                 questions_ = 0;
                 states_ = 0;
                 const Decision meets = Meets(own, k.condition);

@@ -208,6 +208,18 @@ TEST(LintExact, DoubleByteCharactersOfTheCodePage) {
     EXPECT_EQ(Findings(reverse, true), std::vector<std::string>{"11 overlap by 10"});
 }
 
+// A line that earlier lines shadow catches no message first, so no later
+// line overlaps with it.
+TEST(LintExact, AShadowedLineOverlapsNothing) {
+    CodePage cp(CODEPAGE_WINDOWS_1252);
+    DefinitionTable table;
+    table.definitions = {Line(20, Cond().Text("payment")),
+                         Line(30, Cond().Text("payment card .* failed")),
+                         Line(40, Cond().Text("refund .* failed"))};
+    EXPECT_EQ(Findings(table, true),
+              (std::vector<std::string>{"30 shadowed by 20", "40 overlap by 20"}));
+}
+
 // The witness of an overlap is a message both lines catch, as the matcher
 // says, and can be given to check as it is printed.
 TEST(LintExact, OverlapCarriesAVerifiedWitness) {
