@@ -241,11 +241,6 @@ SuggestResult Suggest(const DefinitionTable& table, const pattern::CompileConfig
             withCompiled.Check(*messages[static_cast<std::size_t>(member)], withResults);
             ok = ok && CatchingLine(withResults, withNumbers) == std::optional<uint32_t>(p.defnum);
         }
-        for (std::size_t i = 0; ok && i < messages.size(); ++i) {
-            if (!before[i]) continue;
-            withCompiled.Check(*messages[i], withResults);
-            ok = CatchingLine(withResults, withNumbers) == before[i];
-        }
         if (ok) {
             for (const LintFinding& f : LintTable(with, config)) {
                 const bool aboutIt = f.defnum == p.defnum &&
@@ -262,6 +257,25 @@ SuggestResult Suggest(const DefinitionTable& table, const pattern::CompileConfig
         }
         result.proposals.push_back(std::move(p));
         next += 10;
+    }
+    // No message a line caught before may change its line: checked once with
+    // every proposal in (lines appended after the table cannot take a message
+    // from a line before them, but the check does not rely on it); the last
+    // proposals go until it holds.
+    while (!result.proposals.empty()) {
+        const DefinitionTable with = WithProposals(table, result.proposals);
+        const std::vector<uint32_t> withNumbers = Defnums(with);
+        CompiledTable withCompiled(&with, config);
+        std::vector<LineResult> withResults(withCompiled.lineCount());
+        bool same = true;
+        for (std::size_t i = 0; same && i < messages.size(); ++i) {
+            if (!before[i]) continue;
+            withCompiled.Check(*messages[i], withResults);
+            same = CatchingLine(withResults, withNumbers) == before[i];
+        }
+        if (same) break;
+        result.proposals.pop_back();
+        ++result.rejected;
     }
     return result;
 }
