@@ -91,8 +91,8 @@ AttributeOptions AttributesOf(const CCheckMessage& m) {
 bool SameForTheTable(const CCheckMessage& a, const CCheckMessage& b) {
     return a.m_label == b.m_label && a.m_errorType.kind == b.m_errorType.kind &&
            a.m_text == b.m_text && a.m_host.state == b.m_host.state &&
-           (a.m_host.IsUnknown() || (a.m_host.Name() == b.m_host.Name() &&
-                                     a.m_host.local == b.m_host.local)) &&
+           (a.m_host.IsUnknown() ||
+            (a.m_host.Name() == b.m_host.Name() && a.m_host.local == b.m_host.local)) &&
            a.m_eventType.state == b.m_eventType.state &&
            a.m_eventType.Text() == b.m_eventType.Text() &&
            a.m_displayMode.Code() == b.m_displayMode.Code() &&
@@ -183,7 +183,8 @@ int RunCapture(const Args& args) {
     std::vector<std::unique_ptr<CCheckMessage>> batch;
     while (corpus->Next(batch, 256)) {
         for (auto& m : batch) {
-            if (selected.empty() || selected.count(m->m_index) != 0) messages.push_back(std::move(m));
+            if (selected.empty() || selected.count(m->m_index) != 0)
+                messages.push_back(std::move(m));
         }
     }
     if (corpus->Status() != EXIT_OK) return corpus->Status();
@@ -227,7 +228,8 @@ int RunCapture(const Args& args) {
             } else {
                 out << YAML::Key << "host-unknown" << YAML::Value << true;
             }
-            if (a.eventType) out << YAML::Key << "event-type" << YAML::Value << ToUtf8(*a.eventType);
+            if (a.eventType)
+                out << YAML::Key << "event-type" << YAML::Value << ToUtf8(*a.eventType);
             if (a.eventTypeNone) out << YAML::Key << "event-type-none" << YAML::Value << true;
             if (a.eventTypeUnknown) out << YAML::Key << "event-type-unknown" << YAML::Value << true;
             out << YAML::Key << "display-mode" << YAML::Value << *a.displayMode;
@@ -263,7 +265,8 @@ int RunCapture(const Args& args) {
         return FlushStdout("capture") ? EXIT_OK : EXIT_LOAD;
     }
     // A regular file only: a FIFO named as the output must not hold the run.
-    const int fd = ::open(output->c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd =
+        ::open(output->c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     struct stat st {};
     bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0;
     for (std::size_t done = 0; ok && done < text.size();) {

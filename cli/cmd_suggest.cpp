@@ -12,13 +12,13 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
-#include "report/message_json.h"
 #include "cli/source_reading.h"
 #include "cli/table_option.h"
 #include "definitions/text_reader.h"
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/shared_file.h"
+#include "report/message_json.h"
 #include "tabletools/suggest.h"
 
 namespace {
@@ -55,7 +55,8 @@ std::string TableFile(const TableOption& option) {
 // Writes bytes to a regular file (created when missing); never waits on a
 // FIFO.
 bool WriteRegularFile(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     struct stat st {};
     bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0;
     for (std::size_t done = 0; ok && done < bytes.size();) {
@@ -98,8 +99,10 @@ int RunSuggest(const Args& args) {
     if (!rest.empty()) {
         return UsageError("suggest: unexpected argument '" + rest.front() + "'");
     }
-    if (write && tableOption.source != TableSource::Dir && tableOption.source != TableSource::Text) {
-        return UsageError("suggest: --write needs a text definition file as TABLE (--dir or --text)");
+    if (write && tableOption.source != TableSource::Dir &&
+        tableOption.source != TableSource::Text) {
+        return UsageError(
+            "suggest: --write needs a text definition file as TABLE (--dir or --text)");
     }
     TableLoad table;
     if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
@@ -120,8 +123,8 @@ int RunSuggest(const Args& args) {
 
     if (write) {
         // The table file as it is, with the proposals appended.
-        const SharedFileData data =
-            ReadSharedFile(TableFile(tableOption), SharedReadRetry{1, std::chrono::milliseconds(0)});
+        const SharedFileData data = ReadSharedFile(
+            TableFile(tableOption), SharedReadRetry{1, std::chrono::milliseconds(0)});
         if (data.status != SharedReadStatus::Ok) {
             std::fprintf(stderr, "vexorin-check: suggest: cannot read %s\n",
                          TableFile(tableOption).c_str());
@@ -136,8 +139,8 @@ int RunSuggest(const Args& args) {
         }
         // What was written loads back with every proposal.
         const TableLoad back = ReadTextDefinitionFile(*write);
-        if (!back.table ||
-            back.table->definitions.size() != table.table->definitions.size() + result.proposals.size()) {
+        if (!back.table || back.table->definitions.size() !=
+                               table.table->definitions.size() + result.proposals.size()) {
             std::fprintf(stderr, "vexorin-check: suggest: %s does not load back\n", write->c_str());
             return EXIT_WRITE;
         }

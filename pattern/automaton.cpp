@@ -484,10 +484,12 @@ Decision Satisfiable(const std::vector<LanguageTerm>& terms, bool nonEmpty, std:
         std::vector<int> renumber;
         for (const LanguageTerm& t : terms) {
             const int classes = t.automaton->ClassCount();
-            renumber.assign(static_cast<std::size_t>(groups) * static_cast<std::size_t>(classes), -1);
+            renumber.assign(static_cast<std::size_t>(groups) * static_cast<std::size_t>(classes),
+                            -1);
             int next = 0;
             for (int b = 1; b < 256; ++b) {
-                int& slot = renumber[static_cast<std::size_t>(group[b]) * static_cast<std::size_t>(classes) +
+                int& slot = renumber[static_cast<std::size_t>(group[b]) *
+                                         static_cast<std::size_t>(classes) +
                                      t.automaton->Classes()[b]];
                 if (slot < 0) slot = next++;
                 group[b] = slot;

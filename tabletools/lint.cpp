@@ -147,8 +147,8 @@ private:
             index = static_cast<int>(programs_.size());
             Compiled c;
             c.program = program;
-            c.automaton =
-                std::make_unique<pattern::Automaton>(program, config_.codePage, options_.automatonStates);
+            c.automaton = std::make_unique<pattern::Automaton>(program, config_.codePage,
+                                                               options_.automatonStates);
             programs_.push_back(std::move(c));
         }
         programIndex_.emplace(std::move(key), index);
@@ -189,15 +189,17 @@ private:
             return Decision::NotDecided;
         }
         std::vector<pattern::LanguageTerm> terms;
-        for (int p : a) terms.push_back({programs_[static_cast<std::size_t>(p)].automaton.get(), false});
-        for (int p : b) terms.push_back({programs_[static_cast<std::size_t>(p)].automaton.get(), true});
+        for (int p : a)
+            terms.push_back({programs_[static_cast<std::size_t>(p)].automaton.get(), false});
+        for (int p : b)
+            terms.push_back({programs_[static_cast<std::size_t>(p)].automaton.get(), true});
         std::string found;
         std::size_t made = 0;
-        const Decision d = pattern::Satisfiable(
-            terms, s != S_TEXT, &found,
-            std::min({options_.productStates, options_.statesPerLine - states_,
-                      options_.statesPerTable - totalStates_}),
-            &made);
+        const Decision d =
+            pattern::Satisfiable(terms, s != S_TEXT, &found,
+                                 std::min({options_.productStates, options_.statesPerLine - states_,
+                                           options_.statesPerTable - totalStates_}),
+                                 &made);
         states_ += made;
         totalStates_ += made;
         // Not decided depends on the bounds left: asked again, it may be.
@@ -227,8 +229,7 @@ private:
         return true;
     }
 
-    bool Guess(int s, const std::vector<int>& pos, const std::vector<int>& neg,
-               std::string& out) {
+    bool Guess(int s, const std::vector<int>& pos, const std::vector<int>& neg, std::string& out) {
         std::vector<std::string> parts;
         for (int p : pos) {
             std::string w;
@@ -621,7 +622,7 @@ private:
     std::size_t work_ = 0;         // lines compared, for the table
     bool stopped_ = false;         // past the table's bound: lines are no longer analysed
     std::vector<std::pair<bool, std::optional<std::string>>> shortest_;
-    std::vector<Line> lines_;  // the lines that may catch, in table order
+    std::vector<Line> lines_;              // the lines that may catch, in table order
     std::vector<const EvntActDef*> defs_;  // every monitor-message line, by row
 };
 
@@ -706,8 +707,9 @@ std::vector<LintFinding> Analyzer::Run() {
             f.defnum = def.DEFNUM;
             f.code = "not-decided";
             f.severity = LintSeverity::Note;
-            f.text = "from this line on no line was analysed for shadowing, overlap or "
-                     "reachability: the table is past the analysis bounds";
+            f.text =
+                "from this line on no line was analysed for shadowing, overlap or "
+                "reachability: the table is past the analysis bounds";
             findings.push_back(std::move(f));
             continue;
         }

@@ -58,7 +58,7 @@ struct LintOptions {
     std::size_t automatonStates = 4096;
     std::size_t productStates = 20000;
     std::size_t questionsPerLine = 4000;
-    std::size_t statesPerLine = 100000;  // combined states of all questions of one line
+    std::size_t statesPerLine = 100000;    // combined states of all questions of one line
     std::size_t statesPerTable = 4000000;  // and of the whole table
     // Lines compared in all (a check of a message against the table counts
     // each line): past it the lines after are not analysed, and one note

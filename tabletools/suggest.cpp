@@ -39,7 +39,8 @@ std::vector<std::string> Words(const std::string& text) {
     std::size_t at = 0;
     for (;;) {
         const std::size_t blank = text.find(' ', at);
-        words.push_back(text.substr(at, blank == std::string::npos ? std::string::npos : blank - at));
+        words.push_back(
+            text.substr(at, blank == std::string::npos ? std::string::npos : blank - at));
         if (blank == std::string::npos) break;
         at = blank + 1;
     }
@@ -109,7 +110,8 @@ std::string EscapePattern(const std::string& text, const pattern::CompileConfig&
     return out;
 }
 
-DefinitionTable WithProposals(const DefinitionTable& table, const std::vector<Proposal>& proposals) {
+DefinitionTable WithProposals(const DefinitionTable& table,
+                              const std::vector<Proposal>& proposals) {
     DefinitionTable out = table;
     for (const Proposal& p : proposals) {
         EvntActDef def;
@@ -243,11 +245,11 @@ SuggestResult Suggest(const DefinitionTable& table, const pattern::CompileConfig
         }
         if (ok) {
             for (const LintFinding& f : LintTable(with, config)) {
-                const bool aboutIt = f.defnum == p.defnum &&
-                                     (f.code == "shadowed" || f.code == "unreachable" ||
-                                      f.code == "bad-pattern" || f.code == "not-decided");
-                const bool byIt = f.code == "shadowed" &&
-                                  std::find(f.lines.begin(), f.lines.end(), p.defnum) != f.lines.end();
+                const bool aboutIt =
+                    f.defnum == p.defnum && (f.code == "shadowed" || f.code == "unreachable" ||
+                                             f.code == "bad-pattern" || f.code == "not-decided");
+                const bool byIt = f.code == "shadowed" && std::find(f.lines.begin(), f.lines.end(),
+                                                                    p.defnum) != f.lines.end();
                 if (aboutIt || byIt) ok = false;
             }
         }
@@ -345,12 +347,12 @@ std::string SuggestText(const SuggestResult& result) {
                       std::to_string(result.proposals.size()) + " lines proposed\n";
     for (const Proposal& p : result.proposals) {
         out += std::to_string(p.defnum) + ": catches " + std::to_string(p.count) +
-               (p.count == 1 ? " message: " : " messages: ") +
-               Describe(p.condition) + "\n";
+               (p.count == 1 ? " message: " : " messages: ") + Describe(p.condition) + "\n";
         for (const std::string& e : p.examples) out += "    " + e + "\n";
     }
     if (result.rejected > 0) {
-        out += std::to_string(result.rejected) + " groups left without a line: their line failed "
+        out += std::to_string(result.rejected) +
+               " groups left without a line: their line failed "
                "a verification\n";
     }
     return out;

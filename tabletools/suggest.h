@@ -28,7 +28,7 @@ class CCheckMessage;
 
 struct Proposal {
     uint32_t defnum = 0;
-    LuMsg condition;                    // the proposed line's condition
+    LuMsg condition;                     // the proposed line's condition
     std::vector<std::string> template_;  // the group's words, "<*>" for a variable
     std::size_t count = 0;               // messages of the group (all caught by it)
     std::vector<std::string> examples;   // up to three whole message texts

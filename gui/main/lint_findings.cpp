@@ -98,7 +98,8 @@ QString CLintFindings::TooltipFor(int row) const {
     for (const LintFinding* f : ForRow(row)) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
         text += Line(*f);
-        if (f->witness) text += QStringLiteral("\n  check ") + ToQString(WitnessArguments(*f->witness));
+        if (f->witness)
+            text += QStringLiteral("\n  check ") + ToQString(WitnessArguments(*f->witness));
     }
     return text;
 }

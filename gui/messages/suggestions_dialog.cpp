@@ -58,17 +58,17 @@ void CSuggestionsDlg::Propose(const DefinitionTable* table,
                               const std::vector<std::unique_ptr<CCheckMessage>>& messages) {
     result_ = SuggestResult{};
     if (table != nullptr) {
-        result_ = Suggest(*table, pattern::CompileConfig{ActiveCodePage()}, messages, SuggestOptions{});
+        result_ =
+            Suggest(*table, pattern::CompileConfig{ActiveCodePage()}, messages, SuggestOptions{});
     }
     summary_->setText(ResQString(kSummary)
                           .arg(static_cast<qulonglong>(result_.uncaught))
                           .arg(static_cast<qulonglong>(result_.proposals.size())));
     proposals_->clear();
     for (const Proposal& p : result_.proposals) {
-        proposals_->addItem(ResQString(kCatches)
-                                .arg(p.defnum)
-                                .arg(static_cast<qulonglong>(p.count)) +
-                            QStringLiteral("  ") + ToQString(p.condition.MSGTXT));
+        proposals_->addItem(
+            ResQString(kCatches).arg(p.defnum).arg(static_cast<qulonglong>(p.count)) +
+            QStringLiteral("  ") + ToQString(p.condition.MSGTXT));
     }
     if (!result_.proposals.empty()) proposals_->setCurrentRow(0);
     ShowSelected();
@@ -89,7 +89,8 @@ void CSuggestionsDlg::ShowSelected() {
     }
     const Proposal& p = result_.proposals[static_cast<std::size_t>(row)];
     QString text = ResQString(kExamples) + QLatin1Char('\n');
-    for (const std::string& e : p.examples) text += QStringLiteral("  ") + ToQString(e) + QLatin1Char('\n');
+    for (const std::string& e : p.examples)
+        text += QStringLiteral("  ") + ToQString(e) + QLatin1Char('\n');
     text += QLatin1Char('\n') + SelectedSection();
     details_->setPlainText(text);
 }

@@ -69,9 +69,9 @@ TEST(CaptureCli, ATableChangeFailsTheCapturedCases) {
     TempDir dir;
     std::string table = ReadWholeFile(Examples() + "/abevtact");
     dir.Write("abevtact", table);
-    ProcessResult r = Tool({"capture", "--dir", dir.path(), "--source", "syslog",
-                            Examples() + "/syslog", "--select", "2", "-o",
-                            dir.path() + "/cases.yaml"});
+    ProcessResult r =
+        Tool({"capture", "--dir", dir.path(), "--source", "syslog", Examples() + "/syslog",
+              "--select", "2", "-o", dir.path() + "/cases.yaml"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string yaml = ReadWholeFile(dir.path() + "/cases.yaml");
     EXPECT_EQ(yaml.rfind("table: {dir: .}", 0), 0u) << yaml;
@@ -90,9 +90,9 @@ TEST(CaptureCli, ATableChangeFailsTheCapturedCases) {
 
 TEST(CaptureCli, BadRequestsAndRecordsThatDoNotExist) {
     const std::string e = Examples();
-    EXPECT_EQ(Tool({"capture", "--dir", e, "--source", "syslog", e + "/syslog", "--select", "x"})
-                  .status,
-              2);
+    EXPECT_EQ(
+        Tool({"capture", "--dir", e, "--source", "syslog", e + "/syslog", "--select", "x"}).status,
+        2);
     EXPECT_EQ(Tool({"capture", "--dir", e, "--source", "syslog", e + "/syslog", "--select", "999"})
                   .status,
               2);
@@ -128,7 +128,8 @@ TEST(CoverageGate, FailsBelowTheMinimumAndNamesTheLines) {
 TEST(CoverageGate, UncoveredLinesBecomeFailedCasesInJUnit) {
     TempDir dir;
     const std::string junit = dir.path() + "/junit.xml";
-    ProcessResult r = Tool({"test", Examples() + "/cases.yaml", "--uncovered-fail", "--junit", junit});
+    ProcessResult r =
+        Tool({"test", Examples() + "/cases.yaml", "--uncovered-fail", "--junit", junit});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("FAIL - line 50 is caught by a case: no case is caught by line 50"),
               std::string::npos)
@@ -152,8 +153,8 @@ TEST(CaseFiles, AFifoIsRefusedAtOnce) {
     ProcessResult r = Tool({"test", fifo});  // would block without a writer
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
-    r = Tool({"capture", "--dir", Examples(), "--source", "syslog", Examples() + "/syslog", "-o",
-              fifo});
+    r = Tool(
+        {"capture", "--dir", Examples(), "--source", "syslog", Examples() + "/syslog", "-o", fifo});
     EXPECT_NE(r.status, 0);
 }
 
@@ -170,13 +171,14 @@ TEST(LintAll, EveryWitnessIsMatchedByBothLines) {
         const auto& w = f["witness"];
         // JSON is UTF-8; arguments are bytes in the code page.
         auto bytes = [](const nlohmann::json& v) { return FromUtf8(v.get<std::string>(), 932); };
-        std::vector<std::string> args = {"check", "--dir", Examples(), "--json", "--message",
-                                         bytes(w["message"])};
+        std::vector<std::string> args = {"check",  "--dir",     Examples(),
+                                         "--json", "--message", bytes(w["message"])};
         if (w.contains("host")) {
             args.insert(args.end(), {"--host", bytes(w["host"])});
             if (w["local"].get<bool>()) args.push_back("--local");
         }
-        if (w.contains("event-type")) args.insert(args.end(), {"--event-type", bytes(w["event-type"])});
+        if (w.contains("event-type"))
+            args.insert(args.end(), {"--event-type", bytes(w["event-type"])});
         if (w.contains("event-type-none")) args.push_back("--event-type-none");
         if (w.contains("event-type-unknown")) args.push_back("--event-type-unknown");
         for (const char* key : {"display-mode", "message-type", "number"}) {
@@ -189,7 +191,9 @@ TEST(LintAll, EveryWitnessIsMatchedByBothLines) {
         for (const auto& row : result["results"]) {
             if (row["cells"][0] == 1) matched.push_back(row["DEFNUM"].get<int>());
         }
-        auto has = [&](int n) { return std::find(matched.begin(), matched.end(), n) != matched.end(); };
+        auto has = [&](int n) {
+            return std::find(matched.begin(), matched.end(), n) != matched.end();
+        };
         EXPECT_TRUE(has(f["DEFNUM"].get<int>())) << f.dump();
         EXPECT_TRUE(has(f["by"].get<int>())) << f.dump();
     }
@@ -218,8 +222,9 @@ TEST(SuggestCli, ProposesTheMissingLinesAndWritesATableThatLoads) {
         syslog += "Dec 22 01:0" + std::to_string(i) + ":00 web0" + std::to_string(1 + i % 2) +
                   " WEBAP: WARNING: response time " + std::to_string(2000 + 37 * i) +
                   " ms on /checkout\n";
-        syslog += "Dec 22 01:0" + std::to_string(i) + ":30 web01 WEBAP: WARNING: login failed for " +
-                  std::string(i % 2 ? "admin" : "guest") + " from 198.51.100." + std::to_string(i) + "\n";
+        syslog +=
+            "Dec 22 01:0" + std::to_string(i) + ":30 web01 WEBAP: WARNING: login failed for " +
+            std::string(i % 2 ? "admin" : "guest") + " from 198.51.100." + std::to_string(i) + "\n";
     }
     const std::string corpus = dir.Write("syslog", syslog);
     // What the cut table catches today, as cases.
@@ -262,9 +267,9 @@ TEST(SuggestCli, ProposesTheMissingLinesAndWritesATableThatLoads) {
                     "--write", dir.path() + "/x"})
                   .status,
               2);
-    EXPECT_EQ(Tool({"suggest", "--dir", dir.path(), "--source", "syslog", corpus, "--min", "0"})
-                  .status,
-              2);
+    EXPECT_EQ(
+        Tool({"suggest", "--dir", dir.path(), "--source", "syslog", corpus, "--min", "0"}).status,
+        2);
 }
 
 }  // namespace

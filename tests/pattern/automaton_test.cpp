@@ -24,9 +24,37 @@ using pattern_test::ProgramPtr;
 using pattern_test::Show;
 
 const char* const kPatternPieces[] = {
-    "a", "b", "ab", ".", "[ab]", "[^a]", "[a-c]", "\x82\xa0", "[\x82\xa0" "b]", "[^\x82\xa0]",
-    "\x82|", "\x82[", "\\\x82", "\\.", "^", "$", "\r", "\n", "(", ")", "(", ")", "*", "+", "?",
-    "|", "[\r\n]", "[^\n]", "\xa0", "[\x82]",
+    "a",
+    "b",
+    "ab",
+    ".",
+    "[ab]",
+    "[^a]",
+    "[a-c]",
+    "\x82\xa0",
+    "[\x82\xa0"
+    "b]",
+    "[^\x82\xa0]",
+    "\x82|",
+    "\x82[",
+    "\\\x82",
+    "\\.",
+    "^",
+    "$",
+    "\r",
+    "\n",
+    "(",
+    ")",
+    "(",
+    ")",
+    "*",
+    "+",
+    "?",
+    "|",
+    "[\r\n]",
+    "[^\n]",
+    "\xa0",
+    "[\x82]",
 };
 const char* const kTextPieces[] = {"a",    "a",    "b",        "c", "\r", "\n", "\r\n",
                                    "\x82", "\xa0", "\x82\xa0", "|", "[",  "."};
@@ -95,14 +123,23 @@ TEST(Automaton, FollowsTheSearchRules) {
         {CODEPAGE_WINDOWS_1252, "^more", "line one\nmore", true},
         {CODEPAGE_WINDOWS_1252, "^more", "line one more", false},
         {CODEPAGE_WINDOWS_1252, "\\n", "n", true},
-        {CODEPAGE_SHIFT_JIS, "A", "\x82\x41", true},           // start positions byte by byte
-        {CODEPAGE_SHIFT_JIS, "(A)", "\x82\x41", false},        // by characters
-        {CODEPAGE_SHIFT_JIS, "[^a]b", "\x82\xa0" "b", true},   // the set takes two bytes
-        {CODEPAGE_SHIFT_JIS, "a.b", "a\x82\xa0" "b", false},   // "." takes one
-        {CODEPAGE_SHIFT_JIS, "a..b", "a\x82\xa0" "b", true},
+        {CODEPAGE_SHIFT_JIS, "A", "\x82\x41", true},     // start positions byte by byte
+        {CODEPAGE_SHIFT_JIS, "(A)", "\x82\x41", false},  // by characters
+        {CODEPAGE_SHIFT_JIS, "[^a]b",
+         "\x82\xa0"
+         "b",
+         true},  // the set takes two bytes
+        {CODEPAGE_SHIFT_JIS, "a.b",
+         "a\x82\xa0"
+         "b",
+         false},  // "." takes one
+        {CODEPAGE_SHIFT_JIS, "a..b",
+         "a\x82\xa0"
+         "b",
+         true},
         {CODEPAGE_SHIFT_JIS, "[\x82\xa0]$", "\x82\xa0", true},
-        {CODEPAGE_SHIFT_JIS, "[\x82]$", "\x82", true},          // a lead byte at the end
-        {CODEPAGE_SHIFT_JIS, "^x", "\x82\nx", false},          // LF as a second byte
+        {CODEPAGE_SHIFT_JIS, "[\x82]$", "\x82", true},  // a lead byte at the end
+        {CODEPAGE_SHIFT_JIS, "^x", "\x82\nx", false},   // LF as a second byte
         {CODEPAGE_SHIFT_JIS, "^x", "a\nx", true},
     };
     for (const Case& c : cases) {

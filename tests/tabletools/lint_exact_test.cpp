@@ -90,7 +90,8 @@ std::vector<std::string> Findings(const DefinitionTable& table, bool all = false
     LintOptions options;
     options.all = all;
     std::vector<std::string> out;
-    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()}, options)) out.push_back(Describe(f));
+    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()}, options))
+        out.push_back(Describe(f));
     return out;
 }
 
@@ -115,16 +116,19 @@ TEST(LintExact, DecidesShadowingOverEveryConditionKind) {
     const Cond bill = Cond().Label("BILL").Error(3);
     Case cases[] = {
         {"a pattern that holds the later one's messages",
-         {Line(20, Cond(bill).Text("payment")), Line(30, Cond(bill).Text("payment card .* failed"))},
+         {Line(20, Cond(bill).Text("payment")),
+          Line(30, Cond(bill).Text("payment card .* failed"))},
          {"30 shadowed by 20"}},
         {"the other way round nothing is shadowed",
-         {Line(20, Cond(bill).Text("payment card .* failed")), Line(30, Cond(bill).Text("payment"))},
+         {Line(20, Cond(bill).Text("payment card .* failed")),
+          Line(30, Cond(bill).Text("payment"))},
          {}},
         {"an anchored pattern inside its unanchored form",
          {Line(1, Cond().Text("abc")), Line(2, Cond().Text("^abc$"))},
          {"2 shadowed by 1"}},
         {"a different error type keeps the line",
-         {Line(20, Cond(bill).Text("payment")), Line(30, Cond().Label("BILL").Error(2).Text("payment"))},
+         {Line(20, Cond(bill).Text("payment")),
+          Line(30, Cond().Label("BILL").Error(2).Text("payment"))},
          {}},
         {"local and other host together hold every host pattern",
          {Line(10, Cond().Host(2).Text("x")), Line(11, Cond().Host(3).Text("x")),
@@ -232,7 +236,8 @@ TEST(LintExact, OverlapCarriesAVerifiedWitness) {
     };
     LintOptions options;
     options.all = true;
-    const std::vector<LintFinding> findings = LintTable(table, pattern::CompileConfig{ActiveCodePage()}, options);
+    const std::vector<LintFinding> findings =
+        LintTable(table, pattern::CompileConfig{ActiveCodePage()}, options);
     ASSERT_EQ(findings.size(), 1u);
     const LintFinding& f = findings[0];
     EXPECT_EQ(f.code, "overlap");
@@ -271,7 +276,8 @@ TEST(LintExact, PastTheBoundsItSaysNotDecided) {
     LintOptions small;
     small.automatonStates = 8;
     std::vector<std::string> codes;
-    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()}, small)) codes.push_back(Describe(f));
+    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()}, small))
+        codes.push_back(Describe(f));
     ASSERT_FALSE(codes.empty());
     for (const std::string& c : codes) EXPECT_NE(c.find("not-decided"), std::string::npos) << c;
     EXPECT_EQ(Findings(table), std::vector<std::string>{"2 shadowed by 1"});
@@ -279,8 +285,7 @@ TEST(LintExact, PastTheBoundsItSaysNotDecided) {
     LintOptions tight;
     tight.statesPerTable = 10;
     std::vector<std::string> bounded;
-    for (const LintFinding& f :
-         LintTable(table, pattern::CompileConfig{ActiveCodePage()}, tight)) {
+    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()}, tight)) {
         bounded.push_back(Describe(f));
     }
     EXPECT_EQ(bounded, std::vector<std::string>{"2 not-decided"});
@@ -294,7 +299,8 @@ TEST(LintExact, PastTheBoundsItSaysNotDecided) {
     LintOptions little;
     little.workPerTable = 100;
     std::vector<std::string> left;
-    for (const LintFinding& f : LintTable(large, pattern::CompileConfig{ActiveCodePage()}, little)) {
+    for (const LintFinding& f :
+         LintTable(large, pattern::CompileConfig{ActiveCodePage()}, little)) {
         left.push_back(Describe(f));
     }
     ASSERT_EQ(left.size(), 2u);
@@ -349,7 +355,8 @@ TEST(LintExact, NoMessageContradictsAFinding) {
             if (host > 0) msg.m_host.Set(CHostValue::STATE_SPECIFIED, texts[1 + pick(7)], host - 1);
             const int event = pick(3);
             if (event == 1) msg.m_eventType.Set(CEventTypeValue::STATE_NONE, nullptr);
-            if (event == 2) msg.m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, texts[1 + pick(7)]);
+            if (event == 2)
+                msg.m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, texts[1 + pick(7)]);
             msg.m_displayMode.SetDisplayMode(1 + pick(5));
             msg.m_messageType.SetMessageType(2 + pick(4));
             if (pick(4) == 0) msg.m_messageNumber.SetNumberUnknown();

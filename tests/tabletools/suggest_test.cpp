@@ -62,8 +62,8 @@ TEST(Suggest, RecoversTheMissingLinesWithoutMovingCaughtMessages) {
     SetMessageLanguageMode(0);
     std::vector<std::unique_ptr<CCheckMessage>> messages;
     for (int n : {5100, 5200, 6100, 7000, 5001}) {
-        messages.push_back(Message("MTA: WARNING: queue length " + std::to_string(n) +
-                                   " exceeds 5000", "mail01"));
+        messages.push_back(
+            Message("MTA: WARNING: queue length " + std::to_string(n) + " exceeds 5000", "mail01"));
     }
     for (const char* user : {"alice", "bob", "carol"}) {
         messages.push_back(Message(std::string("AUTH: INFO: user ") + user + " logged in"));
@@ -108,8 +108,9 @@ TEST(Suggest, RecoversTheMissingLinesWithoutMovingCaughtMessages) {
 
     SuggestOptions one;
     one.min = 1;
-    EXPECT_EQ(Suggest(table, pattern::CompileConfig{ActiveCodePage()}, messages, one).proposals.size(),
-              3u);
+    EXPECT_EQ(
+        Suggest(table, pattern::CompileConfig{ActiveCodePage()}, messages, one).proposals.size(),
+        3u);
     SuggestOptions many;
     many.min = 6;
     EXPECT_TRUE(
@@ -123,8 +124,8 @@ TEST(Suggest, SectionsLoadBackAsTheProposedLines) {
     std::vector<std::unique_ptr<CCheckMessage>> messages;
     messages.push_back(Message(": job 12 ended (rc=3)"));
     messages.push_back(Message(": job 13 ended (rc=4)"));
-    const SuggestResult result = Suggest(DiskTable(), pattern::CompileConfig{ActiveCodePage()},
-                                         messages, SuggestOptions{});
+    const SuggestResult result =
+        Suggest(DiskTable(), pattern::CompileConfig{ActiveCodePage()}, messages, SuggestOptions{});
     ASSERT_EQ(result.proposals.size(), 1u);
     EXPECT_EQ(result.proposals[0].condition.LBLSPC, 255);
     EXPECT_EQ(result.proposals[0].condition.ERRKIND, 255);

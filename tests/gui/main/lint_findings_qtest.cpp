@@ -54,7 +54,8 @@ struct Viewed {
     QString Hover(uint32_t defnum, int column) const {
         QToolTip::hideText();
         const QRect cell = view->visualRect(view->model()->index(RowOf(defnum), column));
-        QHelpEvent help(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        view->viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(view->viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
@@ -72,7 +73,8 @@ private slots:
         QCOMPARE(findings->SeverityOfRow(v.RowOf(60)), 2);  // bad pattern: error
         QCOMPARE(findings->SeverityOfRow(v.RowOf(50)), 1);  // shadowed: warning
         QCOMPARE(findings->SeverityOfRow(v.RowOf(10)), -1);
-        QVERIFY(findings->TooltipFor(v.RowOf(50)).startsWith(QStringLiteral("50: shadowed (warning): line 30")));
+        QVERIFY(findings->TooltipFor(v.RowOf(50))
+                    .startsWith(QStringLiteral("50: shadowed (warning): line 30")));
         // The mark is painted in the number cell only.
         QVERIFY(QTest::qWaitForWindowExposed(v.frame.get()));
         const QImage shot = v.view->viewport()->grab().toImage();
@@ -89,7 +91,8 @@ private slots:
         QVERIFY(v.Hover(60, 0).contains(QStringLiteral("60: bad-pattern (error)")));
         QVERIFY(!v.Hover(10, 0).contains(QStringLiteral("10: ")));  // no finding about line 10
         auto m = std::make_unique<CCheckMessage>();
-        m->SetMonitorMessage(std::string_view("AGNT: ERROR: disk C full"), nullptr, "", 0, MSGSET_ALL);
+        m->SetMonitorMessage(std::string_view("AGNT: ERROR: disk C full"), nullptr, "", 0,
+                             MSGSET_ALL);
         v.steps.compare(*m);
         QVERIFY(v.Hover(50, 0).contains(QStringLiteral("50: shadowed (warning)")));
         // The other cells still explain the result.

@@ -51,7 +51,8 @@ struct Fixture {
     Fixture() {
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
         SetResourceLanguage(UiLanguage::English);
-        SetCompareAndLogSteps(steps, [this] { return &table; }, results, log);
+        SetCompareAndLogSteps(
+            steps, [this] { return &table; }, results, log);
     }
 };
 
@@ -63,9 +64,9 @@ private slots:
     void suggestLinesProposesForWhatNothingCatches() {
         Fixture f;
         CSelectMsgDlg window(f.steps, f.settings);
-        window.ShowList(List({"WEBAP: WARNING: queue 12 long", "WEBAP: WARNING: queue 480 long",
-                              "WEBAP: WARNING: queue 7 long", "WEBAP: ERROR: disk full",
-                              "one of a kind"}));
+        window.ShowList(
+            List({"WEBAP: WARNING: queue 12 long", "WEBAP: WARNING: queue 480 long",
+                  "WEBAP: WARNING: queue 7 long", "WEBAP: ERROR: disk full", "one of a kind"}));
         window.show();
         auto* suggest = Control<QPushButton>(&window, "3410");
         QCOMPARE(suggest->text(), QStringLiteral("Suggest &Lines..."));
@@ -84,7 +85,8 @@ private slots:
         QVERIFY(details.contains(QStringLiteral("HOST ^web01$")));
         Control<QPushButton>(dialog, "copy")->click();
         QCOMPARE(QApplication::clipboard()->text(), dialog->SelectedSection());
-        QVERIFY(dialog->SelectedSection().startsWith(QStringLiteral("[DEFSTART]\r\nDEFNUM 20\r\n")));
+        QVERIFY(
+            dialog->SelectedSection().startsWith(QStringLiteral("[DEFSTART]\r\nDEFNUM 20\r\n")));
     }
 
     void withoutATableNothingIsProposed() {
