@@ -1,11 +1,8 @@
 // coverage TABLE --source KIND PATH... [--json] [--top N] [-j N]
 // coverage --merge FILE... [--json] [--top N]
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
+#include "cli/json_documents.h"
 #include "cli/message_json.h"
 #include "cli/table_option.h"
 #include "tabletools/coverage.h"
@@ -74,46 +72,6 @@ int Print(const Coverage& coverage, bool json, std::size_t top) {
     return FlushStdout("coverage") ? EXIT_OK : EXIT_LOAD;
 }
 
-// The coverage documents of a file: one document, or one per line (as
-// several map steps' outputs are gathered). "-" is standard input.
-bool ReadParts(const std::string& file, std::vector<nlohmann::json>& parts, std::string& error) {
-    std::ostringstream text;
-    if (file == "-") {
-        text << std::cin.rdbuf();
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        text << in.rdbuf();
-        if (!in) {
-            error = "cannot be read";
-            return false;
-        }
-    }
-    const std::string all = text.str();
-    nlohmann::json whole = nlohmann::json::parse(all, nullptr, false);
-    if (!whole.is_discarded()) {
-        parts.push_back(std::move(whole));
-        return true;
-    }
-    std::istringstream lines(all);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        nlohmann::json part = nlohmann::json::parse(line, nullptr, false);
-        if (part.is_discarded()) {
-            error = std::to_string(number) + ": not valid JSON";
-            return false;
-        }
-        parts.push_back(std::move(part));
-    }
-    if (parts.empty()) {
-        error = "holds no coverage document";
-        return false;
-    }
-    return true;
-}
-
 int Merge(const Args& files, bool json, std::size_t top) {
     if (files.empty()) {
         return UsageError("coverage: --merge needs at least one file");
@@ -122,7 +80,9 @@ int Merge(const Args& files, bool json, std::size_t top) {
     for (const std::string& file : files) {
         std::vector<nlohmann::json> parts;
         std::string error;
-        ReadParts(file, parts, error);
+        if (!ReadJsonDocuments(file, parts, error) && error == "holds no document") {
+            error = "holds no coverage document";
+        }
         for (std::size_t i = 0; i < parts.size() && error.empty(); ++i) {
             if (!total) {
                 std::vector<uint32_t> defnums;

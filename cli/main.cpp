@@ -26,6 +26,7 @@ const char kUsage[] =
     "  lint TABLE              find bad patterns, shadowed lines and duplicate DEFNUMs\n"
     "  coverage TABLE --source KIND PATH...  count what the table catches in a corpus\n"
     "  diff --old SPEC --new SPEC --source KIND PATH...  messages whose line changes\n"
+    "  replay TABLE --source KIND PATH...  what the lines' actions would have done\n"
     "\n"
     "TABLE: --dir DIR | --text FILE | --csv FILE | --product\n"
     "MESSAGE: --message TEXT | --event-log ... | --source KIND FILE\n"
@@ -75,5 +76,6 @@ int main(int argc, char** argv) {
     if (command == "lint") return RunLint(args);
     if (command == "coverage") return RunCoverage(args);
     if (command == "diff") return RunDiff(args);
+    if (command == "replay") return RunReplay(args);
     return UsageError("unknown command '" + command + "' (see --help)");
 }

@@ -1,0 +1,45 @@
+#include "cli/json_documents.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+bool ReadJsonDocuments(const std::string& file, std::vector<nlohmann::json>& parts,
+                       std::string& error) {
+    std::ostringstream text;
+    if (file == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        text << in.rdbuf();
+        if (!in) {
+            error = "cannot be read";
+            return false;
+        }
+    }
+    const std::string all = text.str();
+    nlohmann::json whole = nlohmann::json::parse(all, nullptr, false);
+    if (!whole.is_discarded()) {
+        parts.push_back(std::move(whole));
+        return true;
+    }
+    std::istringstream lines(all);
+    std::string line;
+    int number = 0;
+    const std::size_t before = parts.size();
+    while (std::getline(lines, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        nlohmann::json part = nlohmann::json::parse(line, nullptr, false);
+        if (part.is_discarded()) {
+            error = std::to_string(number) + ": not valid JSON";
+            return false;
+        }
+        parts.push_back(std::move(part));
+    }
+    if (parts.size() == before) {
+        error = "holds no document";
+        return false;
+    }
+    return true;
+}
