@@ -9,6 +9,7 @@
 #include "gui/main/message_windows.h"
 #include "gui/main/qt_message_sink.h"
 #include "gui/main/read_messages.h"
+#include "gui/main/replay_command.h"
 #include "gui/main/search_commands.h"
 #include "gui/main/vexorin_app.h"
 #include "gui/main/vexorin_view.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
         app.examplesDirectory = FindExamplesDirectory();
         app.viewExtensions = {HelpExtension(help),       MessageWindowsExtension(),
                               ReadMessagesExtension(),   ActionDisplaysExtension(),
-                              SearchCommandsExtension(), about};
+                              SearchCommandsExtension(), ReplayExtension(), about};
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             // Closing the main window ends the program, also while a

@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <new>
+#include <set>
 
 #include "gui/common/attribute_list.h"
 #include "gui/common/ui_text.h"
@@ -240,6 +241,23 @@ void CSelectMsgDlg::ShowList(std::unique_ptr<ReadMsgList> list) {
     Refill();
     check_->setDefault(true);
     messages_->setFocus();
+}
+
+void CSelectMsgDlg::ShowOnly(const std::vector<const CCheckMessage*>& messages) {
+    if (!list_) {
+        return;
+    }
+    const std::set<const CCheckMessage*> wanted(messages.begin(), messages.end());
+    std::vector<CCheckMessage*> shown;
+    for (const auto& item : list_->items) {
+        if (wanted.count(item.get()) != 0) {
+            shown.push_back(item.get());
+        }
+    }
+    shown_.swap(shown);
+    ClearFilter();
+    Refill();
+    SetButtonEnabled(cancelFilter_, shown_.size() < list_->size());
 }
 
 int CSelectMsgDlg::Selected() const {

@@ -16,7 +16,8 @@ std::string Examples() { return std::string(VEXORIN_SOURCE_DIR) + "/examples"; }
 
 ProcessResult Tool(std::vector<std::string> args, const std::string& input = "") {
     args.insert(args.begin(), {"--codepage", "932"});
-    return RunProcess(CheckToolPath(), args, input, {{"LANG", "C"}, {"LC_ALL", "C"}, {"TZ", "UTC"}});
+    return RunProcess(CheckToolPath(), args, input,
+                      {{"LANG", "C"}, {"LC_ALL", "C"}, {"TZ", "UTC"}});
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -102,8 +103,8 @@ TEST(ReplayCli, ActionObjectsAgreeWithTheSummary) {
 TEST(ReplayCli, CalendarDecidesTheWorkDays) {
     TempDir dir;
     const std::string corpus = dir.Write("corpus.log", Corpus(600));
-    ProcessResult with = Tool(Replay(corpus, {"--summary-json", "--year", "2026", "--calendar",
-                                              Examples() + "/calendar.yaml"}));
+    ProcessResult with = Tool(Replay(
+        corpus, {"--summary-json", "--year", "2026", "--calendar", Examples() + "/calendar.yaml"}));
     ASSERT_EQ(with.status, 0) << with.err;
     const nlohmann::json summary = nlohmann::json::parse(with.out);
     EXPECT_EQ(summary["actions"]["unknown"], 0) << with.out;
@@ -151,23 +152,24 @@ TEST(ReplayCli, PartsMergeToTheWhole) {
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.out, w.out);
     // The text, storms and days of the merge are those of the whole.
-    ProcessResult text = Tool({"replay", "--merge", "-", "--storm", "2/30", "--by", "day"},
-                              s1.out + s2.out);
-    ProcessResult wholeText = Tool(Replay(dir.path() + "/all.log",
-                                          with({"--storm", "2/30", "--by", "day"}, common)));
+    ProcessResult text =
+        Tool({"replay", "--merge", "-", "--storm", "2/30", "--by", "day"}, s1.out + s2.out);
+    ProcessResult wholeText =
+        Tool(Replay(dir.path() + "/all.log", with({"--storm", "2/30", "--by", "day"}, common)));
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.out, wholeText.out);
     EXPECT_NE(text.out.find("storms"), std::string::npos);
 
     // A part replayed with another year, or a file without a summary.
-    ProcessResult otherYear = Tool(Replay(dir.path() + "/p1.log", {"--summary-json", "--year", "2025",
-                                                                   "--calendar", calendar}));
+    ProcessResult otherYear = Tool(Replay(
+        dir.path() + "/p1.log", {"--summary-json", "--year", "2025", "--calendar", calendar}));
     ProcessResult bad = Tool({"replay", "--merge", f1, dir.Write("y.json", otherYear.out)});
     EXPECT_EQ(bad.status, 3);
     EXPECT_EQ(bad.out, "");
     EXPECT_NE(bad.err.find("y.json: it was replayed with another --year"), std::string::npos)
         << bad.err;
-    ProcessResult none = Tool({"replay", "--merge", dir.Write("n.json", "{\"index\":1,\"state\":\"runs\"}\n")});
+    ProcessResult none =
+        Tool({"replay", "--merge", dir.Write("n.json", "{\"index\":1,\"state\":\"runs\"}\n")});
     EXPECT_EQ(none.status, 3);
     EXPECT_NE(none.err.find("holds no replay summary"), std::string::npos) << none.err;
 }

@@ -30,10 +30,10 @@ TEST(ActionCalendar, ExampleFileInShiftJis) {
     const ActionCalendar* c = set.Find(FromUtf8("営業日", CODEPAGE_SHIFT_JIS));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(set.Find("営業日"), nullptr);
-    EXPECT_TRUE(c->IsWorkDay(CivilDayNumber(2026, 12, 22)));    // Tuesday
-    EXPECT_FALSE(c->IsWorkDay(CivilDayNumber(2026, 12, 31)));   // holiday
-    EXPECT_FALSE(c->IsWorkDay(CivilDayNumber(2027, 1, 2)));     // Saturday
-    EXPECT_TRUE(c->IsWorkDay(CivilDayNumber(2027, 1, 9)));      // extra work day
+    EXPECT_TRUE(c->IsWorkDay(CivilDayNumber(2026, 12, 22)));   // Tuesday
+    EXPECT_FALSE(c->IsWorkDay(CivilDayNumber(2026, 12, 31)));  // holiday
+    EXPECT_FALSE(c->IsWorkDay(CivilDayNumber(2027, 1, 2)));    // Saturday
+    EXPECT_TRUE(c->IsWorkDay(CivilDayNumber(2027, 1, 9)));     // extra work day
 }
 
 TEST(ActionCalendar, FaultsNameTheLine) {

@@ -30,8 +30,8 @@ ScheduleTime At(int y, int m, int d, int hour, int minute) {
     return ScheduleTime{CivilDayNumber(y, m, d), hour * 60 + minute};
 }
 
-ActCond Cond(int range, int day, int time, std::string calendar = "CAL",
-             std::string start = "0900", std::string end = "1800") {
+ActCond Cond(int range, int day, int time, std::string calendar = "CAL", std::string start = "0900",
+             std::string end = "1800") {
     ActCond c;
     c.ACTRANGE = static_cast<uint8_t>(range);
     c.ACTDAY = static_cast<uint8_t>(day);
@@ -59,13 +59,17 @@ TEST(ActionSchedule, EveryCombinationInFourSituations) {
     const CalendarSet calendars = TestCalendars();
     const Situation situations[] = {
         // Tuesday 10:00: a work day, inside the period.
-        {"work day inside", true, At(2027, 1, 5, 10, 0), "RRRR RRRR RRRR RRRU RRRU HHHH HHHU HHHU RRRR"},
+        {"work day inside", true, At(2027, 1, 5, 10, 0),
+         "RRRR RRRR RRRR RRRU RRRU HHHH HHHU HHHU RRRR"},
         // Sunday 20:00: a holiday, outside the period.
-        {"holiday outside", true, At(2027, 1, 10, 20, 0), "RRRR RRRR RRRR RRHU HHHH RRHU HHRU RRRR HHRU"},
+        {"holiday outside", true, At(2027, 1, 10, 20, 0),
+         "RRRR RRRR RRRR RRHU HHHH RRHU HHRU RRRR HHRU"},
         // Tuesday 10:00 without a calendar file: only the day is unknown.
-        {"no calendar inside", false, At(2027, 1, 5, 10, 0), "RRRR RRRR RRRR RRRU UUUU UUUU HHHU UUUU UUUU"},
+        {"no calendar inside", false, At(2027, 1, 5, 10, 0),
+         "RRRR RRRR RRRR RRRU UUUU UUUU HHHU UUUU UUUU"},
         // Outside the period a false time decides even without a calendar.
-        {"no calendar outside", false, At(2027, 1, 5, 20, 0), "RRRR RRRR RRRR RRHU UUHU UUHU HHRU UURU UURU"},
+        {"no calendar outside", false, At(2027, 1, 5, 20, 0),
+         "RRRR RRRR RRRR RRHU UUHU UUHU HHRU UURU UURU"},
         // No time: the whole-day conditions still decide.
         {"no time", true, std::nullopt, "RRRR RRRR RRRR RRUU UUUU UUUU HHUU UUUU UUUU"},
     };
@@ -93,22 +97,30 @@ TEST(ActionSchedule, PeriodEdgesAndMidnight) {
         Truth inside;
     };
     const Row rows[] = {
-        {"0900", "1800", 8, 59, Truth::False},  {"0900", "1800", 9, 0, Truth::True},
-        {"0900", "1800", 17, 59, Truth::True},  {"0900", "1800", 18, 0, Truth::False},
+        {"0900", "1800", 8, 59, Truth::False},
+        {"0900", "1800", 9, 0, Truth::True},
+        {"0900", "1800", 17, 59, Truth::True},
+        {"0900", "1800", 18, 0, Truth::False},
         // Over midnight: 22:00 to 06:00 of the next day.
-        {"2200", "0600", 21, 59, Truth::False}, {"2200", "0600", 22, 0, Truth::True},
-        {"2200", "0600", 23, 59, Truth::True},  {"2200", "0600", 0, 0, Truth::True},
-        {"2200", "0600", 5, 59, Truth::True},   {"2200", "0600", 6, 0, Truth::False},
+        {"2200", "0600", 21, 59, Truth::False},
+        {"2200", "0600", 22, 0, Truth::True},
+        {"2200", "0600", 23, 59, Truth::True},
+        {"2200", "0600", 0, 0, Truth::True},
+        {"2200", "0600", 5, 59, Truth::True},
+        {"2200", "0600", 6, 0, Truth::False},
         {"2200", "0600", 12, 0, Truth::False},
         // Equal times: the whole day.
-        {"0900", "0900", 3, 0, Truth::True},    {"0000", "0000", 23, 59, Truth::True},
+        {"0900", "0900", 3, 0, Truth::True},
+        {"0000", "0000", 23, 59, Truth::True},
         // A period the table cannot mean.
-        {"2400", "0600", 1, 0, Truth::Unknown}, {"09:0", "1800", 10, 0, Truth::Unknown},
+        {"2400", "0600", 1, 0, Truth::Unknown},
+        {"09:0", "1800", 10, 0, Truth::Unknown},
         {"", "", 10, 0, Truth::Unknown},
     };
     for (const Row& r : rows) {
-        EXPECT_EQ(TimeCondition(Cond(1, 0, 2, "", r.start, r.end), At(2027, 1, 5, r.hour, r.minute)),
-                  r.inside)
+        EXPECT_EQ(
+            TimeCondition(Cond(1, 0, 2, "", r.start, r.end), At(2027, 1, 5, r.hour, r.minute)),
+            r.inside)
             << r.start << "-" << r.end << " at " << r.hour << ":" << r.minute;
     }
     // Outside a period over midnight: the actions of ACTRANGE 2 run at noon.
@@ -126,8 +138,11 @@ TEST(ActionSchedule, CalendarDaysAndNames) {
     };
     // 2027-01-04 Monday holiday, 05 Tuesday, 09 Saturday extra work day,
     // 10 Sunday, 11 Monday both holiday and work day.
-    const Row rows[] = {{4, Truth::False}, {5, Truth::True}, {9, Truth::True},
-                        {10, Truth::False}, {11, Truth::True}};
+    const Row rows[] = {{4, Truth::False},
+                        {5, Truth::True},
+                        {9, Truth::True},
+                        {10, Truth::False},
+                        {11, Truth::True}};
     for (const Row& r : rows) {
         EXPECT_EQ(DayCondition(Cond(1, 1, 0), At(2027, 1, r.day, 12, 0), &calendars), r.workDay)
             << r.day;

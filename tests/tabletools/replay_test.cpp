@@ -104,12 +104,12 @@ TEST(Replay, SumsPerLineKindRecipientAndHour) {
     const DefinitionTable table = TestTable();
     CalendarSet calendars;  // CAL is not in it
     Replay replay(&table, {std::nullopt, &calendars});
-    replay.Add(At(0, 2027, 1, 5, 9, 30), kRow0);   // 10: message, pager run
-    replay.Add(At(1, 2027, 1, 5, 9, 45), kRow1);   // 20: mail runs
-    replay.Add(At(2, 2027, 1, 5, 19, 0), kRow1);   // 20: mail held
-    replay.Add(At(3, 2027, 1, 6, 9, 0), kRow2);    // 30: pop-up unknown
-    replay.Add(NoTime(4), kRow0);                  // 10 without a time still runs
-    replay.Add(NoTime(5), kRow1);                  // 20 without a time: unknown
+    replay.Add(At(0, 2027, 1, 5, 9, 30), kRow0);  // 10: message, pager run
+    replay.Add(At(1, 2027, 1, 5, 9, 45), kRow1);  // 20: mail runs
+    replay.Add(At(2, 2027, 1, 5, 19, 0), kRow1);  // 20: mail held
+    replay.Add(At(3, 2027, 1, 6, 9, 0), kRow2);   // 30: pop-up unknown
+    replay.Add(NoTime(4), kRow0);                 // 10 without a time still runs
+    replay.Add(NoTime(5), kRow1);                 // 20 without a time: unknown
     EXPECT_EQ(replay.Totals(), (StateCounts{5, 1, 2}));
     EXPECT_EQ(replay.CaughtWithoutTime(), 2u);
     const auto& lines = replay.Lines();
@@ -287,10 +287,9 @@ TEST(Replay, MergeRefusesOtherShapesAndBadFigures) {
         {"bad hour", edited([](nlohmann::json& d) { d["hours"][0]["hour"] = "2027-01-05 10"; }),
          "hour"},
         {"minutes above the runs",
-         edited([](nlohmann::json& d) { d["lines"][0]["running"][0][1] = 1000; }),
-         "by the minute"},
-        {"kind out of range",
-         edited([](nlohmann::json& d) { d["recipients"][0]["kind"] = 10; }), "kind"},
+         edited([](nlohmann::json& d) { d["lines"][0]["running"][0][1] = 1000; }), "by the minute"},
+        {"kind out of range", edited([](nlohmann::json& d) { d["recipients"][0]["kind"] = 10; }),
+         "kind"},
     };
     for (const Row& r : rows) {
         std::string error;
