@@ -78,6 +78,7 @@ CReplayWindow::CReplayWindow(ReplayWindowServices services, WindowSettings& sett
     Build();
     settings_.LoadHistory(kCalendarHistory, *calendar_);
     period_->setCurrentIndex(settings_.ReadInt(kSettingsSection, "Period", 0) == 1 ? 1 : 0);
+    year_->setValue(settings_.ReadInt(kSettingsSection, "Year", 0));
     stormActions_->setValue(settings_.ReadInt(kSettingsSection, "StormActions", 5));
     stormMinutes_->setValue(settings_.ReadInt(kSettingsSection, "StormMinutes", 10));
     settings_.RestorePosition("ReplayLeft", "ReplayTop", *this);
@@ -86,6 +87,7 @@ CReplayWindow::CReplayWindow(ReplayWindowServices services, WindowSettings& sett
 CReplayWindow::~CReplayWindow() {
     settings_.SavePosition("ReplayLeft", "ReplayTop", *this);
     settings_.WriteInt(kSettingsSection, "Period", period_->currentIndex());
+    settings_.WriteInt(kSettingsSection, "Year", year_->value());
     settings_.WriteInt(kSettingsSection, "StormActions", stormActions_->value());
     settings_.WriteInt(kSettingsSection, "StormMinutes", stormMinutes_->value());
 }
@@ -121,6 +123,12 @@ void CReplayWindow::Build() {
     period_->setObjectName(QStringLiteral("4103"));
     period_->addItems({Text(172006), Text(172007)});
     periodLabel->setBuddy(period_);
+    auto* yearLabel = new QLabel(Text(172032));
+    year_ = new QSpinBox;
+    year_->setObjectName(QStringLiteral("4108"));
+    year_->setRange(0, 9999);
+    year_->setSpecialValueText(Text(172031));
+    yearLabel->setBuddy(year_);
     auto* stormLabel = new QLabel(Text(172008));
     stormActions_ = new QSpinBox;
     stormActions_->setObjectName(QStringLiteral("4104"));
@@ -133,6 +141,9 @@ void CReplayWindow::Build() {
     update_->setObjectName(QStringLiteral("4106"));
     choiceRow->addWidget(periodLabel);
     choiceRow->addWidget(period_);
+    choiceRow->addSpacing(16);
+    choiceRow->addWidget(yearLabel);
+    choiceRow->addWidget(year_);
     choiceRow->addSpacing(16);
     choiceRow->addWidget(stormLabel);
     choiceRow->addWidget(stormActions_);
@@ -219,6 +230,9 @@ void CReplayWindow::Update() {
     calendarError_->hide();
     const QString path = calendar_->currentText().trimmed();
     ReplayOptions options;
+    // The year of times their source wrote without one (syslog); 0 keeps
+    // the reader's.
+    if (year_->value() > 0) options.year = year_->value();
     calendars_ = CalendarSet{};
     if (!path.isEmpty()) {
         CalendarError error;

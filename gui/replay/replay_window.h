@@ -93,6 +93,7 @@ private:
     QComboBox* calendar_ = nullptr;     // 4101
     QPushButton* browse_ = nullptr;     // 4102
     QComboBox* period_ = nullptr;       // 4103
+    QSpinBox* year_ = nullptr;          // 4108
     QSpinBox* stormActions_ = nullptr;  // 4104
     QSpinBox* stormMinutes_ = nullptr;  // 4105
     QPushButton* update_ = nullptr;     // 4106

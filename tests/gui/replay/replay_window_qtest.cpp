@@ -226,6 +226,26 @@ private slots:
         QCOMPARE(f.listed.back().size(), std::size_t{2});
     }
 
+    void yearGoesToTimesWithoutOne() {
+        Fixture f;
+        // A syslog time: 29 February of the reader's year 2000.
+        f.messages.clear();
+        f.messages.push_back(Message("disk /var full", 5, 10, 0));
+        f.messages.back()->m_occurred.value = CivilTime{2000, 2, 29, 10, 0, 0};
+        f.messages.back()->m_occurred.withYear = 0;
+        CReplayWindow w(f.Services(), f.settings);
+        w.Update();
+        QCOMPARE(Categories(w), QStringList{"2000-02-29 10:00"});
+        Control<QSpinBox>(w, "4108")->setValue(2028);
+        w.Update();
+        QCOMPARE(Categories(w), QStringList{"2028-02-29 10:00"});
+        // No such day in 2027: the message has no time, so no bar.
+        Control<QSpinBox>(w, "4108")->setValue(2027);
+        w.Update();
+        QVERIFY(Categories(w).isEmpty());
+        QVERIFY(Control<QLabel>(w, "4113")->text().contains(QStringLiteral("2 run")));
+    }
+
     void choicesAreKept() {
         Fixture f;
         {
