@@ -59,6 +59,7 @@ QTreeWidget* List(const char* id, const std::vector<int>& headers) {
     for (int h : headers) labels << Text(h);
     list->setHeaderLabels(labels);
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setStretchLastSection(false);
     return list;
 }
 
@@ -77,6 +78,8 @@ CReplayWindow::CReplayWindow(ReplayWindowServices services, WindowSettings& sett
     setSizeGripEnabled(true);
     Build();
     settings_.LoadHistory(kCalendarHistory, *calendar_);
+    // The calendar file used last is the one chosen.
+    if (calendar_->count() > 0) calendar_->setCurrentIndex(0);
     period_->setCurrentIndex(settings_.ReadInt(kSettingsSection, "Period", 0) == 1 ? 1 : 0);
     year_->setValue(settings_.ReadInt(kSettingsSection, "Year", 0));
     stormActions_->setValue(settings_.ReadInt(kSettingsSection, "StormActions", 5));
@@ -144,22 +147,24 @@ void CReplayWindow::Build() {
     choiceRow->addSpacing(16);
     choiceRow->addWidget(yearLabel);
     choiceRow->addWidget(year_);
-    choiceRow->addSpacing(16);
-    choiceRow->addWidget(stormLabel);
-    choiceRow->addWidget(stormActions_);
-    choiceRow->addWidget(new QLabel(Text(172009)));
-    choiceRow->addWidget(stormMinutes_);
-    choiceRow->addWidget(new QLabel(Text(172010)));
     choiceRow->addStretch(1);
-    choiceRow->addWidget(update_);
     top->addLayout(choiceRow);
+    auto* stormRow = new QHBoxLayout;
+    stormRow->addWidget(stormLabel);
+    stormRow->addWidget(stormActions_);
+    stormRow->addWidget(new QLabel(Text(172009)));
+    stormRow->addWidget(stormMinutes_);
+    stormRow->addWidget(new QLabel(Text(172010)));
+    stormRow->addStretch(1);
+    stormRow->addWidget(update_);
+    top->addLayout(stormRow);
 
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("4113"));
     top->addWidget(summary_);
 
     chart_ = new QChart;
-    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->legend()->setAlignment(Qt::AlignRight);
     chart_->setAnimationOptions(QChart::NoAnimation);
     chartView_ = new QChartView(chart_);
     chartView_->setObjectName(QStringLiteral("4110"));
@@ -170,12 +175,16 @@ void CReplayWindow::Build() {
     auto* listsLayout = new QHBoxLayout(lists);
     listsLayout->setContentsMargins(0, 0, 0, 0);
     auto* linesBox = new QVBoxLayout;
-    linesBox->addWidget(new QLabel(Text(172015)));
+    auto* linesLabel = new QLabel(Text(172015));
     lines_ = List("4111", {172017, 172018, 172019, 172020, 172021});
+    linesLabel->setBuddy(lines_);
+    linesBox->addWidget(linesLabel);
     linesBox->addWidget(lines_);
     auto* stormsBox = new QVBoxLayout;
-    stormsBox->addWidget(new QLabel(Text(172016)));
+    auto* stormsLabel = new QLabel(Text(172016));
     storms_ = List("4112", {172017, 172022, 172023, 172024, 172025});
+    stormsLabel->setBuddy(storms_);
+    stormsBox->addWidget(stormsLabel);
     stormsBox->addWidget(storms_);
     listsLayout->addLayout(linesBox, 1);
     listsLayout->addLayout(stormsBox, 1);
@@ -323,12 +332,19 @@ void CReplayWindow::FillChart() {
     });
     chart_->addSeries(series);
     QStringList categories;
+    // Hours without their year while all are of one year, so that the
+    // labels fit the bars.
+    const bool oneYear =
+        periods_.empty() || ReplayPeriodText(periods_.front().start, Period()).substr(0, 4) ==
+                                ReplayPeriodText(periods_.back().start, Period()).substr(0, 4);
     for (const ReplayPeriodRow& p : periods_) {
-        categories << QString::fromLatin1(ReplayPeriodText(p.start, Period()).c_str());
+        const std::string text = ReplayPeriodText(p.start, Period());
+        categories << QString::fromLatin1(
+            (Period() == ReplayPeriod::Hour && oneYear ? text.substr(5) : text).c_str());
     }
     auto* x = new QBarCategoryAxis;
     x->append(categories);
-    x->setLabelsAngle(categories.size() > 8 ? -60 : 0);
+    x->setLabelsAngle(categories.size() > 12 ? -60 : 0);
     chart_->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis;

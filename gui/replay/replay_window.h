@@ -55,7 +55,8 @@ public:
 
     const Replay* Outcome() const { return replay_.get(); }
     QChart* Chart() const { return chart_; }
-    // The categories of the chart: the periods shown, in time order.
+    // The categories of the chart: the periods shown, in time order (an
+    // hour's label leaves out the year while all periods are of one).
     const std::vector<ReplayPeriodRow>& Periods() const { return periods_; }
     // The messages of bar `category` of a bar set (index of the set in the
     // chart's series: the kinds shown, then held, then unknown).

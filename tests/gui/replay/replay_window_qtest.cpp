@@ -155,8 +155,7 @@ private slots:
                  QStringLiteral("6 messages, 6 caught. Actions: 9 run, 1 held back, 0 unknown."));
         QStackedBarSeries* series = Series(w);
         QVERIFY(series != nullptr);
-        QCOMPARE(Categories(w),
-                 (QStringList{"2027-01-05 10:00", "2027-01-05 20:00", "2027-01-06 03:00"}));
+        QCOMPARE(Categories(w), (QStringList{"01-05 10:00", "01-05 20:00", "01-06 03:00"}));
         // Message, pager, mail, then held: the running actions of each kind.
         const auto sets = series->barSets();
         QCOMPARE(sets.size(), 4);
@@ -228,22 +227,26 @@ private slots:
 
     void yearGoesToTimesWithoutOne() {
         Fixture f;
-        // A syslog time: 29 February of the reader's year 2000.
+        // A syslog time (29 February of the reader's year 2000) and one of
+        // 2027 with its year.
         f.messages.clear();
         f.messages.push_back(Message("disk /var full", 5, 10, 0));
         f.messages.back()->m_occurred.value = CivilTime{2000, 2, 29, 10, 0, 0};
         f.messages.back()->m_occurred.withYear = 0;
+        f.messages.push_back(Message("disk /tmp full", 5, 11, 0));
         CReplayWindow w(f.Services(), f.settings);
         w.Update();
-        QCOMPARE(Categories(w), QStringList{"2000-02-29 10:00"});
+        // Periods of two years: the hours keep their years.
+        QCOMPARE(Categories(w), (QStringList{"2000-02-29 10:00", "2027-01-05 11:00"}));
         Control<QSpinBox>(w, "4108")->setValue(2028);
         w.Update();
-        QCOMPARE(Categories(w), QStringList{"2028-02-29 10:00"});
-        // No such day in 2027: the message has no time, so no bar.
+        QCOMPARE(Categories(w), (QStringList{"2027-01-05 11:00", "2028-02-29 10:00"}));
+        // No such day in 2027: the message has no time, so no bar; one year
+        // left, the hour is shown without it.
         Control<QSpinBox>(w, "4108")->setValue(2027);
         w.Update();
-        QVERIFY(Categories(w).isEmpty());
-        QVERIFY(Control<QLabel>(w, "4113")->text().contains(QStringLiteral("2 run")));
+        QCOMPARE(Categories(w), QStringList{"01-05 11:00"});
+        QVERIFY(Control<QLabel>(w, "4113")->text().contains(QStringLiteral("4 run")));
     }
 
     void choicesAreKept() {
@@ -253,7 +256,11 @@ private slots:
             Control<QSpinBox>(w, "4104")->setValue(7);
             Control<QComboBox>(w, "4103")->setCurrentIndex(1);
         }
+        // The calendar file used last is chosen again.
+        f.settings.histories["ReplayCalendar"] = {"/cal/b.yaml", "/cal/a.yaml"};
         CReplayWindow again(f.Services(), f.settings);
+        QCOMPARE(Control<QComboBox>(again, "4101")->currentText(), QStringLiteral("/cal/b.yaml"));
+        QCOMPARE(Control<QComboBox>(again, "4101")->count(), 2);
         QCOMPARE(Control<QSpinBox>(again, "4104")->value(), 7);
         QCOMPARE(Control<QComboBox>(again, "4103")->currentIndex(), 1);
     }
