@@ -169,7 +169,7 @@ void CReplayWindow::Build() {
     chartView_ = new QChartView(chart_);
     chartView_->setObjectName(QStringLiteral("4110"));
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(560, 260);
+    chartView_->setMinimumSize(560, 340);
 
     auto* lists = new QWidget;
     auto* listsLayout = new QHBoxLayout(lists);
