@@ -189,7 +189,7 @@ uint64_t ReplayLineTally::Runs() const {
 }
 
 Replay::Replay(const DefinitionTable* table, ReplayOptions options)
-    : table_(table), options_(options), year_(options.year) {
+    : options_(options), year_(options.year) {
     if (options.calendars != nullptr) {
         calendarDigest_ = options.calendars->Digest();
         for (const std::string& n : options.calendars->Names()) calendarNames_.push_back(ToUtf8(n));

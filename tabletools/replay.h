@@ -139,7 +139,6 @@ public:
 private:
     Replay() = default;
 
-    const DefinitionTable* table_ = nullptr;
     std::vector<const EvntActDef*> rows_;
     ReplayOptions options_;
     std::optional<int> year_;
