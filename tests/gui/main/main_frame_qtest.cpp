@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(Items(tops[1]->menu()), (std::vector<int>{-1, 32780, 0, 32791}));
         QCOMPARE(Items(tops[1]->menu()->actions()[0]->menu()), (std::vector<int>{32778, 32777}));
         QCOMPARE(Items(tops[2]->menu()),
-                 (std::vector<int>{32781, 32782, 0, 32779, 0, 32790, 59393}));
+                 (std::vector<int>{32781, 32782, 172000, 0, 32779, 0, 32790, 59393}));
         QCOMPARE(Items(tops[3]->menu()), (std::vector<int>{32773}));
         QCOMPARE(Items(tops[4]->menu()), (std::vector<int>{32776, 57664}));
         struct Key {
