@@ -618,8 +618,10 @@ bool Replay::MergeJson(const nlohmann::json& part, std::string& error) {
                 std::to_string(lines_.size());
         return false;
     }
-    Replay sum = *this;  // changed, then kept only when all of the part adds up
-    sum.rows_.clear();
+    // The part's figures are gathered in its shape first and added only when
+    // all of them are sound and fit, so a refused part changes nothing and a
+    // merge costs the size of the part, not of the sums.
+    Replay& sum = *shape;
     for (std::size_t k = 0; k < lines_.size(); ++k) {
         const ReplayLineTally& want = lines_[k];
         const ReplayLineTally& got = shape->lines_[k];
@@ -746,8 +748,66 @@ bool Replay::MergeJson(const nlohmann::json& part, std::string& error) {
             return false;
         }
     }
-    sum.rows_ = rows_;
-    sum.last_ = ReplayedMessage{};
-    *this = std::move(sum);
+    if (!AddAll(sum, false)) {
+        error = overflow;
+        return false;
+    }
+    AddAll(sum, true);
     return true;
+}
+
+namespace {
+
+// Adds `add` to the count of `key` in `map` (apply), or tells whether it
+// would fit (not apply).
+template <class Map, class Key>
+bool AddEntry(Map& map, const Key& key, const StateCounts& add, bool apply) {
+    if (apply) return AddCounts(map[key], add);
+    auto it = map.find(key);
+    StateCounts sum = it == map.end() ? StateCounts{} : it->second;
+    return AddCounts(sum, add);
+}
+
+bool AddTo(uint64_t& to, uint64_t add, bool apply) {
+    uint64_t sum = to;
+    if (!AddCount(sum, add)) return false;
+    if (apply) to = sum;
+    return true;
+}
+
+}  // namespace
+
+bool Replay::AddAll(const Replay& part, bool apply) {
+    bool fits = AddTo(messages_, part.messages_, apply) && AddTo(caught_, part.caught_, apply) &&
+                AddTo(noTime_, part.noTime_, apply) && AddTo(yearless_, part.yearless_, apply);
+    for (std::size_t k = 0; fits && k < lines_.size(); ++k) {
+        ReplayLineTally& line = lines_[k];
+        const ReplayLineTally& add = part.lines_[k];
+        fits = AddTo(line.catches, add.catches, apply);
+        for (std::size_t i = 0; fits && i < line.kinds.size(); ++i) {
+            StateCounts& counts = line.kinds[i].second;
+            StateCounts sum = counts;
+            fits = AddCounts(sum, add.kinds[i].second);
+            if (fits && apply) counts = sum;
+        }
+        for (const auto& [minute, count] : add.running) {
+            if (!fits) break;
+            if (apply) {
+                fits = AddCount(line.running[minute], count);
+            } else {
+                auto it = line.running.find(minute);
+                uint64_t sum = it == line.running.end() ? 0 : it->second;
+                fits = AddCount(sum, count);
+            }
+        }
+    }
+    for (const auto& [key, counts] : part.recipients_) {
+        if (!fits) break;
+        fits = AddEntry(recipients_, key, counts, apply);
+    }
+    for (const auto& [key, counts] : part.hours_) {
+        if (!fits) break;
+        fits = AddEntry(hours_, key, counts, apply);
+    }
+    return fits;
 }

@@ -138,6 +138,9 @@ public:
 
 private:
     Replay() = default;
+    // Adds the sums of `part` (of the same shape), or with apply false only
+    // tells whether every sum fits in 64 bits.
+    bool AddAll(const Replay& part, bool apply);
 
     std::vector<const EvntActDef*> rows_;
     ReplayOptions options_;
