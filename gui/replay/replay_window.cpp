@@ -17,6 +17,7 @@
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "definitions/definition_table.h"
@@ -353,8 +354,16 @@ void CReplayWindow::FillChart() {
     for (const ReplayPeriodRow& p : periods_) {
         top = std::max<qreal>(top, static_cast<qreal>(p.total[0] + p.total[1] + p.total[2]));
     }
-    y->setRange(0, top);
-    y->applyNiceNumbers();
+    // Whole numbers of actions: ticks 1, 2 or 5 times a power of ten apart.
+    qreal step = 1;
+    while (top / step > 5) {
+        const qreal next = step * (QString::number(step).startsWith(QLatin1Char('2')) ? 2.5 : 2);
+        step = next;
+    }
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(step);
+    y->setRange(0, std::ceil(top / step) * step);
     chart_->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     chart_->legend()->setVisible(!setMeaning_.empty());

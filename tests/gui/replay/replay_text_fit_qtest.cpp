@@ -5,6 +5,7 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QStackedBarSeries>
+#include <QtCharts/QValueAxis>
 #include <QtTest>
 
 #include "definitions/definition_table.h"
@@ -56,6 +57,11 @@ private slots:
             QCOMPARE(series->barSets().size(), 1);
             QCOMPARE(series->barSets()[0]->label(), ResQString(148000));
             if (l.pager != nullptr) QCOMPARE(series->barSets()[0]->label(), QString(l.pager));
+            // One action: the value axis runs to 1 in steps of 1.
+            auto* values = qobject_cast<QValueAxis*>(window.Chart()->axes(Qt::Vertical).front());
+            QVERIFY(values != nullptr);
+            QCOMPARE(values->tickInterval(), 1.0);
+            QCOMPARE(values->max(), 1.0);
             QVERIFY(SaveScreenshot(window, QStringLiteral("replay_%1").arg(l.name)));
         }
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);

@@ -17,6 +17,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QStackedBarSeries>
+#include <QtCharts/QValueAxis>
 #include <nlohmann/json.hpp>
 
 #include "definitions/definition_table.h"
@@ -171,6 +172,13 @@ private slots:
             QCOMPARE(sets[1]->at(c), message[c]);
             QCOMPARE(sets[2]->at(c), mail[c]);
             QCOMPARE(sets[3]->at(c), held[c]);
+        }
+        // The value axis counts whole actions.
+        for (QAbstractAxis* axis : w.Chart()->axes(Qt::Vertical)) {
+            auto* values = qobject_cast<QValueAxis*>(axis);
+            QVERIFY(values != nullptr);
+            QCOMPARE(values->tickInterval(), 2.0);
+            QCOMPARE(values->max(), 8.0);
         }
         // By day: two bars.
         Control<QComboBox>(w, "4103")->setCurrentIndex(1);
