@@ -218,6 +218,10 @@ void CReplayWindow::Build() {
     // A double click on a line of the lists lists its messages.
     connect(lines_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (!services_.listMessages || item == nullptr) return;
+        if (Stale()) {
+            Update();
+            return;
+        }
         const auto row = item->data(0, Qt::UserRole).toULongLong();
         std::vector<const CCheckMessage*> messages;
         for (const Replayed& r : replayed_) {
@@ -256,8 +260,12 @@ void CReplayWindow::Update() {
         }
     }
     const DefinitionTable* table = services_.table ? services_.table() : nullptr;
-    const std::vector<const CCheckMessage*> messages =
-        services_.messages ? services_.messages() : std::vector<const CCheckMessage*>{};
+    messages_ = services_.messages ? services_.messages() : std::vector<const CCheckMessage*>{};
+    const std::vector<const CCheckMessage*>& messages = messages_;
+    replay_.reset();
+    replayed_.clear();
+    table_ = table != nullptr ? std::make_unique<DefinitionTable>(*table) : nullptr;
+    table = table_.get();
     replay_ = std::make_unique<Replay>(table, options);
     replayed_.clear();
     QuietSink sink;
@@ -431,7 +439,15 @@ std::vector<const CCheckMessage*> CReplayWindow::MessagesOfBar(int set, int cate
     return out;
 }
 
+bool CReplayWindow::Stale() const {
+    return services_.messages && services_.messages() != messages_;
+}
+
 void CReplayWindow::ShowBar(int set, int category) {
+    if (Stale()) {
+        Update();
+        return;
+    }
     if (services_.listMessages) services_.listMessages(MessagesOfBar(set, category));
 }
 

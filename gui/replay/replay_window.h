@@ -50,7 +50,8 @@ public:
     ~CReplayWindow() override;
 
     // Replays the messages read against the table with the window's choices
-    // and shows the outcome.
+    // and shows the outcome. The window replays a copy of the table, so that
+    // what it shows stays sound when the table is loaded again meanwhile.
     void Update();
 
     const Replay* Outcome() const { return replay_.get(); }
@@ -62,6 +63,8 @@ public:
     // chart's series: the kinds shown, then held, then unknown).
     std::vector<const CCheckMessage*> MessagesOfBar(int set, int category) const;
     // Lists those messages in Select Message (what clicking a bar does).
+    // When the messages read are no longer those replayed, replays them
+    // anew instead.
     void ShowBar(int set, int category);
     // Writes the actions to `path`: CSV when it ends in .csv, else JSON
     // lines. False when it cannot be written.
@@ -77,8 +80,13 @@ private:
     StormRule Rule() const;
     ReplayPeriod Period() const;
 
+    // Whether the messages read are others than those replayed.
+    bool Stale() const;
+
     ReplayWindowServices services_;
     WindowSettings& settings_;
+    std::unique_ptr<DefinitionTable> table_;
+    std::vector<const CCheckMessage*> messages_;
     CalendarSet calendars_;
     std::unique_ptr<Replay> replay_;
     struct Replayed {

@@ -208,6 +208,12 @@ private slots:
         QCOMPARE(held.size(), std::size_t{1});
         QCOMPARE(held[0], f.messages[4].get());
         QVERIFY(w.MessagesOfBar(9, 0).empty());
+        // Other messages read meanwhile: a click replays them instead of
+        // listing messages that are gone.
+        f.messages.pop_back();
+        w.ShowBar(0, 0);
+        QCOMPARE(f.listed.size(), std::size_t{1});
+        QCOMPARE(w.Outcome()->Messages(), 5u);
         QVERIFY(w.MessagesOfBar(0, 7).empty());
     }
 
@@ -329,6 +335,17 @@ private slots:
         QCOMPARE(QString::fromStdString(held["state"].get<std::string>()), QStringLiteral("held"));
         QCOMPARE(QString::fromStdString(held["recipients"][0].get<std::string>()),
                  QStringLiteral("ops@example.com"));
+        // The table loaded again (the old one freed) leaves the export as it
+        // was replayed; a new replay takes the new table.
+        f.table.definitions[1].actions.clear();
+        f.table = DefinitionTable{};
+        f.exportPath = f.dir.filePath(QStringLiteral("again.jsonl"));
+        Control<QPushButton>(w, "4114")->click();
+        QFile again(f.exportPath);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll().trimmed().split('\n').size(), 10);
+        w.Update();
+        QVERIFY(Control<QLabel>(w, "4113")->text().contains(QStringLiteral("0 caught")));
         // A place that cannot be written is said.
         f.exportPath = f.dir.filePath(QStringLiteral("missing/actions.csv"));
         Control<QPushButton>(w, "4114")->click();
