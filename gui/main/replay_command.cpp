@@ -83,6 +83,11 @@ private:
         s.chooseExport = [](QWidget* parent, const QString& filter) {
             return QFileDialog::getSaveFileName(parent, QString(), QString(), filter);
         };
+        s.showHelp = [this](int context) {
+            if (hooks_.help) {
+                hooks_.help(context);
+            }
+        };
         return s;
     }
 

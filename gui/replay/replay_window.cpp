@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -202,9 +203,17 @@ void CReplayWindow::Build() {
     export_->setObjectName(QStringLiteral("4114"));
     auto* close = new QPushButton(Text(172013));
     close->setObjectName(QStringLiteral("2"));
+    auto* help = new QPushButton(Text(172033));
+    help->setObjectName(QStringLiteral("1200"));
     buttons->addWidget(export_);
     buttons->addStretch(1);
     buttons->addWidget(close);
+    buttons->addWidget(help);
+    auto showHelp = [this] {
+        if (services_.showHelp) services_.showHelp(kReplayHelpContext);
+    };
+    connect(help, &QPushButton::clicked, this, showHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, showHelp);
     top->addLayout(buttons);
     resize(820, 640);
 

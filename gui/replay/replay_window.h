@@ -40,7 +40,12 @@ struct ReplayWindowServices {
     std::function<QString(QWidget* parent, const QString& start, const QString& filter)>
         chooseCalendar;
     std::function<QString(QWidget* parent, const QString& filter)> chooseExport;
+    // Opens the help topic of a context id (Help and F1).
+    std::function<void(int)> showHelp;
 };
+
+// The help context of the window.
+inline constexpr int kReplayHelpContext = 8440;
 
 class CReplayWindow : public QDialog {
     Q_OBJECT

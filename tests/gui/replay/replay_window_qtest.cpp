@@ -263,6 +263,18 @@ private slots:
         QVERIFY(Control<QLabel>(w, "4113")->text().contains(QStringLiteral("4 run")));
     }
 
+    void helpShowsTheReplayTopic() {
+        Fixture f;
+        std::vector<int> helps;
+        ReplayWindowServices services = f.Services();
+        services.showHelp = [&helps](int context) { helps.push_back(context); };
+        CReplayWindow w(services, f.settings);
+        ShowWindow(w);
+        Control<QPushButton>(w, "1200")->click();
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(helps, (std::vector<int>{8440, 8440}));
+    }
+
     void choicesAreKept() {
         Fixture f;
         {
