@@ -84,7 +84,7 @@ void Check(benchmark::State& state) {
     std::vector<LineResult> results(CountMonitorMessageLines(&table), LineResult{});
     QuietSink sink;
     for (auto _ : state) {
-        MatchDefinitions(message, &table, results, sink);
+        MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
         benchmark::DoNotOptimize(results.data());
     }
     long matched = 0;
@@ -97,7 +97,7 @@ BENCHMARK(Check)->Unit(benchmark::kMillisecond);
 void CheckCompiled(benchmark::State& state) {
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     const DefinitionTable table = MakeTable();
-    const CompiledTable compiled(&table);
+    const CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
     CCheckMessage message;
     message.SetMonitorMessage(std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);
     std::vector<LineResult> results(compiled.lineCount(), LineResult{});

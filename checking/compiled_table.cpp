@@ -31,9 +31,11 @@ int32_t Verdict(const LineResult& r) {
 
 }  // namespace
 
-CompiledTable::CompiledTable(const DefinitionTable* table) : CompiledTable(table, Options{}) {}
+CompiledTable::CompiledTable(const DefinitionTable* table, const pattern::CompileConfig& config)
+    : CompiledTable(table, config, Options{}) {}
 
-CompiledTable::CompiledTable(const DefinitionTable* table, Options options)
+CompiledTable::CompiledTable(const DefinitionTable* table, const pattern::CompileConfig& config,
+                             Options options)
     : table_(table), options_(options) {
     if (table == nullptr) return;
     std::unordered_map<std::string, int> shared;
@@ -41,7 +43,7 @@ CompiledTable::CompiledTable(const DefinitionTable* table, Options options)
         auto [it, fresh] = shared.emplace(text, static_cast<int>(programs_.size()));
         if (fresh) {
             Program p;
-            p.program = pattern::Compile(text.c_str());
+            p.program = pattern::Compile(text.c_str(), config);
             if (p.program == nullptr) ++badPatterns_;
             programs_.push_back(p);
         }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pattern/literal_scan.h"
+#include "pattern/pattern.h"
 #include "checking/match_definitions.h"
 
 class CCheckMessage;
@@ -60,10 +61,12 @@ public:
         bool reuseRuns = true;  // run a program over one text of a message once
     };
 
-    // Compiles the patterns of `table` (null: a table without lines). The
-    // table must outlive the compiled table and stay unchanged.
-    explicit CompiledTable(const DefinitionTable* table);
-    CompiledTable(const DefinitionTable* table, Options options);
+    // Compiles the patterns of `table` (null: a table without lines) for
+    // texts in the code page of `config`. The table must outlive the compiled
+    // table and stay unchanged.
+    CompiledTable(const DefinitionTable* table, const pattern::CompileConfig& config);
+    CompiledTable(const DefinitionTable* table, const pattern::CompileConfig& config,
+                  Options options);
     ~CompiledTable();
     CompiledTable(const CompiledTable&) = delete;
     CompiledTable& operator=(const CompiledTable&) = delete;

@@ -15,15 +15,17 @@ std::size_t CountMonitorMessageLines(const DefinitionTable* table) {
 }
 
 MatchNotices MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
+                              const pattern::CompileConfig& config,
                               std::vector<LineResult>& results) {
     if (table == nullptr) return {};
-    const CompiledTable compiled(table);
+    const CompiledTable compiled(table, config);
     return compiled.Check(message, results);
 }
 
 void MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
-                      std::vector<LineResult>& results, MessageSink& sink) {
-    ShowMatchNotices(sink, MatchDefinitions(message, table, results));
+                      const pattern::CompileConfig& config, std::vector<LineResult>& results,
+                      MessageSink& sink) {
+    ShowMatchNotices(sink, MatchDefinitions(message, table, config, results));
 }
 
 void ShowMatchNotices(MessageSink& sink, const MatchNotices& notices) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pattern/pattern.h"
+
 class CCheckMessage;
 class MessageSink;
 struct DefinitionTable;
@@ -51,17 +53,19 @@ std::size_t CountMonitorMessageLines(const DefinitionTable* table);
 using MatchNotices = std::vector<int>;
 
 // Compares the message with every monitor-message line of the table, in table
-// order, writing the k-th line's result into results[k]. Every pattern is
+// order, with the patterns compiled for the code page of `config`, writing the k-th line's result into results[k]. Every pattern is
 // compiled once for the call (CompiledTable does so once for many messages).
 // A line whose pattern does not compile and has to run gets 61455 in the
 // notices, is zeroed, and the check goes on with the next line. A null table
 // does nothing; lines beyond the end of `results` are not compared. Shows
 // nothing itself.
 MatchNotices MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
+                              const pattern::CompileConfig& config,
                               std::vector<LineResult>& results);
 // The same, then shows the notices through `sink`.
 void MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
-                      std::vector<LineResult>& results, MessageSink& sink);
+                      const pattern::CompileConfig& config, std::vector<LineResult>& results,
+                      MessageSink& sink);
 
 // Shows the notices of a check, in order.
 void ShowMatchNotices(MessageSink& sink, const MatchNotices& notices);

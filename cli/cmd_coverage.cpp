@@ -12,8 +12,9 @@
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
 #include "cli/json_documents.h"
-#include "cli/message_json.h"
 #include "cli/table_option.h"
+#include "platform/codepage.h"
+#include "report/message_json.h"
 #include "tabletools/coverage.h"
 #include "tabletools/table_checker.h"
 
@@ -79,11 +80,15 @@ int Merge(const Args& files, bool json, std::size_t top) {
     std::unique_ptr<Coverage> total;
     for (const std::string& file : files) {
         std::vector<nlohmann::json> parts;
+        std::vector<int> lines;
         std::string error;
-        if (!ReadJsonDocuments(file, parts, error) && error == "holds no document") {
+        if (!ReadJsonDocuments(file, parts, error, &lines) && error == "holds no document") {
             error = "holds no coverage document";
         }
+        std::string where = file;
         for (std::size_t i = 0; i < parts.size() && error.empty(); ++i) {
+            // A document of a file of JSON lines is named by its line.
+            where = lines[i] > 0 ? file + ":" + std::to_string(lines[i]) : file;
             if (!total) {
                 std::vector<uint32_t> defnums;
                 if (!CoverageLineNumbers(parts[i], defnums, error)) break;
@@ -92,7 +97,7 @@ int Merge(const Args& files, bool json, std::size_t top) {
             total->MergeJson(parts[i], error);
         }
         if (!error.empty()) {
-            std::fprintf(stderr, "vexorin-check: coverage: %s: %s\n", file.c_str(), error.c_str());
+            std::fprintf(stderr, "vexorin-check: coverage: %s: %s\n", where.c_str(), error.c_str());
             return EXIT_LOAD;
         }
     }
@@ -144,7 +149,8 @@ int RunCoverage(const Args& args) {
         return status;
     }
     corpus->ShowProgress("coverage");
-    TableChecker checker(table.table.get(), DefaultMessageSink());
+    TableChecker checker(table.table.get(), pattern::CompileConfig{ActiveCodePage()},
+                         DefaultMessageSink());
     checker.SetJobs(jobs);
     Coverage coverage(checker.Defnums());
     CoverageVisitor visitor(coverage);

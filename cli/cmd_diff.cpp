@@ -8,10 +8,11 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
-#include "cli/message_json.h"
+#include "report/message_json.h"
 #include "cli/table_option.h"
 #include "tabletools/table_checker.h"
 #include "tabletools/table_diff.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ int RunDiff(const Args& args) {
         return status;
     }
     corpus->ShowProgress("diff");
-    TableChecker oldChecker(oldTable.table.get(), DefaultMessageSink());
-    TableChecker newChecker(newTable.table.get(), DefaultMessageSink());
+    TableChecker oldChecker(oldTable.table.get(), pattern::CompileConfig{ActiveCodePage()}, DefaultMessageSink());
+    TableChecker newChecker(newTable.table.get(), pattern::CompileConfig{ActiveCodePage()}, DefaultMessageSink());
     oldChecker.SetJobs(jobs);
     newChecker.SetJobs(jobs);
     TableDiff diff(oldChecker.Defnums(), newChecker.Defnums());

@@ -8,9 +8,10 @@
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
 #include "cli/message_args.h"
-#include "cli/message_json.h"
+#include "report/message_json.h"
 #include "cli/table_option.h"
 #include "tabletools/explain.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ int RunExplain(const Args& args) {
         return status;
     }
     LineExplanation explanation;
-    if (!ExplainLine(*table.table, message, defnum, DefaultMessageSink(), explanation)) {
+    if (!ExplainLine(*table.table, message, defnum, pattern::CompileConfig{ActiveCodePage()}, DefaultMessageSink(),
+                     explanation)) {
         return UsageError("explain: no monitor-message line has DEFNUM " + *lineValue);
     }
     WriteStdout(json ? JsonLine(ExplanationJson(explanation)) + "\n"

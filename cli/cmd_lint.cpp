@@ -5,10 +5,11 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
-#include "cli/message_json.h"
+#include "report/message_json.h"
 #include "cli/table_option.h"
 #include "definitions/definition_table.h"
 #include "tabletools/lint.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int RunLint(const Args& args) {
     if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
         return status;
     }
-    const std::vector<LintFinding> findings = LintTable(*table.table);
+    const std::vector<LintFinding> findings = LintTable(*table.table, pattern::CompileConfig{ActiveCodePage()});
     if (json) {
         WriteStdout(JsonLine(LintJson(findings)) + "\n");
     } else {

@@ -9,6 +9,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "sources/read_line.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ int RunMatch(const Args& args) {
     if (args.empty()) {
         return UsageError("match needs a PATTERN (usage: match PATTERN [TEXT ...])");
     }
-    std::unique_ptr<pattern::Program, ProgramDeleter> program(pattern::Compile(args[0].c_str()));
+    std::unique_ptr<pattern::Program, ProgramDeleter> program(pattern::Compile(args[0].c_str(), pattern::CompileConfig{ActiveCodePage()}));
     if (!program) {
         return UsageError("match: the pattern does not compile");
     }
@@ -57,9 +58,8 @@ int RunMatch(const Args& args) {
             return EXIT_USAGE;
         }
     }
-    if (std::fflush(stdout) != 0) {
-        std::fputs("vexorin-check: match: cannot write the results\n", stderr);
-        return EXIT_USAGE;
+    if (!FlushStdout("match")) {
+        return EXIT_LOAD;
     }
     return any ? EXIT_OK : EXIT_NO_MATCH;
 }

@@ -113,11 +113,15 @@ int Merge(const Args& files, const Output& output) {
     std::unique_ptr<Replay> total;
     for (const std::string& file : files) {
         std::vector<nlohmann::json> parts;
+        std::vector<int> lines;
         std::string error;
-        ReadJsonDocuments(file, parts, error);
+        ReadJsonDocuments(file, parts, error, &lines);
         std::size_t summaries = 0;
+        std::string where = file;
         for (std::size_t i = 0; i < parts.size() && error.empty(); ++i) {
             const nlohmann::json& part = parts[i];
+            // A document of a file of JSON lines is named by its line.
+            where = lines[i] > 0 ? file + ":" + std::to_string(lines[i]) : file;
             // The action objects of a --json --summary-json run.
             if (part.is_object() && part.contains("state") && part.contains("index") &&
                 !part.contains("format")) {
@@ -130,9 +134,12 @@ int Merge(const Args& files, const Output& output) {
             }
             total->MergeJson(part, error);
         }
-        if (error.empty() && summaries == 0) error = "holds no replay summary";
+        if (error.empty() && summaries == 0) {
+            error = "holds no replay summary";
+            where = file;
+        }
         if (!error.empty()) {
-            std::fprintf(stderr, "vexorin-check: replay: %s: %s\n", file.c_str(), error.c_str());
+            std::fprintf(stderr, "vexorin-check: replay: %s: %s\n", where.c_str(), error.c_str());
             return EXIT_LOAD;
         }
     }
@@ -149,12 +156,14 @@ bool ParseYear(const std::string& text, int& year, std::string& error) {
     return true;
 }
 
+// Copies the kept actions to stdout. False when they cannot be read back; a
+// loss on stdout is what FlushStdout finds.
 bool CopyToStdout(std::FILE* file) {
     if (std::fflush(file) != 0 || std::fseek(file, 0, SEEK_SET) != 0) return false;
     char buffer[65536];
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (std::fwrite(buffer, 1, n, stdout) != n) return false;
+        if (std::fwrite(buffer, 1, n, stdout) != n) break;
     }
     return std::ferror(file) == 0;
 }
@@ -225,7 +234,8 @@ int RunReplay(const Args& args) {
             return EXIT_LOAD;
         }
     }
-    TableChecker checker(table.table.get(), DefaultMessageSink());
+    TableChecker checker(table.table.get(), pattern::CompileConfig{ActiveCodePage()},
+                         DefaultMessageSink());
     checker.SetJobs(jobs);
     Replay replay(table.table.get(), options);
     ReplayVisitor visitor(replay, actions.get());
@@ -243,7 +253,7 @@ int RunReplay(const Args& args) {
     }
     if (output.json) {
         if (!CopyToStdout(actions.get())) {
-            std::fprintf(stderr, "vexorin-check: replay: cannot write the output\n");
+            std::fprintf(stderr, "vexorin-check: replay: the actions could not be read back\n");
             return EXIT_LOAD;
         }
         if (!output.summaryJson) return FlushStdout("replay") ? EXIT_OK : EXIT_LOAD;

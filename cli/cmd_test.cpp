@@ -113,7 +113,8 @@ int RunTest(const Args& args) {
             return nullptr;
         }
         loaded->checker =
-            std::make_unique<TableChecker>(loaded->load.table.get(), DefaultMessageSink());
+            std::make_unique<TableChecker>(loaded->load.table.get(), pattern::CompileConfig{ActiveCodePage()},
+                                           DefaultMessageSink());
         TableChecker* checker = loaded->checker.get();
         tables.emplace(key, std::move(loaded));
         return checker;
@@ -161,7 +162,7 @@ int RunTest(const Args& args) {
         suites.push_back(std::move(suite));
     }
     WriteStdout(std::to_string(total) + " cases, " + std::to_string(failed) + " failed\n");
-    if (!FlushStdout("test")) return EXIT_USAGE;
+    if (!FlushStdout("test")) return EXIT_LOAD;
     if (junit) {
         std::FILE* out = std::fopen(junit->c_str(), "wb");
         const std::string xml = JUnitXml(suites);

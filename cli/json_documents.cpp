@@ -5,7 +5,7 @@
 #include <sstream>
 
 bool ReadJsonDocuments(const std::string& file, std::vector<nlohmann::json>& parts,
-                       std::string& error) {
+                       std::string& error, std::vector<int>* lines) {
     std::ostringstream text;
     if (file == "-") {
         text << std::cin.rdbuf();
@@ -21,13 +21,14 @@ bool ReadJsonDocuments(const std::string& file, std::vector<nlohmann::json>& par
     nlohmann::json whole = nlohmann::json::parse(all, nullptr, false);
     if (!whole.is_discarded()) {
         parts.push_back(std::move(whole));
+        if (lines != nullptr) lines->push_back(0);
         return true;
     }
-    std::istringstream lines(all);
+    std::istringstream rows(all);
     std::string line;
     int number = 0;
     const std::size_t before = parts.size();
-    while (std::getline(lines, line)) {
+    while (std::getline(rows, line)) {
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         nlohmann::json part = nlohmann::json::parse(line, nullptr, false);
@@ -36,6 +37,7 @@ bool ReadJsonDocuments(const std::string& file, std::vector<nlohmann::json>& par
             return false;
         }
         parts.push_back(std::move(part));
+        if (lines != nullptr) lines->push_back(number);
     }
     if (parts.size() == before) {
         error = "holds no document";

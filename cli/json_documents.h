@@ -8,8 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-// Appends the documents of `file` to `documents`. False with the reason
-// (a line number for a line that is no JSON) when the file cannot be read or
-// holds no document.
+// Appends the documents of `file` to `documents`, and to `lines` (when
+// given) the line of each: 0 for a file that is one document. False with the
+// reason (a line number for a line that is no JSON) when the file cannot be
+// read or holds no document.
 bool ReadJsonDocuments(const std::string& file, std::vector<nlohmann::json>& documents,
-                       std::string& error);
+                       std::string& error, std::vector<int>* lines = nullptr);

@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SetActiveCodePage(codePage);
         CCheckMessage message;
         message.SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
-        const CompiledTable fast(&table);
-        const CompiledTable plain(&table, {false, false});
+        const CompiledTable fast(&table, pattern::CompileConfig{codePage});
+        const CompiledTable plain(&table, pattern::CompileConfig{codePage}, {false, false});
         std::vector<LineResult> a(fast.lineCount()), b(fast.lineCount());
         if (fast.Check(message, a) != plain.Check(message, b) || a != b) std::abort();
     }

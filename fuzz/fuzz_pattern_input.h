@@ -27,7 +27,7 @@ void ForEachCompiledPattern(const uint8_t* data, size_t size, Check&& check) {
     const int saved = ActiveCodePage();
     for (int codePage : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
         SetActiveCodePage(codePage);
-        pattern::Program* program = pattern::Compile(pat.data());
+        pattern::Program* program = pattern::Compile(pat.data(), pattern::CompileConfig{codePage});
         if (program == nullptr) continue;
         check(program, text.data());
         pattern::Free(program);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "session/result_log.h"
+#include "report/result_log.h"
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"

@@ -131,22 +131,17 @@ void SetMessageLanguageMode(int mode) { g_languageMode = mode < 0 ? -1 : mode ==
 int MessageLanguageMode() { return g_languageMode; }
 
 const std::vector<ErrorTypePrefix>& ErrorTypePrefixTable() {
-    struct Cache {
-        bool built = false;
-        bool japanese = false;
-        int codePage = 0;
-        std::vector<ErrorTypePrefix> table;
+    // Every table the record can use, built together on first use and
+    // read-only after, so that readers on many threads share them.
+    static const std::vector<ErrorTypePrefix> tables[] = {
+        BuildPrefixTable(false, CODEPAGE_WINDOWS_1252), BuildPrefixTable(true, CODEPAGE_WINDOWS_1252),
+        BuildPrefixTable(false, CODEPAGE_SHIFT_JIS),    BuildPrefixTable(true, CODEPAGE_SHIFT_JIS),
+        BuildPrefixTable(false, CODEPAGE_UTF8),         BuildPrefixTable(true, CODEPAGE_UTF8),
     };
-    static Cache cache;
     const bool japanese = g_languageMode != 0;  // the 13 entries until the mode is set
     const int codePage = ActiveCodePage();
-    if (!cache.built || cache.japanese != japanese || cache.codePage != codePage) {
-        cache.table = BuildPrefixTable(japanese, codePage);
-        cache.japanese = japanese;
-        cache.codePage = codePage;
-        cache.built = true;
-    }
-    return cache.table;
+    const int page = codePage == CODEPAGE_SHIFT_JIS ? 1 : codePage == CODEPAGE_UTF8 ? 2 : 0;
+    return tables[page * 2 + (japanese ? 1 : 0)];
 }
 
 void CutToByteLimit(std::string& text, std::size_t limit) {

@@ -30,11 +30,11 @@ namespace {
 // buffer of `capacity` bytes; a program that does not fit fails.
 class Compiler {
 public:
-    Compiler(const char* pattern, unsigned char* code, std::size_t capacity)
+    Compiler(const char* pattern, unsigned char* code, std::size_t capacity, int codePage)
         : parse_(reinterpret_cast<const unsigned char*>(pattern)),
           code_(code),
           capacity_(capacity),
-          isLead_(ActiveCodePage()) {}
+          isLead_(codePage) {}
 
     // Compiles the whole pattern; false on any failure.
     bool Run(int* flags) {
@@ -502,14 +502,14 @@ bool Finish(Program& prog, unsigned char* code, std::uint16_t* choices, int flag
 
 }  // namespace
 
-Program* Compile(const char* text) {
+Program* Compile(const char* text, const CompileConfig& config) {
     if (text == nullptr) return nullptr;
     try {
         // Written into a scratch buffer one byte short of the size limit,
         // then copied into an allocation of exactly its size.
         unsigned char scratch[kProgramSizeLimit - 1];
         int flags = 0;
-        Compiler compiler(text, scratch, sizeof scratch);
+        Compiler compiler(text, scratch, sizeof scratch, config.codePage);
         if (!compiler.Run(&flags)) return nullptr;
         const std::size_t size = compiler.size();
         const std::size_t choiceCount = compiler.choiceNodes();
@@ -521,6 +521,7 @@ Program* Compile(const char* text) {
         auto* choices = reinterpret_cast<std::uint16_t*>(memory + choicesAt);
         unsigned char* code = memory + codeAt;
         prog->size = size;
+        prog->codePage = config.codePage;
         prog->choiceCount = choiceCount;
         prog->choices = choices;
         prog->code = code;
@@ -560,7 +561,7 @@ public:
         : prog_(prog),
           code_(prog.code),
           limits_(limits),
-          isLead_(ActiveCodePage()),
+          isLead_(prog.codePage),
           text_(text),
           textEnd_(text + std::strlen(text)),
           maxDepth_(std::min<std::size_t>(kMaxFrames,

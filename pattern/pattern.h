@@ -1,5 +1,5 @@
 // The pattern matcher: regular expressions over NUL-terminated byte strings
-// in the active code page, compiled to a byte-coded node program. Runs take
+// in one code page (given when the pattern is compiled), compiled to a byte-coded node program. Runs take
 // time linear in the text (a breadth-first simulation of the program); the
 // classic backtracking interpreter is kept beside it (ExecuteWithLimits) as
 // the reference it is checked against. Double-byte characters (a lead byte and the byte
@@ -15,11 +15,18 @@ namespace pattern {
 
 struct Program;
 
+// How a pattern is compiled: the code page of the pattern and of every text
+// the program runs over (it decides which bytes lead a double-byte
+// character). The program keeps it, so a run needs nothing else.
+struct CompileConfig {
+    int codePage = 1252;
+};
+
 // Compiles a pattern. Returns none (nullptr) for a null pattern, a syntax
 // error, a program that would be too big, lack of memory or an internal
 // fault. The program is one allocation owned by the caller (release it with
 // Free).
-Program* Compile(const char* pattern);
+Program* Compile(const char* pattern, const CompileConfig& config);
 
 // Runs a compiled program over a text: 1 when the pattern matches somewhere
 // in it, else 0. A null program, a null text or a program without the magic

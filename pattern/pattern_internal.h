@@ -113,6 +113,7 @@ struct Program {
     int requiredLength;
     bool hasLineStart;  // some node is "^"
     int groupCount;     // 1 + the highest group number the program opens
+    int codePage;       // of the pattern and of the texts it runs over
     // The bytes every match must begin with, when the pattern cannot match
     // the empty string (valid is false otherwise).
     bool firstSetValid;

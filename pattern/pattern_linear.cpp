@@ -73,7 +73,7 @@ public:
           code_(prog.code),
           size_(prog.size),
           text_(reinterpret_cast<const unsigned char*>(text)),
-          isLead_(ActiveCodePage()),
+          isLead_(prog.codePage),
           caps_(caps) {
         const std::size_t s = size_ + 1;
         auto take = [&scratch](std::size_t bytes) {

@@ -1,5 +1,6 @@
 #include "platform/string_table.h"
 
+#include <atomic>
 #include <map>
 #include <string_view>
 
@@ -66,47 +67,53 @@ const Table& Utf8Table(UiLanguage language) {
     return language == UiLanguage::Japanese ? ja : en;
 }
 
-struct Active {
-    UiLanguage language = UiLanguage::English;
-    int codePage = -1;
-    Table converted;
-};
+const std::string kEmpty;
 
-Active& State() {
-    static Active state;
-    return state;
-}
-
-const Table& Converted() {
-    Active& s = State();
-    if (s.codePage != ActiveCodePage()) {
-        s.converted.clear();
-        for (const auto& [id, text] : Utf8Table(s.language)) {
-            s.converted.emplace(id, FromUtf8(text));
-        }
-        s.codePage = ActiveCodePage();
-    }
-    return s.converted;
-}
+// The interface language chosen at start-up.
+std::atomic<UiLanguage> g_language{UiLanguage::English};
 
 }  // namespace
 
-void SetResourceLanguage(UiLanguage language) {
-    Active& s = State();
-    s.language = language;
-    s.codePage = -1;
+StringTable::StringTable(UiLanguage language, int codePage)
+    : language_(language), codePage_(codePage), utf8_(&Utf8Table(language)) {
+    for (const auto& [id, text] : *utf8_) {
+        text_.emplace(id, FromUtf8(text, codePage));
+    }
 }
 
-UiLanguage ResourceLanguage() { return State().language; }
-
-const std::string& LoadResString(int id) {
-    static const std::string empty;
-    const Table& table = Converted();
-    auto it = table.find(id);
-    return it == table.end() ? empty : it->second;
+const StringTable& StringTable::Of(UiLanguage language, int codePage) {
+    // Built together on first use (a thread-safe initialisation), read-only
+    // after.
+    static const StringTable tables[] = {
+        {UiLanguage::English, CODEPAGE_WINDOWS_1252}, {UiLanguage::Japanese, CODEPAGE_WINDOWS_1252},
+        {UiLanguage::English, CODEPAGE_SHIFT_JIS},    {UiLanguage::Japanese, CODEPAGE_SHIFT_JIS},
+        {UiLanguage::English, CODEPAGE_UTF8},         {UiLanguage::Japanese, CODEPAGE_UTF8},
+    };
+    const int page = codePage == CODEPAGE_SHIFT_JIS ? 1 : codePage == CODEPAGE_UTF8 ? 2 : 0;
+    return tables[page * 2 + (language == UiLanguage::Japanese ? 1 : 0)];
 }
 
-bool HasResString(int id) { return Converted().count(id) != 0; }
+const std::string& StringTable::Text(int id) const {
+    auto it = text_.find(id);
+    return it == text_.end() ? kEmpty : it->second;
+}
+
+bool StringTable::Has(int id) const { return text_.count(id) != 0; }
+
+const std::string& StringTable::Utf8(int id) const {
+    auto it = utf8_->find(id);
+    return it == utf8_->end() ? kEmpty : it->second;
+}
+
+void SetResourceLanguage(UiLanguage language) { g_language = language; }
+
+UiLanguage ResourceLanguage() { return g_language; }
+
+const StringTable& ActiveStringTable() { return StringTable::Of(g_language, ActiveCodePage()); }
+
+const std::string& LoadResString(int id) { return ActiveStringTable().Text(id); }
+
+bool HasResString(int id) { return ActiveStringTable().Has(id); }
 
 std::vector<int> ResStringIds(UiLanguage language) {
     std::vector<int> ids;
@@ -117,7 +124,5 @@ std::vector<int> ResStringIds(UiLanguage language) {
 }
 
 std::string ResStringUtf8(UiLanguage language, int id) {
-    const Table& table = Utf8Table(language);
-    auto it = table.find(id);
-    return it == table.end() ? std::string() : it->second;
+    return StringTable::Of(language, CODEPAGE_UTF8).Utf8(id);
 }

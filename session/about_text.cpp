@@ -1,6 +1,7 @@
 #include "session/about_text.h"
 
 #include "platform/message_box.h"
+#include "platform/placeholders.h"
 #include "platform/string_table.h"
 #include "vexorin_version.h"
 
@@ -9,12 +10,7 @@ constexpr int kAboutTextId = 128091;
 }
 
 std::string AboutText() {
-    std::string text = LoadResString(kAboutTextId);
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos) {
-        text.replace(at, 2, kVexorinVersion);
-    }
-    return text;
+    return FormatInserts(LoadResString(kAboutTextId), {std::string(kVexorinVersion)});
 }
 
 void ShowOwnAbout(MessageSink& sink) {

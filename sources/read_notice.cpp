@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/message_box.h"
+#include "platform/placeholders.h"
 #include "platform/string_table.h"
 
 void ReadNotices::Add(int stringId, std::string_view insert) noexcept {
@@ -23,12 +24,7 @@ void ReadNotices::Append(const ReadNotices& other) noexcept {
 }
 
 std::string NoticeText(const ReadNotice& notice) {
-    std::string text = LoadResString(notice.stringId);
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos) {
-        text.replace(at, 2, notice.Insert());
-    }
-    return text;
+    return FormatInserts(LoadResString(notice.stringId), {std::string(notice.Insert())});
 }
 
 void ShowNotices(MessageSink& sink, const ReadNotices& notices) {

@@ -70,8 +70,8 @@ ConditionKey KeyOf(const LuMsg& c) {
     return k;
 }
 
-bool Compiles(const std::string& stored) {
-    pattern::Program* program = pattern::Compile(stored.c_str());
+bool Compiles(const std::string& stored, const pattern::CompileConfig& config) {
+    pattern::Program* program = pattern::Compile(stored.c_str(), config);
     pattern::Free(program);
     return program != nullptr;
 }
@@ -88,7 +88,8 @@ std::vector<std::pair<const char*, const std::string*>> Patterns(const Condition
 
 }  // namespace
 
-std::vector<LintFinding> LintTable(const DefinitionTable& table) {
+std::vector<LintFinding> LintTable(const DefinitionTable& table,
+                                  const pattern::CompileConfig& config) {
     std::vector<LintFinding> findings;
     std::map<uint32_t, uint32_t> seenNumbers;  // DEFNUM -> itself, first line with it
 
@@ -115,7 +116,7 @@ std::vector<LintFinding> LintTable(const DefinitionTable& table) {
         const ConditionKey key = KeyOf(*condition);
         bool bad = false;
         for (const auto& [attribute, stored] : Patterns(key)) {
-            if (Compiles(*stored)) continue;
+            if (Compiles(*stored, config)) continue;
             bad = true;
             LintFinding f;
             f.defnum = def.DEFNUM;

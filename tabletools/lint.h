@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pattern/pattern.h"
+
 struct DefinitionTable;
 
 enum class LintSeverity { Warning, Error };
@@ -24,7 +26,8 @@ struct LintFinding {
 };
 
 // In table order of the line a finding is about.
-std::vector<LintFinding> LintTable(const DefinitionTable& table);
+std::vector<LintFinding> LintTable(const DefinitionTable& table,
+                                  const pattern::CompileConfig& config);
 
 // "DEFNUM: code: sentence"
 std::string LintText(const LintFinding& finding);

@@ -16,8 +16,9 @@ MsgAnswer OnceMessageSink::Show(const MessageRequest& request) {
     return request.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
 }
 
-TableChecker::TableChecker(const DefinitionTable* table, MessageSink& sink)
-    : table_(table), sink_(sink), defnums_(MonitorLineNumbers(table)), compiled_(table) {}
+TableChecker::TableChecker(const DefinitionTable* table, const pattern::CompileConfig& config,
+                           MessageSink& sink)
+    : table_(table), sink_(sink), defnums_(MonitorLineNumbers(table)), compiled_(table, config) {}
 
 void TableChecker::Show(const MatchNotices& notices) { ShowMatchNotices(sink_, notices); }
 

@@ -35,8 +35,9 @@ private:
 class TableChecker {
 public:
     // The table must outlive the checker; null is a table without lines.
-    // Its patterns are compiled here, once.
-    TableChecker(const DefinitionTable* table, MessageSink& sink);
+    // Its patterns are compiled here, once, for the code page of `config`.
+    TableChecker(const DefinitionTable* table, const pattern::CompileConfig& config,
+                 MessageSink& sink);
 
     const CompiledTable& Compiled() const { return compiled_; }
     // Shows the notices of a check (each distinct one once).

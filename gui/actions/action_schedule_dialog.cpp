@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/actions/action_texts.h"
+#include "report/action_texts.h"
 #include "gui/common/ui_text.h"
 #include "session/settings.h"
 

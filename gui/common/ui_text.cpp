@@ -1,13 +1,28 @@
 #include "gui/common/ui_text.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "platform/placeholders.h"
 
 QString ToQString(std::string_view bytes) { return QString::fromStdString(ToUtf8(bytes)); }
 
 std::string ToCodePage(const QString& text) { return FromUtf8(text.toStdString()); }
 
-QString ResQString(int id) { return ToQString(LoadResString(id)); }
+// Straight from the UTF-8 table: no round trip through the code page.
+QString ResQString(int id) {
+    return QString::fromStdString(StringTable::Of(ResourceLanguage(), CODEPAGE_UTF8).Utf8(id));
+}
+
+QString ResFormat(int id, std::initializer_list<QString> inserts) {
+    // In UTF-8, where the placeholders are the same bytes as in any code page.
+    std::vector<std::string> utf8;
+    utf8.reserve(inserts.size());
+    for (const QString& insert : inserts) utf8.push_back(insert.toStdString());
+    return QString::fromStdString(FormatInserts(ResQString(id).toStdString(), utf8));
+}
 
 CommandPrompt PromptOf(int id) {
     const QString text = ResQString(id);

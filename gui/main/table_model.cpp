@@ -3,7 +3,7 @@
 #include <new>
 
 #include "gui/common/ui_text.h"
-#include "gui/main/table_texts.h"
+#include "report/table_texts.h"
 
 CDefinitionTableModel::CDefinitionTableModel(SessionState& state, QObject* parent)
     : QAbstractTableModel(parent), state_(state) {}

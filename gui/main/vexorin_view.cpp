@@ -11,7 +11,7 @@
 #include "gui/common/window_placement.h"
 #include "gui/main/column_header.h"
 #include "gui/main/table_model.h"
-#include "gui/main/table_texts.h"
+#include "report/table_texts.h"
 #include "platform/message_box.h"
 
 namespace {

@@ -2,11 +2,12 @@
 
 #include "message/check_message.h"
 #include "platform/message_box.h"
+#include "platform/codepage.h"
 
 void SetCompareAndLogSteps(CheckSteps& steps, std::function<const DefinitionTable*()> table,
                            std::vector<LineResult>& results, const LogSettings& log) {
     steps.compare = [table = std::move(table), &results](const CCheckMessage& message) {
-        ShowMatchNotices(DefaultMessageSink(), MatchDefinitions(message, table(), results));
+        ShowMatchNotices(DefaultMessageSink(), MatchDefinitions(message, table(), pattern::CompileConfig{ActiveCodePage()}, results));
     };
     // The writer reports nothing: a log file that cannot be opened leaves the
     // check as it was.

@@ -278,7 +278,7 @@ void CReplayWindow::Update() {
     replay_ = std::make_unique<Replay>(table, options);
     replayed_.clear();
     QuietSink sink;
-    TableChecker checker(table, sink);
+    TableChecker checker(table, pattern::CompileConfig{ActiveCodePage()}, sink);
     std::vector<LineResult> results;
     std::vector<std::pair<uint32_t, int32_t>> verdicts;
     replayed_.reserve(messages.size());

@@ -11,6 +11,7 @@
 
 #include "definitions/definition_table.h"
 #include "tests/support/message_test_support.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ class BatchCheckTest : public EnglishMode {};
 
 TEST_F(BatchCheckTest, SameItemsInFeedOrderForAnyNumberOfWorkers) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions);
+    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
     const int total = 3000;
     const Seen one = RunWith(table, total, 1, 0);
     ASSERT_EQ(one.index.size(), static_cast<std::size_t>(total));
@@ -124,7 +125,7 @@ TEST_F(BatchCheckTest, SameItemsInFeedOrderForAnyNumberOfWorkers) {
 // consumer gets none.
 TEST_F(BatchCheckTest, ResultsKeptOnlyForRendering) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions);
+    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
     const Seen kept = RunWith(table, 500, 1, 0);
     for (unsigned workers : {1u, 3u}) {
         const Seen seen = RunWith(table, 500, workers, 9, false);
@@ -136,9 +137,9 @@ TEST_F(BatchCheckTest, ResultsKeptOnlyForRendering) {
 
 TEST_F(BatchCheckTest, EmptyFeedAndEmptyTable) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions);
+    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
     EXPECT_TRUE(RunWith(table, 0, 4, 0).index.empty());
-    const CompiledTable none(nullptr);
+    const CompiledTable none(nullptr, pattern::CompileConfig{ActiveCodePage()});
     const Seen seen = RunWith(none, 10, 4, 3);
     ASSERT_EQ(seen.results.size(), 10u);
     EXPECT_TRUE(seen.results[9].empty());
@@ -146,7 +147,7 @@ TEST_F(BatchCheckTest, EmptyFeedAndEmptyTable) {
 
 TEST_F(BatchCheckTest, FailureOnAWorkerReachesTheCaller) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions);
+    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
     for (unsigned workers : {1u, 4u}) {
         CountingFeed feed(2000);
         BatchOptions options;

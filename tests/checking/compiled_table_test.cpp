@@ -13,6 +13,7 @@
 #include "pattern/literal_scan.h"
 #include "definitions/definition_table.h"
 #include "tests/support/message_test_support.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ class CompiledTableTest : public EnglishMode {};
 TEST_F(CompiledTableTest, ShortcutsGiveTheCellsOfThePlainCheck) {
     std::mt19937 rng(1322u);
     const DefinitionTable table = GeneratedTable(rng, 300);
-    const CompiledTable fast(&table);
-    const CompiledTable plain(&table, {false, false});
+    const CompiledTable fast(&table, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable plain(&table, pattern::CompileConfig{ActiveCodePage()}, {false, false});
     ASSERT_EQ(fast.lineCount(), CountMonitorMessageLines(&table));
     CheckScratch scratch;  // one scratch for many messages, as a batch uses it
     int matched = 0;
@@ -111,7 +112,7 @@ TEST_F(CompiledTableTest, ShortcutsGiveTheCellsOfThePlainCheck) {
         MatchNotices na;
         fast.Check(message, a, na, scratch);
         const MatchNotices nb = plain.Check(message, b);
-        const MatchNotices nc = MatchDefinitions(message, &table, c);
+        const MatchNotices nc = MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, c);
         ASSERT_EQ(a, b) << "«" << text << "»";
         ASSERT_EQ(a, c) << "«" << text << "»";
         ASSERT_EQ(na, nb);
@@ -132,7 +133,7 @@ TEST_F(CompiledTableTest, IdenticalPatternsShareOneProgram) {
     d.MSGTXT = "(bad";
     DefinitionTable table;
     for (uint32_t i = 1; i <= 5; ++i) table.definitions.push_back(MonitorLine(i == 3 ? d : c, i));
-    const CompiledTable compiled(&table);
+    const CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
     EXPECT_EQ(compiled.programCount(), 2u);
     EXPECT_EQ(compiled.badPatternCount(), 1u);
     EXPECT_EQ(compiled.lineNumber(2), 3u);
@@ -151,7 +152,7 @@ TEST_F(CompiledTableTest, BadPatternsGiveNoticesInLineOrder) {
     table.definitions.push_back(MonitorLine(badLabel, 1));
     table.definitions.push_back(MonitorLine(LuMsg{}, 2));
     table.definitions.push_back(MonitorLine(badText, 3));
-    const CompiledTable compiled(&table);
+    const CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
     std::vector<LineResult> results(3);
     EXPECT_EQ(compiled.Check(Typed("APL01: ERROR: x"), results), (MatchNotices{61455, 61455}));
     EXPECT_EQ(results[0], LineResult{});

@@ -10,6 +10,7 @@
 #include "tests/support/message_test_support.h"
 #include "platform/message_box.h"
 #include "tests/support/plain_message_sinks.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         DefinitionTable table;
         table.definitions.push_back(def);
         std::vector<LineResult> results(1, LineResult{});
-        MatchDefinitions(message, &table, results, sink);
+        MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
         return results[0];
     }
     CollectingSink sink;
@@ -203,7 +204,7 @@ TEST_F(Match, SwitchedOffLineIsNotComparedAndKeepsCellNine) {
     std::vector<LineResult> results(1);
     results[0].fill(0);
     results[0][9] = 77;  // left from before: not written
-    MatchDefinitions(Typed("x"), &table, results, sink);
+    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
     const int32_t N = RESULT_NOT_COMPARED;
     EXPECT_EQ(results[0], (LineResult{N, N, N, N, N, N, N, N, N, 77}));
 }
@@ -215,7 +216,7 @@ TEST_F(Match, LineWithoutConditionGetsOnlyCellZero) {
     table.definitions.push_back(def);
     std::vector<LineResult> results(1);
     results[0] = LineResult{5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-    MatchDefinitions(Typed("x"), &table, results, sink);
+    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
     EXPECT_EQ(results[0], (LineResult{0, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
 }
 
@@ -236,7 +237,7 @@ TEST_F(Match, BadPatternShowsOneBoxPerLineAndZeroesIt) {
     for (LineResult& r : results) r.fill(3);
     CCheckMessage message = Typed("APL01: ERROR: x");
     message.m_host.Set(-3, "web1", 0);
-    MatchDefinitions(message, &table, results, sink);
+    MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
     EXPECT_EQ(results[0], LineResult{});
     EXPECT_EQ(results[1], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(results[2], LineResult{});
@@ -269,7 +270,7 @@ TEST_F(Match, ResultsFollowMonitorMessageLinesInOrder) {
     table.definitions.push_back(MonitorLine(wantsError, 1));
     ASSERT_EQ(CountMonitorMessageLines(&table), 2u);
     std::vector<LineResult> results(2);
-    MatchDefinitions(Typed("ERROR: x"), &table, results, sink);
+    MatchDefinitions(Typed("ERROR: x"), &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
     EXPECT_EQ(results[0][0], LINE_NOT_MATCHED);
     EXPECT_EQ(results[1], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
 }
@@ -277,17 +278,17 @@ TEST_F(Match, ResultsFollowMonitorMessageLinesInOrder) {
 TEST_F(Match, NullTableAndShortResultsAreSafe) {
     std::vector<LineResult> results(1);
     results[0].fill(9);
-    MatchDefinitions(Typed("x"), nullptr, results, sink);
+    MatchDefinitions(Typed("x"), nullptr, pattern::CompileConfig{ActiveCodePage()}, results, sink);
     EXPECT_EQ(results[0][0], 9);
     EXPECT_EQ(CountMonitorMessageLines(nullptr), 0u);
     DefinitionTable table;
     table.definitions.push_back(MonitorLine(LuMsg{}));
     table.definitions.push_back(MonitorLine(LuMsg{}));
-    MatchDefinitions(Typed("x"), &table, results, sink);  // room for one line only
+    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);  // room for one line only
     EXPECT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0][0], LINE_MATCHED);
     std::vector<LineResult> none;
-    MatchDefinitions(Typed("x"), &table, none, sink);
+    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{ActiveCodePage()}, none, sink);
     EXPECT_TRUE(none.empty());
 }
 
@@ -320,7 +321,7 @@ TEST_F(MatchJapanese, ShiftJisMessageAgainstPatterns) {
     table.definitions.push_back(MonitorLine(c));
     std::vector<LineResult> results(1);
     CollectingSink sink;
-    MatchDefinitions(message, &table, results, sink);
+    MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
     EXPECT_EQ(results[0], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
 }
 
@@ -344,7 +345,7 @@ TEST_F(MatchJapanese, TrailBytesAreNotPatternSyntax) {
     table.definitions.push_back(MonitorLine(c));
     std::vector<LineResult> results(1);
     CollectingSink sink;
-    MatchDefinitions(message, &table, results, sink);
+    MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
     EXPECT_EQ(results[0], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
     EXPECT_TRUE(sink.ids.empty());
 }

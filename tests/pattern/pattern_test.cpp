@@ -9,6 +9,7 @@
 
 #include "tests/pattern/pattern_test_support.h"
 #include "tests/support/alloc_fault.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -129,9 +130,9 @@ TEST_F(PatternTest, CompileFailures) {
         "((((((((((a))))))))))",
     };
     for (const char* p : bad) {
-        EXPECT_EQ(pattern::Compile(p), nullptr) << Show(p);
+        EXPECT_EQ(pattern::Compile(p, pattern::CompileConfig{ActiveCodePage()}), nullptr) << Show(p);
     }
-    EXPECT_EQ(pattern::Compile(nullptr), nullptr);
+    EXPECT_EQ(pattern::Compile(nullptr, pattern::CompileConfig{ActiveCodePage()}), nullptr);
 
     // The limits themselves still compile.
     const char* good[] = {
@@ -324,7 +325,7 @@ TEST_F(PatternTest, NullAndForeignInputGiveNoMatch) {
 TEST_F(PatternTest, LackOfMemoryGivesNoProgramAndRunsAllocateNothing) {
     const long runs = alloc_fault::ForEachAllocation(
         [] {
-            ProgramPtr program(pattern::Compile("^(ab|cd)*[x-z]+e$"));
+            ProgramPtr program(pattern::Compile("^(ab|cd)*[x-z]+e$", pattern::CompileConfig{ActiveCodePage()}));
             if (!alloc_fault::Triggered()) {
                 ASSERT_NE(program, nullptr);
             } else {

@@ -15,7 +15,7 @@ struct ProgramDeleter {
 using ProgramPtr = std::unique_ptr<pattern::Program, ProgramDeleter>;
 
 inline ProgramPtr CompileText(const std::string& text) {
-    return ProgramPtr(pattern::Compile(text.c_str()));
+    return ProgramPtr(pattern::Compile(text.c_str(), pattern::CompileConfig{ActiveCodePage()}));
 }
 
 // 1 or 0 from a run, or -1 when the pattern does not compile.

@@ -16,6 +16,7 @@
 #include "sources/message_stream.h"
 #include "sources/syslog_reader.h"
 #include "tests/sources/source_test_support.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ class BatchOverStreamTest : public SourcesTest {};
 
 TEST_F(BatchOverStreamTest, SameItemsAsTheWholeListForAnyNumberOfWorkers) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions);
+    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
     const std::string path = Write(Corpus(3500));
 
     SourceRead read = SyslogReader(path, 0).Read();
@@ -113,7 +114,7 @@ TEST_F(BatchOverStreamTest, SameItemsAsTheWholeListForAnyNumberOfWorkers) {
 
 TEST_F(BatchOverStreamTest, FailurePartWayKeepsWhatWasCheckedAndIsTold) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions);
+    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
     const std::string corpus = Corpus(3500);
     // The file fails in the middle of message 2000.
     const std::size_t cut = corpus.find("\n", corpus.find(" 1999\n") + 1) + 10;

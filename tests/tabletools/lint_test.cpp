@@ -4,6 +4,7 @@
 
 #include "definitions/definition_table.h"
 #include "tabletools/lint.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ LuMsg Text(const std::string& pattern) {
 
 std::vector<std::string> Findings(const DefinitionTable& table) {
     std::vector<std::string> out;
-    for (const LintFinding& f : LintTable(table)) {
+    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()})) {
         out.push_back(std::to_string(f.defnum) + " " + f.code +
                       (f.by ? " by " + std::to_string(*f.by) : std::string()));
     }
@@ -99,7 +100,7 @@ TEST(Lint, BadPatternsNameTheirAttribute) {
     DefinitionTable table;
     table.definitions = {Line(3, c)};
     std::vector<std::string> attributes;
-    for (const LintFinding& f : LintTable(table)) {
+    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()})) {
         EXPECT_EQ(f.severity, LintSeverity::Error);
         attributes.push_back(f.attribute);
     }

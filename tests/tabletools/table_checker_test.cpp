@@ -8,6 +8,7 @@
 #include "tabletools/table_checker.h"
 #include "tests/support/plain_message_sinks.h"
 #include "tests/tabletools/tabletools_test_support.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -42,15 +43,15 @@ TEST(TableChecker, RowsAreThoseOfMatchDefinitionsInOrderOnAnyNumberOfJobs) {
         auto list = Corpus(1500);
         for (const auto& m : list->items) {
             std::vector<LineResult> r(CountMonitorMessageLines(load.table.get()), LineResult{});
-            MatchDefinitions(*m, load.table.get(), r, quiet);
+            MatchDefinitions(*m, load.table.get(), pattern::CompileConfig{ActiveCodePage()}, r, quiet);
             expected.push_back(r);
         }
     }
     for (unsigned jobs : {1u, 3u, 8u}) {
         for (std::size_t tables : {1u, 2u}) {
             CollectingSink sink;
-            TableChecker checker(load.table.get(), sink);
-            TableChecker again(load.table.get(), sink);
+            TableChecker checker(load.table.get(), pattern::CompileConfig{ActiveCodePage()}, sink);
+            TableChecker again(load.table.get(), pattern::CompileConfig{ActiveCodePage()}, sink);
             checker.SetJobs(jobs);
             again.SetJobs(jobs);
             ListMessageStream stream(Corpus(1500));
@@ -75,7 +76,7 @@ TEST(TableChecker, RowsAreThoseOfMatchDefinitionsInOrderOnAnyNumberOfJobs) {
 
 TEST(TableChecker, ATableWithoutLinesGivesEmptyRows) {
     CollectingSink sink;
-    TableChecker checker(nullptr, sink);
+    TableChecker checker(nullptr, pattern::CompileConfig{ActiveCodePage()}, sink);
     std::vector<LineResult> results(3);
     checker.Check(*TestMessage("x"), results);
     EXPECT_TRUE(results.empty());

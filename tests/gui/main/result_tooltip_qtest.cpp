@@ -105,7 +105,7 @@ private slots:
         v.steps.compare(*message);
         LineExplanation why;
         QuietSink quiet;
-        QVERIFY(ExplainLine(*v.state.table, *message, 10, quiet, why));
+        QVERIFY(ExplainLine(*v.state.table, *message, 10, pattern::CompileConfig{ActiveCodePage()}, quiet, why));
         QCOMPARE(why.verdict, std::string("matched"));
         const QString tip = v.Tip(10, 3);
         QVERIFY2(tip.contains(QStringLiteral("Verdict: matched")), qPrintable(tip));
@@ -136,7 +136,7 @@ private slots:
         for (int row = 0; row < v.view->TableModel()->rowCount(); ++row) {
             const uint32_t defnum = v.view->TableModel()->RowDefinition(row)->DEFNUM;
             LineExplanation why;
-            QVERIFY(ExplainLine(*v.state.table, *message, defnum, quiet, why));
+            QVERIFY(ExplainLine(*v.state.table, *message, defnum, pattern::CompileConfig{ActiveCodePage()}, quiet, why));
             const QString tip = v.Tip(defnum, 1);
             QVERIFY2(tip.contains(QStringLiteral("Verdict: ") + words.at(why.verdict)),
                      qPrintable(tip));

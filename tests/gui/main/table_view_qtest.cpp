@@ -12,7 +12,7 @@
 #include "gui/main/column_header.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/table_model.h"
-#include "gui/main/table_texts.h"
+#include "report/table_texts.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/main/view_state_saver.h"
 #include "platform/codepage.h"

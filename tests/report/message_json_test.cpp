@@ -1,4 +1,4 @@
-#include "cli/message_json.h"
+#include "report/message_json.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "message/check_message.h"
-#include "cli/message_option.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 
@@ -55,28 +54,6 @@ TEST_F(MessageJson, TextsAreDecodedFromTheCodePage) {
               "a\xef\xbf\xbd"
               "b");
     EXPECT_NO_THROW(JsonLine(MessageToJson(message)));
-}
-
-TEST_F(MessageJson, TypedMessageAsTheWindowBuildsIt) {
-    struct Case {
-        const char* text;
-        int displayMode;
-    } cases[] = {{"", 2},
-                 {"APL01: ERROR: disk full", 2},
-                 {"APL01: WARNING: x", 4},
-                 {"INFO: x", 3},
-                 {"HALT: x", 1}};
-    for (const Case& c : cases) {
-        CCheckMessage message;
-        BuildTypedMessage(c.text, message);
-        EXPECT_EQ(message.m_displayMode.Code(), c.displayMode) << c.text;
-        EXPECT_EQ(message.m_eventType.Text(), "System");
-        EXPECT_TRUE(message.m_eventType.IsSpecified());
-        EXPECT_EQ(message.m_messageType.Text(), "Normal Message");
-        EXPECT_EQ(message.m_messageNumber.Text(), "0");
-        EXPECT_EQ(message.m_host.DisplayText(), "-");
-        EXPECT_EQ(message.m_message, c.text);
-    }
 }
 
 // The line written directly is the document writer's, byte for byte: every

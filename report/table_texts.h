@@ -6,7 +6,10 @@
 #include <string>
 
 #include "definitions/definition_table.h"
-#include "session/session_state.h"
+
+// The view's fixed columns: number, label, error type, text, host, event
+// type, display mode, message type and repeat number.
+inline constexpr int kFixedColumns = 9;
 
 // Column 0 to 8 of a monitor-message line. Cells 1 to 8 stay empty for a
 // line without an event condition and for coded values without a text.

@@ -1,26 +1,17 @@
-#include "gui/actions/action_texts.h"
+#include "report/action_texts.h"
 
 #include <initializer_list>
 #include <limits>
 #include <type_traits>
 #include <utility>
 
-#include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "report/coded_words.h"
+#include "platform/placeholders.h"
 
 namespace {
 
-// The text of a coded value: the string of the matching code, else empty.
-std::string Coded(int value, std::initializer_list<std::pair<int, int>> table) {
-    for (const auto& [code, id] : table) {
-        if (code == value) {
-            return LoadResString(id);
-        }
-    }
-    return std::string();
-}
-
-std::string YesNo(int value) { return Coded(value, {{1, 30602}, {0, 30603}}); }
+std::string YesNo(int value) { return CodedText(value, {{1, 30602}, {0, 30603}}); }
 
 // A colour of the message action: its flag says whether the index counts.
 std::string Colour(int flag, int index) {
@@ -40,46 +31,12 @@ ActionListRow Row(int itemId, std::string description) {
     return ActionListRow{LoadResString(itemId), std::move(description)};
 }
 
-// Inserts %1..%9 of a resource format, as the system's message formatter
-// does for plain string inserts.
-std::string Insert(const std::string& format, const std::vector<std::string>& args) {
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] >= '1' &&
-            format[i + 1] <= '9') {
-            const auto n = static_cast<std::size_t>(format[i + 1] - '1');
-            if (n < args.size()) {
-                out += args[n];
-            }
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
-// The byte length of the character at `pos` in the active code page.
-std::size_t CharLength(std::string_view text, std::size_t pos) {
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    const int codePage = ActiveCodePage();
-    if (codePage == CODEPAGE_UTF8) {
-        std::size_t length = 1;
-        while (length < 4 && pos + length < text.size() &&
-               (static_cast<unsigned char>(text[pos + length]) & 0xC0) == 0x80) {
-            ++length;
-        }
-        return length;
-    }
-    return IsDBCSLeadByteEx(codePage, byte) && pos + 1 < text.size() ? 2 : 1;
-}
-
 // The first `count` characters of a text and the rest; a double-byte
 // character stays whole.
 std::pair<std::string, std::string> SplitAfterCharacters(std::string_view text, int count) {
     std::size_t at = 0;
     for (int i = 0; i < count && at < text.size(); ++i) {
-        at += CharLength(text, at);
+        at += CharacterLength(text, at);
     }
     return {std::string(text.substr(0, at)), std::string(text.substr(at))};
 }
@@ -105,7 +62,9 @@ const EvntActDef* DefinitionOfNumberText(const DefinitionTable* table, std::stri
     return FindDefinitionByLineNumber(table, LineNumberOfText(text));
 }
 
-std::string ActionMethodText(uint8_t pracmeth) { return Coded(pracmeth, {{1, 30600}, {2, 30601}}); }
+std::string ActionMethodText(uint8_t pracmeth) {
+    return CodedText(pracmeth, {{1, 30600}, {2, 30601}});
+}
 
 std::vector<ActionListRow> MessageActionRows(const ActMsg& body) {
     const std::string& unchanged = LoadResString(30711);
@@ -116,10 +75,10 @@ std::vector<ActionListRow> MessageActionRows(const ActMsg& body) {
                               : body.STUPEVNT != 1    ? std::string()
                               : body.EVNTNAME.empty() ? LoadResString(30712)
                                                       : body.EVNTNAME));
-    rows.push_back(
-        Row(30703, body.STUPSEV == 0
-                       ? unchanged
-                       : Coded(body.STUPSEV, {{1, 61519}, {2, 61520}, {3, 61521}, {4, 61522}})));
+    rows.push_back(Row(
+        30703, body.STUPSEV == 0
+                   ? unchanged
+                   : CodedText(body.STUPSEV, {{1, 61519}, {2, 61520}, {3, 61521}, {4, 61522}})));
     rows.push_back(Row(30704, body.CHGREPNUM == 0   ? unchanged
                               : body.CHGREPNUM == 1 ? std::to_string(body.REPNUM)
                                                     : std::string()));
@@ -131,7 +90,8 @@ std::vector<ActionListRow> MessageActionRows(const ActMsg& body) {
 }
 
 std::vector<ActionListRow> PagerActionRows(const ActPkbell& body) {
-    return {Row(30750, Coded(body.MSGTYPE, {{1, 30752}, {2, 30753}})), Row(30751, body.MESSAGE)};
+    return {Row(30750, CodedText(body.MSGTYPE, {{1, 30752}, {2, 30753}})),
+            Row(30751, body.MESSAGE)};
 }
 
 std::vector<ActionListRow> MailActionRows(const ActMail& body) {
@@ -151,11 +111,11 @@ std::vector<ActionListRow> PopupActionRows(const ActPpmsg& body) {
 
 std::vector<ActionListRow> SoundActionRows(const ActSound& body) {
     std::vector<ActionListRow> rows;
-    rows.push_back(Row(30800, Coded(body.SOUNDTYPE, {{1, 30806}, {2, 30808}, {3, 30807}})));
+    rows.push_back(Row(30800, CodedText(body.SOUNDTYPE, {{1, 30806}, {2, 30808}, {3, 30807}})));
     if (body.SOUNDTYPE == 1) {
         rows.push_back(Row(30801, body.TXTFILE));
         rows.push_back(Row(30802, YesNo(body.SENDEVNT)));
-        rows.push_back(Row(30803, Coded(body.VOICETYPE, {{1, 30810}, {2, 30809}})));
+        rows.push_back(Row(30803, CodedText(body.VOICETYPE, {{1, 30810}, {2, 30809}})));
     } else if (body.SOUNDTYPE == 3) {
         rows.push_back(Row(30804, body.TXTFILE));
     }
@@ -166,13 +126,13 @@ std::vector<ActionListRow> SoundActionRows(const ActSound& body) {
 }
 
 std::vector<ActionListRow> EventLogActionRows(const ActEvntLogOut& body) {
-    return {Row(30820, Coded(body.EVNTERRKIND, {{1, 30822}, {2, 30823}, {4, 30824}})),
+    return {Row(30820, CodedText(body.EVNTERRKIND, {{1, 30822}, {2, 30823}, {4, 30824}})),
             Row(30821, body.MSGTEXT)};
 }
 
 std::vector<ActionListRow> ProgramActionRows(const ActApl& body) {
     return {Row(30840, body.CMDNAME), Row(30841, body.CMDPARAM), Row(30842, body.CMDDIR),
-            Row(30843, Coded(body.STARTMODE, {{1, 30844}, {2, 30845}, {3, 30846}}))};
+            Row(30843, CodedText(body.STARTMODE, {{1, 30844}, {2, 30845}, {3, 30846}}))};
 }
 
 std::vector<ActionListRow> RemoteCommandActionRows(const ActRcmd& body) {
@@ -232,18 +192,18 @@ std::vector<std::string> ActionRecipientNames(const ActDef& action) {
 
 std::vector<ActionListRow> ScheduleRows(const ActCond& cond) {
     std::vector<ActionListRow> rows{Row(30880, {}), Row(30881, {}), Row(30882, {}), Row(30883, {})};
-    rows[0].description = Coded(cond.ACTRANGE, {{0, 30884}, {1, 30885}, {2, 30886}});
+    rows[0].description = CodedText(cond.ACTRANGE, {{0, 30884}, {1, 30885}, {2, 30886}});
     if (cond.ACTRANGE == 0) {
         return rows;
     }
-    rows[1].description = Coded(cond.ACTDAY, {{0, 30887}, {1, 30888}, {2, 30889}});
+    rows[1].description = CodedText(cond.ACTDAY, {{0, 30887}, {1, 30888}, {2, 30889}});
     rows[2].description = cond.CALENDAR;
     if (cond.ACTTIME == 1) {
         rows[3].description = LoadResString(30890);
     } else if (cond.ACTTIME == 2) {
         auto [startHour, startRest] = SplitAfterCharacters(cond.STARTTIME, 2);
         auto [endHour, endRest] = SplitAfterCharacters(cond.ENDTIME, 2);
-        rows[3].description = Insert(
+        rows[3].description = FormatInserts(
             LoadResString(30891),
             {std::move(startHour), std::move(startRest), std::move(endHour), std::move(endRest)});
     }

@@ -1,59 +1,11 @@
-#include "gui/main/table_texts.h"
+#include "report/table_texts.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "platform/string_table.h"
-
-namespace {
-
-// FormatMessage-style %1..%9 inserts.
-std::string Insert(std::string format, const std::vector<std::string>& args) {
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] >= '1' &&
-            format[i + 1] <= '9') {
-            const std::size_t n = static_cast<std::size_t>(format[i + 1] - '1');
-            if (n < args.size()) {
-                out += args[n];
-            }
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
-std::string Coded(int value, std::initializer_list<std::pair<int, int>> table) {
-    for (const auto& [code, id] : table) {
-        if (code == value) {
-            return LoadResString(id);
-        }
-    }
-    return std::string();
-}
-
-// The byte length of the character starting at `pos`.
-std::size_t CharLength(const std::string& text, std::size_t pos) {
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    const int codePage = ActiveCodePage();
-    if (codePage == CODEPAGE_UTF8) {
-        std::size_t length = 1;
-        while (pos + length < text.size() &&
-               (static_cast<unsigned char>(text[pos + length]) & 0xC0) == 0x80 && length < 4) {
-            ++length;
-        }
-        return length;
-    }
-    if (IsDBCSLeadByteEx(codePage, byte) && pos + 1 < text.size()) {
-        return 2;
-    }
-    return 1;
-}
-
-}  // namespace
+#include "report/coded_words.h"
+#include "platform/placeholders.h"
 
 std::array<std::string, kFixedColumns> FixedCellTexts(const EvntActDef& def) {
     std::array<std::string, kFixedColumns> cells;
@@ -81,14 +33,14 @@ std::string FixedCellText(const EvntActDef& def, int column) {
         case 2:
             return msg->ERRKIND == 0
                        ? any
-                       : Coded(msg->ERRKIND,
-                               {{1, 61515}, {2, 61516}, {3, 61517}, {4, 61518}, {255, 61514}});
+                       : CodedText(msg->ERRKIND,
+                                   {{1, 61515}, {2, 61516}, {3, 61517}, {4, 61518}, {255, 61514}});
         case 3:
             return msg->MSGTXTSPC == 0 ? any : msg->MSGTXTSPC == 1 ? msg->MSGTXT : std::string();
         case 4:
             return msg->HOSTSPC == 0   ? any
                    : msg->HOSTSPC == 1 ? msg->HOST
-                                       : Coded(msg->HOSTSPC, {{2, 61512}, {3, 61513}});
+                                       : CodedText(msg->HOSTSPC, {{2, 61512}, {3, 61513}});
         case 5:
             return msg->EVNTSPC == 0     ? any
                    : msg->EVNTSPC == 1   ? msg->EVNTTYPE
@@ -97,10 +49,11 @@ std::string FixedCellText(const EvntActDef& def, int column) {
         case 6:
             return msg->ATTRKIND == 0
                        ? any
-                       : Coded(msg->ATTRKIND, {{1, 61519}, {2, 61520}, {3, 61521}, {4, 61522}});
+                       : CodedText(msg->ATTRKIND, {{1, 61519}, {2, 61520}, {3, 61521}, {4, 61522}});
         case 7:
-            return msg->MSGTYPE == 0 ? any
-                                     : Coded(msg->MSGTYPE, {{2, 61523}, {3, 61524}, {4, 61525}});
+            return msg->MSGTYPE == 0
+                       ? any
+                       : CodedText(msg->MSGTYPE, {{2, 61523}, {3, 61524}, {4, 61525}});
         case 8:
             return msg->REPNUMSPC == 0   ? any
                    : msg->REPNUMSPC == 1 ? std::to_string(msg->REPNUM)
@@ -113,15 +66,15 @@ std::string FixedCellText(const EvntActDef& def, int column) {
 std::string ScheduleText(const ActCond& cond, int languageMode) {
     std::string text;
     if (cond.ACTRANGE != 0 && cond.ACTDAY == 1) {
-        text = Insert(LoadResString(30130), {cond.CALENDAR});
+        text = FormatInserts(LoadResString(30130), {cond.CALENDAR});
     } else if (cond.ACTRANGE != 0 && cond.ACTDAY == 2) {
-        text = Insert(LoadResString(30131), {cond.CALENDAR});
+        text = FormatInserts(LoadResString(30131), {cond.CALENDAR});
     }
     if (cond.ACTRANGE != 0 && cond.ACTTIME == 2) {
         auto head = [](const std::string& t) { return t.substr(0, 2); };
         auto tail = [](const std::string& t) { return t.size() > 2 ? t.substr(t.size() - 2) : t; };
-        text += Insert(LoadResString(30132), {head(cond.STARTTIME), tail(cond.STARTTIME),
-                                              head(cond.ENDTIME), tail(cond.ENDTIME)});
+        text += FormatInserts(LoadResString(30132), {head(cond.STARTTIME), tail(cond.STARTTIME),
+                                                     head(cond.ENDTIME), tail(cond.ENDTIME)});
     }
     if (cond.ACTRANGE == 2) {
         const std::string& word =
@@ -150,7 +103,7 @@ std::string ShortenCellText(const std::string& text, int width,
     // Character boundaries, so that a cut never splits a character.
     std::vector<std::size_t> ends;
     for (std::size_t pos = 0; pos < text.size();) {
-        pos += CharLength(text, pos);
+        pos += CharacterLength(text, pos);
         ends.push_back(pos);
     }
     const int dots = measure("...");
