@@ -57,10 +57,11 @@ public:
         for (const Verdict& v : verdicts) pairs_.emplace_back(v.row, v.verdict);
         const ReplayedMessage& replayed = replay_.Add(message, pairs_);
         if (actions_ == nullptr || replayed.line == nullptr) return;
+        line_.clear();
         for (std::size_t a = 0; a < replayed.line->actions.size(); ++a) {
-            const std::string line = Line(ReplayActionJson(replayed, a));
-            if (std::fwrite(line.data(), 1, line.size(), actions_) != line.size()) failed = true;
+            AppendReplayActionJsonLine(line_, replayed, a);
         }
+        if (std::fwrite(line_.data(), 1, line_.size(), actions_) != line_.size()) failed = true;
     }
     bool failed = false;
 
@@ -68,6 +69,7 @@ private:
     Replay& replay_;
     std::FILE* actions_;
     std::vector<std::pair<uint32_t, int32_t>> pairs_;
+    std::string line_;
 };
 
 struct Output {

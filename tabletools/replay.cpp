@@ -9,6 +9,7 @@
 #include "definitions/definition_table.h"
 #include "message/check_message.h"
 #include "platform/codepage.h"
+#include "report/message_json.h"
 #include "tabletools/action_calendar.h"
 
 namespace {
@@ -160,6 +161,50 @@ nlohmann::ordered_json ReplayActionJson(const ReplayedMessage& message, std::siz
     j["state"] = ActionStateWord(message.state);
     if (!message.undecidedBefore.empty()) j["undecidedBefore"] = message.undecidedBefore;
     return j;
+}
+
+void AppendReplayActionJsonLine(std::string& out, const ReplayedMessage& message,
+                                std::size_t action) {
+    // Keys, words and the time are plain ASCII and need no escaping; the
+    // recipients are the only texts.
+    out += "{\"index\":";
+    out += std::to_string(message.index);
+    out += ",\"time\":";
+    if (message.time) {
+        out += '"';
+        out += TimeText(*message.time);
+        out += '"';
+    } else {
+        out += "null";
+    }
+    out += ",\"line\":";
+    out += std::to_string(message.defnum);
+    const int kind = message.line ? message.line->actions[action].kind() : 0;
+    out += ",\"kind\":";
+    out += std::to_string(kind);
+    out += ",\"action\":\"";
+    out += ActionKindWord(kind);
+    out += "\",\"recipients\":[";
+    if (message.line) {
+        bool first = true;
+        for (const std::string& n : ActionRecipients(*message.line, action)) {
+            if (!first) out += ',';
+            first = false;
+            AppendJsonText(out, n);
+        }
+    }
+    out += "],\"state\":\"";
+    out += ActionStateWord(message.state);
+    out += '"';
+    if (!message.undecidedBefore.empty()) {
+        out += ",\"undecidedBefore\":[";
+        for (std::size_t i = 0; i < message.undecidedBefore.size(); ++i) {
+            if (i != 0) out += ',';
+            out += std::to_string(message.undecidedBefore[i]);
+        }
+        out += ']';
+    }
+    out += "}\n";
 }
 
 std::string ReplayActionCsv(const ReplayedMessage& message, std::size_t action) {
@@ -544,7 +589,30 @@ std::string Replay::ToText(ReplayPeriod by, const std::optional<StormRule>& stor
 }
 
 std::unique_ptr<Replay> Replay::ShapeOf(const nlohmann::json& document, std::string& error) {
-    if (!document.is_object() || document.value("format", "") != std::string(kFormat)) {
+    try {
+        return ShapeOfDocument(document, error);
+    } catch (const nlohmann::json::exception& e) {
+        // Every value is looked at after its type; this is a last guard.
+        error = std::string("not a replay summary: ") + e.what();
+        return nullptr;
+    }
+}
+
+bool Replay::MergeJson(const nlohmann::json& part, std::string& error) {
+    try {
+        return MergeDocument(part, error);
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("not a replay summary: ") + e.what();
+        return false;
+    }
+}
+
+std::unique_ptr<Replay> Replay::ShapeOfDocument(const nlohmann::json& document,
+                                                std::string& error) {
+    // Any value may stand under any key (a key given twice keeps its last
+    // value): each is looked at only after its type.
+    const auto format = document.is_object() ? document.find("format") : document.end();
+    if (format == document.end() || !format->is_string() || format->get<std::string>() != kFormat) {
         error = "not a replay summary (no \"format\": \"vexorin-replay-summary\")";
         return nullptr;
     }
@@ -558,7 +626,14 @@ std::unique_ptr<Replay> Replay::ShapeOf(const nlohmann::json& document, std::str
         error = "\"year\" is neither a year nor null";
         return nullptr;
     }
-    if (year->is_number_integer()) shape->year_ = year->get<int>();
+    if (year->is_number_integer()) {
+        if (year->get<long long>() < 1 || year->get<long long>() > 9999 ||
+            (year->is_number_unsigned() && year->get<uint64_t>() > 9999)) {
+            error = "\"year\" is no year from 1 to 9999";
+            return nullptr;
+        }
+        shape->year_ = year->get<int>();
+    }
     const auto& cal = document.find("calendars");
     if (cal == document.end() || !cal->is_object() || !cal->contains("digest") ||
         !(*cal)["digest"].is_string() || !cal->contains("names") || !(*cal)["names"].is_array()) {
@@ -601,9 +676,9 @@ std::unique_ptr<Replay> Replay::ShapeOf(const nlohmann::json& document, std::str
     return shape;
 }
 
-bool Replay::MergeJson(const nlohmann::json& part, std::string& error) {
+bool Replay::MergeDocument(const nlohmann::json& part, std::string& error) {
     error.clear();
-    std::unique_ptr<Replay> shape = ShapeOf(part, error);
+    std::unique_ptr<Replay> shape = ShapeOfDocument(part, error);
     if (!shape) return false;
     if (shape->year_ != year_) {
         error = "it was replayed with another --year";

@@ -61,6 +61,10 @@ struct ReplayedMessage {
 // {"index", "time" ("YYYY-MM-DDTHH:MM:SS" or null), "line", "kind", "action",
 // "recipients", "state"} and "undecidedBefore" when there are such lines.
 nlohmann::ordered_json ReplayActionJson(const ReplayedMessage& message, std::size_t action);
+// The same as JsonLine writes it, and a line feed, appended to `out` directly
+// (no document is built): what `replay --json` writes for every action.
+void AppendReplayActionJsonLine(std::string& out, const ReplayedMessage& message,
+                                std::size_t action);
 // The same as a CSV record (UTF-8, CR LF): index,time,line,kind,action,
 // recipients (joined with "; "),state,undecidedBefore (joined with " ").
 std::string ReplayActionCsv(const ReplayedMessage& message, std::size_t action);
@@ -138,6 +142,9 @@ public:
 
 private:
     Replay() = default;
+    static std::unique_ptr<Replay> ShapeOfDocument(const nlohmann::json& document,
+                                                   std::string& error);
+    bool MergeDocument(const nlohmann::json& part, std::string& error);
     // Adds the sums of `part` (of the same shape), or with apply false only
     // tells whether every sum fits in 64 bits.
     bool AddAll(const Replay& part, bool apply);

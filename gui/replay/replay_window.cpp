@@ -477,10 +477,11 @@ bool CReplayWindow::Export(const QString& path) const {
     for (const Replayed& r : replayed_) {
         if (r.outcome.line == nullptr) continue;
         for (std::size_t a = 0; a < r.outcome.line->actions.size(); ++a) {
-            text += csv ? ReplayActionCsv(r.outcome, a)
-                        : ReplayActionJson(r.outcome, a)
-                                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                              "\n";
+            if (csv) {
+                text += ReplayActionCsv(r.outcome, a);
+            } else {
+                AppendReplayActionJsonLine(text, r.outcome, a);
+            }
         }
     }
     const auto written = file.write(text.data(), static_cast<qint64>(text.size()));

@@ -11,6 +11,7 @@
 #include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
 #include "message/check_message.h"
+#include "platform/codepage.h"
 #include "tabletools/action_calendar.h"
 #include "tabletools/replay.h"
 
@@ -98,6 +99,55 @@ TEST(Replay, CatchingLineIsTheFirstMatchedWithTheUndecidedBeforeIt) {
     EXPECT_FALSE(none.row.has_value());
     EXPECT_EQ(replay.Messages(), 2u);
     EXPECT_EQ(replay.Caught(), 1u);
+}
+
+// The action line written directly is the dump of the action's document,
+// byte for byte, for recipients of every sort in every code page.
+TEST(Replay, ActionJsonLineIsTheDumpOfItsDocument) {
+    const std::vector<std::string> names = {
+        "",
+        "ops@example.com",
+        "quote \" and back\\slash",
+        std::string("\x01ctrl\ttab\nline\x7f", 19),
+        "\x93\xfa\x96\x7b",          // Shift-JIS
+        "\xe6\x97\xa5\xe6\x9c\xac",  // UTF-8
+        "\x81",                      // a lead byte alone
+        "caf\xe9 \xff\x80",
+        std::string("nul\0byte", 8),
+        "a long plain ASCII name that passes eight bytes at a time",
+    };
+    const int pages[] = {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252, CODEPAGE_UTF8};
+    DefinitionTable table;
+    EvntActDef line;
+    line.DEFNUM = 77;
+    line.EVNTTYPE = 1;
+    line.actions.push_back(MakeAction(ACTKIND_MSG));
+    line.actions.push_back(WithRecipients<ActPkbell>(ACTKIND_PKBELL, names));
+    line.actions.push_back(WithRecipients<ActSound>(ACTKIND_SOUND, {names[4], names[2]}));
+    table.definitions = {line};
+    const int before = ActiveCodePage();
+    for (int page : pages) {
+        SetActiveCodePage(page);
+        for (const auto& [message, verdicts] : std::vector<std::pair<CCheckMessage, Verdicts>>{
+                 {At(-3, 2027, 1, 5, 10, 0), kRow0},
+                 {NoTime(123456), kRow0},
+                 {At(9, 2027, 12, 31, 23, 59), {{0, LINE_MATCHED}}}}) {
+            Replay replay(&table, {});
+            ReplayedMessage r = replay.Add(message, verdicts);
+            r.undecidedBefore = message.m_index == 9 ? std::vector<uint32_t>{3, 4000000000u}
+                                                     : std::vector<uint32_t>{};
+            for (std::size_t a = 0; a < line.actions.size(); ++a) {
+                std::string direct;
+                AppendReplayActionJsonLine(direct, r, a);
+                const std::string dumped =
+                    ReplayActionJson(r, a).dump(-1, ' ', false,
+                                                nlohmann::json::error_handler_t::replace) +
+                    "\n";
+                EXPECT_EQ(direct, dumped) << "code page " << page << ", action " << a;
+            }
+        }
+    }
+    SetActiveCodePage(before);
 }
 
 TEST(Replay, SumsPerLineKindRecipientAndHour) {
@@ -273,6 +323,15 @@ TEST(Replay, MergeRefusesOtherShapesAndBadFigures) {
         {"other year", nlohmann::json::parse(otherYear.ToJson().dump()), "--year"},
         {"other calendars", nlohmann::json::parse(otherCalendars.ToJson().dump()), "calendars"},
         {"no summary", nlohmann::json{{"messages", 1}}, "not a replay summary"},
+        // A key given twice keeps its last value, of any type.
+        {"format of another type", nlohmann::json::parse(R"({"format": 12})"),
+         "not a replay summary"},
+        {"year of another type", edited([](nlohmann::json& d) { d["year"] = "2027"; }), "year"},
+        {"year out of range", edited([](nlohmann::json& d) { d["year"] = 123456; }), "year"},
+        {"lines of another type", edited([](nlohmann::json& d) { d["lines"] = "many"; }), "lines"},
+        {"a line of another type", edited([](nlohmann::json& d) { d["lines"][0] = 5; }), "line"},
+        {"counts of another type",
+         edited([](nlohmann::json& d) { d["lines"][0]["actions"][0]["held"] = "1"; }), "count"},
         {"other version", edited([](nlohmann::json& d) { d["version"] = 2; }), "version"},
         {"caught above messages", edited([](nlohmann::json& d) { d["caught"] = 1000; }),
          "do not fit"},
