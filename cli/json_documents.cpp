@@ -1,8 +1,9 @@
 #include "cli/json_documents.h"
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include "platform/shared_file.h"
 
 bool ReadJsonDocuments(const std::string& file, std::vector<nlohmann::json>& parts,
                        std::string& error, std::vector<int>* lines) {
@@ -10,11 +11,15 @@ bool ReadJsonDocuments(const std::string& file, std::vector<nlohmann::json>& par
     if (file == "-") {
         text << std::cin.rdbuf();
     } else {
-        std::ifstream in(file, std::ios::binary);
-        text << in.rdbuf();
-        if (!in) {
+        // Only a regular file is read, and a FIFO is refused rather than
+        // waited on.
+        SharedFileData data = ReadSharedFile(file);
+        if (data.status != SharedReadStatus::Ok && data.status != SharedReadStatus::Empty) {
             error = "cannot be read";
             return false;
+        }
+        if (data.status == SharedReadStatus::Ok) {
+            text.write(data.bytes.get(), static_cast<std::streamsize>(data.size));
         }
     }
     const std::string all = text.str();

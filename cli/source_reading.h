@@ -12,10 +12,9 @@
 
 class MessageStream;
 class MsgReader;
-struct ReadMsgList;
 
 struct SourceRequest {
-    std::string kind;  // evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog, evtx or journal
+    std::string kind;  // a name of the table of source kinds (sources/source_kinds.h)
     std::string file;  // the file (evtx: or folder), the log name for evtlog; journal: may be empty
     std::optional<std::string> logKind;    // evtcsv, evtx: application, security or system
     std::optional<std::string> label;      // monlog
@@ -23,6 +22,7 @@ struct SourceRequest {
     std::optional<std::string> since;      // journal: the first time read
     std::optional<std::string> until;      // journal: the last time read
     std::optional<std::string> encoding;   // the text file kinds: auto, shift-jis, utf-8, windows-1252
+    unsigned workers = 0;  // threads that read an evtx folder (0: one per core)
 };
 
 // Takes --source KIND FILE (journal: FILE optional), --log-kind, --label,
@@ -30,14 +30,6 @@ struct SourceRequest {
 // (other arguments stay). False with a usage message when one is malformed,
 // missing, repeated or does not belong to the kind.
 bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error);
-
-// Checks the request as the dialog does and reads the whole source. Returns
-// EXIT_OK with a list of at least one message (also from a reader that
-// stopped part way after its message); EXIT_USAGE for a request the dialog
-// would refuse; EXIT_LOAD when the reader gave nothing or no message. Every
-// message goes to `sink`, after the reading; usage errors to stderr.
-int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>& list,
-                      MessageSink& sink);
 
 // A source opened to be read a batch at a time, so that a source of any size
 // is handled in bounded memory.
@@ -52,11 +44,13 @@ struct OpenedSource {
 };
 
 // Checks the request as the dialog does and opens the source. EXIT_OK with
-// a stream; otherwise the status of ReadSourceRequest, its messages shown.
+// a stream; EXIT_USAGE for a request the dialog would refuse; EXIT_LOAD when
+// the reader gives nothing; every message shown (usage errors on stderr).
 int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, MessageSink& sink);
 
 // Once the stream has handed out everything: shows its messages, and "No
 // message to read." when it handed out none. EXIT_OK when it handed out at
 // least one message that counts, else EXIT_LOAD (a read error part way
-// discards the whole source, whatever was handed out before it).
+// discards the whole source, whatever was handed out before it; running out
+// of memory is a failure whatever was read).
 int FinishSource(const MessageStream& stream, MessageSink& sink);

@@ -27,6 +27,7 @@ constexpr int kSnmpColumn = 12;
 
 struct Opened {
     QString kind;  // "sheet", "schedule" or empty
+    QString title;
     QStringList tabs;
     int current = -1;
     std::vector<std::pair<QString, QString>> rows;
@@ -74,6 +75,7 @@ struct ViewWithActions {
                 const std::function<void(QWidget*)>& alsoDo = {}) {
         Opened opened;
         WhenModal([&opened, alsoDo](QWidget* modal) {
+            opened.title = modal->windowTitle();
             if (auto* sheet = qobject_cast<CActDefPSheet*>(modal)) {
                 opened.kind = "sheet";
                 for (int i = 0; i < sheet->Tabs()->count(); ++i) {
@@ -107,6 +109,24 @@ private slots:
     void init() {
         SetActiveCodePage(CODEPAGE_UTF8);
         SetResourceLanguage(UiLanguage::English);
+    }
+
+    // The displays find their line from the focused row and name it in
+    // their titles.
+    void theDisplaysNameTheRowsLine() {
+        ViewWithActions f;
+        f.view->MoveFocus(CLICK, 1, kMailColumn);
+        Opened sheet = f.Open([&f] { f.frame->Action(CMD_ACTION)->trigger(); });
+        QCOMPARE(sheet.kind, QStringLiteral("sheet"));
+        QCOMPARE(sheet.title, QStringLiteral("Action Definition - Line 9"));
+        QVERIFY(sheet.tabs.isEmpty());  // line 9 has no actions
+        f.view->MoveFocus(CLICK, 0, kMailColumn);
+        Opened first = f.Open([&f] { f.frame->Action(CMD_ACTION)->trigger(); });
+        QCOMPARE(first.title, QStringLiteral("Action Definition - Line 7"));
+        QCOMPARE(first.tabs.size(), 2);
+        Opened schedule = f.Open([&f] { f.frame->Action(CMD_ACTION_SCHEDULE)->trigger(); });
+        QCOMPARE(schedule.title, QStringLiteral("Action Schedule - Line 7"));
+        QVERIFY(!schedule.rows.empty());
     }
 
     void aDoubleClickOpensThePageOfItsColumn() {
