@@ -248,10 +248,12 @@ int RunReplay(const Args& args) {
         return EXIT_LOAD;
     }
     if (replay.YearlessMessages() > 0 && !options.year) {
-        std::fprintf(stderr,
-                     "vexorin-check: replay: %llu message times carry no year; they keep the "
-                     "year their reader gives them (syslog: 2000); --year sets it\n",
-                     static_cast<unsigned long long>(replay.YearlessMessages()));
+        // The same words for any part of a corpus, so that parts replayed
+        // apart say it as the whole does: how many is in the summary.
+        std::fputs(
+            "vexorin-check: replay: message times without a year keep the year their reader "
+            "gives them (syslog: 2000); --year sets it\n",
+            stderr);
     }
     if (output.json) {
         if (!CopyToStdout(actions.get())) {
