@@ -143,19 +143,17 @@ std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int langua
 
 namespace {
 
-class SyslogSource final : public FileRecordSource {
+// One line: an empty line gives nothing, any other its message or, when it
+// is no syslog line, the end of the reading.
+class SyslogLineParser final : public LineParser {
 public:
-    SyslogSource(std::FILE* file, int languageMode)
-        : FileRecordSource(file),
-          languageMode_(languageMode),
+    explicit SyslogLineParser(int languageMode)
+        : languageMode_(languageMode),
           order_(UserDateOrder()),
           eventType_(LoadResString(IDS_EVENTTYPE_SYSTEM)) {}
 
-    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
-        std::string_view line;
-        if (!NextLine(line, notices)) {
-            return EndOfLines(notices);
-        }
+    RecordStep Parse(std::string_view line, std::unique_ptr<CCheckMessage>& message,
+                     ReadNotices& notices) const override {
         if (line.empty()) {
             return RecordStep::Skip;
         }
@@ -163,10 +161,29 @@ public:
         return message ? RecordStep::Message : RecordStep::Stop;
     }
 
+    bool Skips(std::string_view line) const override { return line.empty(); }
+
 private:
     int languageMode_;
     DateOrder order_;        // of the locale when the reading started
     std::string eventType_;  // "System"
+};
+
+class SyslogSource final : public FileRecordSource {
+public:
+    SyslogSource(std::FILE* file, int languageMode)
+        : FileRecordSource(file), parser_(languageMode) {}
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
+        std::string_view line;
+        if (!NextLine(line, notices)) {
+            return EndOfLines(notices);
+        }
+        return parser_.Parse(line, message, notices);
+    }
+
+private:
+    SyslogLineParser parser_;
 };
 
 }  // namespace
@@ -177,4 +194,8 @@ SyslogReader::SyslogReader(std::string path, int languageMode)
 
 std::unique_ptr<FileRecordSource> SyslogReader::MakeSource(std::FILE* file) {
     return std::make_unique<SyslogSource>(file, languageMode_);
+}
+
+std::unique_ptr<LineParser> SyslogReader::MakeLineParser() const {
+    return std::make_unique<SyslogLineParser>(languageMode_);
 }
