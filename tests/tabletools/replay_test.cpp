@@ -108,7 +108,7 @@ TEST(Replay, ActionJsonLineIsTheDumpOfItsDocument) {
         "",
         "ops@example.com",
         "quote \" and back\\slash",
-        std::string("\x01ctrl\ttab\nline\x7f", 19),
+        std::string("\x01") + "ctrl\ttab\nline\x7f",
         "\x93\xfa\x96\x7b",          // Shift-JIS
         "\xe6\x97\xa5\xe6\x9c\xac",  // UTF-8
         "\x81",                      // a lead byte alone
