@@ -664,7 +664,10 @@ std::unique_ptr<Replay> Replay::ShapeOfDocument(const nlohmann::json& document,
         tally.defnum = static_cast<uint32_t>(defnum);
         for (const auto& k : l["actions"]) {
             int kind = 0;
-            if (!k.is_object() || !Kind(k, kind, error)) return nullptr;
+            if (!k.is_object() || !Kind(k, kind, error)) {
+                if (error.empty()) error = "an action of a line is not an object with \"kind\"";
+                return nullptr;
+            }
             if (!tally.kinds.empty() && tally.kinds.back().first >= kind) {
                 error = "the action kinds of line " + std::to_string(defnum) + " are not in order";
                 return nullptr;

@@ -330,6 +330,8 @@ TEST(Replay, MergeRefusesOtherShapesAndBadFigures) {
         {"year out of range", edited([](nlohmann::json& d) { d["year"] = 123456; }), "year"},
         {"lines of another type", edited([](nlohmann::json& d) { d["lines"] = "many"; }), "lines"},
         {"a line of another type", edited([](nlohmann::json& d) { d["lines"][0] = 5; }), "line"},
+        {"an action of another type",
+         edited([](nlohmann::json& d) { d["lines"][0]["actions"][0] = 5; }), "action"},
         {"counts of another type",
          edited([](nlohmann::json& d) { d["lines"][0]["actions"][0]["held"] = "1"; }), "count"},
         {"other version", edited([](nlohmann::json& d) { d["version"] = 2; }), "version"},
