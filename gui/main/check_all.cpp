@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <mutex>
@@ -160,7 +160,8 @@ CUncaughtDlg::CUncaughtDlg(const ReadMsgList& list, std::vector<std::size_t> unc
         list_->setCurrentRow(0);
     }
     auto* buttons = new QDialogButtonBox;
-    QPushButton* openButton = buttons->addButton(ResQString(kOpenText), QDialogButtonBox::ActionRole);
+    QPushButton* openButton =
+        buttons->addButton(ResQString(kOpenText), QDialogButtonBox::ActionRole);
     openButton->setObjectName(QStringLiteral("open"));
     openButton->setDefault(true);
     QPushButton* close = buttons->addButton(ResQString(kCloseText), QDialogButtonBox::RejectRole);
@@ -188,7 +189,8 @@ namespace {
 // uncaught messages.
 class CheckAllCommand : public QObject {
 public:
-    CheckAllCommand(CVexorinView& view, ViewHooks& hooks) : QObject(&view), view_(view), hooks_(hooks) {
+    CheckAllCommand(CVexorinView& view, ViewHooks& hooks)
+        : QObject(&view), view_(view), hooks_(hooks) {
         hooks.checkAll = [this] { Run(); };
     }
 
@@ -207,11 +209,11 @@ public:
         }
         const DefinitionTable* table = state.table.get();
         CorpusCheck check;
-        const bool finished = RunCountedWork(
-            view_.window(), ResQString(kProgressLabel), list->items.size(),
-            [&check, table, list](const std::function<bool(std::size_t)>& proceed) {
-                check = CheckCorpus(table, *list, 0, proceed);
-            });
+        const bool finished =
+            RunCountedWork(view_.window(), ResQString(kProgressLabel), list->items.size(),
+                           [&check, table, list](const std::function<bool(std::size_t)>& proceed) {
+                               check = CheckCorpus(table, *list, 0, proceed);
+                           });
         if (!finished || check.stopped || !check.coverage) {
             return;  // cancelled: the view stays as it was
         }
@@ -226,8 +228,9 @@ public:
             view_.Refit();
         } else {
             view_.resizeColumnToContents(column);
-            view_.setColumnWidth(column, std::max(view_.columnWidth(column),
-                                                  view_.horizontalHeader()->sectionSizeHint(column)));
+            view_.setColumnWidth(column,
+                                 std::max(view_.columnWidth(column),
+                                          view_.horizontalHeader()->sectionSizeHint(column)));
         }
         // The new column (the last) comes into view once it is laid out.
         QPointer<CVexorinView> view = &view_;
@@ -236,9 +239,9 @@ public:
                 view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
             }
         });
-        emit view_.notice(ResFormat(kSummary, {QString::number(coverage.Messages()),
-                                         QString::number(coverage.Caught()),
-                                         QString::number(coverage.Uncaught())}));
+        emit view_.notice(ResFormat(
+            kSummary, {QString::number(coverage.Messages()), QString::number(coverage.Caught()),
+                       QString::number(coverage.Uncaught())}));
         delete uncaught_.data();
         if (!check.uncaught.empty()) {
             QPointer<CSelectMsgDlg> window = select;

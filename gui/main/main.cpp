@@ -50,10 +50,14 @@ int main(int argc, char** argv) {
         CVexorinApp app(store);
         app.help = [&help](int context) { help.Show(context); };
         app.examplesDirectory = FindExamplesDirectory();
-        app.viewExtensions = {HelpExtension(help),       MessageWindowsExtension(),
-                              ReadMessagesExtension(),   ActionDisplaysExtension(),
-                              SearchCommandsExtension(), CheckAllExtension(),
-                              ReplayExtension(),         about};
+        app.viewExtensions = {HelpExtension(help),
+                              MessageWindowsExtension(),
+                              ReadMessagesExtension(),
+                              ActionDisplaysExtension(),
+                              SearchCommandsExtension(),
+                              CheckAllExtension(),
+                              ReplayExtension(),
+                              about};
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             // Closing the main window ends the program, also while a

@@ -7,13 +7,15 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "gui/main/lint_findings.h"
+
 #include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
 #include "gui/main/column_header.h"
 #include "gui/main/find_line_dialog.h"
 #include "gui/main/table_model.h"
-#include "report/table_texts.h"
 #include "platform/message_box.h"
+#include "report/table_texts.h"
 
 namespace {
 
@@ -108,6 +110,7 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
         }
     });
     setShowGrid(false);
+    new CLintFindings(*this, state_);
     // The result tooltips show while a message window is the active one.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     for (const ViewExtension& extension : extensions) {
@@ -135,6 +138,7 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
     }
     FillActionTexts();
     FitNumberColumn();
+    if (CLintFindings* findings = LintFindingsOf(*this)) findings->Refresh();
     if (!state_.columnWidthsSaved) {
         // No widths saved (a first start): the columns fit their texts and
         // share the window's width.
@@ -174,6 +178,7 @@ void CVexorinView::Refill() {
     }
     FillActionTexts();
     FitNumberColumn();
+    if (CLintFindings* findings = LintFindingsOf(*this)) findings->Refresh();
     if (fitted_) {
         FitColumns(viewport()->width());  // the new table's texts
     }
@@ -220,14 +225,14 @@ void CVexorinView::RepaintResults() {
     catchingRow_ = summary.catchingRow < model_->rowCount() ? summary.catchingRow : -1;
     const EvntActDef* catching = model_->RowDefinition(catchingRow_);
     if (catching != nullptr) {
-        verdict_ = ResFormat(kCaughtVerdict, {QString::number(catching->DEFNUM),
-                                              QString::number(summary.matched),
-                                              QString::number(summary.undecided)});
+        verdict_ = ResFormat(kCaughtVerdict,
+                             {QString::number(catching->DEFNUM), QString::number(summary.matched),
+                              QString::number(summary.undecided)});
         // The catching line comes into view; the focused cell stays.
         scrollTo(model_->index(catchingRow_, 0), QAbstractItemView::EnsureVisible);
     } else {
-        verdict_ = ResFormat(kUncaughtVerdict,
-                             {QString::number(summary.matched), QString::number(summary.undecided)});
+        verdict_ = ResFormat(kUncaughtVerdict, {QString::number(summary.matched),
+                                                QString::number(summary.undecided)});
     }
     viewport()->update();
     emit verdictChanged(verdict_);
@@ -273,8 +278,7 @@ bool CVexorinView::FindAndFocus(const QString& text) {
 
 void CVexorinView::FindLine() {
     if (find_ == nullptr) {
-        find_ = new CFindLineDlg([this](const QString& text) { return FindAndFocus(text); },
-                                 this);
+        find_ = new CFindLineDlg([this](const QString& text) { return FindAndFocus(text); }, this);
         find_->setWindowFlag(Qt::Window);
     }
     find_->ShowWindow();
@@ -347,8 +351,9 @@ void CVexorinView::FitColumns(int available) {
                 text.resize(kCellTextLimit);
             }
             // The grid line takes a pixel of the cell.
-            widest = std::max(widest, NumberColumnWidth(0, metrics.horizontalAdvance(ToQString(text))) +
-                                          kGridLine);
+            widest =
+                std::max(widest, NumberColumnWidth(0, metrics.horizontalAdvance(ToQString(text))) +
+                                     kGridLine);
         }
         wanted[c] = std::max(headerWidth, std::min(widest, cap));
         least[c] = std::min(wanted[c], std::max(headerWidth, c == 0 ? columnWidth(0) : 0));
@@ -383,6 +388,7 @@ int CVexorinView::CellTextWidth(const QModelIndex& index, const QFont& font) con
     if (text.size() > kCellTextLimit) {
         text.resize(kCellTextLimit);
     }
+    // The table view adds the grid line's pixel itself.
     return NumberColumnWidth(0, QFontMetrics(font).horizontalAdvance(ToQString(text)));
 }
 
@@ -442,6 +448,22 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
         }
         if (index.column() == model_->columnCount() - 1) {
             painter->drawLine(rect.topRight(), rect.bottomRight());
+        }
+    }
+    // A lint finding about the line: a mark in the top right corner of its
+    // number cell, red for an error, orange for a warning, blue for a note.
+    if (index.column() == 0) {
+        const CLintFindings* findings = LintFindingsOf(*this);
+        const int severity = findings != nullptr ? findings->SeverityOfRow(index.row()) : -1;
+        if (severity >= 0) {
+            static const QColor kMark[] = {QColor(0x1e, 0x6f, 0xd9), QColor(0xe0, 0x8a, 0x00),
+                                           QColor(0xd0, 0x20, 0x20)};
+            const int side = std::max(5, rect.height() / 2);
+            const QPoint corner = rect.topRight() + QPoint(1, 0);
+            const QPoint mark[] = {corner, corner - QPoint(side, 0), corner + QPoint(0, side)};
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(kMark[severity]);
+            painter->drawPolygon(mark, 3);
         }
     }
     painter->restore();

@@ -6,6 +6,7 @@
 
 void SetCompareAndLogSteps(CheckSteps& steps, std::function<const DefinitionTable*()> table,
                            std::vector<LineResult>& results, const LogSettings& log) {
+    steps.table = table;
     steps.compare = [table = std::move(table), &results](const CCheckMessage& message) {
         ShowMatchNotices(DefaultMessageSink(), MatchDefinitions(message, table(), pattern::CompileConfig{ActiveCodePage()}, results));
     };

@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <new>
 
@@ -120,7 +120,8 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
     // An access key of each choice, in both languages.
     const char keys[kChoiceCount + 1] = "WCUMGVTJ";
     for (int i = 0; i < kChoiceCount; ++i) {
-        radios[i] = new QRadioButton(WithAccessKey(ResQString(radioTexts[i]), QLatin1Char(keys[i])));
+        radios[i] =
+            new QRadioButton(WithAccessKey(ResQString(radioTexts[i]), QLatin1Char(keys[i])));
         radios[i]->setObjectName(QString::number(i < kEvtxFile ? 3300 + i : 3340 + i - kEvtxFile));
         choices_->addButton(radios[i], i);
     }

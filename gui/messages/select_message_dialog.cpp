@@ -6,14 +6,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <new>
 #include <set>
@@ -22,6 +22,7 @@
 #include "gui/common/ui_text.h"
 #include "gui/common/wait_cursor.h"
 #include "gui/messages/filter_messages_dialog.h"
+#include "gui/messages/suggestions_dialog.h"
 #include "gui/messages/set_event_attributes_dialog.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
@@ -183,6 +184,8 @@ CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings)
     buttons->addWidget(previous_);
     buttons->addWidget(check_);
     buttons->addWidget(next_);
+    suggest_ = Button("3410", 174010);
+    buttons->addWidget(suggest_);
     buttons->addStretch(1);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
@@ -202,6 +205,7 @@ CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings)
     connect(previous_, &QPushButton::clicked, this, [this] { Step(-1); });
     connect(check_, &QPushButton::clicked, this, &CSelectMsgDlg::OnCheck);
     connect(next_, &QPushButton::clicked, this, [this] { Step(1); });
+    connect(suggest_, &QPushButton::clicked, this, &CSelectMsgDlg::OnSuggest);
     connect(cancel, &QPushButton::clicked, this, &CSelectMsgDlg::reject);
     connect(help, &QPushButton::clicked, this, &CSelectMsgDlg::ShowHelp);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
@@ -299,7 +303,8 @@ void CSelectMsgDlg::Refill() {
             widest = std::max(widest, metrics.horizontalAdvance(messages_->item(row)->text()));
         }
         const int margin =
-            2 * (messages_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, messages_) + 1);
+            2 *
+            (messages_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, messages_) + 1);
         QListWidgetItem* first = messages_->item(0);
         first->setData(Qt::SizeHintRole,
                        QSize(widest + delegate->TextOffset(metrics) + margin + kColumnGap,
@@ -518,4 +523,15 @@ void CSelectMsgDlg::ShowHelp() {
     if (steps_.showHelp) {
         steps_.showHelp(kHelpContext);
     }
+}
+
+void CSelectMsgDlg::OnSuggest() {
+    if (!list_) return;
+    if (suggestions_ == nullptr) suggestions_ = new CSuggestionsDlg(this);
+    {
+        const WaitCursor wait;
+        suggestions_->Propose(steps_.table ? steps_.table() : nullptr, list_->items);
+    }
+    suggestions_->show();
+    suggestions_->raise();
 }

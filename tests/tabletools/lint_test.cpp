@@ -50,7 +50,10 @@ TEST(Lint, OnlyLinesThatCatchShadow) {
         std::vector<EvntActDef> lines;
         std::vector<std::string> findings;
     } cases[] = {
-        {"different patterns", {Line(1, Text("disk")), Line(2, Text("disk full"))}, {}},
+        {"a pattern whose messages an earlier one all catches",
+         {Line(1, Text("disk")), Line(2, Text("disk full"))},
+         {"2 shadowed by 1"}},
+        {"different patterns", {Line(1, Text("disk full")), Line(2, Text("disk"))}, {}},
         {"switched-off earlier line", {Line(1, LuMsg{}, 1), Line(2, Text("x"))}, {}},
         {"switched-off later line", {Line(1, LuMsg{}), Line(2, Text("x"), 1)}, {}},
         {"no condition record at all catches nothing",

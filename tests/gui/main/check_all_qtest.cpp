@@ -8,11 +8,11 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressDialog>
-#include <QThread>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -53,11 +53,10 @@ nlohmann::json CoverageOfTool(const QString& folder, const QString& syslog) {
         qFatal("VEXORIN_CHECK_TOOL is not set");
     }
     QProcess process;
-    process.start(QString::fromLocal8Bit(tool), {QStringLiteral("coverage"), QStringLiteral("--dir"),
-                                                 folder, QStringLiteral("--source"),
-                                                 QStringLiteral("syslog"), syslog,
-                                                 QStringLiteral("--json"), QStringLiteral("--top"),
-                                                 QStringLiteral("0")});
+    process.start(QString::fromLocal8Bit(tool),
+                  {QStringLiteral("coverage"), QStringLiteral("--dir"), folder,
+                   QStringLiteral("--source"), QStringLiteral("syslog"), syslog,
+                   QStringLiteral("--json"), QStringLiteral("--top"), QStringLiteral("0")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
         qFatal("coverage failed: %s", process.readAllStandardError().constData());
     }
@@ -96,9 +95,9 @@ struct Fixture {
         ::setenv("VEXORIN_REGISTRY", (dir.path() + "/none.reg").toLocal8Bit().constData(), 1);
         state.table = std::move(table);
         state.columnWidthsSaved = true;
-        view = new CVexorinView(state, store,
-                                {MessageWindowsExtension(), ReadMessagesExtension(),
-                                 CheckAllExtension()});
+        view = new CVexorinView(
+            state, store,
+            {MessageWindowsExtension(), ReadMessagesExtension(), CheckAllExtension()});
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         frame->show();
@@ -174,8 +173,8 @@ private slots:
                 });
             QVERIFY(!check.stopped);
             const nlohmann::json ours = Figures(nlohmann::json::parse(
-                nlohmann::json(check.coverage->ToJson(1)).dump(-1, ' ', false,
-                                                               nlohmann::json::error_handler_t::replace)));
+                nlohmann::json(check.coverage->ToJson(1))
+                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
             QCOMPARE(QString::fromStdString(ours.dump()), QString::fromStdString(tool.dump()));
             QCOMPARE(check.uncaught.size(), std::size_t(check.coverage->Uncaught()));
             QVERIFY(lastDone > 0);
@@ -257,8 +256,8 @@ private slots:
             }
             sawCount = sawCount || (dialog->maximum() == 2000 && dialog->value() > 0 &&
                                     dialog->labelText().contains(QStringLiteral("of 2000")));
-            titleWhole = dialog->width() >= dialog->fontMetrics().horizontalAdvance(
-                                                dialog->windowTitle());
+            titleWhole =
+                dialog->width() >= dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
             if (sawCount) {
                 dialog->cancel();
             }

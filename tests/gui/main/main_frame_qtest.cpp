@@ -4,9 +4,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QtTest>
@@ -14,15 +14,15 @@
 #include "gui/main/artwork.h"
 #include "gui/main/colour_legend.h"
 #include "gui/main/find_line_dialog.h"
-#include "gui/main/result_tooltip.h"
-#include "message/check_message.h"
-#include "tabletools/case_file.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/result_tooltip.h"
 #include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/main/view_state_saver.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tabletools/case_file.h"
 #include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
@@ -73,14 +73,13 @@ private slots:
         for (QAction* a : tops) {
             titles << a->text();
         }
-        QCOMPARE(titles,
-                 (QStringList{"&File", "&Edit", "&Operation", "&View", "&Setup", "&Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Operation", "&View", "&Setup", "&Help"}));
         QCOMPARE(Items(tops[0]->menu()), (std::vector<int>{1201, 32771, -1, 0, 57665}));
         QCOMPARE(Items(tops[1]->menu()), (std::vector<int>{CMD_FIND, CMD_FIND_NEXT}));
         QCOMPARE(Items(tops[2]->menu()), (std::vector<int>{-1, 32780, CMD_CHECK_ALL, 0, 32791}));
         QCOMPARE(Items(tops[2]->menu()->actions()[0]->menu()), (std::vector<int>{32778, 32777}));
         QCOMPARE(Items(tops[3]->menu()),
-                 (std::vector<int>{32781, 32782, 172000, 0, 32779, 0, 32790, 59393}));
+                 (std::vector<int>{32781, 32782, 172000, 0, 32779, CMD_FINDINGS, 0, 32790, 59393}));
         QCOMPARE(Items(tops[4]->menu()), (std::vector<int>{32773}));
         // F1 is listed in the Help menu, beside Help Topic.
         QCOMPARE(Items(tops[5]->menu()), (std::vector<int>{32776, 1200, 57664}));
@@ -262,7 +261,8 @@ private slots:
     // back.
     void theStatusBarSaysTheVerdict() {
         FrameFixture f;
-        f.state.table = TableOf({MonitorLine(10), MonitorLine(20), MonitorLine(30), MonitorLine(40)});
+        f.state.table =
+            TableOf({MonitorLine(10), MonitorLine(20), MonitorLine(30), MonitorLine(40)});
         f.view->Refill();
         CLogoStatusBar* bar = f.frame->StatusBar();
         struct Case {
@@ -271,11 +271,14 @@ private slots:
             int catchingRow;
         } cases[] = {
             {{LINE_NOT_MATCHED, LINE_MATCHED, LINE_UNKNOWN, LINE_MATCHED},
-             QStringLiteral("Line 20 catches the message. Matched: 2, undecided: 1."), 1},
+             QStringLiteral("Line 20 catches the message. Matched: 2, undecided: 1."),
+             1},
             {{LINE_UNKNOWN, RESULT_UNKNOWN, LINE_NOT_MATCHED, RESULT_NOT_COMPARED},
-             QStringLiteral("No line catches the message. Matched: 0, undecided: 2."), -1},
+             QStringLiteral("No line catches the message. Matched: 0, undecided: 2."),
+             -1},
             {{LINE_MATCHED, LINE_NOT_MATCHED, LINE_NOT_MATCHED, LINE_NOT_MATCHED},
-             QStringLiteral("Line 10 catches the message. Matched: 1, undecided: 0."), 0},
+             QStringLiteral("Line 10 catches the message. Matched: 1, undecided: 0."),
+             0},
         };
         for (const Case& c : cases) {
             for (std::size_t row = 0; row < c.verdicts.size(); ++row) {
@@ -304,8 +307,8 @@ private slots:
         for (QAction* a : menu->actions()) {
             texts << (a->isSeparator() ? QString() : a->text());
         }
-        QCOMPARE(texts, (QStringList{"&Action...", "A&ction Schedule...", QString(), "Explain",
-                                     "Copy as Case"}));
+        QCOMPARE(texts, (QStringList{"&Action...", "A&ction Schedule...", QString(), "&Explain",
+                                     "Copy as Ca&se"}));
         // Before a check there is nothing to explain or copy.
         QVERIFY(!menu->findChild<QAction*>(QStringLiteral("explain"))->isEnabled());
         QVERIFY(!menu->findChild<QAction*>(QStringLiteral("copyCase"))->isEnabled());
@@ -346,10 +349,12 @@ private slots:
             QVERIFY(copy->isEnabled());
             copy->trigger();
             delete menu;
-            const std::string yaml = "cases:\n" + QGuiApplication::clipboard()->text().toStdString();
+            const std::string yaml =
+                "cases:\n" + QGuiApplication::clipboard()->text().toStdString();
             CaseFile file;
             std::string error;
-            QVERIFY2(ParseCaseFile("copied.yaml", yaml, file, error), (error + "\n" + yaml).c_str());
+            QVERIFY2(ParseCaseFile("copied.yaml", yaml, file, error),
+                     (error + "\n" + yaml).c_str());
             QCOMPARE(file.cases.size(), std::size_t(1));
             QVERIFY(file.cases[0].message.has_value());
             QCOMPARE(*file.cases[0].message, message.m_message);
@@ -372,16 +377,16 @@ private slots:
             cond.MSGTXT = text;
             return def;
         };
-        f.state.table = TableOf({line(10, "WEBAP", "disk .* full"), line(20, "DBMS", "deadlock"),
-                                 line(100000, "WEBAP", "response time"),
-                                 line(30, "MTA", "queue length")});
+        f.state.table =
+            TableOf({line(10, "WEBAP", "disk .* full"), line(20, "DBMS", "deadlock"),
+                     line(100000, "WEBAP", "response time"), line(30, "MTA", "queue length")});
         f.view->Refill();
         struct Case {
             const char* text;
             int after;
             int row;
         } cases[] = {
-            {"100000", -1, 2}, {"20", -1, 1}, {"webap", -1, 0}, {"webap", 0, 2},
+            {"100000", -1, 2}, {"20", -1, 1},      {"webap", -1, 0},    {"webap", 0, 2},
             {"webap", 2, 0},   {"DEADLOCK", 3, 1}, {"nowhere", -1, -1}, {"", -1, -1},
             {"  mta ", -1, 3}, {"4", -1, -1},
         };

@@ -13,11 +13,11 @@
 #include "gui/main/column_header.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/table_model.h"
-#include "report/table_texts.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/main/view_state_saver.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "report/table_texts.h"
 #include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
 
@@ -757,7 +757,8 @@ private slots:
             const QString name =
                 fitted.Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             // Every header and every text shows whole.
-            QVERIFY2(fitted.view->columnWidth(c) >= header.horizontalAdvance(name), qPrintable(name));
+            QVERIFY2(fitted.view->columnWidth(c) >= header.horizontalAdvance(name),
+                     qPrintable(name));
             for (int row = 0; row < 2; ++row) {
                 // Whole in the cell as drawn (the grid line left out).
                 const QRect cell = fitted.view->visualRect(fitted.Model()->index(row, c));
@@ -785,12 +786,24 @@ private slots:
         // The fitting at the first start itself used the window.
         ViewFixture first(defs, {0}, 50, false);
         QVERIFY(first.view->columnWidth(3) > 80);
-        QVERIFY(first.view->columnWidth(0) >= metrics.horizontalAdvance(QStringLiteral("100000")) + 8);
+        QVERIFY(first.view->columnWidth(0) >=
+                metrics.horizontalAdvance(QStringLiteral("100000")) + 8);
         // Saved widths are kept as they were.
         ViewFixture saved(defs, {0}, 50, true);
         QCOMPARE(saved.view->columnWidth(1), 80);
         QCOMPARE(saved.view->columnWidth(3), 80);
         QCOMPARE(saved.view->columnWidth(9), saved.state.actionColumns[0].width);
+        // Fitting a column to its contents (a double click on its edge) shows
+        // its texts whole in the cells as drawn.
+        saved.view->resizeColumnToContents(3);
+        auto measure = [&saved](const std::string& text) {
+            return saved.view->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+        };
+        for (int row = 0; row < 2; ++row) {
+            const std::string text = saved.Text(row, 3).toStdString();
+            const int cell = saved.view->visualRect(saved.Model()->index(row, 3)).width();
+            QCOMPARE(ShortenCellText(text, cell, measure), text);
+        }
         // A narrow window narrows the widest columns first, never a header.
         ViewFixture narrow(defs, {0}, 50, false);
         narrow.view->FitColumns(500);
