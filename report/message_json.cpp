@@ -277,6 +277,10 @@ void AppendCode(std::string& out, const char* key, const CCodeValue& value,
 
 }  // namespace
 
+void AppendJsonText(std::string& out, std::string_view bytes) {
+    AppendText(out, bytes, ClassesOfActiveCodePage());
+}
+
 void AppendMessageJsonLine(std::string& out, const CCheckMessage& message) {
     const ByteClasses& classes = ClassesOfActiveCodePage();
     out.append("{\"index\":");

@@ -63,6 +63,7 @@ enum HelpContext : int {
     HELP_SELECT_COLUMN = 8429,
     HELP_SEARCH = 8430,
     HELP_TABLE_FORMAT = 8431,  // the file formats of the table (no window of its own)
+    HELP_REPLAY = 8440,
 };
 
 class CVexorinAppState : public SessionState {

@@ -89,6 +89,7 @@ private slots:
             {8429, "Select Column", "列の選択"},
             {8430, "Search", "検索"},
             {8431, "The monitored event table: file formats", "監視イベントテーブル: ファイル形式"},
+            {8440, "Replay", "リプレイ"},
         };
         for (int language : {0, 1}) {
             CHelpWindow window(SourceHelp(), language);
