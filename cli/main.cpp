@@ -43,8 +43,9 @@ const char kUsage[] =
     "     not match, lint found warnings only, diff found a message whose line changes\n"
     "  2  a usage error, or a request the program refuses (explain: no line has that\n"
     "     DEFNUM; lint: a finding of error level, such as a pattern that does not compile)\n"
-    "  3  an input cannot be read (a table, a source file, a case file, a coverage\n"
-    "     document), or the output cannot be written; standard error names the file\n"
+    "  3  an input cannot be read (a table, a source file, a case file, a calendar, a\n"
+    "     coverage or replay document), or the output cannot be written; standard\n"
+    "     error names the file\n"
     "  4  check --log FILE: the result log cannot be written\n";
 
 }  // namespace

@@ -76,6 +76,18 @@ TEST(ExitStatus, EveryCommandIntoEveryFailure) {
           missing},
          3,
          missing + ":"},
+        // The commands that replay, capture and suggest.
+        {{"replay", "--text", missing, "--source", "syslog", syslog}, 3, missing + ":"},
+        {{"replay", "--text", table, "--source", "syslog", missing}, 3, missing + ":"},
+        {{"replay", "--text", table, "--source", "syslog", syslog, "--calendar", missing},
+         3,
+         missing},
+        {{"replay", "--merge", missing}, 3, missing},
+        {{"capture", "--text", table, "--source", "syslog", missing, "--select", "1"},
+         3,
+         missing + ":"},
+        {{"suggest", "--text", missing, "--source", "syslog", syslog}, 3, missing + ":"},
+        {{"suggest", "--text", table, "--source", "syslog", missing}, 3, missing + ":"},
         // Case files and coverage documents.
         {{"test", missing}, 3, missing},
         {{"test", noTable}, 3, noTable + ":1:"},
