@@ -9,6 +9,21 @@ int UsageError(const std::string& text) {
     return EXIT_USAGE;
 }
 
+namespace {
+
+TextContext g_cliText;
+
+}  // namespace
+
+const TextContext& CliText() { return g_cliText; }
+
+void SetCliText(const TextContext& context) { g_cliText = context; }
+
+MessageSink& CliSink() {
+    static StderrMessageSink sink;
+    return sink;
+}
+
 MsgAnswer StderrMessageSink::Show(const MessageRequest& request) {
     std::fprintf(stderr, "%s\n", request.text.c_str());
     if (!request.details.empty()) {

@@ -224,7 +224,7 @@ std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineR
                            const std::vector<uint32_t>& defnums, int mode) {
     nlohmann::ordered_json json;
     json["index"] = message.m_index;
-    json["message"] = MessageToJson(message);
+    json["message"] = MessageToJson(CliText(), message);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (std::size_t i : RowsForMode(results, mode)) {
         nlohmann::ordered_json row;
@@ -336,7 +336,7 @@ int RunCheck(const Args& args) {
             "check: --event-id, --type, --category and --description need --event-log");
     }
 
-    MessageSink& sink = DefaultMessageSink();
+    MessageSink& sink = CliSink();
     if (int status = CheckAttributeOptions(options.attributes, sink); status != EXIT_OK) {
         return status;
     }
@@ -380,7 +380,7 @@ int RunCheck(const Args& args) {
     }
 
     const DefinitionTable* definitions = table.table.get();
-    const CompiledTable compiled(definitions, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable compiled(definitions, pattern::CompileConfig{CliText().codePage});
 
     std::vector<uint32_t> defnums;
     for (std::size_t k = 0; k < compiled.lineCount(); ++k)
@@ -395,7 +395,8 @@ int RunCheck(const Args& args) {
     batch.render = [&](BatchItem& item) {
         item.output = options.json
                           ? ResultJsonLine(*item.message, item.results, defnums, mode) + "\n"
-                          : RenderResultLogBlock(*item.message, item.results, mode, "\n");
+                          : RenderResultLogBlock(CliText().Strings(), *item.message, item.results,
+                                                 mode, "\n");
     };
     // The first batch, then the rest of the source.
     std::size_t next = 0;
@@ -412,11 +413,11 @@ int RunCheck(const Args& args) {
     Progress progress;
     bool logFailed = false;
     RunBatchCheck(compiled, feed, batch, [&](BatchItem& item) {
-        ShowMatchNotices(sink, item.notices);
+        ShowMatchNotices(sink, CliText().Strings(), item.notices);
         WriteOut(item.output);
         if (options.logFile) {
             const LogSettings settings{1, *options.logFile, mode};
-            if (WriteResultLog(settings, *item.message, item.results) == 0) {
+            if (WriteResultLog(settings, CliText().Strings(), *item.message, item.results) == 0) {
                 logFailed = true;
             }
         }

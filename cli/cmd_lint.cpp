@@ -41,7 +41,8 @@ int RunLint(const Args& args) {
     if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
         return status;
     }
-    const std::vector<LintFinding> findings = LintTable(*table.table, pattern::CompileConfig{ActiveCodePage()});
+    const std::vector<LintFinding> findings =
+        LintTable(*table.table, pattern::CompileConfig{CliText().codePage});
     if (json) {
         WriteStdout(JsonLine(LintJson(findings)) + "\n");
     } else {

@@ -33,7 +33,7 @@ int RunRead(const Args& args) {
     if (!rest.empty()) {
         return UsageError("read: unexpected argument '" + rest.front() + "'");
     }
-    MessageSink& sink = DefaultMessageSink();
+    MessageSink& sink = CliSink();
     OpenedSource source;
     if (int status = OpenSourceRequest(request, source, sink); status != EXIT_OK) {
         return status;
@@ -53,7 +53,7 @@ int RunRead(const Args& args) {
     };
     while (!writeFailed && source.stream->Next(batch, kBatch)) {
         for (const auto& message : batch) {
-            AppendMessageJsonLine(out, *message);
+            AppendMessageJsonLine(out, CliText(), *message);
             if (out.size() >= kOutputChunk) {
                 flush();
             }

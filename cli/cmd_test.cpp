@@ -113,8 +113,7 @@ int RunTest(const Args& args) {
             return nullptr;
         }
         loaded->checker =
-            std::make_unique<TableChecker>(loaded->load.table.get(), pattern::CompileConfig{ActiveCodePage()},
-                                           DefaultMessageSink());
+            std::make_unique<TableChecker>(loaded->load.table.get(), CliText(), CliSink());
         TableChecker* checker = loaded->checker.get();
         tables.emplace(key, std::move(loaded));
         return checker;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "sources/jsonl_reader.h"
 #include "sources/source_strings.h"
@@ -12,15 +13,15 @@ int ReadJsonlSource(const SourceRequest& request, std::unique_ptr<ReadMsgList>& 
                     MessageSink& sink) {
     list.reset();
     if (request.file.empty()) {
-        ShowMessage(sink, IDS_SPECIFY_FILE);
+        ShowMessage(sink, CliText().Strings(), IDS_SPECIFY_FILE);
         return EXIT_USAGE;
     }
     struct stat info {};
     if (request.file != "-" && ::stat(request.file.c_str(), &info) != 0) {
-        ShowMessage(sink, IDS_FILE_NOT_EXIST);
+        ShowMessage(sink, CliText().Strings(), IDS_FILE_NOT_EXIST);
         return EXIT_USAGE;
     }
-    JsonlReader reader(request.file);
+    JsonlReader reader(request.context, request.file);
     list = reader.Read();
     if (!list) {
         std::fprintf(stderr, "vexorin-check: %s:%s\n", request.file.c_str(),
@@ -29,7 +30,7 @@ int ReadJsonlSource(const SourceRequest& request, std::unique_ptr<ReadMsgList>& 
     }
     if (list->empty()) {
         list.reset();
-        ShowMessage(sink, IDS_NO_MESSAGE);
+        ShowMessage(sink, CliText().Strings(), IDS_NO_MESSAGE);
         return EXIT_LOAD;
     }
     return EXIT_OK;

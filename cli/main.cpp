@@ -56,8 +56,6 @@ int main(int argc, char** argv) {
         return EXIT_OK;
     }
     ApplyGlobalOptions(globals);
-    static StderrMessageSink sink;
-    SetDefaultMessageSink(&sink);
 
     if (const char* usage = CommandUsage(command);
         usage != nullptr && args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {

@@ -33,14 +33,15 @@ int MakeModernReader(const SourceRequest& request, std::unique_ptr<MsgReader>& r
     try {
         if (request.kind == "evtx") {
             if (request.file.empty()) {
-                ShowMessage(sink, IDS_SPECIFY_FILE);
+                ShowMessage(sink, CliText().Strings(), IDS_SPECIFY_FILE);
                 return EXIT_USAGE;
             }
             if (!Exists(request.file)) {
-                ShowMessage(sink, IDS_FILE_NOT_EXIST);
+                ShowMessage(sink, CliText().Strings(), IDS_FILE_NOT_EXIST);
                 return EXIT_USAGE;
             }
-            reader = std::make_unique<EvtxFileReader>(request.file, LogKindOption(request.logKind));
+            reader = std::make_unique<EvtxFileReader>(request.context, request.file,
+                                                      LogKindOption(request.logKind));
             return EXIT_OK;
         }
         std::optional<std::uint64_t> since;
@@ -55,14 +56,13 @@ int MakeModernReader(const SourceRequest& request, std::unique_ptr<MsgReader>& r
             }
         }
         if (!request.file.empty() && !Exists(request.file)) {
-            ShowMessage(sink, IDS_FILE_NOT_EXIST);
+            ShowMessage(sink, CliText().Strings(), IDS_FILE_NOT_EXIST);
             return EXIT_USAGE;
         }
-        const int languageMode = ResourceLanguage() == UiLanguage::Japanese ? 1 : 0;
-        reader = std::make_unique<JournalReader>(request.file, since, until, languageMode);
+        reader = std::make_unique<JournalReader>(request.context, request.file, since, until);
         return EXIT_OK;
     } catch (const std::bad_alloc&) {
-        ShowMessage(sink, IDS_OUT_OF_MEMORY);
+        ShowMessage(sink, CliText().Strings(), IDS_OUT_OF_MEMORY);
         return EXIT_LOAD;
     }
 }

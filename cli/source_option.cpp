@@ -27,5 +27,5 @@ int OpenSourceMessages(Args& args, OpenedSource& source) {
     if (!TakeSourceOptions(args, request, error)) {
         return UsageError("check: " + error);
     }
-    return OpenSourceRequest(request, source, DefaultMessageSink());
+    return OpenSourceRequest(request, source, CliSink());
 }

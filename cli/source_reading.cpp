@@ -84,13 +84,14 @@ void EventLogNames(std::string_view logName, std::string& key, std::string& disp
     }
     display = logName;
     for (int id = 30200; id <= 30205; ++id) {
-        if (key == LoadResString(id)) display = LoadResString(id + 50);
+        if (key == CliText().Text(id)) display = CliText().Text(id + 50);
     }
 }
 
 }  // namespace
 
 bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
+    request.context = CliText();
     std::optional<std::string> kind;
     std::optional<std::string> file;
     for (std::size_t i = 0; i < args.size();) {
@@ -207,9 +208,9 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
         std::string display;
         try {
             EventLogNames(request.file, key, display);
-            reader = std::make_unique<EventLogReader>(key, display);
+            reader = std::make_unique<EventLogReader>(request.context, key, display);
         } catch (const std::bad_alloc&) {
-            ShowMessage(sink, IDS_OUT_OF_MEMORY);
+            ShowMessage(sink, CliText().Strings(), IDS_OUT_OF_MEMORY);
             return EXIT_LOAD;
         }
         return EXIT_OK;
@@ -221,37 +222,36 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
     // error type stands for its "Add Label, Error Type" check box.
     const bool addLabel = request.label.has_value() || request.errorType.has_value();
     if (request.kind == "monlog" && addLabel && request.label->empty()) {
-        ShowMessage(sink, IDS_SPECIFY_LABEL);
+        ShowMessage(sink, CliText().Strings(), IDS_SPECIFY_LABEL);
         return EXIT_USAGE;
     }
     if (request.file.empty()) {
-        ShowMessage(sink, IDS_SPECIFY_FILE);
+        ShowMessage(sink, CliText().Strings(), IDS_SPECIFY_FILE);
         return EXIT_USAGE;
     }
     const std::string path(TrimWhite(request.file));
     if (path.empty() || !Exists(path)) {
-        ShowMessage(sink, IDS_FILE_NOT_EXIST);
+        ShowMessage(sink, CliText().Strings(), IDS_FILE_NOT_EXIST);
         return EXIT_USAGE;
     }
 
-    const int languageMode = ResourceLanguage() == UiLanguage::Japanese ? 1 : 0;
+    const TextContext& context = request.context;
     try {
         if (request.kind == "evtcsv") {
-            reader =
-                std::make_unique<EventCsvReader>(path, LogKindOf(request.logKind), languageMode);
+            reader = std::make_unique<EventCsvReader>(context, path, LogKindOf(request.logKind));
         } else if (request.kind == "syslog") {
-            reader = std::make_unique<SyslogReader>(path, languageMode);
+            reader = std::make_unique<SyslogReader>(context, path);
         } else if (request.kind == "monlog") {
             std::string label = addLabel ? request.label.value_or("") : "";
             std::string errorType = addLabel ? request.errorType.value_or("INFO") : "";
-            reader = std::make_unique<MonitorLogReader>(path, label, errorType);
+            reader = std::make_unique<MonitorLogReader>(context, path, label, errorType);
         } else if (request.kind == "msgfind") {
-            reader = std::make_unique<MsgSearchReader>(path);
+            reader = std::make_unique<MsgSearchReader>(context, path);
         } else {
-            reader = std::make_unique<EventHistoryReader>(path);
+            reader = std::make_unique<EventHistoryReader>(context, path);
         }
     } catch (const std::bad_alloc&) {
-        ShowMessage(sink, IDS_OUT_OF_MEMORY);
+        ShowMessage(sink, CliText().Strings(), IDS_OUT_OF_MEMORY);
         return EXIT_LOAD;
     }
     if (auto* fileReader = dynamic_cast<FileMsgReader*>(reader.get());
@@ -263,29 +263,6 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
 }
 
 }  // namespace
-
-int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>& list,
-                      MessageSink& sink) {
-    list.reset();
-    if (request.kind == "jsonl") {
-        return ReadJsonlSource(request, list, sink);
-    }
-    std::unique_ptr<MsgReader> reader;
-    if (int status = MakeReader(request, reader, sink); status != EXIT_OK) {
-        return status;
-    }
-    SourceRead read = reader->Read();
-    ShowNotices(sink, read.notices);
-    if (!read.list) {
-        return EXIT_LOAD;
-    }
-    if (read.list->empty()) {
-        ShowMessage(sink, IDS_NO_MESSAGE);
-        return EXIT_LOAD;
-    }
-    list = std::move(read.list);
-    return EXIT_OK;
-}
 
 int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, MessageSink& sink) {
     source = OpenedSource();
@@ -299,7 +276,7 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
         return status;
     }
     SourceOpen open = source.reader->Open();
-    ShowNotices(sink, open.notices);
+    ShowNotices(sink, CliText().Strings(), open.notices);
     if (!open.stream) {
         return EXIT_LOAD;
     }
@@ -308,12 +285,12 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
 }
 
 int FinishSource(const MessageStream& stream, MessageSink& sink) {
-    ShowNotices(sink, stream.Notices());
+    ShowNotices(sink, CliText().Strings(), stream.Notices());
     if (stream.Discarded()) {
         return EXIT_LOAD;
     }
     if (stream.Count() == 0) {
-        ShowMessage(sink, IDS_NO_MESSAGE);
+        ShowMessage(sink, CliText().Strings(), IDS_NO_MESSAGE);
         return EXIT_LOAD;
     }
     return EXIT_OK;

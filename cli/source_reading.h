@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "platform/message_box.h"
+#include "platform/text_context.h"
 
 class MessageStream;
 class MsgReader;
@@ -23,6 +24,7 @@ struct SourceRequest {
     std::optional<std::string> since;      // journal: the first time read
     std::optional<std::string> until;      // journal: the last time read
     std::optional<std::string> encoding;   // the text file kinds: auto, shift-jis, utf-8, windows-1252
+    TextContext context;                   // what the messages are read in
 };
 
 // Takes --source KIND FILE (journal: FILE optional), --log-kind, --label,
@@ -30,14 +32,6 @@ struct SourceRequest {
 // (other arguments stay). False with a usage message when one is malformed,
 // missing, repeated or does not belong to the kind.
 bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error);
-
-// Checks the request as the dialog does and reads the whole source. Returns
-// EXIT_OK with a list of at least one message (also from a reader that
-// stopped part way after its message); EXIT_USAGE for a request the dialog
-// would refuse; EXIT_LOAD when the reader gave nothing or no message. Every
-// message goes to `sink`, after the reading; usage errors to stderr.
-int ReadSourceRequest(const SourceRequest& request, std::unique_ptr<ReadMsgList>& list,
-                      MessageSink& sink);
 
 // A source opened to be read a batch at a time, so that a source of any size
 // is handled in bounded memory.
@@ -52,7 +46,10 @@ struct OpenedSource {
 };
 
 // Checks the request as the dialog does and opens the source. EXIT_OK with
-// a stream; otherwise the status of ReadSourceRequest, its messages shown.
+// a stream (a reader that stops part way after a message still gives its
+// messages); EXIT_USAGE for a request the dialog would refuse, EXIT_LOAD when
+// the source cannot be read; the messages of a failure are shown on `sink`,
+// usage errors go to stderr.
 int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, MessageSink& sink);
 
 // Once the stream has handed out everything: shows its messages, and "No

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "session/app_state.h"
+#include "cli/cli_support.h"
 #include "cli/global_options.h"
+#include "session/app_state.h"
 
 #include "definitions/csv_reader.h"
 #include "definitions/text_reader.h"
@@ -24,7 +25,7 @@ constexpr int kMsgCsvNoMemory = 61473;
 // The name of the text definition file in a directory.
 constexpr char kTextFileName[] = "abevtact";
 
-void PrintMessage(int id) { std::fprintf(stderr, "%s\n", LoadResString(id).c_str()); }
+void PrintMessage(int id) { std::fprintf(stderr, "%s\n", CliText().Text(id).c_str()); }
 
 }  // namespace
 

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (source.file == nullptr) {
         return 0;
     }
-    JsonlReader reader("fuzz.jsonl");
+    JsonlReader reader(source.context, "fuzz.jsonl");
     std::unique_ptr<ReadMsgList> list = reader.ReadFrom(source.file);
     std::fclose(source.file);
     if (!list) {

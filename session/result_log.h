@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "checking/match_definitions.h"
+#include "platform/string_table.h"
 
 class CCheckMessage;
 
@@ -35,16 +36,18 @@ struct LogSettings {
 inline constexpr std::string_view kResultLogHeader =
     "LINE,FILTER,LABEL,ERRTYPE,MSGTEXT,HOST,CATEGORY,DISPLAYMODE,MSGTYPE,NUMBER";
 
-// The MSG line of a message, without its line end.
-std::string ResultLogMessageLine(const CCheckMessage& message);
+// The MSG line of a message, without its line end; display mode and message
+// type in the texts of `strings`.
+std::string ResultLogMessageLine(const StringTable& strings, const CCheckMessage& message);
 
 // The result line of one line result; line is counted from 1.
 std::string ResultLogResultLine(int line, const LineResult& result);
 
 // The whole block for a check, every line ended with lineEnd ("\r\n" in the
 // file; the command line prints it with "\n").
-std::string RenderResultLogBlock(const CCheckMessage& message, std::span<const LineResult> results,
-                                 int mode, std::string_view lineEnd = "\r\n");
+std::string RenderResultLogBlock(const StringTable& strings, const CCheckMessage& message,
+                                 std::span<const LineResult> results, int mode,
+                                 std::string_view lineEnd = "\r\n");
 
 // Appends bytes to a regular file, creating it when missing; the file is
 // opened (without blocking) and closed here. The bytes go in whole or not at
@@ -57,5 +60,5 @@ bool AppendToFile(const std::string& path, std::string_view bytes);
 // Writes the block of a check when the log is on. 1 when the block was
 // written or the log is off; 0 when it could not be written (nothing is
 // written then, and nothing is shown).
-int WriteResultLog(const LogSettings& settings, const CCheckMessage& message,
-                   std::span<const LineResult> results);
+int WriteResultLog(const LogSettings& settings, const StringTable& strings,
+                   const CCheckMessage& message, std::span<const LineResult> results);

@@ -2,7 +2,8 @@
 
 #include "sources/event_log_reader.h"
 
-std::unique_ptr<MsgReader> MakeEventLogReader(const std::string& keyName,
+std::unique_ptr<MsgReader> MakeEventLogReader(const TextContext& context,
+                                              const std::string& keyName,
                                               const std::string& displayName) {
-    return std::make_unique<EventLogReader>(keyName, displayName);
+    return std::make_unique<EventLogReader>(context, keyName, displayName);
 }

@@ -9,5 +9,6 @@
 
 // A reader for the event log whose registry key name (upper-cased) is
 // `keyName`; `displayName` names the list.
-std::unique_ptr<MsgReader> MakeEventLogReader(const std::string& keyName,
+std::unique_ptr<MsgReader> MakeEventLogReader(const TextContext& context,
+                                              const std::string& keyName,
                                               const std::string& displayName);

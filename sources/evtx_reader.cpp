@@ -36,9 +36,11 @@ int OpenNotice(EvtxOpenStatus status) {
 // The events of the files, one file after the other.
 class EvtxRecordSource final : public RecordSource {
 public:
-    EvtxRecordSource(std::vector<std::string> files, std::unique_ptr<EvtxFile> first,
-                     std::optional<int> logKind, EventLogEnvironment env)
-        : files_(std::move(files)),
+    EvtxRecordSource(const TextContext& context, std::vector<std::string> files,
+                     std::unique_ptr<EvtxFile> first, std::optional<int> logKind,
+                     EventLogEnvironment env)
+        : context_(context),
+          files_(std::move(files)),
           file_(std::move(first)),
           nextFile_(file_ ? 1 : 0),
           logKind_(logKind),
@@ -69,13 +71,14 @@ public:
         // One message maker per channel: it finds the sources under the
         // channel's key.
         std::unique_ptr<EventLogMessageMaker>& maker = makers_[event.channel];
-        if (!maker) maker = std::make_unique<EventLogMessageMaker>(event.channel, env_);
+        if (!maker) maker = std::make_unique<EventLogMessageMaker>(context_, event.channel, env_);
         const int kind = logKind_ ? *logKind_ : EventLogKindOf(event.channel);
         message = maker->Make(*fields, kind, true);
         return RecordStep::Message;
     }
 
 private:
+    TextContext context_;
     std::vector<std::string> files_;
     std::unique_ptr<EvtxFile> file_;
     std::size_t nextFile_;
@@ -104,9 +107,9 @@ std::vector<std::string> EvtxFilesOf(const std::string& path) {
     return files;
 }
 
-EvtxFileReader::EvtxFileReader(std::string path, std::optional<int> logKind,
-                               EventLogEnvironment environment)
-    : path_(std::move(path)), logKind_(logKind), env_(std::move(environment)) {}
+EvtxFileReader::EvtxFileReader(const TextContext& context, std::string path,
+                               std::optional<int> logKind, EventLogEnvironment environment)
+    : MsgReader(context), path_(std::move(path)), logKind_(logKind), env_(std::move(environment)) {}
 
 MsgSourceInfo EvtxFileReader::Info() const {
     return MsgSourceInfo{MSGSOURCE_EVENTLOG, FileNameOfPath(path_), MSGTIME_WITH_YEAR};
@@ -125,8 +128,8 @@ SourceOpen EvtxFileReader::Open() {
                 return open;
             }
         }
-        open.stream = std::make_unique<RecordStream>(
-            std::make_unique<EvtxRecordSource>(std::move(files), std::move(first), logKind_, env_));
+        open.stream = std::make_unique<RecordStream>(std::make_unique<EvtxRecordSource>(
+            Context(), std::move(files), std::move(first), logKind_, env_));
     } catch (const std::bad_alloc&) {
         open.stream.reset();
         open.notices.Add(IDS_OUT_OF_MEMORY);

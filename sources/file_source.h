@@ -50,12 +50,13 @@ public:
 
     const std::string& Path() const { return path_; }
     // The encoding of the file Open reads; the reader sees it converted
-    // into the active code page. Automatic until set.
+    // into the context's code page. Automatic until set.
     void SetEncoding(SourceEncoding encoding) { encoding_ = encoding; }
 
 protected:
-    FileMsgReader(std::string path, MsgSourceKind kind, MsgTimePrecision precision)
-        : path_(std::move(path)), kind_(kind), precision_(precision) {}
+    FileMsgReader(const TextContext& context, std::string path, MsgSourceKind kind,
+                  MsgTimePrecision precision)
+        : MsgReader(context), path_(std::move(path)), kind_(kind), precision_(precision) {}
 
     virtual std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) = 0;
 

@@ -22,8 +22,8 @@ void ReadNotices::Append(const ReadNotices& other) noexcept {
     }
 }
 
-std::string NoticeText(const ReadNotice& notice) {
-    std::string text = LoadResString(notice.stringId);
+std::string NoticeText(const StringTable& strings, const ReadNotice& notice) {
+    std::string text = strings.Text(notice.stringId);
     const std::size_t at = text.find("%s");
     if (at != std::string::npos) {
         text.replace(at, 2, notice.Insert());
@@ -31,10 +31,10 @@ std::string NoticeText(const ReadNotice& notice) {
     return text;
 }
 
-void ShowNotices(MessageSink& sink, const ReadNotices& notices) {
+void ShowNotices(MessageSink& sink, const StringTable& strings, const ReadNotices& notices) {
     for (const ReadNotice& notice : notices) {
         MessageRequest request;
-        request.text = NoticeText(notice);
+        request.text = NoticeText(strings, notice);
         request.icon = MsgIcon::Warning;
         request.buttons = MsgButtons::Ok;
         request.stringId = notice.stringId;

@@ -55,20 +55,20 @@ std::string SyslogDateText(const SyslogLineFields& fields, int languageMode) {
     return text;
 }
 
-std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int languageMode,
-                                               DateOrder order, const std::string& eventType,
-                                               ReadNotices& notices) {
+std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, const TextContext& context,
+                                               const std::string& eventType, ReadNotices& notices) {
     std::optional<SyslogLineFields> fields = SplitSyslogLine(line);
     COccurredTime occurred;
-    if (!fields || occurred.Parse(SyslogDateText(*fields, languageMode), 0, order) == 0 ||
+    if (!fields ||
+        occurred.Parse(SyslogDateText(*fields, context.LanguageMode()), 0, context) == 0 ||
         fields->host.empty() || fields->host.size() > kHostLimit) {
         notices.Add(IDS_INVALID_FILE_TYPE);
         return nullptr;
     }
     std::string_view body = TrimLeadingWhite(fields->message);
     auto message = std::make_unique<CCheckMessage>();
-    message->SetMonitorMessage(body.substr(0, WholeCharsPrefix(body, kMessageTextLimit)), &occurred,
-                               std::string(fields->host), 0, MSGSET_ALL);
+    message->SetMonitorMessage(context, body.substr(0, WholeCharsPrefix(body, kMessageTextLimit)),
+                               &occurred, std::string(fields->host), 0, MSGSET_ALL);
     message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, eventType);
     return message;
 }
@@ -77,11 +77,10 @@ namespace {
 
 class SyslogSource final : public FileRecordSource {
 public:
-    SyslogSource(std::FILE* file, int languageMode)
+    SyslogSource(std::FILE* file, const TextContext& context)
         : FileRecordSource(file),
-          languageMode_(languageMode),
-          order_(UserDateOrder()),
-          eventType_(LoadResString(IDS_EVENTTYPE_SYSTEM)) {}
+          context_(context),
+          eventType_(context.Text(IDS_EVENTTYPE_SYSTEM)) {}
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
         std::string_view line;
@@ -91,22 +90,20 @@ public:
         if (line.empty()) {
             return RecordStep::Skip;
         }
-        message = ParseSyslogLine(line, languageMode_, order_, eventType_, notices);
+        message = ParseSyslogLine(line, context_, eventType_, notices);
         return message ? RecordStep::Message : RecordStep::Stop;
     }
 
 private:
-    int languageMode_;
-    DateOrder order_;        // of the locale when the reading started
+    TextContext context_;
     std::string eventType_;  // "System"
 };
 
 }  // namespace
 
-SyslogReader::SyslogReader(std::string path, int languageMode)
-    : FileMsgReader(std::move(path), MSGSOURCE_SYSLOG, MSGTIME_MONTH_DAY),
-      languageMode_(languageMode) {}
+SyslogReader::SyslogReader(const TextContext& context, std::string path)
+    : FileMsgReader(context, std::move(path), MSGSOURCE_SYSLOG, MSGTIME_MONTH_DAY) {}
 
 std::unique_ptr<FileRecordSource> SyslogReader::MakeSource(std::FILE* file) {
-    return std::make_unique<SyslogSource>(file, languageMode_);
+    return std::make_unique<SyslogSource>(file, Context());
 }

@@ -32,20 +32,16 @@ std::string SyslogDateText(const SyslogLineFields& fields, int languageMode);
 
 // The message of one non-empty line, as long as a file reader takes it
 // (kSourceLineLimit); null after "invalid file type" when the line is no
-// syslog line. `order` is the locale's date order (UserDateOrder, asked once
-// per reading); `eventType` the event type every syslog message gets
-// ("System", from the string table).
-std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int languageMode,
-                                               DateOrder order, const std::string& eventType,
-                                               ReadNotices& notices);
+// syslog line. The date is read in the context's order and language;
+// `eventType` is the event type every syslog message gets ("System", from the
+// string table).
+std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, const TextContext& context,
+                                               const std::string& eventType, ReadNotices& notices);
 
 class SyslogReader final : public FileMsgReader {
 public:
-    SyslogReader(std::string path, int languageMode);
+    SyslogReader(const TextContext& context, std::string path);
 
 protected:
     std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
-
-private:
-    int languageMode_;
 };

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pattern/pattern.h"
+#include "platform/text_context.h"
 
 class CCheckMessage;
 class MessageSink;
@@ -66,9 +67,10 @@ struct LineExplanation {
 
 // Explains the first monitor-message line with that DEFNUM. False when the
 // table has none. The verdict and results are those of MatchDefinitions.
-// Patterns are compiled for the code page of `config`.
+// Patterns are compiled for the context's code page; texts are in its
+// language.
 bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uint32_t defnum,
-                 const pattern::CompileConfig& config, MessageSink& sink, LineExplanation& out);
+                 const TextContext& context, MessageSink& sink, LineExplanation& out);
 
 nlohmann::ordered_json ExplanationJson(const LineExplanation& explanation);
 // A small aligned table; under a value a pattern matched, "^" marks the span.

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "gui/common/ui_text.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 
@@ -14,7 +15,7 @@ namespace {
 std::string Coded(int value, std::initializer_list<std::pair<int, int>> table) {
     for (const auto& [code, id] : table) {
         if (code == value) {
-            return LoadResString(id);
+            return UiText().Text(id);
         }
     }
     return std::string();
@@ -26,18 +27,18 @@ std::string YesNo(int value) { return Coded(value, {{1, 30602}, {0, 30603}}); }
 std::string Colour(int flag, int index) {
     switch (flag) {
         case 0:
-            return LoadResString(30711);
+            return UiText().Text(30711);
         case 2:
-            return LoadResString(30720);
+            return UiText().Text(30720);
         case 1:
-            return index >= 0 && index <= 15 ? LoadResString(30721 + index) : std::string();
+            return index >= 0 && index <= 15 ? UiText().Text(30721 + index) : std::string();
         default:
             return std::string();
     }
 }
 
 ActionListRow Row(int itemId, std::string description) {
-    return ActionListRow{LoadResString(itemId), std::move(description)};
+    return ActionListRow{UiText().Text(itemId), std::move(description)};
 }
 
 // Inserts %1..%9 of a resource format, as the system's message formatter
@@ -62,7 +63,7 @@ std::string Insert(const std::string& format, const std::vector<std::string>& ar
 // The byte length of the character at `pos` in the active code page.
 std::size_t CharLength(std::string_view text, std::size_t pos) {
     const auto byte = static_cast<unsigned char>(text[pos]);
-    const int codePage = ActiveCodePage();
+    const int codePage = UiText().codePage;
     if (codePage == CODEPAGE_UTF8) {
         std::size_t length = 1;
         while (length < 4 && pos + length < text.size() &&
@@ -108,13 +109,13 @@ const EvntActDef* DefinitionOfNumberText(const DefinitionTable* table, std::stri
 std::string ActionMethodText(uint8_t pracmeth) { return Coded(pracmeth, {{1, 30600}, {2, 30601}}); }
 
 std::vector<ActionListRow> MessageActionRows(const ActMsg& body) {
-    const std::string& unchanged = LoadResString(30711);
+    const std::string& unchanged = UiText().Text(30711);
     std::vector<ActionListRow> rows;
     rows.push_back(Row(30700, YesNo(body.SENDUP)));
     rows.push_back(Row(30701, YesNo(body.LOGWRITE)));
     rows.push_back(Row(30702, body.STUPEVNT == 0      ? unchanged
                               : body.STUPEVNT != 1    ? std::string()
-                              : body.EVNTNAME.empty() ? LoadResString(30712)
+                              : body.EVNTNAME.empty() ? UiText().Text(30712)
                                                       : body.EVNTNAME));
     rows.push_back(
         Row(30703, body.STUPSEV == 0
@@ -136,13 +137,13 @@ std::vector<ActionListRow> PagerActionRows(const ActPkbell& body) {
 
 std::vector<ActionListRow> MailActionRows(const ActMail& body) {
     if (body.SENDMESG == 1) {
-        return {Row(30774, LoadResString(30602))};
+        return {Row(30774, UiText().Text(30602))};
     }
     if (body.SENDMESG != 0) {
         return {};
     }
     return {Row(30770, body.TITLE), Row(30771, body.COMMENT), Row(30772, body.SENDFILE),
-            Row(30773, YesNo(body.SENDEVNT)), Row(30774, LoadResString(30603))};
+            Row(30773, YesNo(body.SENDEVNT)), Row(30774, UiText().Text(30603))};
 }
 
 std::vector<ActionListRow> PopupActionRows(const ActPpmsg& body) {
@@ -159,7 +160,7 @@ std::vector<ActionListRow> SoundActionRows(const ActSound& body) {
     } else if (body.SOUNDTYPE == 3) {
         rows.push_back(Row(30804, body.TXTFILE));
     }
-    rows.push_back(Row(30805, body.REPEATNUM == 0    ? LoadResString(30811)
+    rows.push_back(Row(30805, body.REPEATNUM == 0    ? UiText().Text(30811)
                               : body.REPEATNUM == -1 ? std::string("1")
                                                      : std::to_string(body.REPEATNUM)));
     return rows;
@@ -176,9 +177,9 @@ std::vector<ActionListRow> ProgramActionRows(const ActApl& body) {
 }
 
 std::vector<ActionListRow> RemoteCommandActionRows(const ActRcmd& body) {
-    std::string host = body.HOSTMODE == 1   ? LoadResString(30864)
+    std::string host = body.HOSTMODE == 1   ? UiText().Text(30864)
                        : body.HOSTMODE == 2 ? body.HOST
-                       : body.HOSTMODE == 3 ? LoadResString(30863)
+                       : body.HOSTMODE == 3 ? UiText().Text(30863)
                                             : std::string();
     return {Row(30860, std::move(host)), Row(30861, body.CMDNAME), Row(30862, body.CMDPARAM)};
 }
@@ -239,12 +240,12 @@ std::vector<ActionListRow> ScheduleRows(const ActCond& cond) {
     rows[1].description = Coded(cond.ACTDAY, {{0, 30887}, {1, 30888}, {2, 30889}});
     rows[2].description = cond.CALENDAR;
     if (cond.ACTTIME == 1) {
-        rows[3].description = LoadResString(30890);
+        rows[3].description = UiText().Text(30890);
     } else if (cond.ACTTIME == 2) {
         auto [startHour, startRest] = SplitAfterCharacters(cond.STARTTIME, 2);
         auto [endHour, endRest] = SplitAfterCharacters(cond.ENDTIME, 2);
         rows[3].description = Insert(
-            LoadResString(30891),
+            UiText().Text(30891),
             {std::move(startHour), std::move(startRest), std::move(endHour), std::move(endRest)});
     }
     return rows;

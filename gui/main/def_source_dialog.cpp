@@ -218,12 +218,12 @@ void CDefSourceDlg::BrowseCsv() {
 void CDefSourceDlg::Refuse(QWidget* focus, int messageId, const std::string& details) {
     focus->setFocus();
     MessageRequest request;
-    request.text = LoadResString(messageId);
+    request.text = UiText().Text(messageId);
     request.icon = MsgIcon::Warning;
     request.buttons = MsgButtons::Ok;
     request.details = details;
     request.stringId = messageId;
-    DefaultMessageSink().Show(request);
+    UiSink().Show(request);
 }
 
 void CDefSourceDlg::accept() {

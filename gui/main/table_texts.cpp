@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gui/common/ui_text.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 
@@ -29,7 +30,7 @@ std::string Insert(std::string format, const std::vector<std::string>& args) {
 std::string Coded(int value, std::initializer_list<std::pair<int, int>> table) {
     for (const auto& [code, id] : table) {
         if (code == value) {
-            return LoadResString(id);
+            return UiText().Text(id);
         }
     }
     return std::string();
@@ -38,7 +39,7 @@ std::string Coded(int value, std::initializer_list<std::pair<int, int>> table) {
 // The byte length of the character starting at `pos`.
 std::size_t CharLength(const std::string& text, std::size_t pos) {
     const auto byte = static_cast<unsigned char>(text[pos]);
-    const int codePage = ActiveCodePage();
+    const int codePage = UiText().codePage;
     if (codePage == CODEPAGE_UTF8) {
         std::size_t length = 1;
         while (pos + length < text.size() &&
@@ -71,12 +72,12 @@ std::string FixedCellText(const EvntActDef& def, int column) {
     if (msg == nullptr) {
         return std::string();
     }
-    const std::string& any = LoadResString(61509);
+    const std::string& any = UiText().Text(61509);
     switch (column) {
         case 1:
             return msg->LBLSPC == 0     ? any
                    : msg->LBLSPC == 1   ? msg->LABEL
-                   : msg->LBLSPC == 255 ? LoadResString(61510)
+                   : msg->LBLSPC == 255 ? UiText().Text(61510)
                                         : std::string();
         case 2:
             return msg->ERRKIND == 0
@@ -92,7 +93,7 @@ std::string FixedCellText(const EvntActDef& def, int column) {
         case 5:
             return msg->EVNTSPC == 0     ? any
                    : msg->EVNTSPC == 1   ? msg->EVNTTYPE
-                   : msg->EVNTSPC == 255 ? LoadResString(61511)
+                   : msg->EVNTSPC == 255 ? UiText().Text(61511)
                                          : std::string();
         case 6:
             return msg->ATTRKIND == 0
@@ -113,19 +114,19 @@ std::string FixedCellText(const EvntActDef& def, int column) {
 std::string ScheduleText(const ActCond& cond, int languageMode) {
     std::string text;
     if (cond.ACTRANGE != 0 && cond.ACTDAY == 1) {
-        text = Insert(LoadResString(30130), {cond.CALENDAR});
+        text = Insert(UiText().Text(30130), {cond.CALENDAR});
     } else if (cond.ACTRANGE != 0 && cond.ACTDAY == 2) {
-        text = Insert(LoadResString(30131), {cond.CALENDAR});
+        text = Insert(UiText().Text(30131), {cond.CALENDAR});
     }
     if (cond.ACTRANGE != 0 && cond.ACTTIME == 2) {
         auto head = [](const std::string& t) { return t.substr(0, 2); };
         auto tail = [](const std::string& t) { return t.size() > 2 ? t.substr(t.size() - 2) : t; };
-        text += Insert(LoadResString(30132), {head(cond.STARTTIME), tail(cond.STARTTIME),
+        text += Insert(UiText().Text(30132), {head(cond.STARTTIME), tail(cond.STARTTIME),
                                               head(cond.ENDTIME), tail(cond.ENDTIME)});
     }
     if (cond.ACTRANGE == 2) {
         const std::string& word =
-            LoadResString(cond.ACTTIME == 1 && cond.ACTDAY == 0 ? 30134 : 30133);
+            UiText().Text(cond.ACTTIME == 1 && cond.ACTDAY == 0 ? 30134 : 30133);
         text = languageMode == 1 ? text + word : word + text;
     }
     return text;
@@ -135,10 +136,10 @@ std::string ActionText(const ActDef& action) {
     if (const auto* msg = std::get_if<ActMsg>(&action.body)) {
         const bool send = msg->SENDUP == 1;
         const bool log = msg->LOGWRITE == 1;
-        return LoadResString(send && log ? 30143 : send ? 30142 : log ? 30141 : 30140);
+        return UiText().Text(send && log ? 30143 : send ? 30142 : log ? 30141 : 30140);
     }
-    return action.PRACMETH == 1   ? LoadResString(30121)
-           : action.PRACMETH == 2 ? LoadResString(30120)
+    return action.PRACMETH == 1   ? UiText().Text(30121)
+           : action.PRACMETH == 2 ? UiText().Text(30120)
                                   : std::string();
 }
 

@@ -103,7 +103,7 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
     BuildActionColumns();
     ApplyFixedColumnWidths();
     if (!model_->FillRows()) {
-        ShowMessage(DefaultMessageSink(), 61454, MsgIcon::Warning);
+        ShowMessage(UiSink(), UiText().Strings(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
     FitNumberColumn();
@@ -135,7 +135,7 @@ void CVexorinView::ApplyFixedColumnWidths() {
 void CVexorinView::Refill() {
     model_->ClearRows();
     if (!model_->FillRows()) {
-        ShowMessage(DefaultMessageSink(), 61454, MsgIcon::Warning);
+        ShowMessage(UiSink(), UiText().Strings(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
     FitNumberColumn();
@@ -342,7 +342,7 @@ void CVexorinView::focusInEvent(QFocusEvent* event) {
     }
 }
 
-void ShowNotAvailable() { ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information); }
+void ShowNotAvailable() { ShowMessage(UiSink(), UiText().Strings(), 128090, MsgIcon::Information); }
 
 void CVexorinView::SpecifyDefinition() {
     if (onSpecifyDefinition && onSpecifyDefinition()) {

@@ -65,7 +65,7 @@ std::string UpperName(const std::string& name) {
     std::string upper = name;
     for (std::size_t i = 0; i < upper.size(); ++i) {
         const auto byte = static_cast<unsigned char>(upper[i]);
-        if (IsDBCSLeadByte(byte) && i + 1 < upper.size()) {
+        if (IsDBCSLeadByteEx(UiText().codePage, byte) && i + 1 < upper.size()) {
             ++i;
         } else if (byte >= 'a' && byte <= 'z') {
             upper[i] = static_cast<char>(byte - 'a' + 'A');
@@ -245,7 +245,7 @@ void CReadMsgDlg::FillEventLogs() {
         }
         const std::string upper = UpperName(name);
         for (int known = 0; known < kKnownLogCount; ++known) {
-            if (upper == LoadResString(kLogKeyNames + known)) {
+            if (upper == UiText().Text(kLogKeyNames + known)) {
                 logMap_[logs_->count()] = upper;
                 logs_->addItem(ResQString(kLogKeyNames + kLogDisplayOffset + known));
                 break;
@@ -352,18 +352,22 @@ std::unique_ptr<MsgReader> CReadMsgDlg::MakeReader(const std::string& path) {
 }
 
 std::unique_ptr<MsgReader> CReadMsgDlg::MakeChosenReader(const std::string& path) {
+    // The program's code page, in the language the dialog was given.
+    const TextContext context =
+        MakeTextContext(services_.languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English,
+                        UiText().codePage);
     switch (choices_->checkedId()) {
         case kEventLog: {
             auto entry = logMap_.find(logs_->currentIndex());
-            return MakeEventLogReader(entry->second, ToCodePage(logs_->currentText()));
+            return MakeEventLogReader(context, entry->second, ToCodePage(logs_->currentText()));
         }
         case kEventCsv: {
             const int position = csvLog_->currentIndex();
             const int logKind = position == 0 ? 0 : position == 1 ? 1 : 2;
-            return std::make_unique<EventCsvReader>(path, logKind, services_.languageMode);
+            return std::make_unique<EventCsvReader>(context, path, logKind);
         }
         case kSyslog:
-            return std::make_unique<SyslogReader>(path, services_.languageMode);
+            return std::make_unique<SyslogReader>(context, path);
         case kMonitorLog: {
             std::string label;
             std::string errorType;
@@ -371,17 +375,16 @@ std::unique_ptr<MsgReader> CReadMsgDlg::MakeChosenReader(const std::string& path
                 label = ToCodePage(label_->currentText());
                 errorType = ToCodePage(errorType_->currentText());
             }
-            return std::make_unique<MonitorLogReader>(path, label, errorType);
+            return std::make_unique<MonitorLogReader>(context, path, label, errorType);
         }
         case kMsgSearch:
-            return std::make_unique<MsgSearchReader>(path);
+            return std::make_unique<MsgSearchReader>(context, path);
         case kEventHistory:
-            return std::make_unique<EventHistoryReader>(path);
+            return std::make_unique<EventHistoryReader>(context, path);
         case kEvtxFile:
-            return std::make_unique<EvtxFileReader>(path, std::nullopt);
+            return std::make_unique<EvtxFileReader>(context, path, std::nullopt);
         case kJournal:
-            return std::make_unique<JournalReader>(path, std::nullopt, std::nullopt,
-                                                   services_.languageMode);
+            return std::make_unique<JournalReader>(context, path, std::nullopt, std::nullopt);
         default:
             return nullptr;
     }
@@ -397,10 +400,10 @@ void CReadMsgDlg::Preset(Choice choice, const QString& file) {
 
 void CReadMsgDlg::accept() {
     const int choice = choices_->checkedId();
-    MessageSink& sink = DefaultMessageSink();
+    MessageSink& sink = UiSink();
     if (choice == kMonitorLog && addLabel_->isChecked() && label_->currentText().isEmpty()) {
         label_->setFocus();
-        ShowMessage(sink, IDS_SPECIFY_LABEL, MsgIcon::Information);
+        ShowMessage(sink, UiText().Strings(), IDS_SPECIFY_LABEL, MsgIcon::Information);
         return;
     }
     QString fileName;
@@ -409,7 +412,7 @@ void CReadMsgDlg::accept() {
         // gets the focus, as a box left empty would.
         if (logMap_.find(logs_->currentIndex()) == logMap_.end()) {
             logs_->setFocus();
-            ShowMessage(sink, kCannotOpenEventLog, MsgIcon::Information);
+            ShowMessage(sink, UiText().Strings(), kCannotOpenEventLog, MsgIcon::Information);
             return;
         }
     } else if (choice == kJournal && TrimmedBlanks(file_->currentText()).isEmpty()) {
@@ -417,13 +420,13 @@ void CReadMsgDlg::accept() {
     } else {
         if (file_->currentText().isEmpty()) {
             file_->setFocus();
-            ShowMessage(sink, IDS_SPECIFY_FILE, MsgIcon::Information);
+            ShowMessage(sink, UiText().Strings(), IDS_SPECIFY_FILE, MsgIcon::Information);
             return;
         }
         fileName = TrimmedBlanks(file_->currentText());
         if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
             file_->setFocus();
-            ShowMessage(sink, IDS_FILE_NOT_EXIST, MsgIcon::Information);
+            ShowMessage(sink, UiText().Strings(), IDS_FILE_NOT_EXIST, MsgIcon::Information);
             return;
         }
     }
@@ -445,22 +448,23 @@ void CReadMsgDlg::accept() {
         ReadNotices shown;
         for (const ReadNotice& notice : read.notices) {
             if (notice.stringId == kRecordsSkipped) {
-                skipped = QString::fromStdString(ToUtf8(NoticeText(notice)));
+                skipped = QString::fromStdString(
+                    ToUtf8(NoticeText(UiText().Strings(), notice), UiText().codePage));
             } else {
                 shown.Add(notice.stringId, notice.Insert());
             }
         }
-        ShowNotices(sink, shown);
+        ShowNotices(sink, UiText().Strings(), shown);
         list = std::move(read.list);
     } catch (const std::bad_alloc&) {
-        ShowMessage(sink, IDS_OUT_OF_MEMORY);
+        ShowMessage(sink, UiText().Strings(), IDS_OUT_OF_MEMORY);
         return;
     }
     if (!list) {
         return;  // the reader has told the user why
     }
     if (list->empty()) {
-        ShowMessage(sink, IDS_NO_MESSAGE, MsgIcon::Information);
+        ShowMessage(sink, UiText().Strings(), IDS_NO_MESSAGE, MsgIcon::Information);
         return;
     }
     if (choice != kEventLog && !fileName.isEmpty()) {

@@ -16,6 +16,7 @@
 #include "formats/message_module.h"
 #include "tests/support/evt_builder.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST(FuzzSeeds, EventLogSeedsAreValidLogs) {
 
 TEST(FuzzSeeds, ModuleSeedsAreValidModules) {
     CheckOrWrite("fuzz_message_module", ModuleSeeds(), [](const std::string& seed) {
-        return MessageModule::FromBytes(seed.substr(5)) != nullptr;
+        return MessageModule::FromBytes(seed.substr(5), TestText()) != nullptr;
     });
 }
 
@@ -158,7 +159,7 @@ TEST(FuzzSeeds, EventLogReaderSeedsHoldALogAndModules) {
         parts.push_back(seed.substr(from));
         if (parts.size() < 6 || OpenEventLogBytes(parts[0]) == nullptr) return false;
         for (std::size_t i = 3; i < parts.size(); ++i) {
-            if (MessageModule::FromBytes(parts[i]) == nullptr) return false;
+            if (MessageModule::FromBytes(parts[i], TestText()) == nullptr) return false;
         }
         return true;
     });

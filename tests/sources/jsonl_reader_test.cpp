@@ -7,6 +7,7 @@
 
 #include "message/check_message.h"
 #include "sources/jsonl_reader.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ TEST(JsonlReader, EveryStateOfEveryComparedAttribute) {
     CCheckMessage m;
     std::string error;
     ASSERT_TRUE(ParseMessageJsonLine(
-        Line(kKnownHost, R"({"state":"specified","text":"Security"})", 3, 2, 17), m, error))
+        Line(kKnownHost, R"({"state":"specified","text":"Security"})", 3, 2, 17), TestText(), m,
+        error))
         << error;
     EXPECT_EQ(m.m_index, 41);
     EXPECT_EQ(m.m_message, "APL: ERROR: x");
@@ -45,7 +47,7 @@ TEST(JsonlReader, EveryStateOfEveryComparedAttribute) {
     EXPECT_EQ(m.m_messageNumber.Code(), 17);
 
     ASSERT_TRUE(ParseMessageJsonLine(
-        Line(kUnknownHost, R"({"state":"unknown","text":""})", 5, 5, -1), m, error))
+        Line(kUnknownHost, R"({"state":"unknown","text":""})", 5, 5, -1), TestText(), m, error))
         << error;
     EXPECT_TRUE(m.m_host.IsUnknown());
     EXPECT_TRUE(m.m_eventType.IsUnknown());
@@ -54,7 +56,7 @@ TEST(JsonlReader, EveryStateOfEveryComparedAttribute) {
     EXPECT_EQ(m.m_messageNumber.Code(), CCodeValue::NUMBER_UNKNOWN);
 
     ASSERT_TRUE(ParseMessageJsonLine(Line(kUnknownHost, R"({"state":"none","text":""})", 1, 4, 0),
-                                     m, error));
+                                     TestText(), m, error));
     EXPECT_TRUE(m.m_eventType.IsNone());
 }
 
@@ -83,7 +85,7 @@ TEST(JsonlReader, RefusedLines) {
     for (const Case& c : cases) {
         CCheckMessage m;
         std::string error;
-        EXPECT_FALSE(ParseMessageJsonLine(c.line, m, error)) << c.line;
+        EXPECT_FALSE(ParseMessageJsonLine(c.line, TestText(), m, error)) << c.line;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.line << "\n" << error;
     }
     // Longer than any message may be.
@@ -91,7 +93,7 @@ TEST(JsonlReader, RefusedLines) {
     line.replace(line.find("\"text\":\"x\""), 10, "\"text\":\"" + std::string(2049, 'a') + "\"");
     CCheckMessage m;
     std::string error;
-    EXPECT_FALSE(ParseMessageJsonLine(line, m, error));
+    EXPECT_FALSE(ParseMessageJsonLine(line, TestText(), m, error));
     EXPECT_EQ(error, "a text is longer than a message can be");
 }
 
@@ -99,7 +101,7 @@ TEST(JsonlReader, FileKeepsIndexesSkipsBlankLinesAndNamesTheBadLine) {
     const std::string good = Line(kUnknownHost, R"({"state":"none","text":""})", 1, 4, 0);
     std::string text = good + "\n\n" + good + "\r\n";
     std::FILE* file = ::fmemopen(text.data(), text.size(), "rb");
-    JsonlReader reader("x.jsonl");
+    JsonlReader reader(TestText(), "x.jsonl");
     auto list = reader.ReadFrom(file);
     std::fclose(file);
     ASSERT_TRUE(list) << reader.Error();
@@ -112,7 +114,7 @@ TEST(JsonlReader, FileKeepsIndexesSkipsBlankLinesAndNamesTheBadLine) {
     EXPECT_FALSE(reader.ReadFrom(file));
     std::fclose(file);
     EXPECT_EQ(reader.Error(), "3: not valid JSON");
-    JsonlReader missing("/nonexistent/x.jsonl");
+    JsonlReader missing(TestText(), "/nonexistent/x.jsonl");
     EXPECT_FALSE(missing.Read());
     EXPECT_NE(missing.Error().find("cannot open"), std::string::npos);
 }

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
 class SyslogReaderTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadText(const std::string& content, int languageMode = 0) {
-        return Shown(SyslogReader(Write(content, "messages"), languageMode).Read(), sink);
+        return Shown(SyslogReader(TestTextOfMode(languageMode), Write(content, "messages")).Read(),
+                     sink);
     }
 };
 
@@ -35,7 +37,7 @@ TEST_F(SyslogReaderTest, EachLineBecomesAMonitorMessageWithHostTimeAndSystemType
     EXPECT_TRUE(first.m_host.IsSpecified());
     EXPECT_EQ(first.m_host.Name(), "web01");
     EXPECT_EQ(first.m_host.local, 0);
-    EXPECT_EQ(first.m_host.DisplayText(), "web01(Any Host)");
+    EXPECT_EQ(first.m_host.DisplayText(TestText().Strings()), "web01(Any Host)");
     EXPECT_TRUE(first.m_eventType.IsSpecified());
     EXPECT_EQ(first.m_eventType.Text(), "System");
     EXPECT_EQ(first.m_messageType.Code(), 4);
@@ -155,7 +157,7 @@ TEST_F(SyslogReaderTest, DateTextFollowsTheLanguageMode) {
 TEST_F(SyslogReaderTest, FilesThatCannotBeOpenedGiveNothing) {
     for (const std::string& path : {dir.path() + "/missing", dir.path()}) {
         sink.ids.clear();
-        EXPECT_EQ(Shown(SyslogReader(path, 0).Read(), sink), nullptr) << path;
+        EXPECT_EQ(Shown(SyslogReader(TestTextOfMode(0), path).Read(), sink), nullptr) << path;
         EXPECT_EQ(sink.ids, std::vector<int>{32001}) << path;
     }
 }

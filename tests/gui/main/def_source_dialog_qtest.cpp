@@ -12,6 +12,7 @@
 #include "gui/main/vexorin_app.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 class DefSourceDialogTest : public QObject {
@@ -64,7 +65,7 @@ class DefSourceDialogTest : public QObject {
     };
 
 private slots:
-    void initTestCase() { SetResourceLanguage(UiLanguage::English); }
+    void initTestCase() { UseLanguage(UiLanguage::English); }
 
     void enablingFollowsChoiceAndAvailability() {
         struct Case {

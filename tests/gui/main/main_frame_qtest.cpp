@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -56,7 +57,7 @@ class MainFrameTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetResourceLanguage(UiLanguage::English); }
+    void initTestCase() { UseLanguage(UiLanguage::English); }
 
     void menusHoldTheCommandsInOrder() {
         FrameFixture f;
@@ -204,10 +205,10 @@ private slots:
     void legendExplainsTheViewsColours() {
         QFETCH(int, language);
         QFETCH(QStringList, names);
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(static_cast<UiLanguage>(language));
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(static_cast<UiLanguage>(language));
         FrameFixture f(0, 1);
-        SetResourceLanguage(UiLanguage::English);
+        UseLanguage(UiLanguage::English);
         CColourLegend* legend = f.frame->Legend();
         QVERIFY(legend != nullptr);
         QVERIFY(legend->isVisible());

@@ -18,6 +18,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -100,7 +101,7 @@ struct ViewFixture {
                          int numberWidth = 50) {
         state.fixedColumnWidths[0] = numberWidth;
         for (int i = 0; i < kActionColumns; ++i) {
-            state.actionColumns[i].name = LoadResString(30101 + i);
+            state.actionColumns[i].name = UiText().Text(30101 + i);
         }
         for (int entry : shownEntries) {
             state.actionColumns[entry].shown = true;
@@ -138,8 +139,8 @@ class TableViewTest : public QObject {
 
 private slots:
     void init() {
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
     }
 
     void fixedCellTexts() {
@@ -459,7 +460,7 @@ private slots:
     }
 
     void shorteningKeepsDoubleByteCharactersWhole() {
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
         // One pixel per byte.
         auto bytes = [](const std::string& s) { return static_cast<int>(s.size()); };
         const std::string kanji = "\x88\x9f";  // a trail byte inside the lead-byte range
@@ -482,7 +483,7 @@ private slots:
             QCOMPARE(QByteArray::fromStdString(ShortenCellText(c.text, c.width, bytes)),
                      QByteArray::fromStdString(c.shown));
         }
-        SetActiveCodePage(CODEPAGE_UTF8);
+        UseCodePage(CODEPAGE_UTF8);
         // In UTF-8 a character is its whole sequence.
         const std::string e = "\xc3\xa9";
         QCOMPARE(ShortenCellText("a" + e + e + e, 14, bytes), "a" + e + "...");
@@ -507,8 +508,8 @@ private slots:
     }
 
     void japaneseTablesDisplayInJapaneseMode() {
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
+        UseLanguage(UiLanguage::Japanese);
         // "監視" in Shift-JIS.
         ViewFixture f(
             {Line(1, Condition(1, "\x8a\xc4\x8e\x8b", 1, 0, "", 0, "", 0, "", 0, 0, 0, 0))});
@@ -516,8 +517,8 @@ private slots:
         QCOMPARE(f.Text(0, 2), QString::fromUtf8("情報"));
         QCOMPARE(f.Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QString::fromUtf8("ラベル"));
-        SetResourceLanguage(UiLanguage::English);
-        SetActiveCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
     }
 
     void refillClearsFocusAndResults() {
