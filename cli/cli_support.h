@@ -1,10 +1,32 @@
-// Small helpers the commands share: usage errors, the stderr message sink.
+// Small helpers the commands share: standard output and its checks, usage
+// errors, the stderr message sink.
 #pragma once
 
 #include <string>
 
 #include "platform/message_box.h"
 #include "platform/text_context.h"
+
+// Keeps standard input, output and error open for the whole run: a stream
+// that is closed when the program starts is opened onto a device, so that no
+// file the program opens later takes its place (the output would go into a
+// table or a log file otherwise). A closed standard output is opened onto
+// /dev/full: what a command writes there is lost and reported as a full disk
+// is.
+void KeepStandardStreamsOpen();
+
+// Writes bytes to stdout.
+void WriteStdout(const std::string& bytes);
+
+// Flushes stdout; false when anything written to it was lost (a full disk, a
+// closed stream). The first loss of a run is told on stderr as
+// "vexorin-check: COMMAND: cannot write the output"; it is not told again.
+bool FlushStdout(const char* command);
+
+// The exit status of a command once its output is flushed: EXIT_LOAD when the
+// output was lost and the command ended without a failure of its own (0 or
+// 1), else the command's own status.
+int FinishStdout(const char* command, int status);
 
 // Writes "vexorin-check: TEXT" to stderr and returns EXIT_USAGE.
 int UsageError(const std::string& text);

@@ -1,6 +1,7 @@
 // check TABLE MESSAGE [--mode all|upto|matched] [--json] [--log FILE] [-j N]
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -11,19 +12,19 @@
 #include <vector>
 
 #include "checking/batch_check.h"
-#include "message/check_message.h"
 #include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/message_json.h"
 #include "cli/message_option.h"
 #include "cli/source_option.h"
-#include "cli/table_option.h"
-#include "session/result_log.h"
 #include "cli/source_reading.h"
-#include "sources/message_stream.h"
+#include "cli/table_option.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
+#include "report/check_json.h"
+#include "report/result_log.h"
+#include "sources/message_stream.h"
 
 namespace {
 
@@ -204,44 +205,6 @@ constexpr std::size_t kFirstBatch = 256;
 
 void WriteOut(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
-// The rows a block or JSON object holds under the output mode, as indexes.
-std::vector<std::size_t> RowsForMode(const std::vector<LineResult>& results, int mode) {
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const bool matched = results[i][CELL_LINE] == LINE_MATCHED;
-        if (mode == LOGMODE_MATCHED_ONLY && !matched) {
-            continue;
-        }
-        rows.push_back(i);
-        if (mode == LOGMODE_UP_TO_MATCH && matched) {
-            break;
-        }
-    }
-    return rows;
-}
-
-std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineResult>& results,
-                           const std::vector<uint32_t>& defnums, int mode) {
-    nlohmann::ordered_json json;
-    json["index"] = message.m_index;
-    json["message"] = MessageToJson(CliText(), message);
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (std::size_t i : RowsForMode(results, mode)) {
-        nlohmann::ordered_json row;
-        row["row"] = i + 1;
-        row["DEFNUM"] = defnums[i];
-        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-        for (int32_t cell : results[i]) {
-            cells.push_back(cell);
-        }
-        row["cells"] = std::move(cells);
-        row["verdict"] = VerdictWord(results[i]);
-        rows.push_back(std::move(row));
-    }
-    json["results"] = std::move(rows);
-    return JsonLine(json);
-}
-
 // On a terminal, a long check shows how far it got on stderr (messages
 // done, rate); on a pipe or a file it shows nothing.
 class Progress {
@@ -393,18 +356,23 @@ int RunCheck(const Args& args) {
         ApplyAttributeOptions(options.attributes, message);
     };
     batch.render = [&](BatchItem& item) {
-        item.output = options.json
-                          ? ResultJsonLine(*item.message, item.results, defnums, mode) + "\n"
-                          : RenderResultLogBlock(CliText().Strings(), *item.message, item.results,
-                                                 mode, "\n");
+        item.output =
+            options.json
+                ? ResultJsonLine(CliText(), *item.message, item.results, defnums, mode) + "\n"
+                : RenderResultLogBlock(CliText().Strings(), *item.message, item.results, mode,
+                                       "\n");
     };
     // The first batch, then the rest of the source.
     std::size_t next = 0;
     MessageStream* const stream = source.stream.get();
-    const MessageFeed feed = [&first, &next, stream](
+    // Once the output is lost, the rest of the source is not read: the
+    // check fails whatever comes after.
+    std::atomic<bool> outputLost{false};
+    const MessageFeed feed = [&first, &next, stream, &outputLost](
                                  std::vector<std::unique_ptr<CCheckMessage>>& out,
                                  std::size_t max) {
         out.clear();
+        if (outputLost.load(std::memory_order_relaxed)) return false;
         while (next < first.size() && out.size() < max) out.push_back(std::move(first[next++]));
         if (next == first.size() && !first.empty()) first.clear();
         if (!out.empty()) return true;
@@ -415,6 +383,7 @@ int RunCheck(const Args& args) {
     RunBatchCheck(compiled, feed, batch, [&](BatchItem& item) {
         ShowMatchNotices(sink, CliText().Strings(), item.notices);
         WriteOut(item.output);
+        if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
         if (options.logFile) {
             const LogSettings settings{1, *options.logFile, mode};
             if (WriteResultLog(settings, CliText().Strings(), *item.message, item.results) == 0) {
@@ -425,7 +394,11 @@ int RunCheck(const Args& args) {
     });
     progress.Finish();
 
-    std::fflush(stdout);
+    // Output that was lost fails the check before anything else: the log
+    // file's status says that the output was given.
+    if (!FlushStdout("check")) {
+        return EXIT_LOAD;
+    }
     if (logFailed) {
         std::fprintf(stderr, "vexorin-check: check: cannot write the log file %s\n",
                      options.logFile->c_str());

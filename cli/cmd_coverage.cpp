@@ -14,7 +14,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
-#include "cli/message_json.h"
+#include "report/message_json.h"
 #include "cli/table_option.h"
 #include "tabletools/coverage.h"
 #include "tabletools/table_checker.h"
@@ -76,8 +76,10 @@ int Print(const Coverage& coverage, bool json, std::size_t top) {
 }
 
 // The coverage documents of a file: one document, or one per line (as
-// several map steps' outputs are gathered). "-" is standard input.
-bool ReadParts(const std::string& file, std::vector<nlohmann::json>& parts, std::string& error) {
+// several map steps' outputs are gathered), with the line of each in
+// `partLines` (0 for a whole file). "-" is standard input.
+bool ReadParts(const std::string& file, std::vector<nlohmann::json>& parts,
+               std::vector<int>& partLines, std::string& error) {
     std::ostringstream text;
     if (file == "-") {
         text << std::cin.rdbuf();
@@ -93,6 +95,7 @@ bool ReadParts(const std::string& file, std::vector<nlohmann::json>& parts, std:
     nlohmann::json whole = nlohmann::json::parse(all, nullptr, false);
     if (!whole.is_discarded()) {
         parts.push_back(std::move(whole));
+        partLines.push_back(0);
         return true;
     }
     std::istringstream lines(all);
@@ -107,6 +110,7 @@ bool ReadParts(const std::string& file, std::vector<nlohmann::json>& parts, std:
             return false;
         }
         parts.push_back(std::move(part));
+        partLines.push_back(number);
     }
     if (parts.empty()) {
         error = "holds no coverage document";
@@ -122,9 +126,13 @@ int Merge(const Args& files, bool json, std::size_t top) {
     std::unique_ptr<Coverage> total;
     for (const std::string& file : files) {
         std::vector<nlohmann::json> parts;
+        std::vector<int> lines;
         std::string error;
-        ReadParts(file, parts, error);
+        ReadParts(file, parts, lines, error);
+        std::string where = file;
         for (std::size_t i = 0; i < parts.size() && error.empty(); ++i) {
+            // A document of a file of JSON lines is named by its line.
+            where = lines[i] > 0 ? file + ":" + std::to_string(lines[i]) : file;
             if (!total) {
                 std::vector<uint32_t> defnums;
                 if (!CoverageLineNumbers(parts[i], defnums, error)) break;
@@ -133,7 +141,7 @@ int Merge(const Args& files, bool json, std::size_t top) {
             total->MergeJson(parts[i], error);
         }
         if (!error.empty()) {
-            std::fprintf(stderr, "vexorin-check: coverage: %s: %s\n", file.c_str(), error.c_str());
+            std::fprintf(stderr, "vexorin-check: coverage: %s: %s\n", where.c_str(), error.c_str());
             return EXIT_LOAD;
         }
     }

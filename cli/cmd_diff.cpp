@@ -8,7 +8,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
-#include "cli/message_json.h"
+#include "report/message_json.h"
 #include "cli/table_option.h"
 #include "tabletools/table_checker.h"
 #include "tabletools/table_diff.h"

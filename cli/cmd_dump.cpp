@@ -4,7 +4,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/table_json.h"
+#include "report/table_json.h"
 #include "cli/table_option.h"
 
 int RunDump(const Args& args) {
@@ -27,9 +27,6 @@ int RunDump(const Args& args) {
                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     out += '\n';
     FreeDefinitionTable(load.table);
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-        std::fputs("vexorin-check: dump: cannot write the output\n", stderr);
-        return EXIT_LOAD;
-    }
-    return EXIT_OK;
+    WriteStdout(out);
+    return FlushStdout("dump") ? EXIT_OK : EXIT_LOAD;
 }

@@ -8,7 +8,7 @@
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
 #include "cli/message_args.h"
-#include "cli/message_json.h"
+#include "report/message_json.h"
 #include "cli/table_option.h"
 #include "tabletools/explain.h"
 #include "platform/codepage.h"

@@ -31,5 +31,5 @@ int RunInfo(const Args& args) {
     Line("codepage", std::to_string(app->codePage));
     Line("product-definition-available", std::to_string(app->productDefinitionAvailable));
     Line("help-file", app->helpPath);
-    return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_USAGE;
+    return FlushStdout("info") ? EXIT_OK : EXIT_LOAD;
 }

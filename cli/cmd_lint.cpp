@@ -5,7 +5,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
-#include "cli/message_json.h"
+#include "report/message_json.h"
 #include "cli/table_option.h"
 #include "definitions/definition_table.h"
 #include "tabletools/lint.h"

@@ -59,9 +59,8 @@ int RunMatch(const Args& args) {
             return EXIT_USAGE;
         }
     }
-    if (std::fflush(stdout) != 0) {
-        std::fputs("vexorin-check: match: cannot write the results\n", stderr);
-        return EXIT_USAGE;
+    if (!FlushStdout("match")) {
+        return EXIT_LOAD;
     }
     return any ? EXIT_OK : EXIT_NO_MATCH;
 }

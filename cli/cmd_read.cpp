@@ -8,7 +8,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/message_json.h"
+#include "report/message_json.h"
 #include "cli/source_reading.h"
 #include "sources/message_stream.h"
 
@@ -60,8 +60,7 @@ int RunRead(const Args& args) {
         }
     }
     flush();
-    if (writeFailed || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fputs("vexorin-check: read: cannot write the output\n", stderr);
+    if (!FlushStdout("read") || writeFailed) {
         return EXIT_LOAD;
     }
     return FinishSource(*source.stream, sink);

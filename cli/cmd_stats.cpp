@@ -36,5 +36,5 @@ int RunStats(const Args& args) {
         "definitions: %ld\nmonitor-message: %ld\nevent-log: %ld\nlog-file: %ld\n"
         "no-condition: %ld\nswitched-off: %ld\nactions: %ld\n",
         definitions, monitorMessage, eventLog, logFile, noCondition, switchedOff, actions);
-    return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_LOAD;
+    return FlushStdout("stats") ? EXIT_OK : EXIT_LOAD;
 }

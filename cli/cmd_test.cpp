@@ -161,7 +161,7 @@ int RunTest(const Args& args) {
         suites.push_back(std::move(suite));
     }
     WriteStdout(std::to_string(total) + " cases, " + std::to_string(failed) + " failed\n");
-    if (!FlushStdout("test")) return EXIT_USAGE;
+    if (!FlushStdout("test")) return EXIT_LOAD;
     if (junit) {
         std::FILE* out = std::fopen(junit->c_str(), "wb");
         const std::string xml = JUnitXml(suites);

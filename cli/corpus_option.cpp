@@ -212,13 +212,3 @@ bool TakeFlag(Args& args, const std::string& name) {
 bool WantsHelp(const Args& args) {
     return args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
 }
-
-void WriteStdout(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
-
-bool FlushStdout(const char* command) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fprintf(stderr, "vexorin-check: %s: cannot write the output\n", command);
-        return false;
-    }
-    return true;
-}

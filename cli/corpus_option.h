@@ -72,8 +72,3 @@ bool TakeValueOption(Args& args, const std::string& name, std::optional<std::str
 // Whether args are just --help or -h.
 bool WantsHelp(const Args& args);
 
-// Writes bytes to stdout.
-void WriteStdout(const std::string& bytes);
-// Flushes stdout; false (with a line on stderr) when the output could not be
-// written.
-bool FlushStdout(const char* command);

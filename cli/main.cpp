@@ -34,29 +34,9 @@ const char kUsage[] =
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    Args args(argv + 1, argv + argc);
-    GlobalOptions globals;
-    std::string error;
-    if (!ExtractGlobalOptions(args, globals, error)) {
-        return UsageError(error);
-    }
-    if (args.empty()) {
-        std::fputs(kUsage, stderr);
-        return EXIT_USAGE;
-    }
-    const std::string command = args.front();
-    args.erase(args.begin());
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(kUsage, stdout);
-        return EXIT_OK;
-    }
-    if (command == "--version") {
-        std::printf("vexorin-check %s\n", VEXORIN_VERSION);
-        return EXIT_OK;
-    }
-    ApplyGlobalOptions(globals);
+namespace {
 
+int Run(const std::string& command, const Args& args) {
     if (const char* usage = CommandUsage(command);
         usage != nullptr && args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(usage, stdout);
@@ -74,4 +54,35 @@ int main(int argc, char** argv) {
     if (command == "coverage") return RunCoverage(args);
     if (command == "diff") return RunDiff(args);
     return UsageError("unknown command '" + command + "' (see --help)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    KeepStandardStreamsOpen();
+    Args args(argv + 1, argv + argc);
+    GlobalOptions globals;
+    std::string error;
+    if (!ExtractGlobalOptions(args, globals, error)) {
+        return UsageError(error);
+    }
+    if (args.empty()) {
+        std::fputs(kUsage, stderr);
+        return EXIT_USAGE;
+    }
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kUsage, stdout);
+        return FinishStdout("help", EXIT_OK);
+    }
+    if (command == "--version") {
+        std::printf("vexorin-check %s\n", VEXORIN_VERSION);
+        return FinishStdout("--version", EXIT_OK);
+    }
+    ApplyGlobalOptions(globals);
+
+    // Every command's output is flushed and checked here, whatever the
+    // command checked itself.
+    return FinishStdout(command.c_str(), Run(command, args));
 }

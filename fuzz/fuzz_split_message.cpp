@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "report/result_log.h"
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "platform/text_context.h"
-#include "session/result_log.h"
 
 namespace {
 

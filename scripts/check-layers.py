@@ -6,10 +6,10 @@ import os
 import re
 import sys
 
-CORE = ["platform", "definitions", "message", "pattern", "formats", "checking", "sources", "session",
-        "tabletools", "cli"]
+CORE = ["platform", "definitions", "message", "pattern", "formats", "checking", "sources", "report",
+        "session", "tabletools", "cli"]
 _GROUND = ["definitions", "message", "pattern", "formats", "platform"]
-_CORE_ALL = ["tabletools", "session", "sources", "checking"] + _GROUND
+_CORE_ALL = ["tabletools", "session", "report", "sources", "checking"] + _GROUND
 BELOW = {
     "platform": [],
     "definitions": ["platform"],
@@ -18,8 +18,11 @@ BELOW = {
     "formats": ["platform"],
     "checking": ["definitions", "message", "pattern", "platform"],
     "sources": ["definitions", "message", "formats", "platform"],
-    "session": ["sources", "checking"] + _GROUND,
-    "tabletools": ["sources", "checking"] + _GROUND,
+    # What is written out stands on floors 1 to 3; the session (the log
+    # settings) and the table tools (the explain text) write through it.
+    "report": ["sources", "checking"] + _GROUND,
+    "session": ["report", "sources", "checking"] + _GROUND,
+    "tabletools": ["report", "sources", "checking"] + _GROUND,
     "cli": _CORE_ALL,
     "gui/common": _CORE_ALL,
     "gui/messages": ["gui/common"] + _CORE_ALL,

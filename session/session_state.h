@@ -12,7 +12,8 @@
 
 #include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
-#include "session/result_log.h"
+#include "report/result_log.h"
+#include "report/table_texts.h"
 
 // Definition sources (the settings file's "g_swr").
 namespace defsource {
@@ -21,7 +22,6 @@ inline constexpr int kDirectory = 1;  // the definition file in a directory
 inline constexpr int kCsv = 2;        // a CSV definition file
 }  // namespace defsource
 
-inline constexpr int kFixedColumns = 9;
 inline constexpr int kActionColumns = 10;
 inline constexpr int kColumnFormatCentred = 2;  // the format of every action column
 inline constexpr std::size_t kActionColumnNameBytes = 31;

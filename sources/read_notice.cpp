@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/message_box.h"
+#include "platform/placeholders.h"
 #include "platform/string_table.h"
 
 void ReadNotices::Add(int stringId, std::string_view insert) noexcept {
@@ -23,12 +24,7 @@ void ReadNotices::Append(const ReadNotices& other) noexcept {
 }
 
 std::string NoticeText(const StringTable& strings, const ReadNotice& notice) {
-    std::string text = strings.Text(notice.stringId);
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos) {
-        text.replace(at, 2, notice.Insert());
-    }
-    return text;
+    return FormatInserts(strings.Text(notice.stringId), {std::string(notice.Insert())});
 }
 
 void ShowNotices(MessageSink& sink, const StringTable& strings, const ReadNotices& notices) {

@@ -1,5 +1,5 @@
 // What a source reader has to tell the user: the string ids of its messages,
-// in the order they arose, each with the text put in for its "%s". Readers
+// in the order they arose, each with the text put in for its "%1". Readers
 // only collect them; the caller shows them (a message box in the desktop
 // program, a line on stderr on the command line).
 #pragma once
@@ -16,7 +16,7 @@ struct ReadNotice {
     static constexpr std::size_t kInsertLimit = 31;
 
     int stringId = 0;
-    // Put in for the first "%s" of the text; at most kInsertLimit bytes.
+    // Put in for "%1" of the text; at most kInsertLimit bytes.
     std::array<char, kInsertLimit + 1> insert{};
 
     std::string_view Insert() const { return std::string_view(insert.data()); }
@@ -45,7 +45,7 @@ private:
 };
 
 // The text of a notice: its string resource with the insert in place of the
-// first "%s".
+// "%1".
 std::string NoticeText(const StringTable& strings, const ReadNotice& notice);
 
 // Shows every notice in order, each as a warning with an OK button.

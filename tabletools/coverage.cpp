@@ -131,6 +131,14 @@ std::string Coverage::ToText(std::size_t top) const {
 
 namespace {
 
+// Adds `add` to `total`; false, with `total` unchanged, when the sum does not
+// fit.
+bool AddWithin(uint64_t& total, uint64_t add) {
+    if (add > UINT64_MAX - total) return false;
+    total += add;
+    return true;
+}
+
 bool Count(const nlohmann::json& object, const char* key, uint64_t& out, std::string& error) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_number_unsigned()) {
@@ -189,11 +197,16 @@ bool Coverage::MergeJson(const nlohmann::json& part, std::string& error) {
         !Count(part, "uncaught", uncaught, error)) {
         return false;
     }
-    if (caught > messages || caught + uncaught != messages) {
+    if (caught > messages || uncaught != messages - caught) {
         error = "\"caught\" and \"uncaught\" do not add up to \"messages\"";
         return false;
     }
+    // Every figure of the part is checked against its own messages before
+    // anything is added: a message is caught by one line at most, a line
+    // gives each message one verdict, and a line that catches a message
+    // matches it.
     std::vector<LineCoverage> lines = lines_;
+    uint64_t catches = 0;
     for (std::size_t k = 0; k < defnums.size(); ++k) {
         const auto& l = part["lines"][k];
         LineCoverage add;
@@ -201,9 +214,37 @@ bool Coverage::MergeJson(const nlohmann::json& part, std::string& error) {
             !Count(l, "undecided", add.undecided, error)) {
             return false;
         }
-        lines[k].catches += add.catches;
-        lines[k].matched += add.matched;
-        lines[k].undecided += add.undecided;
+        const std::string which =
+            "line " + std::to_string(k + 1) + " (DEFNUM " + std::to_string(defnums[k]) + ")";
+        if (add.catches > add.matched) {
+            error = which + " catches more messages than it matches";
+            return false;
+        }
+        if (add.matched > messages || add.undecided > messages - add.matched) {
+            error = which + " has more verdicts than there are messages";
+            return false;
+        }
+        if (add.catches > caught - catches) {
+            error = "the lines catch more messages than \"caught\" says";
+            return false;
+        }
+        catches += add.catches;
+        if (!AddWithin(lines[k].catches, add.catches) ||
+            !AddWithin(lines[k].matched, add.matched) ||
+            !AddWithin(lines[k].undecided, add.undecided)) {
+            error = which + ": the merged counts overflow";
+            return false;
+        }
+    }
+    if (catches != caught) {
+        error = "the lines catch fewer messages than \"caught\" says";
+        return false;
+    }
+    uint64_t mergedMessages = messages_;
+    uint64_t mergedCaught = caught_;
+    if (!AddWithin(mergedMessages, messages) || !AddWithin(mergedCaught, caught)) {
+        error = "the merged counts overflow";
+        return false;
     }
     auto top = part.find("uncaughtTop");
     if (top == part.end() || !top->is_array()) {
@@ -211,6 +252,8 @@ bool Coverage::MergeJson(const nlohmann::json& part, std::string& error) {
         return false;
     }
     std::vector<std::pair<std::string, uint64_t>> texts;
+    std::unordered_map<std::string, uint64_t> seen;
+    uint64_t listed = 0;
     for (const auto& u : *top) {
         uint64_t count = 0;
         if (!u.is_object() || !u.contains("message") || !u["message"].is_string() ||
@@ -218,11 +261,25 @@ bool Coverage::MergeJson(const nlohmann::json& part, std::string& error) {
             if (error.empty()) error = "an \"uncaughtTop\" entry has no \"message\" text";
             return false;
         }
-        texts.emplace_back(FromUtf8(u["message"].get<std::string>()), count);
+        std::string text = FromUtf8(u["message"].get<std::string>());
+        if (count == 0) {
+            error = "an \"uncaughtTop\" entry has a count of 0";
+            return false;
+        }
+        if (count > uncaught - listed) {
+            error = "\"uncaughtTop\" counts more messages than \"uncaught\" says";
+            return false;
+        }
+        if (!seen.emplace(text, count).second) {
+            error = "\"uncaughtTop\" names one message twice";
+            return false;
+        }
+        listed += count;
+        texts.emplace_back(std::move(text), count);
     }
     lines_ = std::move(lines);
-    messages_ += messages;
-    caught_ += caught;
+    messages_ = mergedMessages;
+    caught_ = mergedCaught;
     for (auto& [text, count] : texts) uncaught_[text] += count;
     return true;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "definitions/definition_table.h"
-#include "gui/actions/action_texts.h"
+#include "report/action_texts.h"
 
 class QLabel;
 class QListWidget;

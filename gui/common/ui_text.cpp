@@ -1,8 +1,12 @@
 #include "gui/common/ui_text.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/codepage.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
+#include "platform/placeholders.h"
 
 namespace {
 
@@ -30,6 +34,14 @@ std::string ToCodePage(const QString& text) {
 
 // Straight from the UTF-8 table: no round trip through the code page.
 QString ResQString(int id) { return QString::fromStdString(UiText().Strings().Utf8(id)); }
+
+QString ResFormat(int id, std::initializer_list<QString> inserts) {
+    // In UTF-8, where the placeholders are the same bytes as in any code page.
+    std::vector<std::string> utf8;
+    utf8.reserve(inserts.size());
+    for (const QString& insert : inserts) utf8.push_back(insert.toStdString());
+    return QString::fromStdString(FormatInserts(ResQString(id).toStdString(), utf8));
+}
 
 CommandPrompt PromptOf(int id) {
     const QString text = ResQString(id);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ QString ToQString(std::string_view bytes);
 std::string ToCodePage(const QString& text);
 // A string resource as widget text.
 QString ResQString(int id);
+// A string resource with its %1..%9 inserted, by the formatter of every
+// text the program writes out (platform/placeholders.h), in one pass.
+QString ResFormat(int id, std::initializer_list<QString> inserts);
 
 // A command prompt "status text\ntooltip": the part shown in the status bar
 // and the part shown as the toolbar tooltip (empty when there is none).

@@ -16,14 +16,14 @@ QString BuiltVersion() { return QString::fromLatin1(kVexorinVersion); }
 CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("about"));
     const QString name = ResQString(62010).trimmed();
-    setWindowTitle(ResQString(165020).arg(name));
+    setWindowTitle(ResFormat(165020, {name}));
     setWindowIcon(AppIcon());
 
     auto* icon = new QLabel(this);
     icon->setPixmap(AppIcon().pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
     auto* title = new QLabel(QStringLiteral("<b>%1</b>").arg(name.toHtmlEscaped()), this);
-    auto* version = new QLabel(ResQString(165021).arg(BuiltVersion()), this);
+    auto* version = new QLabel(ResFormat(165021, {BuiltVersion()}), this);
     version->setObjectName(QStringLiteral("version"));
     auto* copyright = new QLabel(ResQString(165022), this);
     auto* licence = new QLabel(ResQString(165023), this);

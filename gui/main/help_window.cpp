@@ -170,7 +170,7 @@ CHelpWindow::CHelpWindow(const QString& helpDirectory, int languageMode, QWidget
 void CHelpWindow::ShowTopic(int context) {
     const QString file = HelpTopicFile(context);
     if (file.isEmpty()) {
-        ShowMessage(ResQString(kStrHelpNoTopic).arg(context));
+        ShowMessage(ResFormat(kStrHelpNoTopic, {QString::number(context)}));
     } else {
         OpenFile(languageDir_ + QLatin1Char('/') + file, QString());
     }
@@ -231,7 +231,7 @@ void CHelpWindow::FollowLink(const QUrl& link) {
                           target.toLocalFile().endsWith(QLatin1String(".html")) &&
                           browser_->InsideRoot(target.toLocalFile());
     if (!helpFile) {
-        status_->setText(ResQString(kStrHelpRefused).arg(link.toDisplayString()));
+        status_->setText(ResFormat(kStrHelpRefused, {link.toDisplayString()}));
         status_->show();
         return;
     }
@@ -250,7 +250,7 @@ bool CHelpWindow::OpenFile(const QString& path, const QString& fragment) {
     status_->hide();
     const QFileInfo info(path);
     if (!info.isFile() || !QFile(path).open(QIODevice::ReadOnly)) {
-        ShowMessage(ResQString(kStrHelpMissing).arg(QDir::toNativeSeparators(path)));
+        ShowMessage(ResFormat(kStrHelpMissing, {QDir::toNativeSeparators(path)}));
         return false;
     }
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());

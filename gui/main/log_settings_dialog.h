@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "session/result_log.h"
+#include "report/result_log.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -133,11 +133,11 @@ QString CResultTooltips::TooltipFor(int row, int column) const {
     // Columns 1 to 8 are the eight conditions in the explanation's order.
     const int attribute = column >= 1 && column < kFixedColumns ? column - 1 : -1;
     QString html = QStringLiteral("<p><b>%1</b></p><table cellspacing=\"0\" cellpadding=\"2\">")
-                       .arg(ResQString(165042).arg(ResultWords(why.verdict)).toHtmlEscaped());
+                       .arg(ResFormat(165042, {ResultWords(why.verdict)}).toHtmlEscaped());
     html += QStringLiteral(
                 "<tr><th></th><th align=\"left\">%1</th><th align=\"left\">%2</th>"
                 "<th></th></tr>")
-                .arg(ResQString(165040).arg(def->DEFNUM).toHtmlEscaped(),
+                .arg(ResFormat(165040, {QString::number(def->DEFNUM)}).toHtmlEscaped(),
                      ResQString(165041).toHtmlEscaped());
     for (std::size_t i = 0; i < why.attributes.size(); ++i) {
         const AttributeExplanation& a = why.attributes[i];
@@ -153,9 +153,7 @@ QString CResultTooltips::TooltipFor(int row, int column) const {
     html += QStringLiteral("</table>");
     if (why.noteAttribute >= 0 && why.noteAttribute < 8) {
         html += QStringLiteral("<p>%1</p>")
-                    .arg(ResQString(165051)
-                             .arg(ResQString(61501 + why.noteAttribute))
-                             .toHtmlEscaped());
+                    .arg(ResFormat(165051, {ResQString(61501 + why.noteAttribute)}).toHtmlEscaped());
     } else if (!why.note.empty()) {
         html += QStringLiteral("<p>%1</p>").arg(Escaped(why.note));
     }

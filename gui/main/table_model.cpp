@@ -3,7 +3,7 @@
 #include <new>
 
 #include "gui/common/ui_text.h"
-#include "gui/main/table_texts.h"
+#include "report/table_texts.h"
 
 CDefinitionTableModel::CDefinitionTableModel(SessionState& state, QObject* parent)
     : QAbstractTableModel(parent), state_(state) {}
@@ -66,7 +66,7 @@ std::string CDefinitionTableModel::CellText(int row, int column) const {
         return std::string();
     }
     if (column < kFixedColumns) {
-        return FixedCellText(*def, column);
+        return FixedCellText(UiText(), *def, column);
     }
     const std::size_t columns = columnEntries_.size();
     const std::size_t at =
@@ -190,12 +190,12 @@ void CDefinitionTableModel::FillActionTexts() {
         }
         std::string* texts = &actionTexts_[row * columns];
         if (columnOf[0] >= 0) {
-            texts[columnOf[0]] = ScheduleText(def->actCond, state_.languageMode);
+            texts[columnOf[0]] = ScheduleText(UiText(), def->actCond, state_.languageMode);
         }
         for (const ActDef& action : def->actions) {
             const int kind = action.kind();
             if (kind >= 1 && kind <= 9 && columnOf[kind] >= 0) {
-                texts[columnOf[kind]] = ActionText(action);
+                texts[columnOf[kind]] = ActionText(UiText(), action);
             }
         }
     }

@@ -11,8 +11,8 @@
 #include "gui/common/window_placement.h"
 #include "gui/main/column_header.h"
 #include "gui/main/table_model.h"
-#include "gui/main/table_texts.h"
 #include "platform/message_box.h"
+#include "report/table_texts.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     }
     const QFontMetrics metrics(font);
     const std::string shown = ShortenCellText(
-        text, rect.width(),
+        UiText(), text, rect.width(),
         [&metrics](const std::string& part) { return metrics.horizontalAdvance(ToQString(part)); });
     Qt::Alignment align = Qt::AlignLeft;
     if (shown.size() == text.size() && (index.column() == 0 || index.column() >= kFixedColumns)) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "session/result_log.h"
+#include "report/result_log.h"
 #include "checking/match_definitions.h"
 #include "gui/common/message_window_services.h"
 

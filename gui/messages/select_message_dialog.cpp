@@ -19,6 +19,7 @@
 #include "gui/messages/set_event_attributes_dialog.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
+#include "platform/placeholders.h"
 
 namespace {
 
@@ -121,18 +122,7 @@ bool HasHost(const CCheckMessage& message, const CHostValue& host) {
 
 std::string FormatHostQuestion(const std::string& pattern, const std::string& oldHost,
                                const std::string& newHost) {
-    std::string text;
-    text.reserve(pattern.size() + oldHost.size() + newHost.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() &&
-            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-            text += pattern[i + 1] == '1' ? oldHost : newHost;
-            ++i;
-        } else {
-            text += pattern[i];
-        }
-    }
-    return text;
+    return FormatInserts(pattern, {oldHost, newHost});
 }
 
 CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings)
@@ -282,9 +272,8 @@ void CSelectMsgDlg::Refill() {
     // While a filter leaves messages out, how many of all are shown.
     const std::size_t all = list_ ? list_->size() : 0;
     shownCount_->setVisible(shown_.size() < all);
-    shownCount_->setText(ResQString(kShownCount)
-                             .arg(static_cast<qulonglong>(shown_.size()))
-                             .arg(static_cast<qulonglong>(all)));
+    shownCount_->setText(ResFormat(kShownCount, {QString::number(shown_.size()),
+                                                 QString::number(all)}));
     OnSelectionChanged();
 }
 

@@ -114,8 +114,15 @@ TEST(CheckCli, EventLogMessageAndJson) {
         EXPECT_EQ(results[i]["DEFNUM"], defnums[i]);
     }
     EXPECT_EQ(results[1]["cells"], nlohmann::json::parse("[2,1,1,1,-2147483648,1,1,1,1,1]"));
+    // Beside each number its word: the unknown host, the scheduled line.
+    EXPECT_EQ(results[1]["cellWords"],
+              nlohmann::json::parse(R"(["undecided","matched","matched","matched","unknown",
+                                        "matched","matched","matched","matched","scheduled"])"));
     EXPECT_EQ(results[2]["cells"][0], 1073741824);
     EXPECT_EQ(results[2]["cells"][9], 0);
+    EXPECT_EQ(results[2]["cellWords"][0], "off");
+    EXPECT_EQ(results[2]["cellWords"][1], "not-compared");
+    EXPECT_EQ(results[2]["cellWords"][9], "not-scheduled");
 
     // The type "(None)" gives Error and Very Important; the monitored event
     // type follows the log.

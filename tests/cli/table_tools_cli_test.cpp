@@ -453,6 +453,46 @@ TEST(CoverageCli, JsonlPartsMergeToTheWhole) {
     EXPECT_EQ(bad.out, "");
 }
 
+// Counts that would wrap around, and documents that cannot come from one
+// corpus, are refused with the file (and the line of a document in JSON
+// lines) and the reason; nothing is printed.
+TEST(CoverageCli, MergeRefusesOverflowAndInconsistentDocuments) {
+    TempDir dir;
+    auto document = [](const std::string& messages, const std::string& caught,
+                       const std::string& uncaught, const std::string& catches) {
+        return R"({"messages": )" + messages + R"(, "caught": )" + caught + R"(, "uncaught": )" +
+               uncaught + R"(, "uncaughtTop": [], "lines": [{"DEFNUM": 10, "catches": )" + catches +
+               R"(, "matched": )" + catches + R"(, "undecided": 0}]})";
+    };
+    const std::string twelve = dir.Write("twelve.json", document("12", "0", "12", "0"));
+    const std::string huge =
+        dir.Write("huge.json", document("18446744073709551615", "0", "18446744073709551615", "0"));
+    const std::string manyCatches = dir.Write(
+        "catches.json",
+        document("18446744073709551615", "18446744073709551615", "0", "18446744073709551615"));
+    const std::string moreCatchesThanMessages = dir.Write(
+        "more.json", document("12", "0", "12", "0") + "\n" + document("1", "1", "0", "5") + "\n");
+    struct Case {
+        std::vector<std::string> files;
+        std::string error;
+    } cases[] = {
+        {{twelve, huge}, huge + ": the merged counts overflow"},
+        {{manyCatches, manyCatches},
+         manyCatches + ": line 1 (DEFNUM 10): the merged counts overflow"},
+        {{moreCatchesThanMessages},
+         moreCatchesThanMessages +
+             ":2: line 1 (DEFNUM 10) has more verdicts than there are messages"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"coverage", "--merge"};
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        const ProcessResult r = Tool(args);
+        EXPECT_EQ(r.status, 3) << r.out;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "vexorin-check: coverage: " + c.error + "\n");
+    }
+}
+
 TEST(CoverageCli, SeveralPathsAndTheirErrors) {
     TempDir dir;
     const std::string a = dir.Write("a.log", Corpus(10));

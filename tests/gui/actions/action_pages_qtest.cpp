@@ -497,7 +497,7 @@ private slots:
                                "Spring green", "Brown",        "Light gray", "Ocher"};
         for (uint8_t index = 0; index < 16; ++index) {
             const auto rows =
-                MessageActionRows(Message(0, 0, 0, "", 0, 0, 0, 1, index, 2, index, 0, "", 0));
+                MessageActionRows(UiText(), Message(0, 0, 0, "", 0, 0, 0, 1, index, 2, index, 0, "", 0));
             QCOMPARE(QString::fromStdString(rows[5].description), QString::fromUtf8(names[index]));
             QCOMPARE(QString::fromStdString(rows[6].description), QStringLiteral("Standard"));
         }

@@ -12,7 +12,7 @@
 #include "gui/main/column_header.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/table_model.h"
-#include "gui/main/table_texts.h"
+#include "report/table_texts.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/main/view_state_saver.h"
 #include "platform/codepage.h"
@@ -166,7 +166,7 @@ private slots:
              {"12", "", "", "", "", "", "", "", ""}},
         };
         for (const Case& c : cases) {
-            const auto texts = FixedCellTexts(Line(12, c.condition));
+            const auto texts = FixedCellTexts(UiText(), Line(12, c.condition));
             for (int col = 0; col < 9; ++col) {
                 QCOMPARE(QString::fromStdString(texts[col]), QString::fromUtf8(c.texts[col]));
             }
@@ -175,7 +175,7 @@ private slots:
         EvntActDef bare;
         bare.DEFNUM = 3;
         bare.EVNTTYPE = 1;
-        const auto texts = FixedCellTexts(bare);
+        const auto texts = FixedCellTexts(UiText(), bare);
         QCOMPARE(texts[0], std::string("3"));
         for (int col = 1; col < 9; ++col) {
             QVERIFY(texts[col].empty());
@@ -207,8 +207,8 @@ private slots:
             cond.CALENDAR = c.calendar;
             cond.STARTTIME = c.start;
             cond.ENDTIME = c.end;
-            QCOMPARE(QString::fromStdString(ScheduleText(cond, 0)), QString::fromUtf8(c.english));
-            QCOMPARE(QString::fromStdString(ScheduleText(cond, 1)),
+            QCOMPARE(QString::fromStdString(ScheduleText(UiText(), cond, 0)), QString::fromUtf8(c.english));
+            QCOMPARE(QString::fromStdString(ScheduleText(UiText(), cond, 1)),
                      QString::fromUtf8(c.japaneseMode));
         }
         struct ActionCase {
@@ -225,7 +225,7 @@ private slots:
             {Action(ACTKIND_RCMD, 3), ""},
         };
         for (const ActionCase& c : actions) {
-            QCOMPARE(QString::fromStdString(ActionText(c.action)), QString::fromUtf8(c.text));
+            QCOMPARE(QString::fromStdString(ActionText(UiText(), c.action)), QString::fromUtf8(c.text));
         }
     }
 
@@ -480,14 +480,14 @@ private slots:
             {kanji + kanji, 5, kanji + "..."},
         };
         for (const Case& c : cases) {
-            QCOMPARE(QByteArray::fromStdString(ShortenCellText(c.text, c.width, bytes)),
+            QCOMPARE(QByteArray::fromStdString(ShortenCellText(UiText(), c.text, c.width, bytes)),
                      QByteArray::fromStdString(c.shown));
         }
         UseCodePage(CODEPAGE_UTF8);
         // In UTF-8 a character is its whole sequence.
         const std::string e = "\xc3\xa9";
-        QCOMPARE(ShortenCellText("a" + e + e + e, 14, bytes), "a" + e + "...");
-        QCOMPARE(ShortenCellText("a" + e + e + e, 13, bytes), std::string("a..."));
+        QCOMPARE(ShortenCellText(UiText(), "a" + e + e + e, 14, bytes), "a" + e + "...");
+        QCOMPARE(ShortenCellText(UiText(), "a" + e + e + e, 13, bytes), std::string("a..."));
     }
 
     void longLabelIsDrawnCut() {
@@ -605,7 +605,7 @@ private slots:
             QVERIFY2(width > 20, qPrintable(QString::number(width)));
             QVERIFY(width >= measure(c.longest));
             if (c.column == 1) {
-                QCOMPARE(ShortenCellText(c.longest, width, measure), c.longest);
+                QCOMPARE(ShortenCellText(UiText(), c.longest, width, measure), c.longest);
             }
         }
     }
@@ -638,12 +638,12 @@ private slots:
         };
         for (int row = 0; row < f.Model()->rowCount(); ++row) {
             const std::string number = f.Text(row, 0).toStdString();
-            QCOMPARE(ShortenCellText(number, width, measure), number);
+            QCOMPARE(ShortenCellText(UiText(), number, width, measure), number);
         }
         // A reload lists a larger number: the column widens again.
         f.state.table = TableOf({MonitorLine(1), MonitorLine(123456789)});
         f.view->Refill();
-        QCOMPARE(ShortenCellText("123456789", f.view->columnWidth(0), measure),
+        QCOMPARE(ShortenCellText(UiText(), "123456789", f.view->columnWidth(0), measure),
                  std::string("123456789"));
     }
 

@@ -1,4 +1,4 @@
-#include "cli/table_json.h"
+#include "report/table_json.h"
 
 #include <nlohmann/json.hpp>
 

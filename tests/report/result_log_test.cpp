@@ -1,4 +1,4 @@
-#include "session/result_log.h"
+#include "report/result_log.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

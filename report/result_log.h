@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checking/match_definitions.h"
 #include "platform/string_table.h"
@@ -36,18 +37,30 @@ struct LogSettings {
 inline constexpr std::string_view kResultLogHeader =
     "LINE,FILTER,LABEL,ERRTYPE,MSGTEXT,HOST,CATEGORY,DISPLAYMODE,MSGTYPE,NUMBER";
 
-// The MSG line of a message, without its line end; display mode and message
-// type in the texts of `strings`.
+// The MSG line of a message, without its line end.
 std::string ResultLogMessageLine(const StringTable& strings, const CCheckMessage& message);
 
 // The result line of one line result; line is counted from 1.
 std::string ResultLogResultLine(int line, const LineResult& result);
+
+// One row that a block (or a JSON line of `check`) shows: its place among
+// the table's lines, counted from 0, and its cells.
+struct ShownRow {
+    std::size_t index = 0;
+    const LineResult* cells = nullptr;
+};
+
+// The rows of `results` that the output mode lets through.
+std::vector<ShownRow> ShownRowsForMode(std::span<const LineResult> results, int mode);
 
 // The whole block for a check, every line ended with lineEnd ("\r\n" in the
 // file; the command line prints it with "\n").
 std::string RenderResultLogBlock(const StringTable& strings, const CCheckMessage& message,
                                  std::span<const LineResult> results, int mode,
                                  std::string_view lineEnd = "\r\n");
+// The same for rows chosen by the caller, in the order given.
+std::string RenderResultLogRows(const StringTable& strings, const CCheckMessage& message,
+                                std::span<const ShownRow> rows, std::string_view lineEnd);
 
 // Appends bytes to a regular file, creating it when missing; the file is
 // opened (without blocking) and closed here. The bytes go in whole or not at

@@ -1,4 +1,4 @@
-#include "cli/message_json.h"
+#include "report/message_json.h"
 
 #include <array>
 #include <charconv>

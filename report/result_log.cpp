@@ -1,4 +1,4 @@
-#include "session/result_log.h"
+#include "report/result_log.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -141,27 +141,40 @@ std::string ResultLogResultLine(int line, const LineResult& result) {
     return text;
 }
 
-std::string RenderResultLogBlock(const StringTable& strings, const CCheckMessage& message,
-                                 std::span<const LineResult> results, int mode,
-                                 std::string_view lineEnd) {
-    std::string block;
-    block += kResultLogHeader;
-    block += lineEnd;
-    block += ResultLogMessageLine(strings, message);
-    block += lineEnd;
+std::vector<ShownRow> ShownRowsForMode(std::span<const LineResult> results, int mode) {
+    std::vector<ShownRow> rows;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const bool matched = results[i][CELL_LINE] == LINE_MATCHED;
         if (mode == LOGMODE_MATCHED_ONLY && !matched) {
             continue;
         }
-        block += ResultLogResultLine(static_cast<int>(i + 1), results[i]);
-        block += lineEnd;
+        rows.push_back(ShownRow{i, &results[i]});
         if (mode == LOGMODE_UP_TO_MATCH && matched) {
             break;
         }
     }
+    return rows;
+}
+
+std::string RenderResultLogRows(const StringTable& strings, const CCheckMessage& message,
+                                std::span<const ShownRow> rows, std::string_view lineEnd) {
+    std::string block;
+    block += kResultLogHeader;
+    block += lineEnd;
+    block += ResultLogMessageLine(strings, message);
+    block += lineEnd;
+    for (const ShownRow& row : rows) {
+        block += ResultLogResultLine(static_cast<int>(row.index + 1), *row.cells);
+        block += lineEnd;
+    }
     block += lineEnd;
     return block;
+}
+
+std::string RenderResultLogBlock(const StringTable& strings, const CCheckMessage& message,
+                                 std::span<const LineResult> results, int mode,
+                                 std::string_view lineEnd) {
+    return RenderResultLogRows(strings, message, ShownRowsForMode(results, mode), lineEnd);
 }
 
 namespace {
