@@ -321,7 +321,7 @@ int RunCheck(const Args& args) {
             return status;
         }
     } else {
-        if (int status = OpenSourceMessages(options.rest, source); status != EXIT_OK) {
+        if (int status = OpenSourceMessages(options.rest, source, jobs); status != EXIT_OK) {
             return status;
         }
         if (!source.stream->Next(first, kFirstBatch)) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_support.h"
+#include "platform/shared_file.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
 #include "report/message_json.h"
@@ -84,11 +85,15 @@ bool ReadParts(const std::string& file, std::vector<nlohmann::json>& parts,
     if (file == "-") {
         text << std::cin.rdbuf();
     } else {
-        std::ifstream in(file, std::ios::binary);
-        text << in.rdbuf();
-        if (!in) {
+        // Only a regular file is read, and a FIFO is refused rather than
+        // waited on.
+        SharedFileData data = ReadSharedFile(file);
+        if (data.status != SharedReadStatus::Ok && data.status != SharedReadStatus::Empty) {
             error = "cannot be read";
             return false;
+        }
+        if (data.status == SharedReadStatus::Ok) {
+            text.write(data.bytes.get(), static_cast<std::streamsize>(data.size));
         }
     }
     const std::string all = text.str();

@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/global_options.h"
+#include "platform/string_table.h"
 #include "vexorin_version.h"
 
 namespace {
@@ -36,7 +38,11 @@ const char kUsage[] =
 
 namespace {
 
-int Run(const std::string& command, const Args& args) {
+constexpr int kOutOfMemory = 32002;  // "Out of memory. The process is aborted."
+
+// Memory that runs out anywhere ends the command as a failure, never as a
+// success or an abort.
+int Run(const std::string& command, const Args& args) try {
     if (const char* usage = CommandUsage(command);
         usage != nullptr && args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(usage, stdout);
@@ -54,6 +60,10 @@ int Run(const std::string& command, const Args& args) {
     if (command == "coverage") return RunCoverage(args);
     if (command == "diff") return RunDiff(args);
     return UsageError("unknown command '" + command + "' (see --help)");
+} catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", CliText().Text(kOutOfMemory).c_str());
+    return EXIT_LOAD;
 }
 
 }  // namespace

@@ -4,25 +4,20 @@
 
 #include "cli/cli_support.h"
 #include "cli/source_reading.h"
+#include "sources/source_kinds.h"
 
 bool IsSourceOption(const Args& args) {
-    static const char* const kKinds[] = {"evtcsv", "syslog", "monlog",  "msgfind", "evhistcsv",
-                                         "evtlog", "evtx",   "journal", "jsonl"};
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] != "--source") {
-            continue;
-        }
-        for (const char* kind : kKinds) {
-            if (args[i + 1] == kind) {
-                return true;
-            }
+        if (args[i] == "--source" && FindSourceKind(args[i + 1]) != nullptr) {
+            return true;
         }
     }
     return false;
 }
 
-int OpenSourceMessages(Args& args, OpenedSource& source) {
+int OpenSourceMessages(Args& args, OpenedSource& source, unsigned workers) {
     SourceRequest request;
+    request.workers = workers;
     std::string error;
     if (!TakeSourceOptions(args, request, error)) {
         return UsageError("check: " + error);

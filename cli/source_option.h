@@ -9,12 +9,13 @@
 
 struct OpenedSource;
 
-// Whether args hold a source message option: "--source" followed by one of
-// the kinds evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog, evtx, journal.
+// Whether args hold a source message option: "--source" followed by the
+// name of a source kind.
 bool IsSourceOption(const Args& args);
 
 // Takes the source option and the options of its kind out of args and
 // opens the source to be read a batch at a time: 0 with the
 // stream in `source` (hand it to FinishSource once it has ended); otherwise
-// the reason is already on stderr.
-int OpenSourceMessages(Args& args, OpenedSource& source);
+// the reason is already on stderr. `workers` as -j gives them (0: one per
+// core) read the files of an evtx folder.
+int OpenSourceMessages(Args& args, OpenedSource& source, unsigned workers = 0);

@@ -1,32 +1,22 @@
 #include "cli/source_reading.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <new>
 #include <string_view>
+#include <tuple>
 
 #include "cli/cli_support.h"
-#include "cli/jsonl_source.h"
-#include "cli/modern_sources.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
-#include "sources/event_csv_reader.h"
-#include "sources/event_history_reader.h"
-#include "sources/event_log_reader.h"
-#include "sources/file_source.h"
+#include "sources/journal_reader.h"
 #include "sources/message_stream.h"
-#include "sources/monitor_log_reader.h"
-#include "sources/msg_search_reader.h"
 #include "sources/read_line.h"
 #include "sources/source_encoding.h"
+#include "sources/source_kinds.h"
 #include "sources/source_strings.h"
-#include "sources/syslog_reader.h"
 
 namespace {
-
-constexpr std::array<std::string_view, 9> kKinds = {
-    "evtcsv", "syslog", "monlog", "msgfind", "evhistcsv", "evtlog", "evtx", "journal", "jsonl"};
 
 // The error types of the Read Messages dialog, in its order.
 constexpr std::array<std::string_view, 8> kErrorTypes = {"INFO",        "WARNING", "ERROR", "HALT",
@@ -49,23 +39,18 @@ bool TakeValue(Args& args, std::size_t i, std::optional<std::string>& slot, std:
     return true;
 }
 
-std::string_view TrimWhite(std::string_view text) {
-    text = TrimLeadingWhite(text);
-    while (!text.empty() && IsWhiteByte(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+std::optional<int> LogKindOf(const std::optional<std::string>& name) {
+    if (!name) return std::nullopt;
+    if (*name == "application") return LOGKIND_APPLICATION;
+    if (*name == "security") return LOGKIND_SECURITY;
+    return LOGKIND_SYSTEM;
 }
 
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-int LogKindOf(const std::optional<std::string>& name) {
-    if (!name || *name == "application") return 0;
-    if (*name == "security") return 1;
-    return 2;
+// Whether the kind takes the option; else the message that says which kinds do.
+bool Takes(const SourceKind& kind, unsigned option, const std::string& what, std::string& error) {
+    if ((kind.options & option) != 0) return true;
+    error = what + " to --source " + SourceKindNames(option);
+    return false;
 }
 
 // The registry key name of a log as the Read Messages dialog passes it
@@ -136,19 +121,15 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
         error = "--source KIND FILE is needed";
         return false;
     }
-    bool known = false;
-    for (std::string_view k : kKinds) known = known || *kind == k;
-    if (!known) {
-        error =
-            "--source takes evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog, evtx, journal or "
-            "jsonl";
+    const SourceKind* sourceKind = FindSourceKind(*kind);
+    if (sourceKind == nullptr) {
+        error = "--source takes " + SourceKindNames(0);
         return false;
     }
     request.kind = *kind;
     request.file = *file;
     if (request.logKind) {
-        if (request.kind != "evtcsv" && request.kind != "evtx") {
-            error = "--log-kind belongs to --source evtcsv or evtx";
+        if (!Takes(*sourceKind, SOURCE_OPTION_LOG_KIND, "--log-kind belongs", error)) {
             return false;
         }
         if (*request.logKind != "application" && *request.logKind != "security" &&
@@ -157,14 +138,12 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
             return false;
         }
     }
-    if ((request.since || request.until) && request.kind != "journal") {
-        error = "--since and --until belong to --source journal";
+    if ((request.since || request.until) &&
+        !Takes(*sourceKind, SOURCE_OPTION_TIME_RANGE, "--since and --until belong", error)) {
         return false;
     }
     if (request.encoding) {
-        if (request.kind == "evtlog" || request.kind == "evtx" || request.kind == "journal" ||
-            request.kind == "jsonl") {
-            error = "--encoding belongs to --source evtcsv, syslog, monlog, msgfind or evhistcsv";
+        if (!Takes(*sourceKind, SOURCE_OPTION_ENCODING, "--encoding belongs", error)) {
             return false;
         }
         if (!ParseSourceEncoding(*request.encoding)) {
@@ -172,8 +151,8 @@ bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
             return false;
         }
     }
-    if ((request.label || request.errorType) && request.kind != "monlog") {
-        error = "--label and --error-type belong to --source monlog";
+    if ((request.label || request.errorType) &&
+        !Takes(*sourceKind, SOURCE_OPTION_LABEL, "--label and --error-type belong", error)) {
         return false;
     }
     if (request.errorType) {
@@ -203,75 +182,61 @@ namespace {
 // The reader of a request, checked as the dialog checks it.
 int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
                MessageSink& sink) {
-    if (request.kind == "evtlog") {
-        std::string key;
-        std::string display;
-        try {
-            EventLogNames(request.file, key, display);
-            reader = std::make_unique<EventLogReader>(request.context, key, display);
-        } catch (const std::bad_alloc&) {
-            ShowMessage(sink, CliText().Strings(), IDS_OUT_OF_MEMORY);
-            return EXIT_LOAD;
-        }
-        return EXIT_OK;
+    const SourceKind* kind = FindSourceKind(request.kind);
+    if (kind == nullptr) {
+        return UsageError("--source takes " + SourceKindNames(0));
     }
-    if (request.kind == "evtx" || request.kind == "journal") {
-        return MakeModernReader(request, reader, sink);
-    }
-    // The checks of the Read Messages dialog, in its order. A label or an
-    // error type stands for its "Add Label, Error Type" check box.
-    const bool addLabel = request.label.has_value() || request.errorType.has_value();
-    if (request.kind == "monlog" && addLabel && request.label->empty()) {
-        ShowMessage(sink, CliText().Strings(), IDS_SPECIFY_LABEL);
-        return EXIT_USAGE;
-    }
-    if (request.file.empty()) {
-        ShowMessage(sink, CliText().Strings(), IDS_SPECIFY_FILE);
-        return EXIT_USAGE;
-    }
-    const std::string path(TrimWhite(request.file));
-    if (path.empty() || !Exists(path)) {
-        ShowMessage(sink, CliText().Strings(), IDS_FILE_NOT_EXIST);
-        return EXIT_USAGE;
-    }
-
-    const TextContext& context = request.context;
     try {
-        if (request.kind == "evtcsv") {
-            reader = std::make_unique<EventCsvReader>(context, path, LogKindOf(request.logKind));
-        } else if (request.kind == "syslog") {
-            reader = std::make_unique<SyslogReader>(context, path);
-        } else if (request.kind == "monlog") {
-            std::string label = addLabel ? request.label.value_or("") : "";
-            std::string errorType = addLabel ? request.errorType.value_or("INFO") : "";
-            reader = std::make_unique<MonitorLogReader>(context, path, label, errorType);
-        } else if (request.kind == "msgfind") {
-            reader = std::make_unique<MsgSearchReader>(context, path);
-        } else {
-            reader = std::make_unique<EventHistoryReader>(context, path);
+        MsgSourceRequest r;
+        r.file = request.file;
+        r.logKind = LogKindOf(request.logKind);
+        // A label or an error type stands for the dialog's "Add Label, Error
+        // Type" check box.
+        r.addLabel = request.label.has_value() || request.errorType.has_value();
+        r.label = request.label.value_or("");
+        r.errorType = request.errorType.value_or("INFO");
+        if (request.encoding) r.encoding = ParseSourceEncoding(*request.encoding);
+        r.context = request.context;
+        r.workers = request.workers;
+        for (auto [option, text, slot] : {std::tuple{"--since", &request.since, &r.sinceUsec},
+                                          std::tuple{"--until", &request.until, &r.untilUsec}}) {
+            if (!*text) continue;
+            *slot = ParseJournalTime(**text);
+            if (!*slot) {
+                return UsageError(std::string(option) +
+                                  " takes YYYY-MM-DD, YYYY-MM-DD HH:MM[:SS] or @SECONDS");
+            }
         }
+        if (kind->file == SourceFileRule::LogName) {
+            std::string key;
+            EventLogNames(request.file, key, r.displayName);
+            r.file = key;
+        }
+        if (std::optional<SourceRefusal> refusal = CheckSourceRequest(*kind, r)) {
+            ShowMessage(sink, CliText().Strings(), refusal->stringId);
+            return EXIT_USAGE;
+        }
+        reader = kind->open(r);
     } catch (const std::bad_alloc&) {
         ShowMessage(sink, CliText().Strings(), IDS_OUT_OF_MEMORY);
         return EXIT_LOAD;
     }
-    if (auto* fileReader = dynamic_cast<FileMsgReader*>(reader.get());
-        fileReader != nullptr && request.encoding) {
-        fileReader->SetEncoding(
-            ParseSourceEncoding(*request.encoding).value_or(SourceEncoding::Automatic));
-    }
     return EXIT_OK;
+}
+
+// Whether the reading ran out of memory: whatever was read, that is a
+// failure.
+bool RanOutOfMemory(const ReadNotices& notices) {
+    for (const ReadNotice& notice : notices) {
+        if (notice.stringId == IDS_OUT_OF_MEMORY) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, MessageSink& sink) {
     source = OpenedSource();
-    if (request.kind == "jsonl") {
-        std::unique_ptr<ReadMsgList> list;
-        if (int status = ReadJsonlSource(request, list, sink); status != EXIT_OK) return status;
-        source.stream = std::make_unique<ListMessageStream>(std::move(list));
-        return EXIT_OK;
-    }
     if (int status = MakeReader(request, source.reader, sink); status != EXIT_OK) {
         return status;
     }
@@ -286,7 +251,7 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
 
 int FinishSource(const MessageStream& stream, MessageSink& sink) {
     ShowNotices(sink, CliText().Strings(), stream.Notices());
-    if (stream.Discarded()) {
+    if (stream.Discarded() || RanOutOfMemory(stream.Notices())) {
         return EXIT_LOAD;
     }
     if (stream.Count() == 0) {

@@ -13,10 +13,9 @@
 
 class MessageStream;
 class MsgReader;
-struct ReadMsgList;
 
 struct SourceRequest {
-    std::string kind;  // evtcsv, syslog, monlog, msgfind, evhistcsv, evtlog, evtx or journal
+    std::string kind;  // a name of the table of source kinds (sources/source_kinds.h)
     std::string file;  // the file (evtx: or folder), the log name for evtlog; journal: may be empty
     std::optional<std::string> logKind;    // evtcsv, evtx: application, security or system
     std::optional<std::string> label;      // monlog
@@ -25,6 +24,7 @@ struct SourceRequest {
     std::optional<std::string> until;      // journal: the last time read
     std::optional<std::string> encoding;   // the text file kinds: auto, shift-jis, utf-8, windows-1252
     TextContext context;                   // what the messages are read in
+    unsigned workers = 0;                  // threads that read an evtx folder (0: one per core)
 };
 
 // Takes --source KIND FILE (journal: FILE optional), --log-kind, --label,
@@ -55,5 +55,6 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
 // Once the stream has handed out everything: shows its messages, and "No
 // message to read." when it handed out none. EXIT_OK when it handed out at
 // least one message that counts, else EXIT_LOAD (a read error part way
-// discards the whole source, whatever was handed out before it).
+// discards the whole source, whatever was handed out before it; running out
+// of memory is a failure whatever was read).
 int FinishSource(const MessageStream& stream, MessageSink& sink);

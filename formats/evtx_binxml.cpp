@@ -36,6 +36,11 @@ constexpr std::uint16_t kNoDependency = 0xffff;
 // time or memory without bound.
 constexpr int kMaxDepth = 64;
 constexpr std::size_t kTokenBudget = 1 << 17;
+// What one record may produce: the bytes of its texts, names and element
+// nodes. Tokens alone do not bound it (one substitution of a large value
+// repeated by a template costs one token each time), and the largest real
+// record is far under 64 KiB of text.
+constexpr std::size_t kOutputBudget = 1 << 20;
 // A template definition: next-template offset, GUID, data size.
 constexpr std::size_t kTemplateHeader = 24;
 
@@ -351,6 +356,7 @@ std::string RenderBinXmlValue(std::uint8_t type, std::string_view raw,
 bool BinXmlDecoder::Decode(std::size_t begin, std::size_t end, BinXmlElement& root) {
     if (begin > end || end > chunk_.size()) return false;
     budget_ = kTokenBudget;
+    output_ = 0;
     Cursor c{begin, end};
     return Fragment(c, root, nullptr, false, 0);
 }
@@ -358,6 +364,15 @@ bool BinXmlDecoder::Decode(std::size_t begin, std::size_t end, BinXmlElement& ro
 bool BinXmlDecoder::Spend() {
     if (budget_ == 0) return false;
     --budget_;
+    return true;
+}
+
+bool BinXmlDecoder::Produce(std::size_t bytes) {
+    if (bytes > kOutputBudget - output_) {
+        output_ = kOutputBudget;
+        return false;
+    }
+    output_ += bytes;
     return true;
 }
 
@@ -530,19 +545,28 @@ bool BinXmlDecoder::Substitute(Cursor& c, BinXmlElement* element, BinXmlAttribut
         return Fragment(nested, *element, nullptr, false, depth + 1);
     }
     if (attribute) {
-        attribute->text += RenderBinXmlValue(v.type, raw);
+        const std::string text = RenderBinXmlValue(v.type, raw);
+        const bool keepRaw = v.type == BinXmlType::kSid || v.type == BinXmlType::kFileTime;
+        if (!Produce(text.size() + (keepRaw ? raw.size() : 0))) return false;
+        attribute->text += text;
         attribute->type = v.type;
-        if (v.type == BinXmlType::kSid || v.type == BinXmlType::kFileTime) {
-            attribute->raw = std::string(raw);
-        }
+        if (keepRaw) attribute->raw = std::string(raw);
         return true;
     }
     if ((v.type & BinXmlType::kArray) != 0 && element->text.empty() && !element->hasItems) {
-        element->text = RenderBinXmlValue(v.type, raw, &element->items);
+        std::vector<std::string> items;
+        std::string text = RenderBinXmlValue(v.type, raw, &items);
+        std::size_t bytes = text.size();
+        for (const std::string& item : items) bytes += sizeof(std::string) + item.size();
+        if (!Produce(bytes)) return false;
+        element->text = std::move(text);
+        element->items = std::move(items);
         element->hasItems = true;
         return true;
     }
-    element->text += RenderBinXmlValue(v.type, raw);
+    const std::string text = RenderBinXmlValue(v.type, raw);
+    if (!Produce(text.size())) return false;
+    element->text += text;
     return true;
 }
 
@@ -558,7 +582,9 @@ bool BinXmlDecoder::Element(Cursor& c, BinXmlElement& parent, const std::vector<
     // Built in its place among the parent's children (nothing else is added
     // to them meanwhile), and taken out again when it is left out.
     BinXmlElement& element = parent.children.emplace_back();
-    if (!Name(c, element.name)) return false;
+    if (!Name(c, element.name) || !Produce(sizeof(BinXmlElement) + element.name.size())) {
+        return false;
+    }
     if ((token & kMoreBit) != 0) {
         std::uint32_t attributesSize = 0;
         if (!U32(c, attributesSize)) return false;
@@ -569,7 +595,10 @@ bool BinXmlDecoder::Element(Cursor& c, BinXmlElement& parent, const std::vector<
         if (!Spend()) return false;
         ++c.pos;
         BinXmlAttribute attribute;
-        if (!Name(c, attribute.name)) return false;
+        if (!Name(c, attribute.name) ||
+            !Produce(sizeof(BinXmlAttribute) + attribute.name.size())) {
+            return false;
+        }
         bool present = false;
         bool any = false;
         for (bool more = true; more && c.pos < c.end;) {
@@ -581,6 +610,7 @@ bool BinXmlDecoder::Element(Cursor& c, BinXmlElement& parent, const std::vector<
                     std::uint8_t type = 0;
                     std::string text;
                     if (!U8(c, type) || !LengthPrefixed(c, text)) return false;
+                    if (!Produce(text.size())) return false;
                     attribute.text += text;
                     present = true;
                     break;
@@ -643,6 +673,7 @@ bool BinXmlDecoder::Element(Cursor& c, BinXmlElement& parent, const std::vector<
                     std::uint8_t type = 0;
                     std::string text;
                     if (!U8(c, type) || !LengthPrefixed(c, text)) return false;
+                    if (!Produce(text.size())) return false;
                     element.text += text;
                     break;
                 }
@@ -656,6 +687,7 @@ bool BinXmlDecoder::Element(Cursor& c, BinXmlElement& parent, const std::vector<
                     c.pos += 1;
                     std::string text;
                     if (!LengthPrefixed(c, text)) return false;
+                    if (!Produce(text.size())) return false;
                     element.text += text;
                     break;
                 }

@@ -76,7 +76,8 @@ public:
 
     // Decodes the fragment at [begin, end) of the chunk; its top-level
     // elements become the children of `root`. False when the fragment is
-    // damaged (a token, offset or size that does not fit) or too costly.
+    // damaged (a token, offset or size that does not fit) or too costly (too many
+    // tokens, or more output than any real record has).
     bool Decode(std::size_t begin, std::size_t end, BinXmlElement& root);
 
 private:
@@ -101,6 +102,8 @@ private:
     bool NameAt(std::size_t offset, std::string& name);
     bool LengthPrefixed(Cursor& c, std::string& text);
     bool Spend();
+    // Counts bytes the record produces; false once it is past its budget.
+    bool Produce(std::size_t bytes);
 
     bool U8(Cursor& c, std::uint8_t& v);
     bool U16(Cursor& c, std::uint16_t& v);
@@ -109,4 +112,5 @@ private:
     std::string_view chunk_;
     std::unordered_map<std::uint32_t, std::string> names_;
     std::size_t budget_ = 0;
+    std::size_t output_ = 0;
 };

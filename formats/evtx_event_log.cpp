@@ -93,6 +93,24 @@ std::string ClassicEventLogRecord(const EvtxEvent& event) {
     return out;
 }
 
+EventLogRecordFields EvtxEventRecordFields(const EvtxEvent& event) {
+    EventLogRecordFields fields;
+    fields.recordNumber = static_cast<std::uint32_t>(event.recordId);
+    fields.timeWritten = FileTimeToEpochSeconds(event.writtenFileTime);
+    fields.eventId = event.eventId;
+    fields.eventType = event.eventType;
+    fields.eventCategory = event.category;
+    fields.sourceName = Ansi(event.source);
+    fields.computerName = Ansi(event.computer);
+    const std::size_t count = std::min<std::size_t>(event.strings.size(), 0xFFFF);
+    fields.numStrings = static_cast<std::uint16_t>(count);
+    fields.strings.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) fields.strings.push_back(Ansi(event.strings[i]));
+    fields.hasData = event.hasData;
+    if (event.hasData) fields.data = event.data;
+    return fields;
+}
+
 std::unique_ptr<EventLog> OpenEvtxEventLog(std::unique_ptr<EvtxFile> file) {
     if (!file) return nullptr;
     return std::make_unique<EvtxEventLog>(std::move(file));

@@ -13,4 +13,9 @@
 // 32 bits of the record identifier, its texts are in the active code page.
 std::string ClassicEventLogRecord(const EvtxEvent& event);
 
+// The fields that ParseEventLogRecord reads back from ClassicEventLogRecord
+// (event), made without the record: texts cut at their first NUL and in the
+// active code page, at most 65535 strings.
+EventLogRecordFields EvtxEventRecordFields(const EvtxEvent& event);
+
 std::unique_ptr<EventLog> OpenEvtxEventLog(std::unique_ptr<EvtxFile> file);

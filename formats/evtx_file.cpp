@@ -37,6 +37,8 @@ constexpr char kChunkSignature[8] = {'E', 'l', 'f', 'C', 'h', 'n', 'k', '\0'};
 constexpr std::uint32_t kRecordSignature = 0x00002a2a;
 
 // Chunk header fields.
+constexpr std::size_t kChunkFirstRecordNumber = 8;
+constexpr std::size_t kChunkLastRecordNumber = 16;
 constexpr std::size_t kChunkLastRecordId = 32;
 constexpr std::size_t kChunkFreeSpace = 48;
 constexpr std::size_t kChunkHeaderCrc = 124;
@@ -70,6 +72,17 @@ bool ChunkHeaderValid(const std::string& chunk) {
     std::uint32_t crc = EvtxCrc32(chunk.data(), 120);
     crc = EvtxCrc32(chunk.data() + 128, kEvtxChunkHeaderSize - 128, crc);
     return crc == stored;
+}
+
+// The number of records a trusted chunk header says the chunk holds; 0 when
+// its range cannot be true of a 64 KiB chunk.
+std::uint64_t HeaderRecordCount(const std::string& chunk) {
+    const std::uint64_t first = Le64(chunk.data() + kChunkFirstRecordNumber);
+    const std::uint64_t last = Le64(chunk.data() + kChunkLastRecordNumber);
+    if (last < first || last - first >= (kEvtxChunkSize - kEvtxChunkHeaderSize) / kMinRecord) {
+        return 0;
+    }
+    return last - first + 1;
 }
 
 bool PlausibleRecord(const std::string& chunk, std::size_t at) {
@@ -166,8 +179,11 @@ std::uint32_t FileTimeToEpochSeconds(std::uint64_t fileTime) {
 bool EvtxEventFromXml(const BinXmlElement& root, EvtxEvent& event) {
     const BinXmlElement* ev = root.Child("Event");
     if (ev == nullptr) return false;
+    // An event whose template values are all null may leave out its whole
+    // System part along with them: it is still an event, of empty fields.
+    static const BinXmlElement kNoSystem;
     const BinXmlElement* system = ev->Child("System");
-    if (system == nullptr) return false;
+    if (system == nullptr) system = &kNoSystem;
 
     if (const BinXmlElement* provider = system->Child("Provider")) {
         const BinXmlAttribute* sourceName = provider->Attribute("EventSourceName");
@@ -245,7 +261,7 @@ struct EvtxFile::Source {
     virtual ~Source() = default;
     virtual std::uint64_t Size() const = 0;
     // Reads `size` bytes at `offset`; false when they cannot all be read.
-    virtual bool Read(std::uint64_t offset, char* out, std::size_t size) = 0;
+    virtual bool Read(std::uint64_t offset, char* out, std::size_t size) const = 0;
 };
 
 namespace {
@@ -254,7 +270,7 @@ struct DescriptorSource final : EvtxFile::Source {
     DescriptorSource(int fd, std::uint64_t size) : fd(fd), size(size) {}
     ~DescriptorSource() override { ::close(fd); }
     std::uint64_t Size() const override { return size; }
-    bool Read(std::uint64_t offset, char* out, std::size_t n) override {
+    bool Read(std::uint64_t offset, char* out, std::size_t n) const override {
         std::size_t done = 0;
         while (done < n) {
             const ssize_t got =
@@ -271,7 +287,7 @@ struct DescriptorSource final : EvtxFile::Source {
 struct BytesSource final : EvtxFile::Source {
     explicit BytesSource(std::string b) : bytes(std::move(b)) {}
     std::uint64_t Size() const override { return bytes.size(); }
-    bool Read(std::uint64_t offset, char* out, std::size_t n) override {
+    bool Read(std::uint64_t offset, char* out, std::size_t n) const override {
         if (offset > bytes.size() || n > bytes.size() - offset) return false;
         std::memcpy(out, bytes.data() + offset, n);
         return true;
@@ -286,12 +302,17 @@ EvtxFile::~EvtxFile() = default;
 
 EvtxOpenStatus EvtxFile::Open(const std::string& path, std::unique_ptr<EvtxFile>& file) {
     file.reset();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a FIFO (which would wait for a writer) is
+    // refused by the check below rather than hanging the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return EvtxOpenStatus::CannotRead;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return EvtxOpenStatus::CannotRead;
+    }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
     auto source = std::make_unique<DescriptorSource>(fd, static_cast<std::uint64_t>(info.st_size));
     char head[sizeof kFileSignature];
@@ -310,7 +331,7 @@ EvtxOpenStatus EvtxFile::FromBytes(std::string bytes, std::unique_ptr<EvtxFile>&
     return EvtxOpenStatus::Ok;
 }
 
-bool EvtxFile::ReadChunk(std::uint64_t offset, std::string& chunk) {
+bool EvtxFile::ReadChunk(std::uint64_t offset, std::string& chunk) const {
     const std::uint64_t size = source_->Size();
     if (offset >= size) return false;
     chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kEvtxChunkSize, size - offset)));
@@ -384,14 +405,18 @@ void EvtxFile::Index() {
         chunk.resize(
             static_cast<std::size_t>(std::min<std::uint64_t>(kEvtxChunkHeaderSize, size - offset)));
         std::uint64_t newest = 0;
+        std::uint64_t records = 0;
         if (source_->Read(offset, chunk.data(), chunk.size()) && ChunkHeaderValid(chunk)) {
             newest = Le64(chunk.data() + kChunkLastRecordId);
+            records = HeaderRecordCount(chunk);
         } else if (ReadChunk(offset, chunk)) {
-            for (const Span& s : Frame(chunk, nullptr)) {
+            const std::vector<Span> spans = Frame(chunk, nullptr);
+            for (const Span& s : spans) {
                 newest = std::max(newest, Le64(chunk.data() + s.at + kRecordId));
             }
+            records = spans.size();
         }
-        chunks_.push_back(ChunkInfo{offset, newest});
+        chunks_.push_back(ChunkInfo{offset, newest, records});
     }
     std::stable_sort(chunks_.begin(), chunks_.end(), [](const ChunkInfo& a, const ChunkInfo& b) {
         return a.newestId > b.newestId;
@@ -411,35 +436,68 @@ std::uint64_t EvtxFile::FramedRecords() {
     return framed_;
 }
 
+std::size_t EvtxFile::Chunks() {
+    if (!indexed_) Index();
+    return chunks_.size();
+}
+
+EvtxChunkEvents EvtxFile::ReadChunkEvents(std::size_t index) const {
+    EvtxChunkEvents read;
+    if (index >= chunks_.size()) return read;
+    const ChunkInfo& info = chunks_[index];
+    std::string chunk;
+    if (!ReadChunk(info.offset, chunk)) {
+        // Gone since the file was opened (cut while it is read): what its
+        // header said it held is lost, or the whole chunk when that was
+        // never known.
+        if (info.records > 0) {
+            read.skipped = info.records;
+        } else {
+            read.unreadChunks = 1;
+        }
+        return read;
+    }
+    std::uint64_t damaged = 0;  // stretches that could not be framed
+    const std::vector<Span> spans = Frame(chunk, &damaged);
+    BinXmlDecoder decoder(chunk);
+    std::uint64_t undecoded = 0;
+    read.events.reserve(spans.size());
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+        BinXmlElement root;
+        EvtxEvent event;
+        if (decoder.Decode(span->at + kRecordEvent, span->at + span->size - 4, root) &&
+            EvtxEventFromXml(root, event)) {
+            event.recordId = Le64(chunk.data() + span->at + kRecordId);
+            event.writtenFileTime = Le64(chunk.data() + span->at + kRecordWritten);
+            if (event.createdFileTime == 0) event.createdFileTime = event.writtenFileTime;
+            read.events.push_back(std::move(event));
+        } else {
+            ++undecoded;
+        }
+    }
+    // A damaged chunk held what its header says, of which only the events
+    // read were read; where the header says nothing, each stretch that could
+    // not be framed and each record that could not be decoded counts once.
+    read.skipped = damaged + undecoded;
+    if (damaged > 0 && info.records > read.events.size()) {
+        read.skipped = std::max<std::uint64_t>(read.skipped, info.records - read.events.size());
+    }
+    return read;
+}
+
 bool EvtxFile::Next(EvtxEvent& event) {
     if (!indexed_) Index();
-    for (;;) {
-        if (nextSpan_ == 0) {
-            decoder_.reset();
-            spans_.clear();
-            if (nextChunk_ >= chunks_.size()) {
-                std::string().swap(chunk_);
-                return false;
-            }
-            if (!ReadChunk(chunks_[nextChunk_++].offset, chunk_)) {
-                ++skipped_;
-                continue;
-            }
-            spans_ = Frame(chunk_, &skipped_);
-            nextSpan_ = spans_.size();
-            decoder_ = std::make_unique<BinXmlDecoder>(chunk_);
-            continue;
+    while (nextEvent_ >= pending_.events.size()) {
+        if (nextChunk_ >= chunks_.size()) {
+            pending_ = EvtxChunkEvents{};
+            nextEvent_ = 0;
+            return false;
         }
-        const Span span = spans_[--nextSpan_];
-        BinXmlElement root;
-        event = EvtxEvent{};
-        if (decoder_->Decode(span.at + kRecordEvent, span.at + span.size - 4, root) &&
-            EvtxEventFromXml(root, event)) {
-            event.recordId = Le64(chunk_.data() + span.at + kRecordId);
-            event.writtenFileTime = Le64(chunk_.data() + span.at + kRecordWritten);
-            if (event.createdFileTime == 0) event.createdFileTime = event.writtenFileTime;
-            return true;
-        }
-        ++skipped_;
+        pending_ = ReadChunkEvents(nextChunk_++);
+        nextEvent_ = 0;
+        skipped_ += pending_.skipped;
+        unreadChunks_ += pending_.unreadChunks;
     }
+    event = std::move(pending_.events[nextEvent_++]);
+    return true;
 }

@@ -53,8 +53,16 @@ std::uint32_t EvtxCrc32(const char* data, std::size_t size, std::uint32_t crc = 
 std::uint32_t FileTimeToEpochSeconds(std::uint64_t fileTime);
 
 // The classic fields of a decoded event (the element tree of one record).
-// False when it is not an Event with a System part.
+// False when it is not an Event; an Event without a System part has empty
+// fields.
 bool EvtxEventFromXml(const BinXmlElement& root, EvtxEvent& event);
+
+// The events of one chunk, newest first, and what it lost.
+struct EvtxChunkEvents {
+    std::vector<EvtxEvent> events;
+    std::uint64_t skipped = 0;       // as EvtxFile::Skipped counts them
+    std::uint64_t unreadChunks = 0;  // 1 when the chunk could not be read at all
+};
 
 enum class EvtxOpenStatus {
     Ok,
@@ -82,8 +90,21 @@ public:
     // cannot be read are skipped and counted.
     bool Next(EvtxEvent& event);
 
-    // Records (or stretches of a chunk) skipped so far as unreadable.
+    // The chunks in reading order (newest first), for reading them apart:
+    // ReadChunkEvents(0) to ReadChunkEvents(Chunks() - 1) give what Next
+    // gives, in the same order. Once Chunks() has been called, any number of
+    // threads may read chunks at once (the file is read with pread).
+    std::size_t Chunks();
+    EvtxChunkEvents ReadChunkEvents(std::size_t index) const;
+
+    // Records skipped so far as unreadable: of a damaged chunk, what its
+    // header says it held less what was read of it; where no header tells,
+    // each stretch that could not be framed counts once. Complete once Next
+    // has returned false.
     std::uint64_t Skipped() const { return skipped_; }
+    // Chunks that could not be read at all and whose header was never read
+    // either, so that nothing tells how many records they held.
+    std::uint64_t UnreadChunks() const { return unreadChunks_; }
 
     // Where the bytes come from: a file or bytes in memory.
     struct Source;
@@ -92,14 +113,16 @@ private:
     struct ChunkInfo {
         std::uint64_t offset;
         std::uint64_t newestId;
+        std::uint64_t records;  // what the header says it holds, else what it frames; 0: unknown
     };
+
     struct Span {
         std::size_t at;
         std::size_t size;
     };
 
     explicit EvtxFile(std::unique_ptr<Source> source);
-    bool ReadChunk(std::uint64_t offset, std::string& chunk);
+    bool ReadChunk(std::uint64_t offset, std::string& chunk) const;
     // Frames the records of a chunk; counts what cannot be framed in `skipped`.
     std::vector<Span> Frame(const std::string& chunk, std::uint64_t* skipped) const;
     void Index();
@@ -110,9 +133,8 @@ private:
     std::uint64_t framed_ = 0;
     std::vector<ChunkInfo> chunks_;  // newest first
     std::size_t nextChunk_ = 0;
-    std::string chunk_;  // the chunk being read
-    std::vector<Span> spans_;
-    std::size_t nextSpan_ = 0;  // spans_ are handed out from the back
-    std::unique_ptr<BinXmlDecoder> decoder_;
+    EvtxChunkEvents pending_;  // of the chunk Next is handing out
+    std::size_t nextEvent_ = 0;
     std::uint64_t skipped_ = 0;
+    std::uint64_t unreadChunks_ = 0;
 };

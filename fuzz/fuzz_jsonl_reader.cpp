@@ -1,5 +1,5 @@
 // The JsonlReader takes any file content: every message it hands back keeps
-// the byte limits of a message.
+// the byte limits of a message, and a reading that stops says why.
 #include <cstddef>
 #include <cstdint>
 
@@ -12,13 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     JsonlReader reader(source.context, "fuzz.jsonl");
-    std::unique_ptr<ReadMsgList> list = reader.ReadFrom(source.file);
+    SourceRead read = reader.ReadFrom(source.file);
     std::fclose(source.file);
-    if (!list) {
-        if (reader.Error().empty()) __builtin_trap();
+    if (!read.list) {
+        if (read.notices.empty()) __builtin_trap();
         return 0;
     }
-    for (const auto& m : list->items) {
+    for (const auto& m : read.list->items) {
         if (m->m_message.size() > kMessageTextLimit || m->m_label.size() > kLabelLimit ||
             m->m_index < 0) {
             __builtin_trap();

@@ -134,3 +134,53 @@ int NumberColumnWidth(int current, int advance) {
     // The same 8 pixels to spare as ShortenCellText asks for a whole text.
     return std::max(current, advance + 8);
 }
+
+namespace {
+
+// A YAML double-quoted scalar.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                // Other control characters as escapes: YAML takes them
+                // only so.
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    static const char kHex[] = "0123456789ABCDEF";
+                    out += "\\x";
+                    out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+                    out += kHex[static_cast<unsigned char>(c) & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string CaseText(const std::string& message, const std::string& host, uint32_t defnum) {
+    std::string text = "  - name: line " + std::to_string(defnum) + " catches this message\n";
+    text += "    message: " + Quoted(message) + "\n";
+    if (!host.empty()) {
+        text += "    host: " + Quoted(host) + "\n";
+    }
+    text += "    catches: " + std::to_string(defnum) + "\n";
+    return text;
+}

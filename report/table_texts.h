@@ -33,3 +33,8 @@ std::string ShortenCellText(const TextContext& context, const std::string& text,
 // The width of the Number column: `current`, or wider when a number `advance`
 // pixels wide would not show whole in it.
 int NumberColumnWidth(int current, int advance);
+
+// A case for `vexorin-check test` (YAML, one entry of "cases:") saying that
+// the line `defnum` catches a message: its text and its host (none when
+// empty). Texts in UTF-8.
+std::string CaseText(const std::string& message, const std::string& host, uint32_t defnum);

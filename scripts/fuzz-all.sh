@@ -56,7 +56,7 @@ run_one() {
     [ -f "$root/fuzz/dict/$name.dict" ] && dict=(-dict="$root/fuzz/dict/$name.dict")
     local status=0
     (cd "$out" && "$binary" "$corpus" -max_total_time=$((minutes * 60)) -timeout=10 \
-        -rss_limit_mb=2048 -max_len=65536 -seed="$seed" -print_final_stats=1 \
+        -rss_limit_mb="${FUZZ_RSS_LIMIT_MB:-1024}" -max_len=65536 -seed="$seed" -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "${dict[@]}") >"$log" 2>&1 || status=$?
     local runs
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)

@@ -13,6 +13,7 @@ packages=(
     libyaml-cpp-dev libsystemd-dev systemd-journal-remote
     libevtx-utils
     scdoc dpkg-dev lintian fakeroot bash-completion
+    python3 python3-distributed python3-dask python3-pytest
 )
 
 missing=()

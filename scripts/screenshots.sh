@@ -3,13 +3,18 @@
 # check and a result cell's tooltip, Monitor Message, Select Message and the
 # action sheet, in English and in Japanese, with the examples' table loaded,
 # in a virtual X server.
+# With SCREENSHOT_SCALE=2 the same at double scale (QT_SCALE_FACTOR), the
+# files named *-scale2.png.
 #   scripts/screenshots.sh build/debug/gui/main/vexorin [docs/screenshots]
 set -eu
+scale=${SCREENSHOT_SCALE:-1}
+suffix=
+[ "$scale" != 1 ] && suffix="-scale$scale"
 vexorin=$(realpath "$1")
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${2:-$source_dir/docs/screenshots}")
 if [ -z "${SCREENSHOT_INNER:-}" ]; then
-    SCREENSHOT_INNER=1 exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
+    SCREENSHOT_INNER=1 exec xvfb-run -a -s "-screen 0 $((1280 * scale))x$((900 * scale))x24" bash "$0" "$@"
 fi
 examples="$source_dir/examples"
 mkdir -p "$out"
@@ -70,6 +75,7 @@ INI
     [ "$lang" = ja ] && locale=ja_JP.UTF-8
     cd "$home"
     LANG=$locale LC_ALL=$locale VEXORIN_CODEPAGE=932 VEXORIN_REGISTRY="$home/none.reg" \
+        QT_SCALE_FACTOR=$scale \
         env -u VEXORIN_EXAMPLES_DIR "$vexorin" >"$home/stdout.txt" 2>&1 &
     pid=$!
 
@@ -77,7 +83,7 @@ INI
     focus "$dialog"
     xdotool key Return
     main=$(wait_window "^$(text $lang 62010)")
-    xdotool windowmove "$main" 0 0 windowsize "$main" 1000 480
+    xdotool windowmove "$main" 0 0 windowsize "$main" $((1260 * scale)) $((520 * scale))
     focus "$main"
 
     # A typed message checked in Monitor Message.
@@ -86,32 +92,33 @@ INI
     focus "$monitor"
     xdotool type --delay 15 "WEBAP: ERROR: disk /var full"
     xdotool key alt+c
-    shoot "$monitor" "monitor-message-$lang.png"
+    shoot "$monitor" "monitor-message-$lang$suffix.png"
     xdotool key Escape
+    # The line that caught the message is framed and scrolled to.
     focus "$main"
+    shoot "$main" "main-window-$lang$suffix.png"
     xdotool key Down
-    shoot "$main" "main-window-$lang.png"
     # The tooltip of line 10's text cell: why the line matched. The header's
     # height follows the font, so the pointer moves down from the header
     # until the tooltip shown is the tall one of a result cell rather than a
     # column header's one-line tooltip.
     read -r x y < <(xdotool getwindowgeometry "$main" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
     found=
-    for dy in $(seq 96 4 140); do
-        xdotool mousemove $((x + 250)) $((y + dy))
+    for dy in $(seq $((96 * scale)) 4 $((150 * scale))); do
+        xdotool mousemove $((x + 250 * scale)) $((y + dy))
         if result_tooltip "$main"; then
             found=1
             break
         fi
         # Off the table, so that the next cell's tooltip is a new one.
-        xdotool mousemove 1270 890
+        xdotool mousemove $((1270 * scale)) $((890 * scale))
         sleep 0.3
     done
     [ -n "$found" ] || { echo "no result tooltip" >&2; exit 1; }
     sleep 0.5
-    import -window root -crop 1000x480+"$x"+"$y" "$out/result-tooltip-$lang.png"
-    echo "wrote $out/result-tooltip-$lang.png"
-    xdotool mousemove 1270 890
+    import -window root -crop $((1260 * scale))x$((520 * scale))+"$x"+"$y" "$out/result-tooltip-$lang$suffix.png"
+    echo "wrote $out/result-tooltip-$lang$suffix.png"
+    xdotool mousemove $((1270 * scale)) $((890 * scale))
 
     # The examples' syslog read into Select Message.
     xdotool key ctrl+e
@@ -119,16 +126,27 @@ INI
     xdotool key Return
     select=$(wait_window "^$(text $lang 30501) - ")
     focus "$select"
-    shoot "$select" "select-message-$lang.png"
+    shoot "$select" "select-message-$lang$suffix.png"
+
+    # Check All over the messages read: the Caught column.
+    focus "$main"
+    xdotool key alt+o
+    sleep 0.3
+    xdotool key a
+    sleep 1.5
+    # Select Message goes (the counts stay), so that it covers nothing.
+    focus "$select"
     xdotool key Escape
+    focus "$main"
+    shoot "$main" "check-all-$lang$suffix.png"
 
     # The action sheet of the focused line.
     focus "$main"
     xdotool key alt+v
     sleep 0.3
     xdotool key a
-    sheet=$(wait_window "^$(text $lang 30500)\$")
-    shoot "$sheet" "action-sheet-$lang.png"
+    sheet=$(wait_window "^$(text $lang 30500)")
+    shoot "$sheet" "action-sheet-$lang$suffix.png"
     focus "$sheet"
     xdotool key Escape
     sleep 0.3

@@ -7,11 +7,12 @@
 #
 #   scripts/test.sh            all of it
 #   FUZZ_SECONDS=60 scripts/test.sh   longer fuzz runs
-#   STAGES="debug" scripts/test.sh    only some stages (debug, sanitize, tsan, fuzz, package)
+#   STAGES="debug" scripts/test.sh    only some stages (debug, sanitize, tsan, fuzz, package,
+#                                     distributed)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
-stages=${STAGES:-"debug sanitize tsan fuzz package"}
+stages=${STAGES:-"debug sanitize tsan fuzz package distributed"}
 fuzz_seconds=${FUZZ_SECONDS:-5}
 
 "$root/scripts/install-deps.sh"
@@ -71,6 +72,19 @@ for stage in $stages; do
     package)
         echo "== Debian package"
         JOBS=$jobs "$root/scripts/check-package.sh" "$root/build/package"
+        ;;
+    distributed)
+        echo "== vexorin-dask on a real scheduler and three workers (loopback)"
+        # The vexorin-check under test: the package's optimised build when the
+        # package stage made it, or the command-line tool built alone.
+        tool=$root/build/package/cli/vexorin-check
+        if [ ! -x "$tool" ]; then
+            cmake -S "$root" -B "$root/build/release-cli" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+                -DVEXORIN_UI=OFF -DVEXORIN_TESTS=OFF -DVEXORIN_BENCH=OFF >/dev/null
+            cmake --build "$root/build/release-cli" -j "$jobs" --target vexorin-check
+            tool=$root/build/release-cli/cli/vexorin-check
+        fi
+        VEXORIN_CHECK=$tool /usr/bin/python3 -m pytest -q -p no:cacheprovider "$root/tests/distributed"
         ;;
     *)
         echo "unknown stage: $stage" >&2

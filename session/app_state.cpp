@@ -84,6 +84,7 @@ CVexorinAppState::CVexorinAppState(AppPlatform& platform, const AppStartOptions&
     mainTop = ReadPlainInt(iniPath, ini::kScreenPos, kMainWindowPosition.top, -1);
     mainWidth = ReadPlainInt(iniPath, ini::kScreenPos, ini::kMainWidth, ini::kDefaultMainWidth);
     mainHeight = ReadPlainInt(iniPath, ini::kScreenPos, ini::kMainHeight, ini::kDefaultMainHeight);
+    mainWindowSaved = GetProfileString(ini::kScreenPos, ini::kMainWidth, "-", iniPath, 16) != "-";
     statusBarShown = ReadPlainInt(iniPath, ini::kScreenPos, ini::kStatusBar, 1);
     toolBarShown = ReadPlainInt(iniPath, ini::kScreenPos, ini::kToolBar, 1);
 
@@ -165,7 +166,14 @@ void CVexorinAppState::LoadDisplaySettings(SessionState& into) const {
     into.definitionSource = ReadRangedInt(iniPath, ini::kDispData, ini::kSource, 0, 0, 2);
     into.log.output = ReadRangedInt(iniPath, ini::kDispData, ini::kLogOutput, 0, 0, 1);
     into.log.mode = ReadRangedInt(iniPath, ini::kDispData, ini::kLogOutputMode, 0, 0, 2);
+    // A key that is not there reads back as this text (which no width is).
+    constexpr const char* kAbsent = "-";
+    into.columnWidthsSaved = false;
     for (int c = 0; c < kFixedColumns; ++c) {
+        if (GetProfileString(ini::kDispData, ini::FixedWidthKey(c), kAbsent, iniPath, 16) !=
+            kAbsent) {
+            into.columnWidthsSaved = true;
+        }
         into.fixedColumnWidths[static_cast<std::size_t>(c)] = ReadRangedInt(
             iniPath, ini::kDispData, ini::FixedWidthKey(c), c == 0 ? 50 : 80, 0, 2048);
     }

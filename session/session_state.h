@@ -50,7 +50,13 @@ struct SessionState {
     int mainHeight = 480;
     int mainTop = -1;
     int mainLeft = -1;
+    // Whether the settings file held the main window's size; without (a
+    // first start) the window takes its size from the screen.
+    bool mainWindowSaved = false;
     std::array<int, kFixedColumns> fixedColumnWidths{50, 80, 80, 80, 80, 80, 80, 80, 80};
+    // Whether the settings file held column widths; without, the desktop
+    // program fits the columns to their contents and the window.
+    bool columnWidthsSaved = false;
     int productDefinitionAvailable = 0;
     int statusBarShown = 1;
     int toolBarShown = 1;

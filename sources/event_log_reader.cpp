@@ -127,6 +127,15 @@ public:
                                                 bool joinWhenUnknown);
 
 private:
+    // The end of the reading: says how many events were passed over for
+    // holding more strings than the description takes.
+    RecordStep End(ReadNotices& notices) {
+        if (tooManyStrings_ > 0) {
+            notices.Add(IDS_TOO_MANY_STRINGS, std::to_string(tooManyStrings_));
+            tooManyStrings_ = 0;
+        }
+        return RecordStep::End;
+    }
     std::string Category(const RegKey& source, std::uint16_t category);
     std::string Description(const RegKey& source, const EventLogRecordFields& record);
     std::optional<std::string> TryMessageModule(const RegKey& source, const ModulePath& module,
@@ -140,6 +149,7 @@ private:
     std::unique_ptr<EventLog> log_;
     std::uint32_t total_;
     std::uint32_t appended_ = 0;
+    std::uint64_t tooManyStrings_ = 0;
     std::string logKey_;
     int logKind_;
     EventLogEnvironment env_;
@@ -149,7 +159,7 @@ private:
 RecordStep EventLogRecordSource::Next(std::unique_ptr<CCheckMessage>& message,
                                       ReadNotices& notices) {
     if (appended_ >= total_) {
-        return RecordStep::End;
+        return End(notices);
     }
     // Lack of memory for a record's buffer ends the read with nothing; lack
     // of memory while its message is built keeps what was read.
@@ -173,7 +183,7 @@ RecordStep EventLogRecordSource::Next(std::unique_ptr<CCheckMessage>& message,
         if (const std::uint64_t skipped = log_->SkippedRecords(); skipped > 0) {
             notices.Add(IDS_RECORDS_SKIPPED, std::to_string(skipped));
         }
-        return RecordStep::End;
+        return End(notices);
     }
     std::vector<char> buffer;
     std::optional<EventLogRecordFields> record;
@@ -192,6 +202,7 @@ RecordStep EventLogRecordSource::Next(std::unique_ptr<CCheckMessage>& message,
         return RecordStep::Stop;
     }
     if (record->numStrings > kMaxStrings) {
+        ++tooManyStrings_;
         return RecordStep::Skip;
     }
     message = BuildMessage(*record, logKind_, false);

@@ -1,11 +1,12 @@
 // The reader of .evtx files copied from a machine: one file, or every *.evtx
 // file of a folder in name order, each newest first. Each event becomes the
-// message the event-log reader makes of its classic record. The log kind
+// message the event-log reader makes of the same event in a classic log. The log kind
 // comes from the event's channel unless one is given; the description comes
 // from the message files that the registry names for the source under that
 // channel, and where the registry does not know the source (the usual case
 // for a file from another machine) it is the insertion strings joined.
-// Only one chunk of one file is held while the messages are read.
+// Chunks are read by several threads at once, a few per thread ahead of the
+// one whose messages are handed out, so that memory stays bounded.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,13 @@ public:
     SourceOpen Open() override;
     MsgSourceInfo Info() const override;
 
+    // How many threads read the files of a folder (0, the default: one per
+    // core). The messages come out in the same order whatever the number.
+    void SetWorkers(unsigned workers);
+
 private:
     std::string path_;
     std::optional<int> logKind_;
     EventLogEnvironment env_;
+    unsigned workers_ = 0;
 };

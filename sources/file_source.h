@@ -27,6 +27,8 @@ protected:
     // adds a notice naming it.
     bool NextLine(std::string_view& line, ReadNotices& notices);
     bool ReadFailed() const { return lines_.Failed(); }
+    // The number of the line NextLine gave last, counted from 1.
+    std::uint64_t LineNumber() const { return lines_.LineNumber(); }
     // The step once NextLine has returned false: Discard after "Failed to
     // read the file." on a read error, End otherwise.
     RecordStep EndOfLines(ReadNotices& notices) const;

@@ -1,7 +1,9 @@
 #include "sources/journal_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <systemd/sd-journal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -211,6 +213,20 @@ MsgSourceInfo JournalReader::Info() const {
                          MSGTIME_MONTH_DAY};
 }
 
+namespace {
+
+// Whether the path is a regular file, found without blocking on a FIFO.
+bool IsRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+}  // namespace
+
 SourceOpen JournalReader::Open() {
     SourceOpen open;
     sd_journal* opened = nullptr;
@@ -220,9 +236,11 @@ SourceOpen JournalReader::Open() {
         status = sd_journal_open(&opened, SD_JOURNAL_LOCAL_ONLY);
     } else if (::stat(path_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         status = sd_journal_open_directory(&opened, path_.c_str(), 0);
-    } else {
+    } else if (IsRegularFile(path_)) {
         const char* files[] = {path_.c_str(), nullptr};
         status = sd_journal_open_files(&opened, files, 0);
+    } else {
+        status = -1;  // a FIFO or device is never opened: it might never end
     }
     JournalPtr journal(opened);
     if (status < 0 || !journal) {

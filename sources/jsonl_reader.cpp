@@ -1,12 +1,13 @@
 #include "sources/jsonl_reader.h"
 
-#include <cerrno>
-#include <cstring>
 #include <new>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/codepage.h"
+#include "sources/file_source.h"
+#include "sources/record_stream.h"
+#include "sources/source_strings.h"
 
 namespace {
 
@@ -164,55 +165,78 @@ bool ParseMessageJsonLine(std::string_view line, const TextContext& context, CCh
     return ParseObject(j, context, message, error);
 }
 
-JsonlReader::JsonlReader(const TextContext& context, std::string path)
-    : context_(context), path_(std::move(path)) {}
+namespace {
 
-std::unique_ptr<ReadMsgList> JsonlReader::Read() {
-    if (path_ == "-") {
-        return ReadFrom(stdin);
-    }
-    std::FILE* file = std::fopen(path_.c_str(), "rb");
-    if (file == nullptr) {
-        error_ = "cannot open " + path_ + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    auto list = ReadFrom(file);
-    std::fclose(file);
-    return list;
-}
+class JsonlSource final : public FileRecordSource {
+public:
+    JsonlSource(std::FILE* file, const TextContext& context)
+        : FileRecordSource(file), context_(context) {}
 
-std::unique_ptr<ReadMsgList> JsonlReader::ReadFrom(std::FILE* file) {
-    error_.clear();
-    auto list =
-        std::make_unique<ReadMsgList>(MSGSOURCE_JSONL, FileNameOfPath(path_), MSGTIME_WITH_YEAR);
-    std::string line;
-    long long lineNumber = 0;
-    int c = 0;
-    bool more = true;
-    while (more) {
-        line.clear();
-        while ((c = std::fgetc(file)) != EOF && c != '\n') {
-            line.push_back(static_cast<char>(c));
+    bool KeepsIndex() const override { return true; }
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
+        std::string_view line;
+        if (!NextLine(line, notices)) {
+            return EndOfLines(notices);
         }
-        more = c != EOF;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        auto message = std::make_unique<CCheckMessage>();
+        if (line.find_first_not_of(" \t") == std::string_view::npos) {
+            return RecordStep::Skip;
+        }
+        message = std::make_unique<CCheckMessage>();
         std::string why;
         if (!ParseMessageJsonLine(line, context_, *message, why)) {
-            error_ = std::to_string(lineNumber) + ": " + why;
-            return nullptr;
+            message.reset();
+            notices.Add(IDS_NOT_A_MESSAGE_LINE, std::to_string(LineNumber()) + " (" + why + ")");
+            return RecordStep::Stop;
         }
-        const int index = message->m_index;
-        list->items.push_back(std::move(message));
-        // The index the line carries stays, so that parts of a split corpus
-        // name their messages as the whole one did.
-        list->items.back()->m_index = index;
+        return RecordStep::Message;
     }
-    if (std::ferror(file) != 0) {
-        error_ = "cannot read " + path_;
-        return nullptr;
-    }
-    return list;
+
+private:
+    TextContext context_;
+};
+
+}  // namespace
+
+JsonlReader::JsonlReader(const TextContext& context, std::string path)
+    : MsgReader(context), path_(std::move(path)) {}
+
+MsgSourceInfo JsonlReader::Info() const {
+    return MsgSourceInfo{MSGSOURCE_JSONL, FileNameOfPath(path_), MSGTIME_WITH_YEAR};
 }
+
+SourceOpen JsonlReader::Open() {
+    if (path_ == "-") {
+        return OpenFrom(stdin);
+    }
+    FilePtr file = OpenSourceFile(path_);
+    if (!file) {
+        SourceOpen open;
+        open.notices.Add(IDS_CANNOT_OPEN_FILE);
+        return open;
+    }
+    SourceOpen open;
+    try {
+        auto source = std::make_unique<JsonlSource>(file.get(), Context());
+        source->Own(std::move(file));
+        open.stream = std::make_unique<RecordStream>(std::move(source));
+    } catch (const std::bad_alloc&) {
+        open.stream.reset();
+        open.notices.Add(IDS_OUT_OF_MEMORY);
+    }
+    return open;
+}
+
+SourceOpen JsonlReader::OpenFrom(std::FILE* file) {
+    SourceOpen open;
+    try {
+        open.stream =
+            std::make_unique<RecordStream>(std::make_unique<JsonlSource>(file, Context()));
+    } catch (const std::bad_alloc&) {
+        open.stream.reset();
+        open.notices.Add(IDS_OUT_OF_MEMORY);
+    }
+    return open;
+}
+
+SourceRead JsonlReader::ReadFrom(std::FILE* file) { return ReadWhole(OpenFrom(file), *this); }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/text_context.h"
+#include "sources/msg_reader.h"
 #include "sources/read_msg_list.h"
 
 // Parses one line. False, with the reason in `error`, when the line is not a
@@ -18,26 +19,26 @@
 bool ParseMessageJsonLine(std::string_view line, const TextContext& context, CCheckMessage& message,
                           std::string& error);
 
-// Reads a whole file of such lines (the lines are small and a part of a
-// corpus is sized by whoever split it).
-class JsonlReader final {
+// Reads a file of such lines a batch at a time, as the other readers read
+// theirs: a line is at most kSourceLineLimit bytes (of a longer one only that
+// much is read, with a notice), empty lines are skipped, and a line that is
+// not a message ends the reading after a notice naming it, the messages
+// before it staying. Each message keeps the "index" its line carries, so
+// that parts of a split corpus name their messages as the whole one did.
+class JsonlReader final : public MsgReader {
 public:
     // `path` "-" reads standard input.
     JsonlReader(const TextContext& context, std::string path);
 
-    // The whole source; empty lines are skipped. Null when the file cannot be
-    // opened or a line is not a message: then Error() tells why ("LINE: ...").
-    std::unique_ptr<ReadMsgList> Read();
-    // The same over an open file (not closed).
-    std::unique_ptr<ReadMsgList> ReadFrom(std::FILE* file);
-
-    const std::string& Error() const { return error_; }
-
-    JsonlReader(const JsonlReader&) = delete;
-    JsonlReader& operator=(const JsonlReader&) = delete;
+    // Nothing, after "Cannot open the specified file.", for a path that is
+    // not a regular file that can be read (a FIFO is refused, never waited
+    // on).
+    SourceOpen Open() override;
+    // Reads a file already open, which the caller closes after the reading.
+    SourceOpen OpenFrom(std::FILE* file);
+    SourceRead ReadFrom(std::FILE* file);
+    MsgSourceInfo Info() const override;
 
 private:
-    TextContext context_;
     std::string path_;
-    std::string error_;
 };

@@ -12,6 +12,7 @@
 
 // Hands out the messages of one source in reading order, a batch at a time.
 // Each message's m_index is its position in the whole source, counted from 0
+// (a source whose records carry their own numbers, JSON lines, keeps those)
 // across batches.
 class MessageStream {
 public:

@@ -13,7 +13,7 @@ class MessageSink;
 class StringTable;
 
 struct ReadNotice {
-    static constexpr std::size_t kInsertLimit = 31;
+    static constexpr std::size_t kInsertLimit = 255;  // a file name
 
     int stringId = 0;
     // Put in for "%1" of the text; at most kInsertLimit bytes.
@@ -27,7 +27,7 @@ struct ReadNotice {
 // fault, so a few are all it can ever have.
 class ReadNotices {
 public:
-    static constexpr std::size_t kCapacity = 6;
+    static constexpr std::size_t kCapacity = 12;
 
     // Appends a notice (beyond the capacity, it is dropped).
     void Add(int stringId, std::string_view insert = {}) noexcept;

@@ -12,7 +12,7 @@ bool RecordStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std:
             std::unique_ptr<CCheckMessage> message;
             step = source_->Next(message, notices_);
             if (step == RecordStep::Message) {
-                message->m_index = static_cast<int>(count_);
+                if (!source_->KeepsIndex()) message->m_index = static_cast<int>(count_);
                 batch.push_back(std::move(message));
                 ++count_;
                 continue;

@@ -29,6 +29,10 @@ public:
     // staying.
     virtual RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) = 0;
 
+    // Whether each message keeps the m_index its source gave it, rather than
+    // its position in the reading.
+    virtual bool KeepsIndex() const { return false; }
+
 protected:
     RecordSource() = default;
     RecordSource(const RecordSource&) = delete;

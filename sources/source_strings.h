@@ -24,5 +24,11 @@ enum SourceStringId : int {
     IDS_READ_FAILED = 32015,
     IDS_NOT_EVTX_FILE = 32400,    // a file given as .evtx that is not one
     IDS_RECORDS_SKIPPED = 32401,  // how many unreadable records were skipped
-    IDS_LINE_TOO_LONG = 32050,  // "%s": the line's number
+    IDS_CHUNKS_SKIPPED = 32402,   // how many chunks could not be read at all
+    IDS_FOLDER_CANNOT_OPEN_FILE = 32403,  // "%1": a file of a folder
+    IDS_FOLDER_NOT_EVTX_FILE = 32404,     // "%1": a file of a folder
+    IDS_TOO_MANY_STRINGS = 32405,
+    IDS_FOLDER_FILES_NOT_READ = 32406,  // files of a folder not read beyond those named  // how many events with over 200 strings were skipped
+    IDS_NOT_A_MESSAGE_LINE = 32051,  // "%1": a line's number and what is wrong with it
+    IDS_LINE_TOO_LONG = 32050,  // "%1": the line's number
 };

@@ -55,13 +55,80 @@ std::string SyslogDateText(const SyslogLineFields& fields, int languageMode) {
     return text;
 }
 
+namespace {
+
+constexpr std::string_view kMonthAbbreviations[12] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                      "jul", "aug", "sep", "oct", "nov", "dec"};
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// 1..12 for a month's three-letter abbreviation in any case; else 0.
+int MonthOfAbbreviation(std::string_view word) {
+    if (word.size() != 3) return 0;
+    char lower[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char c = word[i];
+        lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    for (int m = 0; m < 12; ++m) {
+        if (std::string_view(lower, 3) == kMonthAbbreviations[m]) return m + 1;
+    }
+    return 0;
+}
+
+// A number of one or two digits; -1 otherwise.
+int SmallNumber(std::string_view text) {
+    if (text.empty() || text.size() > 2 || !Digit(text[0]) || (text.size() == 2 && !Digit(text[1])))
+        return -1;
+    return text.size() == 1 ? text[0] - '0' : (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+// The usual form, read straight; nothing when the fields are of another
+// form. A time of the usual form may still be no valid time (false).
+std::optional<bool> ParseUsualTime(const SyslogLineFields& fields, CivilTime& time) {
+    const int month = MonthOfAbbreviation(fields.month);
+    const int day = SmallNumber(fields.day);
+    const std::string_view t = fields.time;
+    const std::size_t colon = t.find(':');
+    if (month == 0 || day < 0 || colon == std::string_view::npos || t.size() != colon + 6 ||
+        t[colon + 3] != ':') {
+        return std::nullopt;
+    }
+    const int hour = SmallNumber(t.substr(0, colon));
+    const std::string_view minutes = t.substr(colon + 1, 2);
+    const std::string_view seconds = t.substr(colon + 4, 2);
+    if (hour < 0 || SmallNumber(minutes) < 0 || minutes.size() != 2 || SmallNumber(seconds) < 0) {
+        return std::nullopt;
+    }
+    time = CivilTime{2000, month, day, hour, SmallNumber(minutes), SmallNumber(seconds)};
+    return IsValidDate(2000, month, day) && hour <= 23 && time.minute <= 59 && time.second <= 59;
+}
+
+}  // namespace
+
+bool ParseSyslogTime(const SyslogLineFields& fields, const TextContext& context,
+                     COccurredTime& occurred) {
+    CivilTime time;
+    if (std::optional<bool> usual = ParseUsualTime(fields, time)) {
+        occurred.withYear = 0;
+        if (!*usual) {
+            occurred.status = COccurredTime::Status::Invalid;
+            return false;
+        }
+        occurred.value = time;
+        occurred.status = COccurredTime::Status::Valid;
+        occurred.Format(context.language);
+        return true;
+    }
+    return occurred.Parse(SyslogDateText(fields, context.LanguageMode()), 0, context) != 0;
+}
+
 std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, const TextContext& context,
                                                const std::string& eventType, ReadNotices& notices) {
     std::optional<SyslogLineFields> fields = SplitSyslogLine(line);
     COccurredTime occurred;
-    if (!fields ||
-        occurred.Parse(SyslogDateText(*fields, context.LanguageMode()), 0, context) == 0 ||
-        fields->host.empty() || fields->host.size() > kHostLimit) {
+    if (!fields || !ParseSyslogTime(*fields, context, occurred) || fields->host.empty() ||
+        fields->host.size() > kHostLimit) {
         notices.Add(IDS_INVALID_FILE_TYPE);
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "message/occurred_time.h"
 #include "platform/locale_time.h"
 #include "sources/file_source.h"
 
@@ -25,10 +26,19 @@ struct SyslogLineFields {
 // separated by one or more spaces. Nothing when the line has not that form.
 std::optional<SyslogLineFields> SplitSyslogLine(std::string_view line);
 
-// The text given to the date parser: the line carries no year, so 2000 (a
-// leap year) is put in: "Dec 21 2000 10:15:30", or in the Japanese mode
-// "2000 Dec 21 10:15:30".
+// The date of a line as the locale's date parser reads it: the line carries
+// no year, so 2000 (a leap year) is put in: "Dec 21 2000 10:15:30", or in
+// the Japanese mode "2000 Dec 21 10:15:30".
 std::string SyslogDateText(const SyslogLineFields& fields, int languageMode);
+
+// The occurred time of a line, without a year: the usual form (a month's
+// three-letter abbreviation, a day of one or two digits, H:MM:SS or
+// HH:MM:SS) is read straight from its fields; any other is given to the
+// locale's date parser as SyslogDateText, so that it is read exactly as
+// that parser reads it (in the context's date order and language). False
+// when it is no valid date and time.
+bool ParseSyslogTime(const SyslogLineFields& fields, const TextContext& context,
+                     COccurredTime& occurred);
 
 // The message of one non-empty line, as long as a file reader takes it
 // (kSourceLineLimit); null after "invalid file type" when the line is no

@@ -1,5 +1,7 @@
 #include "tabletools/case_file.h"
 
+#include "platform/shared_file.h"
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -7,6 +9,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "platform/codepage.h"
+#include "platform/shared_file.h"
 
 namespace {
 
@@ -210,16 +213,13 @@ bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& f
 }
 
 bool ReadCaseFile(const std::string& path, CaseFile& file, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only a regular file is read, and a FIFO is refused rather than waited on.
+    SharedFileData data = ReadSharedFile(path);
+    if (data.status != SharedReadStatus::Ok && data.status != SharedReadStatus::Empty) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return ParseCaseFile(path, text.str(), file, error);
+    std::string text;
+    if (data.status == SharedReadStatus::Ok) text.assign(data.bytes.get(), data.size);
+    return ParseCaseFile(path, text, file, error);
 }

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -103,6 +104,10 @@ CActDefPage::CActDefPage(const ActionPageLayout& layout, QWidget* parent)
     label->setBuddy(list_);
     column->addWidget(label);
     column->addWidget(list_, 1);
+    // Rows taller than the list bring a vertical scroll bar: the column
+    // makes room for it.
+    connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { FitDescriptionColumn(); });
 }
 
 CActDefPage::~CActDefPage() = default;
@@ -122,13 +127,19 @@ void CActDefPage::OnInitDialog() {
         }
     }
     list_->setColumnWidth(0, kItemColumnWidth);
-    list_->setColumnWidth(1, std::max(0, list_->width() - kColumnSpare));
     list_->setRowCount(0);
+    FitDescriptionColumn();
+}
+
+void CActDefPage::FitDescriptionColumn() {
+    const QScrollBar* bar = list_->verticalScrollBar();
+    const int barWidth = bar->isVisibleTo(list_) ? bar->sizeHint().width() : 0;
+    list_->setColumnWidth(1, std::max(0, list_->width() - kColumnSpare - barWidth));
 }
 
 void CActDefPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    list_->setColumnWidth(1, std::max(0, list_->width() - kColumnSpare));
+    FitDescriptionColumn();
 }
 
 void CActDefPage::FillList(const std::vector<ActionListRow>& rows) {

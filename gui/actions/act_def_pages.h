@@ -59,6 +59,9 @@ protected:
     void FillList(const std::vector<ActionListRow>& rows);
     // The Description column takes what the list gains when the sheet grows.
     void resizeEvent(QResizeEvent* event) override;
+    // The Description column takes the rest of the list's width, less a
+    // vertical scroll bar when one shows (no horizontal bar is needed then).
+    void FitDescriptionColumn();
 
 private:
     const ActionPageLayout& layout_;

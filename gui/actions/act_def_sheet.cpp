@@ -16,14 +16,17 @@ namespace {
 constexpr int kOkText = 153010;
 constexpr int kHelpText = 30502;
 constexpr int kCaption = 30500;
+constexpr int kLineCaption = 166060;
 
 }  // namespace
 
-CActDefPSheet::CActDefPSheet(const DefinitionTable* table, std::string_view numberText,
-                             int activeKind, ActionDisplayServices services, QWidget* parent)
+CActDefPSheet::CActDefPSheet(const EvntActDef* def, int activeKind, ActionDisplayServices services,
+                             QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("ActDefPSheet"));
-    setWindowTitle(ResQString(kCaption));
+    // The title names the line, so that the sheet is not taken for another
+    // line's.
+    setWindowTitle(def != nullptr ? ResFormat(kLineCaption, {QString::number(def->DEFNUM)}) : ResQString(kCaption));
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("tabs"));
     // Every tab shows whole: the sheet is at least as wide as all of them,
@@ -33,7 +36,7 @@ CActDefPSheet::CActDefPSheet(const DefinitionTable* table, std::string_view numb
 
     // One page per action, in list order. A line may hold two actions of
     // one kind (a text definition file allows it); each gets its own page.
-    if (const EvntActDef* def = DefinitionOfNumberText(table, numberText)) {
+    if (def != nullptr) {
         for (const ActDef& action : def->actions) {
             std::unique_ptr<CActDefPage> page = CreateActionPage(action.kind());
             if (!page) {

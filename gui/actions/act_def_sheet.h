@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <string_view>
 #include <vector>
 
 #include "definitions/definition_table.h"
@@ -16,12 +15,12 @@ class QTabWidget;
 class CActDefPSheet : public QDialog {
     Q_OBJECT
 public:
-    // Shows the definition that the row's "Number" text `numberText` leads
-    // to. `activeKind` 1..9 opens the sheet on the first page of that kind
-    // when there is one (a double click on an action column); 0 on the first
-    // page (the Action command).
-    CActDefPSheet(const DefinitionTable* table, std::string_view numberText, int activeKind,
-                  ActionDisplayServices services, QWidget* parent = nullptr);
+    // Shows the actions of `def` (the line of the view's row; null: no
+    // pages), its number in the title. `activeKind` 1..9 opens the sheet on
+    // the first page of that kind when there is one (a double click on an
+    // action column); 0 on the first page (the Action command).
+    CActDefPSheet(const EvntActDef* def, int activeKind, ActionDisplayServices services,
+                  QWidget* parent = nullptr);
     ~CActDefPSheet() override;
 
     // The pages in the order they were added, one per action of the line.

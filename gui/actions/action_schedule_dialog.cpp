@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kHelpContext = 8419;
+constexpr int kLineCaption = 166061;
 constexpr int kListWidth = 480;
 constexpr int kListHeight = 130;
 constexpr int kItemColumnWidth = 120;
@@ -24,11 +25,12 @@ constexpr int kColumnSpare = 124;
 
 }  // namespace
 
-CActScheduleDlg::CActScheduleDlg(const DefinitionTable* table, std::string_view numberText,
-                                 ActionDisplayServices services, QWidget* parent)
+CActScheduleDlg::CActScheduleDlg(const EvntActDef* def, ActionDisplayServices services,
+                                 QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("153"));
-    setWindowTitle(ResQString(153000));
+    setWindowTitle(def != nullptr ? ResFormat(kLineCaption, {QString::number(def->DEFNUM)})
+                                  : ResQString(153000));
 
     auto* label = new QLabel(ResQString(153001));
     list_ = new QTableWidget(0, 2);
@@ -47,7 +49,7 @@ CActScheduleDlg::CActScheduleDlg(const DefinitionTable* table, std::string_view 
     list_->setColumnWidth(1, std::max(0, list_->width() - kColumnSpare));
     label->setBuddy(list_);
 
-    if (const EvntActDef* def = DefinitionOfNumberText(table, numberText)) {
+    if (def != nullptr) {
         const std::vector<ActionListRow> rows = ScheduleRows(UiText(), def->actCond);
         list_->setRowCount(static_cast<int>(rows.size()));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {

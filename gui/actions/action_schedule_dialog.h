@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <string_view>
 
 #include "definitions/definition_table.h"
 #include "gui/actions/action_display_services.h"
@@ -14,10 +13,10 @@ class QTableWidget;
 class CActScheduleDlg : public QDialog {
     Q_OBJECT
 public:
-    // Shows the action condition of the definition that the row's "Number"
-    // text leads to; the list stays empty when it leads to none.
-    CActScheduleDlg(const DefinitionTable* table, std::string_view numberText,
-                    ActionDisplayServices services, QWidget* parent = nullptr);
+    // Shows the action condition of `def` (the line of the view's row), its
+    // number in the title; the list stays empty without one.
+    CActScheduleDlg(const EvntActDef* def, ActionDisplayServices services,
+                    QWidget* parent = nullptr);
     ~CActScheduleDlg() override;
 
     QTableWidget* ListControl() const { return list_; }

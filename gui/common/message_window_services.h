@@ -3,6 +3,7 @@
 // window fills these in; tests put their own in.
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class CCheckMessage;
@@ -19,6 +20,9 @@ struct CheckSteps {
     std::function<void()> resetSearch;
     // Appends a block to the result log when the log is on.
     std::function<void(const CCheckMessage&)> writeResultLog;
+    // The verdict of the check just made in words (which line catches the
+    // message, how many matched or stayed undecided); empty when unknown.
+    std::function<QString()> verdict;
     // Opens the help topic of a context id.
     std::function<void(int)> showHelp;
 };

@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "gui/common/ui_text.h"
@@ -18,6 +20,9 @@ namespace {
 // Messages handed out per slice: small enough that a slice is quick.
 constexpr std::size_t kSlice = 256;
 constexpr int kPollMs = 15;
+// Room beside a progress window's title for its frame's buttons.
+constexpr int kTitleSpare = 160;
+constexpr int kCountedLabel = 166058;
 
 // The test delay runs on the worker thread too: it is copied under the lock,
 // so that a test may replace it while a copy runs.
@@ -48,7 +53,10 @@ public:
     DelayedProgress(QWidget* parent, const QString& label)
         : dialog_(label, ResQString(165001), 0, 0, parent) {
         dialog_.setObjectName(QString::fromLatin1(kProgressDialogName));
-        dialog_.setWindowTitle(ResQString(62010).trimmed());
+        const QString title = ResQString(62010).trimmed();
+        dialog_.setWindowTitle(title);
+        // Wide enough that the window manager does not cut the title.
+        dialog_.setMinimumWidth(dialog_.fontMetrics().horizontalAdvance(title) + kTitleSpare);
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setAutoClose(false);
         dialog_.setAutoReset(false);
@@ -71,6 +79,13 @@ public:
     }
 
     bool Cancelled() const { return dialog_.wasCanceled(); }
+    // A bar that counts: `done` of `total`.
+    void SetCount(std::size_t done, std::size_t total) {
+        const int scale = total > static_cast<std::size_t>(INT32_MAX) ? 1000 : 1;
+        dialog_.setRange(0, static_cast<int>(total / static_cast<std::size_t>(scale)));
+        dialog_.setValue(static_cast<int>(done / static_cast<std::size_t>(scale)));
+    }
+    QProgressDialog& Dialog() { return dialog_; }
 
 private:
     QProgressDialog dialog_;
@@ -164,6 +179,49 @@ bool RunWithBusyDialog(QWidget* parent, const QString& label, std::function<void
         finished = true;
     }
     return finished;
+}
+
+bool RunCountedWork(QWidget* parent, const QString& label, std::size_t total,
+                    const std::function<void(const std::function<bool(std::size_t)>& proceed)>& work) {
+    struct Shared {
+        std::atomic<bool> done{false};
+        std::atomic<bool> stop{false};
+        std::atomic<std::size_t> count{0};
+    };
+    auto shared = std::make_shared<Shared>();
+    std::function<bool(std::size_t)> proceed = [shared](std::size_t count) {
+        shared->count = count;
+        RunTestDelay();
+        return !shared->stop;
+    };
+    // The work reads the caller's data: it is always waited for.
+    std::thread worker([&work, &proceed, shared] {
+        work(proceed);
+        shared->done = true;
+    });
+    DelayedProgress progress(parent, label);
+    progress.Dialog().setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (shared->done || progress.Cancelled()) {
+            loop.quit();
+            return;
+        }
+        const std::size_t count = shared->count;
+        progress.SetCount(count, total);
+        if (!progress.Poll(label + QLatin1Char('\n') + ResFormat(kCountedLabel, {QString::number(count), QString::number(total)}))) {
+            loop.quit();
+        }
+    });
+    timer.start(kPollMs);
+    if (!shared->done) {
+        loop.exec();
+    }
+    const bool cancelled = progress.Cancelled();
+    shared->stop = cancelled;
+    worker.join();
+    return !cancelled;
 }
 
 SourceRead ReadWithProgress(MsgReader& reader, QWidget* parent, bool& cancelled) {

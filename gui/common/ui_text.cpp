@@ -1,5 +1,9 @@
 #include "gui/common/ui_text.h"
 
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,4 +60,35 @@ QString MenuText(int id) {
     const QString text = ResQString(id);
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
     return tab < 0 ? text : text.left(tab);
+}
+
+QString WithAccessKey(const QString& text, QChar key) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] != QLatin1Char('&')) {
+                return text;
+            }
+            ++i;
+        }
+    }
+    const qsizetype at = text.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at >= 0) {
+        return text.left(at) + QLatin1Char('&') + text.mid(at);
+    }
+    return text + QStringLiteral("(&") + key.toUpper() + QLatin1Char(')');
+}
+
+void FitComboToItems(QComboBox& box) {
+    const QFontMetrics metrics = box.fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < box.count(); ++i) {
+        widest = std::max(widest, metrics.horizontalAdvance(box.itemText(i)));
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    const QSize needed = box.style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(widest + metrics.averageCharWidth(), metrics.height()),
+        &box);
+    box.setMinimumWidth(std::max(box.minimumWidth(), needed.width()));
 }

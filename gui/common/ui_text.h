@@ -40,3 +40,14 @@ CommandPrompt PromptOf(int id);
 
 // A menu text "&Item\tCtrl+X" without the shortcut part.
 QString MenuText(int id);
+
+// `text` with `key` as its access key: an "&" before the key's first
+// occurrence (either case), or, where the text does not hold it (a
+// Japanese text), "(&K)" after it. A text that has an access key stays.
+QString WithAccessKey(const QString& text, QChar key);
+
+class QComboBox;
+// Makes `box` at least wide enough that each of its choices shows whole in
+// its text field, with a character to spare (fallback fonts of Japanese
+// texts measure a little short).
+void FitComboToItems(QComboBox& box);

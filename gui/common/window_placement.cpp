@@ -123,3 +123,34 @@ QRect MainWindowRect(const QRect& work, int left, int top, int width, int height
     }
     return QRect(left, top, w, h);
 }
+
+QRect FirstMainWindowRect(const QRect& work) {
+    constexpr int kLeastWidth = 705;
+    constexpr int kLeastHeight = 480;
+    const int w = std::min(work.width(), std::max(kLeastWidth, work.width() * 3 / 4));
+    const int h = std::min(work.height(), std::max(kLeastHeight, work.height() * 3 / 4));
+    return QRect(work.x() + (work.width() - w) / 2, work.y() + (work.height() - h) / 2, w, h);
+}
+
+void KeepOnScreen(QWidget& window) {
+    QScreen* screen = window.screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect work = screen->availableGeometry();
+    QRect frame = window.frameGeometry();
+    if (work.isEmpty() || work.contains(frame)) {
+        return;
+    }
+    // What the frame adds around the client area.
+    const QSize decoration = frame.size() - window.size();
+    if (frame.height() > work.height() || frame.width() > work.width()) {
+        window.resize(std::min(window.width(), work.width() - decoration.width()),
+                      std::min(window.height(), work.height() - decoration.height()));
+        frame = window.frameGeometry();
+    }
+    QPoint corner = frame.topLeft();
+    corner.setX(std::clamp(corner.x(), work.left(), std::max(work.left(), work.right() + 1 - frame.width())));
+    corner.setY(std::clamp(corner.y(), work.top(), std::max(work.top(), work.bottom() + 1 - frame.height())));
+    window.move(corner);
+}

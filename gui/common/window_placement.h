@@ -46,3 +46,12 @@ QPoint BesideMainWindow(const QRect& work, const QRect& frame, const QRect& rows
 // not positive or does not fit the work area gives 705 by 480, and a corner
 // outside the work area (edges included) centres the window on it.
 QRect MainWindowRect(const QRect& work, int left, int top, int width, int height);
+
+// The main window's geometry at a first start (no size saved): three
+// quarters of the work area each way, at least 705 by 480 and at most the
+// work area, centred on it.
+QRect FirstMainWindowRect(const QRect& work);
+
+// Moves (and if need be shrinks) `window` so that its frame lies inside the
+// work area of the screen it is on; a window wholly inside stays.
+void KeepOnScreen(QWidget& window);

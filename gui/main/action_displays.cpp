@@ -8,14 +8,11 @@
 
 namespace {
 
-// The "Number" text of a row of the view, from which both displays find the
-// line's definition.
-std::string NumberText(CVexorinView& view, int row) {
+// The line a row of the view shows, found from the row itself as its
+// colours are (by its DEFNUM, not by reading its number cell back).
+const EvntActDef* LineOfRow(CVexorinView& view, int row) {
     CDefinitionTableModel* model = view.TableModel();
-    if (model == nullptr || row < 0 || row >= model->rowCount()) {
-        return std::string();
-    }
-    return model->CellText(row, 0);
+    return model == nullptr ? nullptr : model->ColourDefinition(row);
 }
 
 }  // namespace
@@ -40,8 +37,7 @@ ViewExtension ActionDisplaysExtension() {
                 return;
             }
             StoreWindowSettings settings(view.Store(), view.State());
-            CActScheduleDlg dialog(view.State().table.get(), NumberText(view, row),
-                                   ActionServicesOf(settings, hooks));
+            CActScheduleDlg dialog(LineOfRow(view, row), ActionServicesOf(settings, hooks));
             dialog.exec();
         };
         hooks.actionSheet = [&view, &hooks](int row, int kind) {
@@ -49,8 +45,7 @@ ViewExtension ActionDisplaysExtension() {
                 return;
             }
             StoreWindowSettings settings(view.Store(), view.State());
-            CActDefPSheet sheet(view.State().table.get(), NumberText(view, row), kind,
-                                ActionServicesOf(settings, hooks));
+            CActDefPSheet sheet(LineOfRow(view, row), kind, ActionServicesOf(settings, hooks));
             sheet.exec();
         };
     };

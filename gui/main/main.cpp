@@ -5,6 +5,7 @@
 #include "gui/common/window_placement.h"
 #include "gui/main/about_box.h"
 #include "gui/main/action_displays.h"
+#include "gui/main/check_all.h"
 #include "gui/main/help_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/message_windows.h"
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
         app.examplesDirectory = FindExamplesDirectory();
         app.viewExtensions = {HelpExtension(help),       MessageWindowsExtension(),
                               ReadMessagesExtension(),   ActionDisplaysExtension(),
-                              SearchCommandsExtension(), about};
+                              SearchCommandsExtension(), CheckAllExtension(),
+                              about};
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             // Closing the main window ends the program, also while a

@@ -1,6 +1,8 @@
 #include "gui/main/main_frame.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,6 +16,10 @@
 #include "gui/main/artwork.h"
 #include "gui/main/colour_legend.h"
 #include "gui/main/message_window_manager.h"
+#include "gui/main/result_tooltip.h"
+#include "gui/main/table_model.h"
+#include "report/table_texts.h"
+#include "message/check_message.h"
 #include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/main/view_state_saver.h"
@@ -22,6 +28,17 @@
 
 namespace {
 constexpr int kMinimumWidth = 450;
+// How long a notice stays in the status bar.
+constexpr int kNoticeMs = 8000;
+constexpr int kExplainText = 166040;
+constexpr int kCopyCaseText = 166041;
+constexpr int kExplainTitle = 166042;
+// Menu texts of the commands this program adds to the menus.
+constexpr int kEditMenuText = 166001;
+constexpr int kFindText = 166002;
+constexpr int kFindNextText = 166003;
+constexpr int kCheckAllText = 166006;
+constexpr int kViewHelpText = 166008;
 }  // namespace
 
 CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
@@ -35,6 +52,10 @@ CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
     setWindowIcon(AppIcon());
     setMinimumWidth(kMinimumWidth);
     setAcceptDrops(true);
+    // The tooltips of the view explain the last check; they must show while
+    // the user works in a message window too, not only once this window is
+    // active again.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     statusBar_ = new CLogoStatusBar(this);
     setStatusBar(statusBar_);
@@ -49,6 +70,11 @@ CMainFrame::CMainFrame(SessionState& state, CVexorinView* view, QWidget* parent)
     view_->setParent(this);
     setCentralWidget(view_);
     connect(view_, &CVexorinView::focusedCellChanged, this, &CMainFrame::UpdateCommandUi);
+    connect(view_, &CVexorinView::verdictChanged, statusBar_, &CLogoStatusBar::SetVerdict);
+    connect(view_, &CVexorinView::notice, this,
+            [this](const QString& text) { statusBar_->showMessage(text, kNoticeMs); });
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, &CMainFrame::RowMenu);
     UpdateCommandUi();
 }
 
@@ -114,12 +140,67 @@ void CMainFrame::ActionSheet() {
     }
 }
 
+QMenu* CMainFrame::MakeRowMenu(int row) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("rowMenu"));
+    menu->addAction(actions_.at(CMD_ACTION));
+    menu->addAction(actions_.at(CMD_ACTION_SCHEDULE));
+    menu->addSeparator();
+    CResultTooltips* tips = ResultTooltipsOf(*view_);
+    QAction* explain = menu->addAction(ResQString(kExplainText));
+    explain->setObjectName(QStringLiteral("explain"));
+    explain->setEnabled(tips->LastMessage() != nullptr);
+    connect(explain, &QAction::triggered, this, [this, row] { ExplainRow(row); });
+    QAction* copy = menu->addAction(ResQString(kCopyCaseText));
+    copy->setObjectName(QStringLiteral("copyCase"));
+    copy->setEnabled(tips->LastMessage() != nullptr);
+    connect(copy, &QAction::triggered, this, [this, row] {
+        const EvntActDef* def = view_->TableModel()->RowDefinition(row);
+        const CCheckMessage* message = ResultTooltipsOf(*view_)->LastMessage();
+        if (def != nullptr && message != nullptr) {
+            const std::string host = message->m_host.IsUnknown()
+                                         ? std::string()
+                                         : ToQString(message->m_host.Name()).toStdString();
+            QGuiApplication::clipboard()->setText(QString::fromStdString(CaseText(
+                ToQString(message->m_message).toStdString(), host, def->DEFNUM)));
+        }
+    });
+    return menu;
+}
+
+void CMainFrame::RowMenu(const QPoint& at) {
+    const int row = view_->rowAt(at.y());
+    if (row < 0) {
+        return;
+    }
+    // The row under the pointer becomes the focused one, as a click makes it.
+    view_->MoveFocus(CLICK, row, view_->columnAt(at.x()));
+    UpdateCommandUi();
+    QMenu* menu = MakeRowMenu(row);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(view_->viewport()->mapToGlobal(at));
+}
+
+void CMainFrame::ExplainRow(int row) {
+    const EvntActDef* def = view_->TableModel()->RowDefinition(row);
+    if (def == nullptr) {
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, ResFormat(kExplainTitle, {QString::number(def->DEFNUM)}),
+                    ResultTooltipsOf(*view_)->TooltipFor(row, 0), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("explainBox"));
+    box.setTextFormat(Qt::RichText);
+    box.exec();
+}
+
 void CMainFrame::BuildMenus() {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(MenuText(128001));
     CVexorinView* v = view_;
     const ViewHooks& hooks = view_->Hooks();
-    file->addAction(MakeAction(CMD_SPECIFY_DEFINITION, 128002, [v] { v->SpecifyDefinition(); }));
+    file->addAction(MakeAction(
+        CMD_SPECIFY_DEFINITION, 128002, [v] { v->SpecifyDefinition(); },
+        QKeySequence(Qt::CTRL | Qt::Key_O)));
     file->addAction(MakeAction(
         CMD_RELOAD_DEFINITION, 128003, [v] { v->ReloadDefinition(); },
         QKeySequence(Qt::CTRL | Qt::Key_R)));
@@ -127,7 +208,17 @@ void CMainFrame::BuildMenus() {
     recentMenu_->setObjectName(QStringLiteral("recentTables"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &CMainFrame::FillRecentMenu);
     file->addSeparator();
-    file->addAction(MakeAction(CMD_EXIT, 128004, [this] { close(); }));
+    file->addAction(
+        MakeAction(CMD_EXIT, 128004, [this] { close(); }, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+
+    // Finding a line by its number, label or text (Search steps through the
+    // lines the last check marked).
+    QMenu* edit = bar->addMenu(MenuText(kEditMenuText));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    edit->addAction(MakeAction(
+        CMD_FIND, kFindText, [v] { v->FindLine(); }, QKeySequence(Qt::CTRL | Qt::Key_F)));
+    edit->addAction(
+        MakeAction(CMD_FIND_NEXT, kFindNextText, [v] { v->FindNext(); }, QKeySequence(Qt::Key_F3)));
 
     QMenu* operation = bar->addMenu(MenuText(128005));
     QMenu* settings = operation->addMenu(MenuText(128006));
@@ -140,6 +231,13 @@ void CMainFrame::BuildMenus() {
     operation->addAction(MakeAction(
         CMD_READ_MESSAGES, 128009, [this] { windows_->Show(SELECT_MESSAGE_WINDOW); },
         QKeySequence(Qt::CTRL | Qt::Key_E)));
+    operation->addAction(MakeAction(CMD_CHECK_ALL, kCheckAllText, [&hooks] {
+        if (hooks.checkAll) {
+            hooks.checkAll();
+        } else {
+            ShowNotAvailable();
+        }
+    }));
     operation->addSeparator();
     operation->addAction(MakeAction(CMD_SEARCH, 128010, [&hooks] { RunHook(hooks.search); }));
 
@@ -176,11 +274,13 @@ void CMainFrame::BuildMenus() {
         }
     }));
 
-    // F1 in the main window: help on the view.
-    QAction* contextHelp = new QAction(this);
+    // F1 in the main window: help on the view, listed in the Help menu so
+    // that the key can be found.
+    QAction* contextHelp = new QAction(MenuText(kViewHelpText), this);
     contextHelp->setObjectName(QString::number(CMD_CONTEXT_HELP));
     contextHelp->setShortcut(QKeySequence(Qt::Key_F1));
     contextHelp->setShortcutContext(Qt::WindowShortcut);
+    help->insertAction(help->actions().value(1), contextHelp);
     connect(contextHelp, &QAction::triggered, this, [&hooks] {
         if (hooks.help) {
             hooks.help(HELP_MAIN_VIEW);
@@ -246,7 +346,6 @@ QAction* CMainFrame::Action(int command) const {
 void CMainFrame::ToggleToolBar() {
     state_.toolBarShown = state_.toolBarShown == 0 ? 1 : 0;
     toolBar_->setVisible(state_.toolBarShown != 0);
-    BuildLegendBar();
     UpdateCommandUi();
 }
 

@@ -42,6 +42,11 @@ public:
     void ToggleStatusBar();
     // Sets enabling and check marks from the state.
     void UpdateCommandUi();
+    // The context menu of a row: Action, Action Schedule, Explain (why the
+    // line gave the last checked message its verdict) and Copy as Case (the
+    // last checked message as a case that this line catches).
+    QMenu* MakeRowMenu(int row);
+    void ExplainRow(int row);
 
     // Set by the application: runs when the window is closed.
     std::function<void()> onClose;
@@ -72,6 +77,7 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildLegendBar();
+    void RowMenu(const QPoint& at);
 
     SessionState& state_;
     CVexorinView* view_;

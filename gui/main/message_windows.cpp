@@ -27,6 +27,7 @@ CheckSteps ViewCheckSteps(CVexorinView& view, ViewHooks& hooks) {
         view.RepaintResults();
         view.window()->repaint();
     };
+    steps.verdict = [&view] { return view.VerdictText(); };
     steps.resetSearch = [&hooks] {
         if (hooks.resultsChanged) {
             hooks.resultsChanged();

@@ -122,6 +122,9 @@ QString CResultTooltips::TooltipFor(int row, int column) const {
     if (def == nullptr || !state.table) {
         return QString();
     }
+    if (column >= 0 && column == view_.TableModel()->CaughtColumn()) {
+        return view_.TableModel()->CaughtTooltip(row);
+    }
     if (!message_ || !state.hasResults) {
         return ResQString(165050);
     }

@@ -20,6 +20,8 @@ public:
 
     // The message of the last check (a copy).
     void Remember(const CCheckMessage& message);
+    // The message of the last check; null before one.
+    const CCheckMessage* LastMessage() const { return message_.get(); }
     // The tooltip of a cell, empty when there is nothing to explain.
     QString TooltipFor(int row, int column) const;
 

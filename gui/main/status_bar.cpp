@@ -12,6 +12,10 @@ CLogoStatusBar::CLogoStatusBar(QWidget* parent) : QStatusBar(parent), logo_(Logo
     idle_ = new QLabel(ResQString(57345), this);
     idle_->setObjectName(QStringLiteral("57345"));
     addWidget(idle_, 1);
+    verdict_ = new QLabel(this);
+    verdict_->setObjectName(QStringLiteral("verdict"));
+    verdict_->hide();
+    addWidget(verdict_, 1);
     // The logo pane: no borders, the width of the image less five pixels,
     // the logo painted over it.
     logoPane_ = new QWidget(this);
@@ -20,6 +24,12 @@ CLogoStatusBar::CLogoStatusBar(QWidget* parent) : QStatusBar(parent), logo_(Logo
     logoPane_->setMinimumHeight(kImageHeight);
     addPermanentWidget(logoPane_);
     setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+}
+
+void CLogoStatusBar::SetVerdict(const QString& text) {
+    verdict_->setText(text);
+    verdict_->setVisible(!text.isEmpty());
+    idle_->setVisible(text.isEmpty());
 }
 
 QRect CLogoStatusBar::LogoRect() const {

@@ -17,6 +17,10 @@ public:
 
     QWidget* LogoPane() const { return logoPane_; }
     QLabel* IdleLabel() const { return idle_; }
+    // The verdict of the last check stands where the idle text was; an
+    // empty text brings the idle text back.
+    void SetVerdict(const QString& text);
+    QLabel* VerdictLabel() const { return verdict_; }
     // Where the logo is drawn, in the bar's coordinates; empty when the pane
     // has no width.
     QRect LogoRect() const;
@@ -28,4 +32,5 @@ private:
     QPixmap logo_;
     QWidget* logoPane_ = nullptr;
     QLabel* idle_ = nullptr;
+    QLabel* verdict_ = nullptr;
 };

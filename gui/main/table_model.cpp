@@ -5,6 +5,13 @@
 #include "gui/common/ui_text.h"
 #include "report/table_texts.h"
 
+namespace {
+
+constexpr int kCaughtHeader = 166050;
+constexpr int kCaughtTip = 166051;
+
+}  // namespace
+
 CDefinitionTableModel::CDefinitionTableModel(SessionState& state, QObject* parent)
     : QAbstractTableModel(parent), state_(state) {}
 
@@ -13,7 +20,54 @@ int CDefinitionTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CDefinitionTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kFixedColumns + static_cast<int>(columnEntries_.size());
+    return parent.isValid() ? 0
+                            : kFixedColumns + static_cast<int>(columnEntries_.size()) +
+                                  (hasCaught_ ? 1 : 0);
+}
+
+int CDefinitionTableModel::CaughtColumn() const {
+    return hasCaught_ ? kFixedColumns + static_cast<int>(columnEntries_.size()) : -1;
+}
+
+const LineCoverage* CDefinitionTableModel::CaughtOf(int row) const {
+    if (!hasCaught_ || row < 0 || static_cast<std::size_t>(row) >= caught_.size()) {
+        return nullptr;
+    }
+    return &caught_[static_cast<std::size_t>(row)];
+}
+
+QString CDefinitionTableModel::CaughtTooltip(int row) const {
+    const LineCoverage* line = CaughtOf(row);
+    if (line == nullptr) {
+        return QString();
+    }
+    return ResFormat(kCaughtTip,
+                     {QString::number(line->defnum), QString::number(line->catches),
+                      QString::number(caughtMessages_), QString::number(line->matched),
+                      QString::number(line->undecided)});
+}
+
+void CDefinitionTableModel::SetCaught(std::vector<LineCoverage> lines, uint64_t messages) {
+    ClearCaught();
+    lines.resize(rows_.size());
+    const int column = kFixedColumns + static_cast<int>(columnEntries_.size());
+    beginInsertColumns(QModelIndex(), column, column);
+    caught_ = std::move(lines);
+    caughtMessages_ = messages;
+    hasCaught_ = true;
+    endInsertColumns();
+}
+
+void CDefinitionTableModel::ClearCaught() {
+    if (!hasCaught_) {
+        return;
+    }
+    const int column = CaughtColumn();
+    beginRemoveColumns(QModelIndex(), column, column);
+    hasCaught_ = false;
+    caught_.clear();
+    caughtMessages_ = 0;
+    endRemoveColumns();
 }
 
 QVariant CDefinitionTableModel::data(const QModelIndex& index, int role) const {
@@ -48,6 +102,9 @@ QVariant CDefinitionTableModel::headerData(int section, Qt::Orientation orientat
     if (section < kFixedColumns) {
         return ResQString(61500 + section);
     }
+    if (section == CaughtColumn()) {
+        return ResQString(kCaughtHeader);
+    }
     const int entry = EntryOfColumn(section);
     return entry < 0 ? QVariant() : QVariant(ToQString(state_.actionColumns[entry].name));
 }
@@ -67,6 +124,10 @@ std::string CDefinitionTableModel::CellText(int row, int column) const {
     }
     if (column < kFixedColumns) {
         return FixedCellText(UiText(), *def, column);
+    }
+    if (column == CaughtColumn()) {
+        const LineCoverage* line = CaughtOf(row);
+        return line == nullptr ? std::string() : std::to_string(line->catches);
     }
     const std::size_t columns = columnEntries_.size();
     const std::size_t at =
@@ -106,6 +167,8 @@ int CDefinitionTableModel::EntryOfColumn(int column) const {
 }
 
 void CDefinitionTableModel::ClearRows() {
+    // The counts were of the lines going now.
+    ClearCaught();
     if (rows_.empty()) {
         rows_.clear();
         actionTexts_.clear();
@@ -148,6 +211,12 @@ bool CDefinitionTableModel::FillRows() {
 }
 
 void CDefinitionTableModel::BuildActionColumns() {
+    // The Caught column stays last: it goes before the action columns
+    // change and comes back after them.
+    const bool hadCaught = hasCaught_;
+    std::vector<LineCoverage> caught = caught_;
+    const uint64_t messages = caughtMessages_;
+    ClearCaught();
     if (!columnEntries_.empty()) {
         beginRemoveColumns(QModelIndex(), kFixedColumns,
                            kFixedColumns + static_cast<int>(columnEntries_.size()) - 1);
@@ -166,6 +235,9 @@ void CDefinitionTableModel::BuildActionColumns() {
                            kFixedColumns + static_cast<int>(entries.size()) - 1);
         columnEntries_ = std::move(entries);
         endInsertColumns();
+    }
+    if (hadCaught) {
+        SetCaught(std::move(caught), messages);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "session/session_state.h"
+#include "tabletools/coverage.h"
 
 class CDefinitionTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -41,6 +42,18 @@ public:
     // The definition a row lists; null for a row out of range.
     const EvntActDef* RowDefinition(int row) const;
 
+    // The Caught column after Check All: how many of `messages` messages
+    // each line catches (one entry per row, as the coverage of the corpus
+    // counts them). It goes with the next load or Clear.
+    void SetCaught(std::vector<LineCoverage> lines, uint64_t messages);
+    void ClearCaught();
+    // The Caught column's index, -1 while there is none.
+    int CaughtColumn() const;
+    // A row's coverage; null without a Caught column.
+    const LineCoverage* CaughtOf(int row) const;
+    // The tooltip of a row's Caught cell: matched and undecided in words.
+    QString CaughtTooltip(int row) const;
+
 private:
 
     SessionState& state_;
@@ -49,4 +62,7 @@ private:
     // Texts of the action columns: row-major, one per action column.
     std::vector<std::string> actionTexts_;
     mutable std::vector<int32_t> colourCache_;  // -2 not looked up, -1 none
+    std::vector<LineCoverage> caught_;          // one per row, empty: no Caught column
+    bool hasCaught_ = false;
+    uint64_t caughtMessages_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
 #include "gui/main/column_header.h"
+#include "gui/main/find_line_dialog.h"
 #include "gui/main/table_model.h"
 #include "platform/message_box.h"
 #include "report/table_texts.h"
@@ -35,8 +36,24 @@ private:
 };
 
 constexpr std::size_t kCellTextLimit = 2048;
+constexpr int kCaughtVerdict = 166030;
+constexpr int kUncaughtVerdict = 166031;
+constexpr int kNotFound = 166025;
+// Fitting columns: how many rows are measured, the widest a column gets
+// (in average characters) and the room a header section needs around its
+// text.
+constexpr int kFitSampleRows = 2000;
+constexpr int kFitMaxChars = 48;
+constexpr int kHeaderSpare = 16;
+// The thickness of the marks of the focused and the catching row.
+constexpr int kRowBand = 2;
+constexpr int kGridLine = 1;
+// The column that takes the room a fitted table leaves over.
+constexpr int kMessageTextColumn = 3;
 
 }  // namespace
+
+QColor CaughtNothingColour() { return QColor(255, 205, 205); }
 
 QColor ShadeColour(CellShade shade, const QPalette& palette) {
     switch (shade) {
@@ -84,7 +101,15 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
     horizontalHeader()->setMinimumSectionSize(0);
     // A double click on a section's edge fits the column to its contents
     // (the table view's own rule, through the delegate's size hint).
+    // A column the user sizes ends the fitting to the window.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!fitting_) {
+            fitted_ = false;
+        }
+    });
     setShowGrid(false);
+    // The result tooltips show while a message window is the active one.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     for (const ViewExtension& extension : extensions) {
         extension(*this, hooks_);
     }
@@ -94,8 +119,11 @@ CVexorinView::~CVexorinView() = default;
 
 void CVexorinView::InitialUpdate(QMainWindow* frame) {
     if (frame != nullptr) {
-        const QRect place = MainWindowRect(PrimaryWorkArea().value_or(QRect()), state_.mainLeft,
-                                           state_.mainTop, state_.mainWidth, state_.mainHeight);
+        const QRect work = PrimaryWorkArea().value_or(QRect());
+        const QRect place = state_.mainWindowSaved || work.isEmpty()
+                                ? MainWindowRect(work, state_.mainLeft, state_.mainTop,
+                                                 state_.mainWidth, state_.mainHeight)
+                                : FirstMainWindowRect(work);
         frame->resize(place.size());
         frame->move(place.topLeft());
     }
@@ -107,6 +135,12 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
     }
     FillActionTexts();
     FitNumberColumn();
+    if (!state_.columnWidthsSaved) {
+        // No widths saved (a first start): the columns fit their texts and
+        // share the window's width.
+        const int spare = 2 * this->frameWidth() + verticalScrollBar()->sizeHint().width();
+        FitColumns((frame != nullptr ? frame->width() : width()) - spare);
+    }
     setShowGrid(true);
 }
 
@@ -119,8 +153,9 @@ void CVexorinView::FitNumberColumn() {
             largest = std::max(largest, def->DEFNUM);
         }
     }
-    const int wanted = NumberColumnWidth(columnWidth(0),
-                                         fontMetrics().horizontalAdvance(QString::number(largest)));
+    // The grid line takes a pixel of the cell.
+    const int wanted = NumberColumnWidth(
+        columnWidth(0), fontMetrics().horizontalAdvance(QString::number(largest)) + kGridLine);
     if (wanted != columnWidth(0)) {
         setColumnWidth(0, wanted);
     }
@@ -139,7 +174,13 @@ void CVexorinView::Refill() {
     }
     FillActionTexts();
     FitNumberColumn();
+    if (fitted_) {
+        FitColumns(viewport()->width());  // the new table's texts
+    }
     state_.focusedRow = -1;
+    catchingRow_ = -1;
+    verdict_.clear();
+    emit verdictChanged(verdict_);
     clearSelection();
     viewport()->update();
     emit focusedCellChanged();
@@ -157,7 +198,166 @@ void CVexorinView::BuildActionColumns() {
 
 void CVexorinView::FillActionTexts() { model_->FillActionTexts(); }
 
-void CVexorinView::RepaintResults() { viewport()->update(); }
+CheckSummary SummariseCheck(const std::vector<LineResult>& results) {
+    CheckSummary summary;
+    for (std::size_t row = 0; row < results.size(); ++row) {
+        const int32_t verdict = results[row][CELL_LINE];
+        if (verdict == LINE_MATCHED) {
+            ++summary.matched;
+            if (summary.catchingRow < 0) {
+                summary.catchingRow = static_cast<int>(row);
+            }
+        } else if (verdict == LINE_UNKNOWN || verdict == RESULT_UNKNOWN) {
+            ++summary.undecided;
+        }
+    }
+    return summary;
+}
+
+void CVexorinView::RepaintResults() {
+    const CheckSummary summary =
+        state_.hasResults ? SummariseCheck(state_.results) : CheckSummary{};
+    catchingRow_ = summary.catchingRow < model_->rowCount() ? summary.catchingRow : -1;
+    const EvntActDef* catching = model_->RowDefinition(catchingRow_);
+    if (catching != nullptr) {
+        verdict_ = ResFormat(kCaughtVerdict, {QString::number(catching->DEFNUM),
+                                              QString::number(summary.matched),
+                                              QString::number(summary.undecided)});
+        // The catching line comes into view; the focused cell stays.
+        scrollTo(model_->index(catchingRow_, 0), QAbstractItemView::EnsureVisible);
+    } else {
+        verdict_ = ResFormat(kUncaughtVerdict,
+                             {QString::number(summary.matched), QString::number(summary.undecided)});
+    }
+    viewport()->update();
+    emit verdictChanged(verdict_);
+}
+
+int CVexorinView::FindRow(const QString& text, int after) const {
+    const QString wanted = text.trimmed();
+    const int rows = model_->rowCount();
+    if (wanted.isEmpty() || rows == 0) {
+        return -1;
+    }
+    bool isNumber = false;
+    const uint number = wanted.toUInt(&isNumber);
+    const int start = after >= 0 && after < rows ? after + 1 : 0;
+    for (int step = 0; step < rows; ++step) {
+        const int row = (start + step) % rows;
+        const EvntActDef* def = model_->RowDefinition(row);
+        if (def == nullptr) {
+            continue;
+        }
+        if (isNumber && def->DEFNUM == number) {
+            return row;
+        }
+        for (int column : {1, 3}) {
+            if (ToQString(model_->CellText(row, column)).contains(wanted, Qt::CaseInsensitive)) {
+                return row;
+            }
+        }
+    }
+    return -1;
+}
+
+bool CVexorinView::FindAndFocus(const QString& text) {
+    lastFind_ = text.trimmed();
+    const int row = FindRow(lastFind_, state_.focusedRow);
+    if (row < 0) {
+        emit notice(ResFormat(kNotFound, {lastFind_}));
+        return false;
+    }
+    MoveFocus(SELECT_ROW, row);
+    return true;
+}
+
+void CVexorinView::FindLine() {
+    if (find_ == nullptr) {
+        find_ = new CFindLineDlg([this](const QString& text) { return FindAndFocus(text); },
+                                 this);
+        find_->setWindowFlag(Qt::Window);
+    }
+    find_->ShowWindow();
+}
+
+void CVexorinView::FindNext() {
+    if (lastFind_.isEmpty()) {
+        FindLine();
+        return;
+    }
+    FindAndFocus(lastFind_);
+}
+
+void CVexorinView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (fitted_) {
+        ApplyFit(viewport()->width());
+    }
+}
+
+void CVexorinView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        Refit();
+    }
+}
+
+void CVexorinView::Refit() {
+    if (fitted_) {
+        FitColumns(viewport()->width());
+    }
+}
+
+void CVexorinView::ApplyFit(int available) {
+    if (fitWanted_.size() != static_cast<std::size_t>(model_->columnCount())) {
+        FitColumns(available);  // the columns changed since they were measured
+        return;
+    }
+    fitting_ = true;
+    const std::vector<int> widths =
+        ShareColumnWidths(fitWanted_, fitLeast_, available, kMessageTextColumn);
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        setColumnWidth(static_cast<int>(c), widths[c]);
+    }
+    fitting_ = false;
+    fitted_ = true;
+}
+
+void CVexorinView::FitColumns(int available) {
+    fitting_ = true;
+    const QFontMetrics metrics(font());
+    const QFontMetrics headerMetrics(horizontalHeader()->font());
+    const int columns = model_->columnCount();
+    const int rows = model_->rowCount();
+    // A big table is measured on its first rows: enough to see the texts'
+    // kind, quick at any size. The Number column has its own fit.
+    const int measured = std::min(rows, kFitSampleRows);
+    const int cap = metrics.averageCharWidth() * kFitMaxChars;
+    std::vector<int> wanted(static_cast<std::size_t>(columns));
+    std::vector<int> least(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        const QString header = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        // The header whole, with room for the section's margins.
+        const int headerWidth = headerMetrics.horizontalAdvance(header) + kHeaderSpare;
+        int widest = c == 0 ? columnWidth(0) : 0;
+        for (int row = 0; row < measured && c != 0; ++row) {
+            std::string text = model_->CellText(row, c);
+            if (text.size() > kCellTextLimit) {
+                text.resize(kCellTextLimit);
+            }
+            // The grid line takes a pixel of the cell.
+            widest = std::max(widest, NumberColumnWidth(0, metrics.horizontalAdvance(ToQString(text))) +
+                                          kGridLine);
+        }
+        wanted[c] = std::max(headerWidth, std::min(widest, cap));
+        least[c] = std::min(wanted[c], std::max(headerWidth, c == 0 ? columnWidth(0) : 0));
+    }
+    fitWanted_ = std::move(wanted);
+    fitLeast_ = std::move(least);
+    fitting_ = false;
+    ApplyFit(available);
+}
 
 bool CVexorinView::IsCellFocused() const {
     return state_.focusedRow >= 0 && state_.focusedColumn >= 0 &&
@@ -194,7 +394,15 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     }
     const QPalette& pal = palette();
     painter->save();
-    painter->fillRect(rect, ShadeColour(shade, pal));
+    QColor background = ShadeColour(shade, pal);
+    if (index.column() == model_->CaughtColumn() && shade == CellShade::Window) {
+        // A line that caught none of the messages checked all at once.
+        const LineCoverage* caught = model_->CaughtOf(index.row());
+        if (caught != nullptr && caught->catches == 0) {
+            background = CaughtNothingColour();
+        }
+    }
+    painter->fillRect(rect, background);
     std::string text = model_->CellText(index.row(), index.column());
     if (text.size() > kCellTextLimit) {
         text.resize(kCellTextLimit);
@@ -205,6 +413,7 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
         [&metrics](const std::string& part) { return metrics.horizontalAdvance(ToQString(part)); });
     Qt::Alignment align = Qt::AlignLeft;
     if (shown.size() == text.size() && (index.column() == 0 || index.column() >= kFixedColumns)) {
+        // Centred like the action columns; the Caught counts too.
         align = Qt::AlignHCenter;
     }
     painter->setFont(font);
@@ -214,6 +423,27 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     painter->drawText(rect.adjusted(4, 0, -4, 0),
                       static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
                       ToQString(shown));
+    // The focused row as a whole: a band of the highlight colour along its
+    // top and bottom, over the result colours, which stay readable.
+    if (index.row() == state_.focusedRow && shade != CellShade::Highlight) {
+        const QColor band = pal.color(QPalette::Active, QPalette::Highlight);
+        painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), kRowBand), band);
+        painter->fillRect(QRect(rect.left(), rect.bottom() - kRowBand + 1, rect.width(), kRowBand),
+                          band);
+    }
+    // The line that caught the last checked message: framed in the text
+    // colour.
+    if (index.row() == catchingRow_) {
+        painter->setPen(QPen(pal.color(QPalette::Active, QPalette::Text), kRowBand));
+        painter->drawLine(rect.topLeft() + QPoint(0, 1), rect.topRight() + QPoint(0, 1));
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (index.column() == 0) {
+            painter->drawLine(rect.topLeft() + QPoint(1, 0), rect.bottomLeft() + QPoint(1, 0));
+        }
+        if (index.column() == model_->columnCount() - 1) {
+            painter->drawLine(rect.topRight(), rect.bottomRight());
+        }
+    }
     painter->restore();
 }
 

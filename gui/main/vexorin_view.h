@@ -12,6 +12,7 @@
 #include "session/settings_store.h"
 
 class CDefinitionTableModel;
+class CFindLineDlg;
 class QMainWindow;
 
 // The commands of the menu, toolbar and accelerators: the ids of the frame's
@@ -33,6 +34,10 @@ enum Command : int {
     CMD_HELP_TOPIC = 32776,
     CMD_ABOUT = 57664,
     CMD_CONTEXT_HELP = 1200,
+    // Commands of this program's own (their prompts have the same numbers).
+    CMD_FIND = 166010,
+    CMD_FIND_NEXT = 166011,
+    CMD_CHECK_ALL = 166012,
 };
 
 class CVexorinView : public QTableView {
@@ -53,8 +58,35 @@ public:
     void BuildActionColumns();
     void FillActionTexts();
     void MoveFocus(int how, int row = -1, int column = -1);
-    // Repaints the cells after a check filled the result table.
+    // Repaints the cells after a check filled the result table, marks the
+    // line that catches the message, scrolls to it and says the verdict
+    // (verdictChanged).
     void RepaintResults();
+    // The row of the line that caught the last checked message (the first
+    // matched line), -1 for none or before a check.
+    int CatchingRow() const { return catchingRow_; }
+    // The verdict of the last check in words; empty before a check.
+    const QString& VerdictText() const { return verdict_; }
+
+    // Edit > Find and F3: finds a line by its number, label or message text.
+    void FindLine();
+    void FindNext();
+    // The first row after `after` (round past the end, `after` itself last)
+    // whose number is `text` or whose label or message text holds it (case
+    // is ignored); -1 when none does.
+    int FindRow(const QString& text, int after) const;
+    // Finds `text` from the focused row on and focuses the row found; says
+    // so (notice) when no line has it.
+    bool FindAndFocus(const QString& text);
+    CFindLineDlg* FindWindow() const { return find_; }
+
+    // Fits the columns to their texts and shares the width `available`
+    // among them (used at a first start, when no widths were saved).
+    void FitColumns(int available);
+    // Whether the columns are fitted to the window (until the user sizes
+    // one); Refit measures them again, for columns that came or went.
+    bool ColumnsFitted() const { return fitted_; }
+    void Refit();
 
     // What the view does for the frame's commands: Specify Definition File
     // and Reload (listing the table again after a load) and Select Column
@@ -85,12 +117,21 @@ public:
 
 signals:
     void focusedCellChanged();
+    // The verdict of a check, for the status bar (empty: none).
+    void verdictChanged(const QString& text);
+    // A short notice for the status bar.
+    void notice(const QString& text);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Until the user sizes a column, fitted columns follow the window.
+    void resizeEvent(QResizeEvent* event) override;
+    // The first showing measures the fitted columns again, in the font the
+    // style gave the view.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OpenFocusedCell();
@@ -104,10 +145,34 @@ private:
     SettingsStore& store_;
     CDefinitionTableModel* model_ = nullptr;
     ViewHooks hooks_;
+    int catchingRow_ = -1;
+    QString verdict_;
+    QString lastFind_;
+    CFindLineDlg* find_ = nullptr;
+    // Whether the columns are fitted to the window (no saved widths, none
+    // sized by the user yet), and whether a fit is under way.
+    bool fitted_ = false;
+    bool fitting_ = false;
+    bool shownOnce_ = false;
+    std::vector<int> fitWanted_;  // what each column wants, and its least
+    std::vector<int> fitLeast_;
+    void ApplyFit(int available);
 };
+
+// The verdict of one check over the view's result table: the row of the
+// first matched line (-1 none) and how many lines matched or stayed
+// undecided.
+struct CheckSummary {
+    int catchingRow = -1;
+    int matched = 0;
+    int undecided = 0;
+};
+CheckSummary SummariseCheck(const std::vector<LineResult>& results);
 
 // The notice that a command is not available in this build.
 void ShowNotAvailable();
 
 // The colour of a shade (the system colours from the view's palette).
 QColor ShadeColour(CellShade shade, const QPalette& palette);
+// The Caught cell of a line that caught none of the messages of Check All.
+QColor CaughtNothingColour();

@@ -37,6 +37,9 @@ struct ViewHooks {
     // page of an action kind (1 to 9).
     std::function<void(int row)> actionSchedule;
     std::function<void(int row, int kind)> actionSheet;
+    // Checks every message read (the Select Message window's list) and
+    // shows what each line catches.
+    std::function<void()> checkAll;
     // Runs Select Column; true when the column choice changed.
     std::function<bool()> selectColumn;
     // Log Settings.

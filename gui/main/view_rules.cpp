@@ -97,3 +97,44 @@ std::optional<FocusCell> MovedFocus(FocusCell focus, int how, int row, int colum
     }
     return focus;
 }
+
+std::vector<int> ShareColumnWidths(const std::vector<int>& wanted, const std::vector<int>& least,
+                                   int available, int grow) {
+    const std::size_t n = wanted.size();
+    auto leastOf = [&least](std::size_t c) { return c < least.size() ? least[c] : 0; };
+    long total = 0;
+    int widest = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+        total += wanted[c];
+        widest = std::max(widest, wanted[c]);
+    }
+    std::vector<int> widths = wanted;
+    if (total <= available) {
+        if (grow >= 0 && static_cast<std::size_t>(grow) < n) {
+            widths[static_cast<std::size_t>(grow)] += static_cast<int>(available - total);
+        }
+        return widths;
+    }
+    // The largest common cap with which the columns fit.
+    auto sumWith = [&](int cap) {
+        long sum = 0;
+        for (std::size_t c = 0; c < n; ++c) {
+            sum += std::max(leastOf(c), std::min(wanted[c], cap));
+        }
+        return sum;
+    };
+    int low = 0;
+    int high = widest;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (sumWith(mid) <= available) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+        widths[c] = std::max(leastOf(c), std::min(wanted[c], low));
+    }
+    return widths;
+}

@@ -1,9 +1,11 @@
 // The main view's rules as plain functions: how a cell is shaded from the
-// results of the last check, and where the focused cell goes on a move.
+// results of the last check, where the focused cell goes on a move, and how
+// fitted columns share the view's width.
 // They know no widget; the view applies them.
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
@@ -59,3 +61,10 @@ struct FocusCell {
 // the move leaves the focus as it is (and the view need not change).
 std::optional<FocusCell> MovedFocus(FocusCell focus, int how, int row, int column, int rows,
                                     int columns);
+
+// The widths of columns that want `wanted` pixels, none narrower than
+// `least`, in `available` pixels: with room to spare every column gets what
+// it wants and column `grow` takes the rest; without, the widest columns are
+// narrowed first, to one common width, but never below their least.
+std::vector<int> ShareColumnWidths(const std::vector<int>& wanted, const std::vector<int>& least,
+                                   int available, int grow);

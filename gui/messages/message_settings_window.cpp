@@ -5,12 +5,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "gui/common/attribute_list.h"
+#include "gui/common/window_placement.h"
 #include "gui/messages/set_event_attributes_dialog.h"
 #include "gui/common/ui_text.h"
 
@@ -60,8 +63,13 @@ QLayout* CMessageSettingsWindow::MakeAttributeArea(const char* setId, const char
     connect(cancel, &QPushButton::clicked, this, &CMessageSettingsWindow::reject);
     connect(help, &QPushButton::clicked, this, &CMessageSettingsWindow::ShowHelp);
 
+    verdict_ = new QLabel;
+    verdict_->setObjectName(QStringLiteral("verdict"));
+    verdict_->setWordWrap(true);
+    verdict_->hide();
     auto* area = new QVBoxLayout;
     area->addWidget(group, 1);
+    area->addWidget(verdict_);
     area->addLayout(buttons);
     return area;
 }
@@ -83,6 +91,9 @@ void CMessageSettingsWindow::CompareRecord() {
     if (steps_.writeResultLog) {
         steps_.writeResultLog(record_);
     }
+    const QString verdict = steps_.verdict ? steps_.verdict() : QString();
+    verdict_->setText(verdict);
+    verdict_->setVisible(!verdict.isEmpty());
 }
 
 void CMessageSettingsWindow::OnSet() {
@@ -100,6 +111,12 @@ void CMessageSettingsWindow::hideEvent(QHideEvent* event) {
         setAttributes_->reject();
     }
     QDialog::hideEvent(event);
+}
+
+void CMessageSettingsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The frame is known once the window is up.
+    QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
 }
 
 void CMessageSettingsWindow::ShowHelp() {

@@ -11,6 +11,7 @@
 
 class CAttributeList;
 class CSetEventAttributesDlg;
+class QLabel;
 class QPushButton;
 
 class CMessageSettingsWindow : public QDialog {
@@ -19,6 +20,8 @@ public:
     const CCheckMessage& Record() const { return record_; }
     CAttributeList* AttributeList() const { return attributes_; }
     CSetEventAttributesDlg* SetAttributesDialog() const { return setAttributes_; }
+    // The verdict of the last Check, as the main window's status bar says it.
+    QLabel* VerdictLabel() const { return verdict_; }
 
     // Cancel: hides the window (and closes Set Event Attributes if it is open).
     void reject() override;
@@ -39,6 +42,8 @@ protected:
     void MakeCheckDefault();
 
     void hideEvent(QHideEvent* event) override;
+    // Keeps the window on the screen it opens on.
+    void showEvent(QShowEvent* event) override;
     virtual void OnCheck() = 0;
 
     CCheckMessage record_;
@@ -55,4 +60,5 @@ private:
     CAttributeList* attributes_ = nullptr;
     CSetEventAttributesDlg* setAttributes_ = nullptr;
     QPushButton* check_ = nullptr;
+    QLabel* verdict_ = nullptr;
 };

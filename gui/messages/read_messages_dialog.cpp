@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <new>
 
@@ -29,17 +30,9 @@
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "platform/string_table.h"
-#include "sources/event_csv_reader.h"
-#include "sources/event_history_reader.h"
-#include "sources/event_log_source.h"
-#include "sources/evtx_reader.h"
-#include "sources/file_source.h"
-#include "sources/journal_reader.h"
-#include "sources/monitor_log_reader.h"
-#include "sources/msg_search_reader.h"
 #include "sources/source_encoding.h"
+#include "sources/source_kinds.h"
 #include "sources/source_strings.h"
-#include "sources/syslog_reader.h"
 
 namespace {
 
@@ -124,8 +117,11 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
     QRadioButton* radios[kChoiceCount];
     const int radioTexts[kChoiceCount] = {138002, 138004, 138006, 138007,
                                           138011, 138012, 138030, 138031};
+    // An access key of each choice, in both languages.
+    const char keys[kChoiceCount + 1] = "WCUMGVTJ";
     for (int i = 0; i < kChoiceCount; ++i) {
-        radios[i] = new QRadioButton(ResQString(radioTexts[i]));
+        radios[i] =
+            new QRadioButton(WithAccessKey(ResQString(radioTexts[i]), QLatin1Char(keys[i])));
         radios[i]->setObjectName(QString::number(i < kEvtxFile ? 3300 + i : 3340 + i - kEvtxFile));
         choices_->addButton(radios[i], i);
     }
@@ -165,6 +161,8 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
     for (int id = 138034; id <= 138037; ++id) {
         encoding_->addItem(ResQString(id));
     }
+    encoding_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    FitComboToItems(*encoding_);
     auto* browse = new QPushButton(ResQString(138015));
     browse->setObjectName("3318");
     browse->setAutoDefault(false);
@@ -232,6 +230,13 @@ CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWi
 }
 
 CReadMsgDlg::~CReadMsgDlg() = default;
+
+void CReadMsgDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QAbstractButton* checked = choices_->checkedButton()) {
+        checked->setFocus(Qt::TabFocusReason);
+    }
+}
 
 void CReadMsgDlg::FillEventLogs() {
     RegKey key;
@@ -341,53 +346,36 @@ void CReadMsgDlg::SaveSettings() {
     settings_.SaveHistory(kFileHistory, *file_);
 }
 
-std::unique_ptr<MsgReader> CReadMsgDlg::MakeReader(const std::string& path) {
-    std::unique_ptr<MsgReader> reader = MakeChosenReader(path);
-    if (auto* file = dynamic_cast<FileMsgReader*>(reader.get())) {
-        const int position = encoding_->currentIndex();
-        file->SetEncoding(position >= 0 && position <= 3 ? static_cast<SourceEncoding>(position)
-                                                         : SourceEncoding::Automatic);
+MsgSourceRequest CReadMsgDlg::ChosenRequest() const {
+    MsgSourceRequest request;
+    request.file = QFile::encodeName(file_->currentText()).toStdString();
+    const int csvLog = csvLog_->currentIndex();
+    request.logKind = csvLog == 0   ? LOGKIND_APPLICATION
+                      : csvLog == 1 ? LOGKIND_SECURITY
+                                    : LOGKIND_SYSTEM;
+    if (choices_->checkedId() == kEvtxFile) {
+        request.logKind.reset();  // each event's channel tells
     }
-    return reader;
-}
-
-std::unique_ptr<MsgReader> CReadMsgDlg::MakeChosenReader(const std::string& path) {
+    request.addLabel = addLabel_->isChecked();
+    if (request.addLabel) {
+        request.label = ToCodePage(label_->currentText());
+        request.errorType = ToCodePage(errorType_->currentText());
+    }
+    const int position = encoding_->currentIndex();
+    request.encoding = position >= 0 && position <= 3 ? static_cast<SourceEncoding>(position)
+                                                      : SourceEncoding::Automatic;
     // The program's code page, in the language the dialog was given.
-    const TextContext context =
+    request.context =
         MakeTextContext(services_.languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English,
                         UiText().codePage);
-    switch (choices_->checkedId()) {
-        case kEventLog: {
-            auto entry = logMap_.find(logs_->currentIndex());
-            return MakeEventLogReader(context, entry->second, ToCodePage(logs_->currentText()));
-        }
-        case kEventCsv: {
-            const int position = csvLog_->currentIndex();
-            const int logKind = position == 0 ? 0 : position == 1 ? 1 : 2;
-            return std::make_unique<EventCsvReader>(context, path, logKind);
-        }
-        case kSyslog:
-            return std::make_unique<SyslogReader>(context, path);
-        case kMonitorLog: {
-            std::string label;
-            std::string errorType;
-            if (addLabel_->isChecked()) {
-                label = ToCodePage(label_->currentText());
-                errorType = ToCodePage(errorType_->currentText());
-            }
-            return std::make_unique<MonitorLogReader>(context, path, label, errorType);
-        }
-        case kMsgSearch:
-            return std::make_unique<MsgSearchReader>(context, path);
-        case kEventHistory:
-            return std::make_unique<EventHistoryReader>(context, path);
-        case kEvtxFile:
-            return std::make_unique<EvtxFileReader>(context, path, std::nullopt);
-        case kJournal:
-            return std::make_unique<JournalReader>(context, path, std::nullopt, std::nullopt);
-        default:
-            return nullptr;
-    }
+    return request;
+}
+
+const SourceKind* CReadMsgDlg::ChosenKind() const {
+    static constexpr std::string_view kNames[kChoiceCount] = {
+        "evtlog", "evtcsv", "syslog", "monlog", "msgfind", "evhistcsv", "evtx", "journal"};
+    const int choice = choices_->checkedId();
+    return choice >= 0 && choice < kChoiceCount ? FindSourceKind(kNames[choice]) : nullptr;
 }
 
 void CReadMsgDlg::Preset(Choice choice, const QString& file) {
@@ -401,42 +389,40 @@ void CReadMsgDlg::Preset(Choice choice, const QString& file) {
 void CReadMsgDlg::accept() {
     const int choice = choices_->checkedId();
     MessageSink& sink = UiSink();
-    if (choice == kMonitorLog && addLabel_->isChecked() && label_->currentText().isEmpty()) {
-        label_->setFocus();
-        ShowMessage(sink, UiText().Strings(), IDS_SPECIFY_LABEL, MsgIcon::Information);
+    const SourceKind* kind = ChosenKind();
+    if (kind == nullptr) {
         return;
     }
-    QString fileName;
+    MsgSourceRequest request = ChosenRequest();
     if (choice == kEventLog) {
         // Without a log chosen in the list there is no log to open: the list
         // gets the focus, as a box left empty would.
-        if (logMap_.find(logs_->currentIndex()) == logMap_.end()) {
+        auto entry = logMap_.find(logs_->currentIndex());
+        if (entry == logMap_.end()) {
             logs_->setFocus();
             ShowMessage(sink, UiText().Strings(), kCannotOpenEventLog, MsgIcon::Information);
             return;
         }
-    } else if (choice == kJournal && TrimmedBlanks(file_->currentText()).isEmpty()) {
-        // No file: this machine's journal.
-    } else {
-        if (file_->currentText().isEmpty()) {
-            file_->setFocus();
-            ShowMessage(sink, UiText().Strings(), IDS_SPECIFY_FILE, MsgIcon::Information);
-            return;
-        }
-        fileName = TrimmedBlanks(file_->currentText());
-        if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
-            file_->setFocus();
-            ShowMessage(sink, UiText().Strings(), IDS_FILE_NOT_EXIST, MsgIcon::Information);
-            return;
-        }
+        request.file = entry->second;
+        request.displayName = ToCodePage(logs_->currentText());
     }
+    if (std::optional<SourceRefusal> refusal = CheckSourceRequest(*kind, request)) {
+        if (refusal->field == SourceRefusal::Field::Label) {
+            label_->setFocus();
+        } else {
+            file_->setFocus();
+        }
+        ShowMessage(sink, UiText().Strings(), refusal->stringId, MsgIcon::Information);
+        return;
+    }
+    const QString fileName = choice == kEventLog ? QString() : TrimmedBlanks(file_->currentText());
 
     SaveSettings();
     const WaitCursor wait;
     std::unique_ptr<ReadMsgList> list;
     QString skipped;
     try {
-        std::unique_ptr<MsgReader> reader = MakeReader(QFile::encodeName(fileName).toStdString());
+        std::unique_ptr<MsgReader> reader = kind->open(request);
         if (!reader) {
             throw std::bad_alloc();
         }
@@ -454,7 +440,18 @@ void CReadMsgDlg::accept() {
                 shown.Add(notice.stringId, notice.Insert());
             }
         }
-        ShowNotices(sink, UiText().Strings(), shown);
+        // Each notice names the file it is about.
+        for (const ReadNotice& notice : shown) {
+            MessageRequest request;
+            request.text = NoticeText(UiText().Strings(), notice);
+            if (!fileName.isEmpty()) {
+                request.text += "\n\n" + ToCodePage(fileName);
+            }
+            request.icon = MsgIcon::Warning;
+            request.buttons = MsgButtons::Ok;
+            request.stringId = notice.stringId;
+            sink.Show(request);
+        }
         list = std::move(read.list);
     } catch (const std::bad_alloc&) {
         ShowMessage(sink, UiText().Strings(), IDS_OUT_OF_MEMORY);

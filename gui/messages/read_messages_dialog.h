@@ -13,6 +13,7 @@
 #include <string>
 
 #include "sources/read_msg_list.h"
+#include "sources/source_kinds.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -70,6 +71,10 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    // The focus starts on the checked choice.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FillEventLogs();
     void RestoreSettings();
@@ -79,8 +84,9 @@ private:
     void ShowHelp();
     // Builds the reader of the current choice for the file `path`,
     // with the encoding chosen.
-    std::unique_ptr<MsgReader> MakeReader(const std::string& path);
-    std::unique_ptr<MsgReader> MakeChosenReader(const std::string& path);
+    // The source kind of the chosen button, and the request the boxes make.
+    const SourceKind* ChosenKind() const;
+    MsgSourceRequest ChosenRequest() const;
 
     WindowSettings& settings_;
     ReadMsgServices services_;

@@ -1,13 +1,18 @@
 #include "gui/messages/select_message_dialog.h"
+#include "gui/common/window_placement.h"
+
+#include <algorithm>
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <new>
@@ -267,6 +272,20 @@ void CSelectMsgDlg::Refill() {
         messages_->addItem(item);
     }
     if (!shown_.empty()) {
+        // The list takes every entry's size from its first one: the first
+        // gets the width of the widest, so that the horizontal scroll bar
+        // reaches the end of every message (whichever comes first).
+        const QFontMetrics metrics(messages_->font());
+        int widest = 0;
+        for (int row = 0; row < messages_->count(); ++row) {
+            widest = std::max(widest, metrics.horizontalAdvance(messages_->item(row)->text()));
+        }
+        const int margin =
+            2 * (messages_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, messages_) + 1);
+        QListWidgetItem* first = messages_->item(0);
+        first->setData(Qt::SizeHintRole,
+                       QSize(widest + delegate->TextOffset(metrics) + margin + kColumnGap,
+                             messages_->sizeHintForRow(0)));
         messages_->setCurrentRow(0);
     }
     // While a filter leaves messages out, how many of all are shown.
@@ -419,6 +438,29 @@ void CSelectMsgDlg::OnCancelFiltering() {
 }
 
 void CSelectMsgDlg::ClearFilter() { filter_ = MessageFilterSettings{}; }
+
+void CSelectMsgDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
+}
+
+bool CSelectMsgDlg::SelectListed(const ReadMsgList* list, std::size_t at) {
+    if (!list_ || list_.get() != list || at >= list_->items.size()) {
+        return false;
+    }
+    const CCheckMessage* wanted = list_->items[at].get();
+    auto shown = std::find(shown_.begin(), shown_.end(), wanted);
+    if (shown == shown_.end()) {
+        OnCancelFiltering();
+        shown = std::find(shown_.begin(), shown_.end(), wanted);
+        if (shown == shown_.end()) {
+            return false;
+        }
+    }
+    messages_->setCurrentRow(static_cast<int>(shown - shown_.begin()));
+    messages_->scrollToItem(messages_->currentItem());
+    return true;
+}
 
 void CSelectMsgDlg::reject() {
     const WaitCursor wait;

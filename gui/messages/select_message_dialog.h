@@ -40,11 +40,18 @@ public:
     CSetEventAttributesDlg* SetAttributesDialog() const { return setAttributes_; }
     CFilterMsgDlg* FilterDialog() const { return filterDialog_; }
 
+    // Selects the message at position `at` of `list` (which must be the list
+    // held now), cancelling a filter that leaves it out. False when the
+    // window holds another list or none.
+    bool SelectListed(const ReadMsgList* list, std::size_t at);
+
     // Cancel: closes the open sub-dialog, hides the window and frees the list.
     void reject() override;
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // Keeps the window on the screen it opens on.
+    void showEvent(QShowEvent* event) override;
 
 private:
     int Selected() const;

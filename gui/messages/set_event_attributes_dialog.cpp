@@ -103,6 +103,8 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
     eventType_->setEditable(true);
     eventType_->lineEdit()->setMaxLength(16);
     eventType_->setInsertPolicy(QComboBox::NoInsert);
+    // Room for an event type of the system's own ("System", "システム").
+    eventType_->setMinimumContentsLength(12);
 
     messageType_ = new QComboBox;
     messageType_->setObjectName("3610");
@@ -114,6 +116,11 @@ CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
     displayMode_->addItems(
         {ResQString(61519), ResQString(61520), ResQString(61522), ResQString(61521)});
     displayMode_->setCurrentIndex(0);
+    // Every choice shows whole, in either language.
+    for (QComboBox* box : {eventType_, messageType_, displayMode_}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        FitComboToItems(*box);
+    }
 
     number_ = new QLineEdit("0");
     number_->setObjectName("3616");

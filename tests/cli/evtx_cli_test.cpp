@@ -3,6 +3,8 @@
 // .evtx file, damaged files and files that are not .evtx files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -132,6 +134,39 @@ TEST_F(EvtxCli, DamagedAndWrongFiles) {
             EXPECT_EQ(r.err, c.err);
         }
     }
+}
+
+// A folder whose middle file holds a record that renders to hundreds of
+// megabytes (a template repeating a 30 KB value): that record is skipped and
+// counted, the rest of the folder is read, and memory stays small enough to
+// read it under a limit the unbounded record would exceed.
+TEST_F(EvtxCli, AFolderWithACostlyRecordInTheMiddle) {
+    const std::string folder = dir.path() + "/logs";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    testdata::EvtxTestEvent event;
+    event.strings = {"first"};
+    dir.Write("logs/a.evtx", testdata::BuildEvtx({event}));
+    using Values = std::vector<std::pair<std::uint8_t, std::string>>;
+    Values values = {{0x01, testdata::Utf16("Src")}, {0x06, std::string(2, '\0')},
+                     {0x04, std::string(1, '\4')},   {0x06, std::string(2, '\0')},
+                     {0x15, std::string(8, '\0')},   {0x11, std::string(8, '\0')},
+                     {0x0a, std::string(8, '\0')},   {0x01, testdata::Utf16("Application")},
+                     {0x01, testdata::Utf16("PC1")}, {0x0e, std::string(30000, '\x5a')}};
+    testdata::EvtxChunkWriter writer;
+    ASSERT_TRUE(writer.TemplateRecord(1, testdata::EvtxTime(1), values, 1, 7000));
+    dir.Write("logs/b.evtx", testdata::EvtxFileOfChunks({writer.Finish(false)}, 2));
+    event.strings = {"third"};
+    dir.Write("logs/c.evtx", testdata::BuildEvtx({event}));
+    const ProcessResult r = RunProcess(
+        "/bin/sh", {"-c", "ulimit -v 1000000; exec \"$0\" read --source evtx \"$1\"",
+                    CheckToolPath(), folder},
+        std::string(), {{"LC_ALL", "C"}, {"TZ", "UTC"}, {"VEXORIN_REGISTRY", dir.Write("e.reg", "REGEDIT4\r\n")}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<nlohmann::json> lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["text"], "1:first ");
+    EXPECT_EQ(lines[1]["text"], "1:third ");
+    EXPECT_EQ(r.err, "1 records that could not be read were skipped.\n");
 }
 
 }  // namespace

@@ -678,29 +678,35 @@ TEST(JsonlSource, ShiftJisTextsComeBackAsTheirBytes) {
     EXPECT_EQ(viaJsonl.out, direct.out);
 }
 
-TEST(JsonlSource, BadLinesAreNamedAndNothingIsChecked) {
+// A line that is not a message ends the reading, as in every other reader:
+// it is named, and the messages before it are checked.
+TEST(JsonlSource, BadLinesAreNamedAndWhatCameBeforeIsChecked) {
     TempDir dir;
     ProcessResult read =
         Tool({"read", "--source", "syslog", dir.Write("one.log", "Dec 21 10:15:30 h m\n")});
     const std::string good = read.out;
+    const ProcessResult checked =
+        Tool({"check", "--text", Table(), "--source", "jsonl", dir.Write("good.jsonl", good)});
+    ASSERT_EQ(checked.status, 0) << checked.err;
     struct Case {
         std::string content;
         const char* where;
+        bool before;  // a message comes before the bad line
     } cases[] = {
-        {good + "not json\n", ": 2: not valid JSON"},
-        {good + "[1]\n", ": 2: not a JSON object"},
-        {"\n" + good + "{\"index\":0}\n", ": 3: \"message\" is missing"},
+        {good + "not json\n", "Line 2 (not valid JSON)", true},
+        {good + "[1]\n" + good, "Line 2 (not a JSON object)", true},
+        {"\n" + good + "{\"index\":0}\n", "Line 3 (\"message\" is missing)", true},
         {std::string(good).replace(good.find("\"errorType\":0"), 13, "\"errorType\":9"),
-         ": 1: \"errorType\" is out of range"},
+         "Line 1 (\"errorType\" is out of range)", false},
         {std::string(good).replace(good.find("\"state\":\"specified\""), 19, "\"state\":\"x\""),
-         ": 1: \"host\""},
+         "Line 1 (\"host\"", false},
     };
     for (const Case& c : cases) {
         const std::string file = dir.Write("bad.jsonl", c.content);
         ProcessResult r = Tool({"check", "--text", Table(), "--source", "jsonl", file});
-        EXPECT_EQ(r.status, 3) << c.content;
-        EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find(file + c.where), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, c.before ? 0 : 3) << c.content;
+        EXPECT_EQ(r.out, c.before ? checked.out : "");
+        EXPECT_NE(r.err.find(c.where), std::string::npos) << r.err;
     }
     EXPECT_EQ(Tool({"read", "--source", "jsonl", dir.Write("empty.jsonl", "\n")}).status, 3);
     EXPECT_EQ(Tool({"read", "--source", "jsonl", dir.path() + "/missing"}).status, 2);

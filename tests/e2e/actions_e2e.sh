@@ -26,24 +26,24 @@ sleep 0.3
 xdotool key alt+v
 sleep 0.3
 xdotool key a
-sheet=$(wait_window "^Action Definition$") || fail "View > Action... opened no sheet"
+sheet=$(wait_window "^Action Definition - Line [0-9]+$") || fail "View > Action... opened no sheet"
 sleep 0.3
 import -window "$sheet" "$artifacts/actions_e2e_sheet.png" 2>/dev/null || true
 focus "$sheet"
 xdotool key Return
-wait_gone "^Action Definition$" || fail "the sheet stayed open after Enter"
+wait_gone "^Action Definition - Line [0-9]+$" || fail "the sheet stayed open after Enter"
 
 # View > Action Schedule...
 focus "$main"
 xdotool key alt+v
 sleep 0.3
 xdotool key c
-schedule=$(wait_window "^Action Schedule$") || fail "View > Action Schedule... opened no dialog"
+schedule=$(wait_window "^Action Schedule - Line [0-9]+$") || fail "View > Action Schedule... opened no dialog"
 sleep 0.3
 import -window "$schedule" "$artifacts/actions_e2e_schedule.png" 2>/dev/null || true
 focus "$schedule"
 xdotool key Return
-wait_gone "^Action Schedule$" || fail "the schedule dialog stayed open after Enter"
+wait_gone "^Action Schedule - Line [0-9]+$" || fail "the schedule dialog stayed open after Enter"
 
 kill -0 "$pid" 2>/dev/null || fail "the program ended early"
 # A display saves its position as it goes, just after its window is gone:

@@ -100,11 +100,11 @@ sleep 0.3
 xdotool key alt+v
 sleep 0.3
 xdotool key a
-sheet=$(wait_window "^Action Definition$") || fail "View > Action... opened no sheet for line 10"
+sheet=$(wait_window "^Action Definition - Line 10$") || fail "View > Action... opened no sheet for line 10"
 sleep 0.3
 import -window "$sheet" "$artifacts/tour_e2e_actions.png" 2>/dev/null || true
 focus "$sheet"
 xdotool key Return
-wait_gone "^Action Definition$" || fail "the action sheet stayed open after Enter"
+wait_gone "^Action Definition - Line 10$" || fail "the action sheet stayed open after Enter"
 kill -0 "$pid" 2>/dev/null || fail "the program ended early"
 echo "tour_e2e: ok"

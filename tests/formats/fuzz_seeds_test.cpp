@@ -15,6 +15,7 @@
 #include "formats/event_log.h"
 #include "formats/message_module.h"
 #include "tests/support/evt_builder.h"
+#include "tests/support/evtx_builder.h"
 #include "tests/support/run_process.h"
 #include "tests/support/test_text.h"
 
@@ -120,6 +121,47 @@ std::vector<std::pair<std::string, std::string>> ReaderSeeds() {
     };
 }
 
+// .evtx files that cost more than they hold: a template that repeats a
+// 30 KB value thousands of times in one record, and events whose values are
+// all null (their System part left out with them).
+std::vector<std::pair<std::string, std::string>> EvtxSeeds() {
+    using Values = std::vector<std::pair<std::uint8_t, std::string>>;
+    auto ordinary = [](std::uint16_t eventId) {
+        return Values{{0x01, Utf16("Src")},
+                      {0x06, std::string{char(eventId & 0xff), char(eventId >> 8)}},
+                      {0x04, std::string(1, '\4')},
+                      {0x06, std::string(2, '\0')},
+                      {0x15, std::string(8, '\0')},
+                      {0x11, std::string(8, '\0')},
+                      {0x0a, std::string(8, '\0')},
+                      {0x01, Utf16("Application")},
+                      {0x01, Utf16("PC1")},
+                      {0x01, Utf16("x")}};
+    };
+    EvtxChunkWriter repeated;
+    repeated.TemplateRecord(1, EvtxTime(1), ordinary(1), 1, 7000);
+    Values big = ordinary(2);
+    big[9] = {0x0e, std::string(30000, '\x5a')};
+    repeated.TemplateRecord(2, EvtxTime(2), big, 1, 7000);
+    EvtxChunkWriter empty;
+    empty.systemDependency = 8;
+    Values none;
+    none.resize(ordinary(3).size(), {0x00, std::string()});
+    empty.TemplateRecord(1, EvtxTime(1), ordinary(3), 1);
+    empty.TemplateRecord(2, 0, none, 1);
+    // In the target's chunk form (a first byte other than 0), without the
+    // chunk's zero padding, so that a seed stays within the fuzzer's length.
+    auto chunkSeed = [](EvtxChunkWriter& writer) {
+        std::string chunk = writer.Finish(false);
+        chunk.erase(chunk.find_last_not_of('\0') + 1);
+        return std::string(1, '\1') + chunk;
+    };
+    return {
+        {"template_repeats_a_large_value", chunkSeed(repeated)},
+        {"all_values_null", chunkSeed(empty)},
+    };
+}
+
 void CheckOrWrite(const std::string& target,
                   const std::vector<std::pair<std::string, std::string>>& seeds,
                   bool (*valid)(const std::string&)) {
@@ -139,6 +181,12 @@ void CheckOrWrite(const std::string& target,
 TEST(FuzzSeeds, EventLogSeedsAreValidLogs) {
     CheckOrWrite("fuzz_evt_file", EvtSeeds(), [](const std::string& seed) {
         return OpenEventLogBytes(seed.substr(1)) != nullptr;
+    });
+}
+
+TEST(FuzzSeeds, EvtxSeedsAreEvtxFiles) {
+    CheckOrWrite("fuzz_evtx", EvtxSeeds(), [](const std::string& seed) {
+        return seed.size() <= 65536 && seed.compare(0, 8, std::string("\1ElfChnk", 8)) == 0;
     });
 }
 

@@ -27,7 +27,12 @@ caught=$("$tool" --codepage 932 check --dir "$examples" --message "WEBAP: ERROR:
 lines=$("$tool" --codepage 932 read --source syslog "$examples/syslog" | wc -l)
 [ "$lines" -eq 12 ] || fail "the installed syslog example read $lines messages, expected 12"
 
-for page in vexorin vexorin-check; do
+# vexorin-dask runs from the installed tree and finds its module there.
+dask_help=$(PYTHONPATH="$root/usr/lib/python3/dist-packages" "$root/usr/bin/vexorin-dask" --help) ||
+    fail "vexorin-dask --help failed"
+grep -q '^usage: vexorin-dask' <<<"$dask_help" || fail "vexorin-dask --help printed no usage"
+
+for page in vexorin vexorin-check vexorin-dask; do
     gzip -t "$root/usr/share/man/man1/$page.1.gz" || fail "$page.1.gz is not gzip"
     zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH \"$page\" \"1\"" ||
         fail "$page.1.gz is not a man page of section 1"

@@ -112,6 +112,29 @@ TEST_F(Settings, DisplayDataDefaultsRangesAndClamping) {
     }
 }
 
+// Whether the file held widths and a window size: without, the desktop
+// program fits its columns and sizes its window from the screen.
+TEST_F(Settings, SavedWidthsAndWindowSizeAreNoticed) {
+    struct Case {
+        const char* ini;
+        bool widths, window;
+    } cases[] = {
+        {"", false, false},
+        {"[DISP_DATA]\ng_swr=1\n", false, false},
+        {"[DISP_DATA]\noutwidth05=77\n", true, false},
+        {"[DISP_DATA]\noutwidth01=\n", true, false},
+        {"[SCREEN_POS]\nMainWidth=900\n", false, true},
+        {"[SCREEN_POS]\nMainWidth=900\n[DISP_DATA]\noutwidth09=1\n", true, true},
+    };
+    for (const Case& c : cases) {
+        WriteIni(c.ini);
+        CVexorinAppState* app = App();
+        app->LoadSettings();
+        EXPECT_EQ(app->columnWidthsSaved, c.widths) << c.ini;
+        EXPECT_EQ(app->mainWindowSaved, c.window) << c.ini;
+    }
+}
+
 TEST_F(Settings, ActionColumnsTakeTheLowByteAndTheResourceNames) {
     WriteIni(
         "[ACTCOL_DISPDATA]\nactcol_fdisp0=1\nactcol_fdisp3=256\nactcol_fdisp4=257\n"

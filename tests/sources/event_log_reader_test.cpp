@@ -244,7 +244,10 @@ TEST_F(EventLogReaderTest, StreamOutlivesTheReaderAndGivesTheWholeRead) {
     EXPECT_EQ(texts, MessageTexts(*whole));
     EXPECT_EQ(texts.size(), 3u);
     EXPECT_EQ(open.stream->Skipped(), 1u);
-    EXPECT_TRUE(open.stream->Notices().empty());
+    // The record skipped for its strings is said, with how many there were.
+    ASSERT_EQ(open.stream->Notices().size(), 1u);
+    EXPECT_EQ(open.stream->Notices()[0].stringId, 32405);
+    EXPECT_EQ(open.stream->Notices()[0].Insert(), "1");
     EXPECT_FALSE(open.stream->Discarded());
 }
 

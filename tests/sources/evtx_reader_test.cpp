@@ -258,10 +258,119 @@ TEST_F(EvtxSourceTest, FilesThatCannotBeReadAndDamagedRecords) {
     EXPECT_TRUE(none->empty());
     EXPECT_TRUE(sink.ids.empty());
     EvtxFileReader mixed(TestText(), dir.path(), std::nullopt, Environment(""));
-    auto read = ReadAll(mixed);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->size(), 2u);  // damaged.evtx; other.evtx is no .evtx file
-    EXPECT_EQ(sink.ids, (std::vector<int>{32400, 32401}));
+    SourceRead read = mixed.Read();
+    ASSERT_NE(read.list, nullptr);
+    EXPECT_EQ(read.list->size(), 2u);  // damaged.evtx; other.evtx is no .evtx file
+    // The notice of a file in a folder names it.
+    ASSERT_EQ(read.notices.size(), 2u);
+    EXPECT_EQ(read.notices[0].stringId, 32404);
+    EXPECT_EQ(read.notices[0].Insert(), "other.evtx");
+    EXPECT_EQ(read.notices[1].stringId, 32401);
+}
+
+// What a reading gives, for comparing one reading with another.
+struct Reading {
+    std::vector<std::string> texts;
+    std::vector<int> indexes;
+    std::vector<std::pair<int, std::string>> notices;
+    bool operator==(const Reading&) const = default;
+};
+
+Reading ReadWith(EvtxFileReader& reader) {
+    Reading r;
+    SourceRead read = reader.Read();
+    if (read.list) {
+        r.texts = MessageTexts(*read.list);
+        for (const auto& m : read.list->items) r.indexes.push_back(m->m_index);
+    }
+    for (const ReadNotice& n : read.notices) r.notices.emplace_back(n.stringId, n.Insert());
+    return r;
+}
+
+std::vector<EvtxTestEvent> Numbered(const std::string& provider, int count) {
+    std::vector<EvtxTestEvent> events;
+    for (int i = 0; i < count; ++i) {
+        events.push_back(Event(provider, static_cast<std::uint32_t>(i), {std::to_string(i)},
+                               i % 3 == 0 ? "System" : "Application"));
+    }
+    return events;
+}
+
+// The files of a folder are read by several threads at once; the messages,
+// their numbers and the notices come out as when one thread reads them all,
+// whatever the number of threads (files larger than a worker's queue, a
+// file that is no .evtx file, a damaged one, an empty folder entry).
+TEST_F(EvtxSourceTest, AFolderReadsTheSameWithAnyNumberOfWorkers) {
+    std::vector<testdata::EvtxRecordPlace> places;
+    std::string damaged = BuildEvtx(Numbered("D", 30), {}, &places);
+    damaged[places[4].offset + 28] = 0x77;
+    Write(BuildEvtx(Numbered("A", 2500)), "a.evtx");
+    Write("not one", "b.evtx");
+    Write(damaged, "c.evtx");
+    Write(BuildEvtx(Numbered("E", 3)), "e.evtx");
+    Write(BuildEvtx({}), "f.evtx");
+    Write(BuildEvtx(Numbered("G", 1200)), "g.evtx");
+    EvtxFileReader one(TestText(), dir.path(), std::nullopt, Environment(""));
+    one.SetWorkers(1);
+    const Reading expected = ReadWith(one);
+    ASSERT_EQ(expected.texts.size(), 2500u + 29 + 3 + 1200);
+    EXPECT_EQ(expected.texts.front(), "SY:A: Information: 2499:2499 ");
+    ASSERT_EQ(expected.notices.size(), 2u);
+    EXPECT_EQ(expected.notices[0], (std::pair<int, std::string>{32404, "b.evtx"}));
+    EXPECT_EQ(expected.notices[1], (std::pair<int, std::string>{32401, "1"}));
+    for (unsigned workers : {2u, 3u, 8u, 16u, 0u}) {
+        SCOPED_TRACE(workers);
+        EvtxFileReader reader(TestText(), dir.path(), std::nullopt, Environment(""));
+        reader.SetWorkers(workers);
+        EXPECT_TRUE(ReadWith(reader) == expected);
+    }
+}
+
+// A reading given up part way (the stream dropped while workers still read
+// files ahead) ends at once.
+TEST_F(EvtxSourceTest, AFolderReadingGivenUpPartWayEnds) {
+    for (const char* name : {"a.evtx", "b.evtx", "c.evtx", "d.evtx"}) {
+        Write(BuildEvtx(Numbered(name, 3000)), name);
+    }
+    EvtxFileReader reader(TestText(), dir.path(), std::nullopt, Environment(""));
+    reader.SetWorkers(4);
+    SourceOpen open = reader.Open();
+    ASSERT_NE(open.stream, nullptr);
+    std::vector<std::unique_ptr<CCheckMessage>> batch;
+    ASSERT_TRUE(open.stream->Next(batch, 10));
+    open.stream.reset();
+}
+
+// An event of more than 200 insertion strings is passed over, as the
+// event-log reader passes it over, and said.
+TEST_F(EvtxSourceTest, EventsOfTooManyStringsAreSkippedAndSaid) {
+    Write(BuildEvtx({Event("S", 1, std::vector<std::string>(200, "s")),
+                     Event("S", 2, std::vector<std::string>(201, "s")), Event("S", 3, {"c"})}),
+          "many.evtx");
+    EvtxFileReader reader(TestText(), dir.path() + "/many.evtx", std::nullopt, Environment(""));
+    const Reading r = ReadWith(reader);
+    EXPECT_EQ(r.texts.size(), 2u);
+    ASSERT_EQ(r.notices.size(), 1u);
+    EXPECT_EQ(r.notices[0], (std::pair<int, std::string>{32405, "1"}));
+}
+
+// However many files of a folder cannot be read, the notices at the end
+// (how many records were skipped) are never crowded out: past a few named
+// files the rest are counted in one notice.
+TEST_F(EvtxSourceTest, ManyUnreadableFilesOfAFolderAreCountedNotCrowdingOutTheEnd) {
+    for (int i = 0; i < 12; ++i) Write("not one", "bad" + std::to_string(10 + i) + ".evtx");
+    std::vector<testdata::EvtxRecordPlace> places;
+    std::string damaged = BuildEvtx(Numbered("D", 3), {}, &places);
+    damaged[places[1].offset + 28] = 0x77;
+    Write(damaged, "z.evtx");
+    EvtxFileReader reader(TestText(), dir.path(), std::nullopt, Environment(""));
+    const Reading r = ReadWith(reader);
+    EXPECT_EQ(r.texts.size(), 2u);
+    const std::size_t named = ReadNotices::kCapacity - 4;
+    ASSERT_EQ(r.notices.size(), named + 2);
+    EXPECT_EQ(r.notices[0], (std::pair<int, std::string>{32404, "bad10.evtx"}));
+    EXPECT_EQ(r.notices[named], (std::pair<int, std::string>{32406, std::to_string(12 - named)}));
+    EXPECT_EQ(r.notices[named + 1], (std::pair<int, std::string>{32401, "1"}));
 }
 
 }  // namespace

@@ -2,11 +2,17 @@
 // in each of its states, and the lines that are refused.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "message/check_message.h"
 #include "sources/jsonl_reader.h"
+#include "sources/read_line.h"
+#include "sources/source_strings.h"
+#include "tests/support/run_process.h"
 #include "tests/support/test_text.h"
 
 namespace {
@@ -97,26 +103,72 @@ TEST(JsonlReader, RefusedLines) {
     EXPECT_EQ(error, "a text is longer than a message can be");
 }
 
-TEST(JsonlReader, FileKeepsIndexesSkipsBlankLinesAndNamesTheBadLine) {
-    const std::string good = Line(kUnknownHost, R"({"state":"none","text":""})", 1, 4, 0);
-    std::string text = good + "\n\n" + good + "\r\n";
+// Reads `text` as a file; the notices' ids and texts come back beside the list.
+struct JsonlRead {
+    std::unique_ptr<ReadMsgList> list;
+    std::vector<int> ids;
+    std::vector<std::string> texts;
+};
+
+JsonlRead ReadText(std::string text) {
     std::FILE* file = ::fmemopen(text.data(), text.size(), "rb");
     JsonlReader reader(TestText(), "x.jsonl");
-    auto list = reader.ReadFrom(file);
+    SourceRead read = reader.ReadFrom(file);
     std::fclose(file);
-    ASSERT_TRUE(list) << reader.Error();
-    ASSERT_EQ(list->size(), 2u);
-    EXPECT_EQ(list->items[1]->m_index, 41);
-    EXPECT_EQ(list->kind, MSGSOURCE_JSONL);
+    JsonlRead out;
+    out.list = std::move(read.list);
+    for (const ReadNotice& notice : read.notices) {
+        out.ids.push_back(notice.stringId);
+        out.texts.push_back(NoticeText(TestText().Strings(), notice));
+    }
+    return out;
+}
 
-    text = good + "\n\nnope\n";
-    file = ::fmemopen(text.data(), text.size(), "rb");
-    EXPECT_FALSE(reader.ReadFrom(file));
-    std::fclose(file);
-    EXPECT_EQ(reader.Error(), "3: not valid JSON");
-    JsonlReader missing(TestText(), "/nonexistent/x.jsonl");
-    EXPECT_FALSE(missing.Read());
-    EXPECT_NE(missing.Error().find("cannot open"), std::string::npos);
+TEST(JsonlReader, FileKeepsIndexesSkipsBlankLinesAndNamesTheBadLine) {
+    const std::string good = Line(kUnknownHost, R"({"state":"none","text":""})", 1, 4, 0);
+    JsonlRead read = ReadText(good + "\n\n" + good + "\r\n");
+    ASSERT_TRUE(read.list);
+    ASSERT_EQ(read.list->size(), 2u);
+    EXPECT_EQ(read.list->items[1]->m_index, 41);
+    EXPECT_EQ(read.list->kind, MSGSOURCE_JSONL);
+    EXPECT_TRUE(read.ids.empty());
+
+    // A bad line ends the reading; what came before it stays, as with every
+    // other reader.
+    read = ReadText(good + "\n\nnope\n" + good + "\n");
+    ASSERT_TRUE(read.list);
+    EXPECT_EQ(read.list->size(), 1u);
+    ASSERT_EQ(read.ids, std::vector<int>{IDS_NOT_A_MESSAGE_LINE});
+    EXPECT_NE(read.texts[0].find("3 (not valid JSON)"), std::string::npos) << read.texts[0];
+}
+
+// A line longer than the readers take is cut, with the notice of the file
+// readers, and refused as not a message; the lines before it stay.
+TEST(JsonlReader, ALongLineIsBoundedAsInTheOtherReaders) {
+    const std::string good = Line(kUnknownHost, R"({"state":"none","text":""})", 1, 4, 0);
+    const std::string huge = Line(
+        kUnknownHost,
+        R"({"state":"none","text":")" + std::string(3 * kSourceLineLimit, 'x') + "\"}", 1, 4, 0);
+    JsonlRead read = ReadText(good + "\n" + huge + "\n" + good + "\n");
+    ASSERT_TRUE(read.list);
+    EXPECT_EQ(read.list->size(), 1u);
+    EXPECT_EQ(read.ids, (std::vector<int>{IDS_LINE_TOO_LONG, IDS_NOT_A_MESSAGE_LINE}));
+}
+
+// What cannot be read as a file is refused at once: nothing that does not
+// exist, and no FIFO (opening one would wait for a writer for ever).
+TEST(JsonlReader, OnlyRegularFilesAreOpened) {
+    TempDir dir;
+    const std::string fifo = dir.path() + "/pipe.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, dir.path() + "/missing.jsonl", dir.path()}) {
+        SCOPED_TRACE(path);
+        JsonlReader reader(TestText(), path);
+        SourceOpen open = reader.Open();
+        EXPECT_FALSE(open.stream);
+        ASSERT_EQ(open.notices.size(), 1u);
+        EXPECT_EQ(open.notices[0].stringId, IDS_CANNOT_OPEN_FILE);
+    }
 }
 
 }  // namespace

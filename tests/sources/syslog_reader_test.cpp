@@ -154,6 +154,43 @@ TEST_F(SyslogReaderTest, DateTextFollowsTheLanguageMode) {
     EXPECT_EQ(SyslogDateText(fields, 1), "2000 Dec 1 10:15:30");
 }
 
+// The date read straight from the fields answers as the locale's parser
+// answers for the text made of them, for every form of every field, in
+// both language modes (and, whatever the form, the shown text is the same).
+TEST_F(SyslogReaderTest, DateReadStraightAnswersLikeTheParserOfItsText) {
+    const char* months[] = {"Dec",  "dec", "DEC", "Feb", "Sep",  "Sept", "December", "Dec.",
+                            "Dec-", "12",  "Foo", "De",  "Mayo", "Ma",   ""};
+    const char* days[] = {"1",   "01", "21", "29", "30", "31",  "0",  "00",
+                          "001", "1,", "1-", "32", "x",  "\t1", "1\t"};
+    const char* times[] = {
+        "10:15:30",  "1:05:07",  "00:00:00",   "23:59:59",  "24:00:00",  "23:60:00", "23:59:60",
+        "10:15",     "10:15:3",  "10:15:30pm", "10:15:30x", "100:15:30", "10:1:30",  ":15:30",
+        "10:15:30:", "1a:15:30", "10:1a:30",   "10:15:3a",  "am10:15:30"};
+    for (int mode : {0, 1}) {
+        if (mode == 1) UseJapanese();
+        for (const char* month : months) {
+            for (const char* day : days) {
+                for (const char* time : times) {
+                    const SyslogLineFields fields{month, day, time, "h", ""};
+                    COccurredTime straight;
+                    COccurredTime parsed;
+                    TextContext context = TestTextOfMode(mode);
+                    context.dateOrder = DateOrder::MonthDayYear;
+                    const bool a = ParseSyslogTime(fields, context, straight);
+                    const bool b = parsed.Parse(SyslogDateText(fields, mode), 0, context) != 0;
+                    ASSERT_EQ(a, b) << mode << " " << month << " " << day << " " << time;
+                    EXPECT_EQ(straight.IsValid(), parsed.IsValid());
+                    EXPECT_EQ(straight.WithYear(), parsed.WithYear());
+                    if (a) {
+                        EXPECT_EQ(straight.Text(), parsed.Text()) << month << day << time;
+                    }
+                }
+            }
+        }
+    }
+    UseEnglish();
+}
+
 TEST_F(SyslogReaderTest, FilesThatCannotBeOpenedGiveNothing) {
     for (const std::string& path : {dir.path() + "/missing", dir.path()}) {
         sink.ids.clear();

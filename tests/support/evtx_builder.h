@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/evt_builder.h"
@@ -237,7 +238,70 @@ public:
         return true;
     }
 
+    // Writes one record whose event is an instance of a template: in the
+    // template <Event><System> with Provider/@Name %0, EventID %1, Level %2,
+    // Task %3, Keywords %4, TimeCreated/@SystemTime %5, EventRecordID %6,
+    // Channel %7 and Computer %8, then <EventData> with `data` elements
+    // <Data>%9</Data>, %10, ... (index 9 + i modulo `values`), each value
+    // substituted `repeat` times in its element. The template is defined in
+    // the first such record of the chunk and referred back to by the others.
+    // Values are (type, bytes); false when it does not fit.
+    bool TemplateRecord(std::uint64_t recordId, std::uint64_t fileTime,
+                        const std::vector<std::pair<std::uint8_t, std::string>>& values,
+                        std::size_t data, std::size_t repeat = 1) {
+        const std::string before = chunk_;
+        const auto names = names_;
+        const std::size_t start = chunk_.size();
+        U32(0x00002a2a);
+        U32(0);
+        U64(recordId);
+        U64(fileTime);
+        U8(0x0f);
+        U8(1);
+        U8(1);
+        U8(0);
+        U8(0x0c);
+        U8(0x01);
+        U32(1);
+        if (templateAt_ == 0) {
+            templateAt_ = static_cast<std::uint32_t>(chunk_.size() + 4);
+            U32(templateAt_);
+            U32(0);
+            for (int i = 0; i < 16; ++i) U8(0);
+            const std::size_t sizeAt = chunk_.size();
+            U32(0);
+            TemplateBody(values.size(), data, repeat);
+            Put32(chunk_, sizeAt, static_cast<std::uint32_t>(chunk_.size() - sizeAt - 4));
+        } else {
+            U32(templateAt_);
+        }
+        U32(static_cast<std::uint32_t>(values.size()));
+        for (const auto& [type, bytes] : values) {
+            U16(static_cast<std::uint16_t>(bytes.size()));
+            U8(type);
+            U8(0);
+        }
+        for (const auto& value : values) chunk_ += value.second;
+        U8(0x00);
+        const std::size_t size = chunk_.size() + 4 - start;
+        U32(static_cast<std::uint32_t>(size));
+        Put32(chunk_, start + 4, static_cast<std::uint32_t>(size));
+        if (chunk_.size() > 65536) {
+            chunk_ = before;
+            names_ = names;
+            return false;
+        }
+        if (first_ == 0) first_ = recordId;
+        last_ = recordId;
+        lastOffset_ = start;
+        ++count_;
+        return true;
+    }
+
     std::size_t Count() const { return count_; }
+
+    // The value the template's System element depends on (0xffff: none).
+    std::uint16_t systemDependency = 0xffff;
 
     // The chunk header, and the chunk padded to 64 KiB.
     std::string Finish(bool zeroChecksums) {
@@ -262,6 +326,69 @@ public:
     }
 
 private:
+    // An element of a template (with a dependency identifier); its size is
+    // patched by Patch.
+    void TemplateOpen(const std::string& name, bool attributes,
+                      std::uint16_t dependency = 0xffff) {
+        U8(attributes ? 0x41 : 0x01);
+        U16(dependency);
+        open_.push_back(chunk_.size());
+        U32(0);
+        Name(name);
+        if (attributes) {
+            attrStart_ = chunk_.size();
+            U32(0);
+        }
+    }
+    void Substitution(std::size_t index, std::size_t count, std::uint8_t type) {
+        U8(0x0e);
+        U16(static_cast<std::uint16_t>(count == 0 ? index : index % count));
+        U8(type);
+    }
+    void TemplateLeaf(const std::string& name, std::size_t index, std::size_t count,
+                      std::uint8_t type, std::size_t repeat = 1) {
+        TemplateOpen(name, false);
+        U8(0x02);
+        for (std::size_t i = 0; i < repeat; ++i) Substitution(index, count, type);
+        End();
+    }
+    void TemplateBody(std::size_t count, std::size_t data, std::size_t repeat) {
+        U8(0x0f);
+        U8(1);
+        U8(1);
+        U8(0);
+        TemplateOpen("Event", false);
+        U8(0x02);
+        TemplateOpen("System", false, systemDependency);
+        U8(0x02);
+        TemplateOpen("Provider", true);
+        U8(0x06);
+        Name("Name");
+        Substitution(0, count, 0x01);
+        EndAttributes();
+        CloseEmpty();
+        TemplateLeaf("EventID", 1, count, 0x06);
+        TemplateLeaf("Level", 2, count, 0x04);
+        TemplateLeaf("Task", 3, count, 0x06);
+        TemplateLeaf("Keywords", 4, count, 0x15);
+        TemplateOpen("TimeCreated", true);
+        U8(0x06);
+        Name("SystemTime");
+        Substitution(5, count, 0x11);
+        EndAttributes();
+        CloseEmpty();
+        TemplateLeaf("EventRecordID", 6, count, 0x0a);
+        TemplateLeaf("Channel", 7, count, 0x01);
+        TemplateLeaf("Computer", 8, count, 0x01);
+        End();  // System
+        TemplateOpen("EventData", false);
+        U8(0x02);
+        for (std::size_t i = 0; i < data; ++i) TemplateLeaf("Data", 9 + i, count, 0x01, repeat);
+        End();  // EventData
+        End();  // Event
+        U8(0x00);
+    }
+
     void Patch() {
         const std::size_t at = open_.back();
         open_.pop_back();
@@ -276,7 +403,26 @@ private:
     std::uint64_t last_ = 0;
     std::size_t lastOffset_ = 0;
     std::size_t count_ = 0;
+    std::uint32_t templateAt_ = 0;
 };
+
+// An .evtx file of finished chunks (EvtxChunkWriter::Finish).
+inline std::string EvtxFileOfChunks(const std::vector<std::string>& chunks,
+                                    std::uint64_t nextRecordId) {
+    std::string file(4096, '\0');
+    std::memcpy(file.data(), "ElfFile", 8);
+    Put64(file, 8, 0);
+    Put64(file, 16, chunks.empty() ? 0 : chunks.size() - 1);
+    Put64(file, 24, nextRecordId);
+    Put32(file, 32, 128);
+    Put16(file, 36, 1);
+    Put16(file, 38, 3);
+    Put16(file, 40, 4096);
+    Put16(file, 42, static_cast<std::uint16_t>(chunks.size()));
+    Put32(file, 124, EvtxCrc32(file, 0, 120));
+    for (const std::string& c : chunks) file += c;
+    return file;
+}
 
 // An .evtx file of the events, record identifiers from 1, in the order given
 // (oldest first). `places` receives where each record went.

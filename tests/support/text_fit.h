@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -57,6 +59,29 @@ inline QStringList CutTexts(QWidget* root) {
         }
         if (box->fontMetrics().horizontalAdvance(DrawnText(box->title())) > box->width()) {
             note(box, DrawnText(box->title()));
+        }
+    }
+    for (QComboBox* box : root->findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(root)) {
+            continue;
+        }
+        // Every choice fits the box's text field as the style draws it.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i) {
+            texts << box->itemText(i);
+        }
+        if (box->isEditable()) {
+            texts << box->currentText();
+        }
+        for (const QString& text : texts) {
+            if (box->fontMetrics().horizontalAdvance(text) > field.width()) {
+                note(box, text);
+            }
         }
     }
     for (QTabBar* bar : root->findChildren<QTabBar*>()) {

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -35,13 +36,21 @@ private slots:
             UseCodePage(l.codePage);
             UseLanguage(l.language);
             FakeServices services;
-            CActDefPSheet sheet(&table, "1", 0, services.Services());
+            CActDefPSheet sheet(LineOf(&table, "1"), 0, services.Services());
             sheet.show();
             QVERIFY(QTest::qWaitForWindowExposed(&sheet));
             auto* tabs = sheet.findChild<QTabWidget*>(QStringLiteral("tabs"));
             QVERIFY(tabs != nullptr);
             QCOMPARE(tabs->count(), 9);
             QCOMPARE(CutTexts(&sheet), QStringList());
+            // No page's list needs a horizontal scroll bar.
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                auto* grid = tabs->currentWidget()->findChild<QTableWidget*>();
+                QVERIFY(grid != nullptr);
+                QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+            }
+            tabs->setCurrentIndex(0);
 
             // Not of a fixed size: it grows, and the page's list with it.
             const QSize before = sheet.size();

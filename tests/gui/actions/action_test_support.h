@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,6 +33,17 @@ inline DefinitionTable TableWith(std::vector<EvntActDef> defs) {
     DefinitionTable table;
     table.definitions = std::move(defs);
     return table;
+}
+
+// The line that the view finds for a row whose number reads `number`: the
+// first one whose DEFNUM is at least that number (leading digits; none
+// count as 0).
+inline const EvntActDef* LineOf(const DefinitionTable* table, const char* number) {
+    uint64_t n = 0;
+    for (const char* c = number; *c >= '0' && *c <= '9'; ++c) {
+        n = std::min<uint64_t>(n * 10 + static_cast<uint64_t>(*c - '0'), UINT32_MAX);
+    }
+    return FindDefinitionByLineNumber(table, static_cast<uint32_t>(n));
 }
 
 template <typename Body>

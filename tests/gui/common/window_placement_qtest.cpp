@@ -141,6 +141,34 @@ private slots:
         const QPoint expected = saved ? moved : QPoint(area.x() + 21, area.y() + 22);
         QCOMPARE(QPoint(settings.numbers["WinLeft"], settings.numbers["WinTop"]), expected);
     }
+
+    // A window that would run past the bottom or right edge of its screen
+    // is moved (and if need be shrunk) onto it; one inside stays.
+    void windowsStayOnTheirScreen() {
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        struct Case {
+            QRect asked;
+            bool moves;
+        } cases[] = {
+            {QRect(work.left() + 10, work.top() + 10, 300, 200), false},
+            {QRect(work.right() - 100, work.bottom() - 50, 300, 200), true},
+            {QRect(work.left() + 10, work.bottom() - 20, 300, work.height() + 200), true},
+        };
+        for (const Case& c : cases) {
+            QWidget window;
+            window.setGeometry(c.asked);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const QRect before = window.frameGeometry();
+            KeepOnScreen(window);
+            QVERIFY2(work.contains(window.frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(window.frameGeometry().x())
+                                    .arg(window.frameGeometry().y())
+                                    .arg(window.frameGeometry().width())
+                                    .arg(window.frameGeometry().height())));
+            QCOMPARE(window.frameGeometry() != before, c.moves);
+        }
+    }
 };
 
 QTEST_MAIN(WindowPlacementTest)

@@ -28,6 +28,7 @@ constexpr int kSnmpColumn = 12;
 
 struct Opened {
     QString kind;  // "sheet", "schedule" or empty
+    QString title;
     QStringList tabs;
     int current = -1;
     std::vector<std::pair<QString, QString>> rows;
@@ -75,6 +76,7 @@ struct ViewWithActions {
                 const std::function<void(QWidget*)>& alsoDo = {}) {
         Opened opened;
         WhenModal([&opened, alsoDo](QWidget* modal) {
+            opened.title = modal->windowTitle();
             if (auto* sheet = qobject_cast<CActDefPSheet*>(modal)) {
                 opened.kind = "sheet";
                 for (int i = 0; i < sheet->Tabs()->count(); ++i) {
@@ -108,6 +110,24 @@ private slots:
     void init() {
         UseCodePage(CODEPAGE_UTF8);
         UseLanguage(UiLanguage::English);
+    }
+
+    // The displays find their line from the focused row and name it in
+    // their titles.
+    void theDisplaysNameTheRowsLine() {
+        ViewWithActions f;
+        f.view->MoveFocus(CLICK, 1, kMailColumn);
+        Opened sheet = f.Open([&f] { f.frame->Action(CMD_ACTION)->trigger(); });
+        QCOMPARE(sheet.kind, QStringLiteral("sheet"));
+        QCOMPARE(sheet.title, QStringLiteral("Action Definition - Line 9"));
+        QVERIFY(sheet.tabs.isEmpty());  // line 9 has no actions
+        f.view->MoveFocus(CLICK, 0, kMailColumn);
+        Opened first = f.Open([&f] { f.frame->Action(CMD_ACTION)->trigger(); });
+        QCOMPARE(first.title, QStringLiteral("Action Definition - Line 7"));
+        QCOMPARE(first.tabs.size(), 2);
+        Opened schedule = f.Open([&f] { f.frame->Action(CMD_ACTION_SCHEDULE)->trigger(); });
+        QCOMPARE(schedule.title, QStringLiteral("Action Schedule - Line 7"));
+        QVERIFY(!schedule.rows.empty());
     }
 
     void aDoubleClickOpensThePageOfItsColumn() {

@@ -388,9 +388,9 @@ private slots:
             QVERIFY2(!keys.contains(key), qPrintable(text));
             keys.insert(key);
         }
-        QCOMPARE(keys.size(), 5);
+        QCOMPARE(keys.size(), 6);
         if (japanese) {
-            QCOMPARE(s.app->Frame()->menuBar()->actions()[3]->text(), QStringLiteral("設定(&S)"));
+            QCOMPARE(s.app->Frame()->menuBar()->actions()[4]->text(), QStringLiteral("設定(&S)"));
         }
         UseCodePage(CODEPAGE_WINDOWS_1252);
         UseLanguage(UiLanguage::English);

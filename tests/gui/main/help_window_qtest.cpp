@@ -205,7 +205,7 @@ private slots:
         table.definitions.push_back(std::move(line));
         ActionDisplayServices services;
         services.showHelp = [this](int id) { service_.Show(id); };
-        CActDefPSheet sheet(&table, "1", 0, services);
+        CActDefPSheet sheet(FindDefinitionByLineNumber(&table, 1), 0, services);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         const char* files[] = {"action_mail.html", "action_event_log.html",

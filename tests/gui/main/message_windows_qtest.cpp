@@ -10,10 +10,13 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QLabel>
 
 #include "gui/common/window_placement.h"
 #include "gui/main/log_settings_dialog.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/status_bar.h"
 #include "gui/main/message_windows.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/main/view_state_saver.h"
@@ -82,6 +85,48 @@ private slots:
         f.frame->Action(CMD_EVENT_LOG)->trigger();
         QVERIFY(eventLog->isVisible());
         QVERIFY(!monitor->isVisible());
+    }
+
+    // A Check says its verdict in the window and in the main window's
+    // status bar, the same words in both.
+    void checkSaysItsVerdictInTheWindowAndTheStatusBar() {
+        Fixture f;
+        f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
+        auto* monitor = static_cast<CMonitorMessageDlg*>(f.Window(MONITOR_MESSAGE_WINDOW));
+        QVERIFY(!monitor->VerdictLabel()->isVisible());
+        auto* edit = Control<QComboBox>(monitor, "3001")->lineEdit();
+        QTest::keyClicks(edit, "APL01: ERROR: disk full");
+        Control<QPushButton>(monitor, "3004")->click();
+        const QString caught = QStringLiteral("Line 1 catches the message. Matched: 2, undecided: 0.");
+        QCOMPARE(monitor->VerdictLabel()->text(), caught);
+        QVERIFY(monitor->VerdictLabel()->isVisible());
+        QCOMPARE(f.frame->StatusBar()->VerdictLabel()->text(), caught);
+        QCOMPARE(f.view->CatchingRow(), 0);
+        edit->clear();
+        QTest::keyClicks(edit, "APL01: WARNING: x");
+        Control<QPushButton>(monitor, "3004")->click();
+        QCOMPARE(monitor->VerdictLabel()->text(),
+                 QStringLiteral("Line 2 catches the message. Matched: 1, undecided: 0."));
+        QCOMPARE(f.view->CatchingRow(), 1);
+    }
+
+    // The "why" tooltip of a cell shows while the Monitor Message window is
+    // the active one, not only once the main window is clicked.
+    void theTooltipShowsWhileAMessageWindowIsActive() {
+        Fixture f;
+        f.frame->Action(CMD_MONITOR_MESSAGE)->trigger();
+        QWidget* monitor = f.Window(MONITOR_MESSAGE_WINDOW);
+        QTest::keyClicks(Control<QComboBox>(monitor, "3001")->lineEdit(), "APL01: ERROR: x");
+        Control<QPushButton>(monitor, "3004")->click();
+        monitor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(monitor));
+        QVERIFY(!f.frame->isActiveWindow());
+        const QPoint cell = f.view->visualRect(f.view->model()->index(0, 1)).center();
+        QTest::mouseMove(f.view->viewport(), cell);
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("Line 1 asks")),
+                 qPrintable(QToolTip::text()));
+        QVERIFY(QApplication::activeWindow() == monitor);
     }
 
     void checkComparesOverTheTableAndWritesTheLog() {

@@ -9,14 +9,15 @@
 #include <QtTest>
 #include <cmath>
 
+#include "gui/common/window_placement.h"
 #include "gui/main/column_header.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/table_model.h"
-#include "report/table_texts.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/main/view_state_saver.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "report/table_texts.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
@@ -98,7 +99,9 @@ struct ViewFixture {
     std::vector<std::pair<int, int>> sheets;
 
     explicit ViewFixture(std::vector<EvntActDef> defs, std::vector<int> shownEntries = {},
-                         int numberWidth = 50) {
+                         int numberWidth = 50, bool widthsSaved = true) {
+        // Widths as a settings file holds them (a first start fits instead).
+        state.columnWidthsSaved = widthsSaved;
         state.fixedColumnWidths[0] = numberWidth;
         for (int i = 0; i < kActionColumns; ++i) {
             state.actionColumns[i].name = UiText().Text(30101 + i);
@@ -636,14 +639,17 @@ private slots:
         auto measure = [&f](const std::string& text) {
             return f.view->fontMetrics().horizontalAdvance(QString::fromStdString(text));
         };
+        // The cell as drawn: the column less its grid line.
         for (int row = 0; row < f.Model()->rowCount(); ++row) {
             const std::string number = f.Text(row, 0).toStdString();
-            QCOMPARE(ShortenCellText(UiText(), number, width, measure), number);
+            const int cell = f.view->visualRect(f.Model()->index(row, 0)).width();
+            QCOMPARE(ShortenCellText(UiText(), number, cell, measure), number);
         }
         // A reload lists a larger number: the column widens again.
         f.state.table = TableOf({MonitorLine(1), MonitorLine(123456789)});
         f.view->Refill();
-        QCOMPARE(ShortenCellText(UiText(), "123456789", f.view->columnWidth(0), measure),
+        QCOMPARE(ShortenCellText(UiText(), "123456789",
+                                 f.view->visualRect(f.Model()->index(1, 0)).width(), measure),
                  std::string("123456789"));
     }
 
@@ -667,12 +673,25 @@ private slots:
             state.mainTop = c.top;
             state.mainWidth = c.width;
             state.mainHeight = c.height;
+            state.mainWindowSaved = true;
             auto* view = new CVexorinView(state, store);
             QMainWindow frame;
             frame.setCentralWidget(view);
             view->InitialUpdate(&frame);
             QCOMPARE(QRect(frame.pos(), frame.size()), c.expected);
         }
+        // At a first start (no size saved) the window uses the screen: three
+        // quarters of the work area, centred, never less than 705 by 480.
+        SessionState state;
+        MemorySettingsStore store;
+        auto* view = new CVexorinView(state, store);
+        QMainWindow frame;
+        frame.setCentralWidget(view);
+        view->InitialUpdate(&frame);
+        QCOMPARE(QRect(frame.pos(), frame.size()), FirstMainWindowRect(work));
+        QCOMPARE(FirstMainWindowRect(QRect(0, 0, 1920, 1080)), QRect(240, 135, 1440, 810));
+        QCOMPARE(FirstMainWindowRect(QRect(1920, 0, 800, 600)), QRect(1967, 60, 705, 480));
+        QCOMPARE(FirstMainWindowRect(QRect(0, 0, 640, 400)), QRect(0, 0, 640, 400));
     }
 
     void messageWindowsOneAtATime() {
@@ -710,6 +729,95 @@ private slots:
             f.sink.shown.clear();
             f.frame->Action(command)->trigger();
             QCOMPARE(f.sink.Ids(), std::vector<int>{128090});
+        }
+    }
+
+    // At a first start (no widths saved) the columns fit their texts and
+    // share the window; saved widths win.
+    void columnsFitAtAFirstStartAndSavedWidthsWin() {
+        auto line = [](uint32_t number, const char* label, const char* text) {
+            EvntActDef def = MonitorLine(number);
+            LuMsg& cond = std::get<LuMsg>(def.condition);
+            cond.LBLSPC = 1;
+            cond.LABEL = label;
+            cond.MSGTXTSPC = 1;
+            cond.MSGTXT = text;
+            return def;
+        };
+        const std::vector<EvntActDef> defs{
+            line(10, "WEBAP", "disk .* full on the web front ends"),
+            line(100000, "DBMS", "deadlock"),
+        };
+        ViewFixture fitted(defs, {0}, 50, false);
+        fitted.frame->resize(1900, 700);
+        fitted.view->FitColumns(fitted.view->viewport()->width());
+        const QFontMetrics metrics(fitted.view->font());
+        const QFontMetrics header(fitted.view->horizontalHeader()->font());
+        int total = 0;
+        for (int c = 0; c < fitted.Model()->columnCount(); ++c) {
+            const QString name =
+                fitted.Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            // Every header and every text shows whole.
+            QVERIFY2(fitted.view->columnWidth(c) >= header.horizontalAdvance(name),
+                     qPrintable(name));
+            for (int row = 0; row < 2; ++row) {
+                // Whole in the cell as drawn (the grid line left out).
+                const QRect cell = fitted.view->visualRect(fitted.Model()->index(row, c));
+                QVERIFY2(cell.width() >= metrics.horizontalAdvance(fitted.Text(row, c)) + 8,
+                         qPrintable(fitted.Text(row, c)));
+            }
+            total += fitted.view->columnWidth(c);
+        }
+        // The columns share the window's width: none of it stays empty.
+        QCOMPARE(total, fitted.view->viewport()->width());
+        // The fitted columns follow the window until the user sizes one.
+        auto sumOf = [](const ViewFixture& f) {
+            int sum = 0;
+            for (int c = 0; c < f.Model()->columnCount(); ++c) {
+                sum += f.view->columnWidth(c);
+            }
+            return sum;
+        };
+        fitted.frame->resize(1300, 700);
+        QTRY_COMPARE(sumOf(fitted), fitted.view->viewport()->width());
+        fitted.view->horizontalHeader()->resizeSection(1, 300);
+        fitted.frame->resize(1600, 700);
+        QTRY_COMPARE(fitted.view->viewport()->width() > 1400, true);
+        QCOMPARE(fitted.view->columnWidth(1), 300);
+        // The fitting at the first start itself used the window.
+        ViewFixture first(defs, {0}, 50, false);
+        QVERIFY(first.view->columnWidth(3) > 80);
+        QVERIFY(first.view->columnWidth(0) >=
+                metrics.horizontalAdvance(QStringLiteral("100000")) + 8);
+        // Saved widths are kept as they were.
+        ViewFixture saved(defs, {0}, 50, true);
+        QCOMPARE(saved.view->columnWidth(1), 80);
+        QCOMPARE(saved.view->columnWidth(3), 80);
+        QCOMPARE(saved.view->columnWidth(9), saved.state.actionColumns[0].width);
+        // A narrow window narrows the widest columns first, never a header.
+        ViewFixture narrow(defs, {0}, 50, false);
+        narrow.view->FitColumns(500);
+        int sum = 0;
+        for (int c = 0; c < narrow.Model()->columnCount(); ++c) {
+            sum += narrow.view->columnWidth(c);
+        }
+        QVERIFY(sum <= 500 || narrow.view->columnWidth(3) ==
+                                  header.horizontalAdvance(QStringLiteral("Message Text")) + 16);
+        QVERIFY(narrow.view->columnWidth(2) >= header.horizontalAdvance(QStringLiteral("Error")));
+    }
+
+    // The focused row is marked as a whole: a band of the highlight colour
+    // runs along every cell of it, over the result colours.
+    void theFocusedRowIsMarkedWhole() {
+        ViewFixture f({MonitorLine(1), MonitorLine(2)});
+        f.view->MoveFocus(SELECT_ROW, 1);
+        const QImage shot = f.view->viewport()->grab().toImage();
+        const QColor highlight = f.view->palette().color(QPalette::Active, QPalette::Highlight);
+        for (int c = 1; c < kFixedColumns; ++c) {
+            const QRect cell = f.view->visualRect(f.Model()->index(1, c));
+            const QRect other = f.view->visualRect(f.Model()->index(0, c));
+            QCOMPARE(shot.pixelColor(cell.left() + cell.width() / 2, cell.top()), highlight);
+            QVERIFY(shot.pixelColor(other.left() + other.width() / 2, other.top()) != highlight);
         }
     }
 };

@@ -76,7 +76,7 @@ private slots:
             MemoryWindowSettings settings;
             CMonitorMessageDlg window(CheckSteps{}, settings);
             ShowAndWait(window);
-            QCOMPARE(CutTexts(&window), QStringList());
+            QCOMPARE(CutTexts(&window).join(QStringLiteral(" | ")), QString());
             ExpectItemNamesFit(*window.AttributeList(), l.name);
             QVERIFY(SaveScreenshot(window, QStringLiteral("monitor_message_%1").arg(l.name)));
         }
@@ -89,7 +89,7 @@ private slots:
             CSelectMsgDlg window(CheckSteps{}, settings);
             window.ShowList(TwoMessages());
             ShowAndWait(window);
-            QCOMPARE(CutTexts(&window), QStringList());
+            QCOMPARE(CutTexts(&window).join(QStringLiteral(" | ")), QString());
             ExpectItemNamesFit(*window.AttributeList(), l.name);
             QVERIFY(SaveScreenshot(window, QStringLiteral("select_message_%1").arg(l.name)));
         }
@@ -101,7 +101,7 @@ private slots:
             MemoryWindowSettings settings;
             CSetEventAttributesDlg dialog(settings, nullptr);
             ShowAndWait(dialog);
-            QCOMPARE(CutTexts(&dialog), QStringList());
+            QCOMPARE(CutTexts(&dialog).join(QStringLiteral(" | ")), QString());
             // The number edit holds three digits; its spin shows just its
             // arrows, whole, with no text box of its own.
             auto* number = Control<QLineEdit>(&dialog, "3616");
@@ -131,7 +131,7 @@ private slots:
             MemoryWindowSettings settings;
             CReadMsgDlg dialog(settings, ReadMsgServices{});
             ShowAndWait(dialog);
-            QCOMPARE(CutTexts(&dialog), QStringList());
+            QCOMPARE(CutTexts(&dialog).join(QStringLiteral(" | ")), QString());
             // The last choice ends with its ")".
             const QString last = Control<QRadioButton>(&dialog, "3341")->text();
             QVERIFY(last.endsWith(QChar(')')) || last.endsWith(QChar(0xFF09)));

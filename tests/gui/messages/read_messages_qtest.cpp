@@ -3,6 +3,7 @@
 // real small files of every kind read into the list it hands over.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -292,6 +293,37 @@ private slots:
         }
     }
 
+    // A notice about the file read names it: a folder where a syslog file
+    // was expected, an .evtx choice on a file of another kind.
+    void noticesNameTheFile() {
+        struct Case {
+            int choice;
+            const char* name;
+            QByteArray content;  // empty: a folder
+        } cases[] = {
+            {CReadMsgDlg::kSyslog, "folder", QByteArray()},
+            {CReadMsgDlg::kEvtxFile, "plain.evtx", "not an event log\n"},
+        };
+        for (const Case& c : cases) {
+            Fixture f;
+            const QString path = f.dir.path() + "/" + c.name;
+            if (c.content.isEmpty()) {
+                QVERIFY(QDir().mkpath(path));
+            } else {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(c.content);
+            }
+            CReadMsgDlg dialog(f.settings, f.Services());
+            Choose(&dialog, c.choice);
+            SetText(&dialog, "3317", path);
+            ClickOk(&dialog);
+            QVERIFY2(!f.sink.shown.empty(), c.name);
+            const QString text = QString::fromStdString(f.sink.shown[0].request.text);
+            QVERIFY2(text.endsWith(QStringLiteral("\n\n") + path), qPrintable(text));
+        }
+    }
+
     void readsARealFileOfEveryKind() {
         struct Case {
             int choice;
@@ -548,13 +580,45 @@ private slots:
         QCOMPARE(ReadMsgBrowseStart(QString(), QString()), QDir::currentPath());
     }
 
+    // Every source choice has an access key of its own, none taken by
+    // another control, in both languages; the focus starts on the checked
+    // choice.
+    void choicesHaveAccessKeysAndTheFocusStartsOnTheCheckedOne() {
+        for (UiLanguage language : {UiLanguage::English, UiLanguage::Japanese}) {
+            Fixture f;
+            UseLanguage(language);
+            f.settings.numbers["QELT_BASESELECT/radio"] = 3;
+            CReadMsgDlg dialog(f.settings, f.Services());
+            Open(dialog);
+            QSet<QChar> keys;
+            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
+                const QString text = b->text();
+                const qsizetype at = text.indexOf(QLatin1Char('&'));
+                if (qobject_cast<QRadioButton*>(b) != nullptr) {
+                    QVERIFY2(at >= 0 && at + 1 < text.size(), qPrintable(text));
+                }
+                if (at >= 0 && at + 1 < text.size()) {
+                    const QChar key = text.at(at + 1).toUpper();
+                    QVERIFY2(!keys.contains(key), qPrintable(text));
+                    keys.insert(key);
+                }
+            }
+            QCOMPARE(FocusedControlId(&dialog), QStringLiteral("3303"));
+            // Alt and a choice's key checks it.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+            QTRY_VERIFY2(Control<QRadioButton>(&dialog, "3302")->isChecked(),
+                     qPrintable(Control<QRadioButton>(&dialog, "3302")->text()));
+            UseLanguage(UiLanguage::English);
+        }
+    }
+
     void evtxFileAndJournalAreChoicesOfTheirOwn() {
         Fixture f;
         CReadMsgDlg dialog(f.settings, f.Services());
         Open(dialog);
         QCOMPARE(Control<QRadioButton>(&dialog, "3340")->text(),
-                 QString("Event log file (*.evtx)"));
-        QVERIFY(Control<QRadioButton>(&dialog, "3341")->text().startsWith("systemd journal"));
+                 QString("Even&t log file (*.evtx)"));
+        QVERIFY(Control<QRadioButton>(&dialog, "3341")->text().startsWith("systemd &journal"));
         for (int choice : {CReadMsgDlg::kEvtxFile, CReadMsgDlg::kJournal}) {
             Choose(&dialog, choice);
             for (const char* id : {"3306", "3308", "3310", "3312"}) QVERIFY(!Enabled(&dialog, id));
@@ -578,7 +642,7 @@ private slots:
         {
             CReadMsgDlg dialog(f.settings, f.Services());
             QCOMPARE(Control<QRadioButton>(&dialog, "3340")->text(),
-                     QString::fromUtf8("イベントログファイル (*.evtx)"));
+                     QString::fromUtf8("イベントログファイル (*.ev&tx)"));
             QVERIFY(Control<QRadioButton>(&dialog, "3341")
                         ->text()
                         .startsWith(QString::fromUtf8("systemd ジャーナル")));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -203,6 +204,30 @@ private slots:
         }
         QImage shot = window.grab().toImage();
         QVERIFY(!shot.isNull());
+    }
+
+    // The horizontal scroll bar reaches the end of the longest message of a
+    // syslog list, whether or not it comes first.
+    void theScrollBarReachesTheEndOfTheLongestMessage() {
+        Fixture f;
+        const QString path = f.dir.path() + "/messages";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray longText = QByteArray("a long message ").repeated(20) + "END";
+        file.write("Dec 21 10:15:30 web01 short\nDec 21 10:15:31 web01 " + longText + "\n");
+        file.close();
+        CSelectMsgDlg window(f.steps, f.settings);
+        Show(window, SyslogReader(UiText(), QFile::encodeName(path).toStdString()).Read().list);
+        QListWidget* messages = Messages(&window);
+        QCOMPARE(messages->count(), 2);
+        QScrollBar* bar = messages->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const int needed = messages->fontMetrics().horizontalAdvance(QString::fromLatin1(longText));
+        QVERIFY2(bar->maximum() + messages->viewport()->width() >= needed,
+                 qPrintable(QStringLiteral("%1 + %2 < %3")
+                                .arg(bar->maximum())
+                                .arg(messages->viewport()->width())
+                                .arg(needed)));
     }
 
     void shownCountWhileAFilterLeavesMessagesOut() {

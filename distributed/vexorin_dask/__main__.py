@@ -1,0 +1,5 @@
+import sys
+
+from vexorin_dask import main
+
+sys.exit(main())
