@@ -1,7 +1,8 @@
 // .evtx files: any bytes open or are refused without fault, every event the
 // reader hands over is whole, it never hands over more events than the
-// chunks frame, and the event-log calls and the event-log reader over the
-// same bytes give whole, numbered messages.
+// chunks frame, each event's fields made directly are those its classic
+// record parses back to, and the event-log calls and the event-log reader
+// over the same bytes give whole, numbered messages.
 //
 // The first byte chooses the form of the rest: 0, a whole file; otherwise one
 // chunk (often cut short) behind a file header made here, so that small
@@ -15,6 +16,7 @@
 #include "fuzz/fuzz_event_log_support.h"
 #include "platform/codepage.h"
 #include "formats/event_log.h"
+#include "formats/evtx_event_log.h"
 #include "formats/evtx_file.h"
 
 namespace {
@@ -48,6 +50,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         EvtxEvent event;
         while (file->Next(event)) {
             if (++read > framed) __builtin_trap();
+            // The fields made directly are those the classic record parses
+            // back to.
+            const std::string record = ClassicEventLogRecord(event);
+            const std::optional<EventLogRecordFields> parsed =
+                ParseEventLogRecord(record.data(), record.size());
+            const EventLogRecordFields direct = EvtxEventRecordFields(event);
+            if (!parsed || direct.strings != parsed->strings ||
+                direct.sourceName != parsed->sourceName ||
+                direct.computerName != parsed->computerName || direct.data != parsed->data ||
+                direct.hasData != parsed->hasData || direct.eventId != parsed->eventId ||
+                direct.timeWritten != parsed->timeWritten ||
+                direct.numStrings != parsed->numStrings ||
+                direct.eventType != parsed->eventType ||
+                direct.eventCategory != parsed->eventCategory) {
+                __builtin_trap();
+            }
         }
         if (read + file->Skipped() < framed) __builtin_trap();
     }

@@ -15,6 +15,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 std::string Samples() { return std::string(VEXORIN_SOURCE_DIR) + "/tests/data/evtx"; }
 
 class EvtxCli : public ::testing::Test {
@@ -157,9 +169,11 @@ TEST_F(EvtxCli, AFolderWithACostlyRecordInTheMiddle) {
     dir.Write("logs/b.evtx", testdata::EvtxFileOfChunks({writer.Finish(false)}, 2));
     event.strings = {"third"};
     dir.Write("logs/c.evtx", testdata::BuildEvtx({event}));
+    // Under AddressSanitizer (whose shadow memory takes address space) the
+    // run goes without the limit.
+    const std::string limit = kAddressSanitizer ? "" : "ulimit -v 1000000; ";
     const ProcessResult r = RunProcess(
-        "/bin/sh", {"-c", "ulimit -v 1000000; exec \"$0\" read --source evtx \"$1\"",
-                    CheckToolPath(), folder},
+        "/bin/sh", {"-c", limit + "exec \"$0\" read --source evtx \"$1\"", CheckToolPath(), folder},
         std::string(), {{"LC_ALL", "C"}, {"TZ", "UTC"}, {"VEXORIN_REGISTRY", dir.Write("e.reg", "REGEDIT4\r\n")}});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<nlohmann::json> lines = JsonLines(r.out);
