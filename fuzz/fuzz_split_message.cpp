@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(event.m_eventType.IsSpecified());
 
     const LineResult result{1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-    const std::string block = RenderResultLogBlock(message, {&result, 1}, mode % 3);
+    const std::string block =
+        RenderResultLogBlock(context.Strings(), message, {&result, 1}, mode % 3);
     Check(block.size() > kResultLogHeader.size());
     return 0;
 }

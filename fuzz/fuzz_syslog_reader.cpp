@@ -19,9 +19,11 @@ void CheckDates(std::string_view text, int languageMode) {
         if (!fields) continue;
         COccurredTime straight;
         COccurredTime parsed;
-        const bool a = ParseSyslogTime(*fields, languageMode, DateOrder::MonthDayYear, straight);
-        const bool b =
-            parsed.Parse(SyslogDateText(*fields, languageMode), 0, DateOrder::MonthDayYear) != 0;
+        TextContext context = MakeTextContext(
+            languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English, ActiveCodePage());
+        context.dateOrder = DateOrder::MonthDayYear;
+        const bool a = ParseSyslogTime(*fields, context, straight);
+        const bool b = parsed.Parse(SyslogDateText(*fields, languageMode), 0, context) != 0;
         if (a != b || (a && straight.Text() != parsed.Text())) __builtin_trap();
     }
 }

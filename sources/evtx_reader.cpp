@@ -28,7 +28,6 @@ constexpr std::size_t kMaxStrings = 200;
 // The notices a reading keeps room for at its end: the files not named, the
 // records and chunks skipped, the events of too many strings.
 constexpr std::size_t kCountNotices = 4;
-constexpr int IDS_DATA_LABEL = 31220;
 
 bool IsFolder(const std::string& path) {
     struct stat info {};
