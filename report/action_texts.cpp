@@ -1,7 +1,6 @@
 #include "report/action_texts.h"
 
 #include <initializer_list>
-#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -46,25 +45,6 @@ std::pair<std::string, std::string> SplitAfterCharacters(const TextContext& cont
 }
 
 }  // namespace
-
-uint32_t LineNumberOfText(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    uint64_t n = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        n = n * 10 + static_cast<uint64_t>(text[i] - '0');
-        if (n > std::numeric_limits<uint32_t>::max()) {
-            return std::numeric_limits<uint32_t>::max();
-        }
-    }
-    return static_cast<uint32_t>(n);
-}
-
-const EvntActDef* DefinitionOfNumberText(const DefinitionTable* table, std::string_view text) {
-    return FindDefinitionByLineNumber(table, LineNumberOfText(text));
-}
 
 std::string ActionMethodText(const TextContext& context, uint8_t pracmeth) {
     return CodedText(context, pracmeth, {{1, 30600}, {2, 30601}});

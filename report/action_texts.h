@@ -20,15 +20,6 @@ struct ActionListRow {
     bool operator==(const ActionListRow&) const = default;
 };
 
-// The number shown in a row's "Number" column as the lookup takes it:
-// leading blanks skipped, then the decimal digits; 0 when there are none, the
-// largest number when the digits go beyond it.
-uint32_t LineNumberOfText(std::string_view text);
-
-// The definition a row of the view stands for: the first in table order whose
-// DEFNUM is at least the shown number; null when there is none.
-const EvntActDef* DefinitionOfNumberText(const DefinitionTable* table, std::string_view text);
-
 // "Execute and Halt", "Execute and Continue" or empty, from PRACMETH.
 std::string ActionMethodText(const TextContext& context, uint8_t pracmeth);
 
