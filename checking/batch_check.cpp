@@ -13,23 +13,23 @@ namespace {
 struct Chunk {
     std::vector<BatchItem> items;
     bool done = false;
+    // Consumed: a worker frees its messages (the caller's thread only reads
+    // and writes) and hands it back for reuse.
+    bool release = false;
 };
 
 // About this many bytes of line results per chunk.
 constexpr std::size_t kChunkResultBytes = 1 << 20;
+constexpr std::size_t kMaxChunk = 256;
 
 std::size_t ChunkSize(const CompiledTable& table, const BatchOptions& options) {
     if (options.chunk != 0) return options.chunk;
+    // Without rows a message costs little to check: a large chunk keeps the
+    // hand-over between threads rare.
+    if (options.rows == BatchRows::Hits) return kMaxChunk;
     const std::size_t perMessage = (table.lineCount() + 1) * sizeof(LineResult);
-    return std::clamp<std::size_t>(kChunkResultBytes / perMessage, 1, 256);
+    return std::clamp<std::size_t>(kChunkResultBytes / perMessage, 1, kMaxChunk);
 }
-
-// The state of one worker: its check scratch and, when the consumer does
-// not keep the results, the one results table it checks every message into.
-struct Worker {
-    CheckScratch scratch;
-    std::vector<LineResult> results;
-};
 
 // A results table used before for the same table holds zeros wherever a
 // check writes nothing (lines without a condition, the schedule cell of a
@@ -38,19 +38,46 @@ void Size(std::vector<LineResult>& results, std::size_t lines) {
     if (results.size() != lines) results.assign(lines, LineResult{});
 }
 
-void CheckChunk(const CompiledTable& table, const BatchOptions& options, Chunk& chunk,
-                Worker& worker) {
-    for (BatchItem& item : chunk.items) {
-        if (options.prepare) options.prepare(*item.message);
-        if (!options.keepResults) {
-            Size(worker.results, table.lineCount());
-            item.results.swap(worker.results);
-        }
-        Size(item.results, table.lineCount());
-        table.Check(*item.message, item.results, item.notices, worker.scratch);
-        if (options.render) options.render(item);
-        if (!options.keepResults) item.results.swap(worker.results);
+}  // namespace
+
+void CheckBatchItem(const CompiledTable& table, const BatchOptions& options, BatchItem& item,
+                    BatchScratch& worker) {
+    if (options.prepare) options.prepare(*item.message);
+    if (!options.keepResults) {
+        if (options.rows == BatchRows::All) Size(worker.results, table.lineCount());
+        item.results.swap(worker.results);
     }
+    if (options.rows == BatchRows::All) {
+        Size(item.results, table.lineCount());
+        table.Check(*item.message, item.results, item.notices, worker.check);
+    } else {
+        table.CheckHits(*item.message, item.hits, item.notices, worker.check);
+        if (options.rows == BatchRows::UpToMatch) {
+            std::size_t rows = table.lineCount();
+            for (const LineHit& hit : item.hits) {
+                if (hit.result[CELL_LINE] == LINE_MATCHED) {
+                    rows = hit.line + std::size_t{1};
+                    break;
+                }
+            }
+            // Resizing keeps the rows it keeps in the state Size
+            // promises: each row is the same line's as before.
+            item.results.resize(rows);
+            worker.again.clear();
+            table.Check(*item.message, item.results, worker.again, worker.check);
+        } else {
+            item.results.clear();
+        }
+    }
+    if (options.render) options.render(item);
+    if (!options.keepResults) item.results.swap(worker.results);
+}
+
+namespace {
+
+void CheckChunk(const CompiledTable& table, const BatchOptions& options, Chunk& chunk,
+                BatchScratch& worker) {
+    for (BatchItem& item : chunk.items) CheckBatchItem(table, options, item, worker);
 }
 
 // Takes the next chunk from the feed; false at the end. The items of a
@@ -65,6 +92,7 @@ bool Fill(const MessageFeed& feed, std::size_t size, Chunk& chunk,
         BatchItem& item = chunk.items[i];
         item.message = std::move(batch[i]);
         item.notices.clear();
+        item.hits.clear();
         item.output.clear();
     }
     batch.clear();
@@ -88,7 +116,7 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
     std::size_t count = 0;
 
     if (workers == 1) {
-        Worker worker;
+        BatchScratch worker;
         Chunk chunk;
         while (Fill(feed, size, chunk, batch)) {
             CheckChunk(table, options, chunk, worker);
@@ -102,11 +130,12 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
     std::condition_variable workReady;
     std::condition_variable chunkDone;
     std::deque<Chunk*> todo;
+    std::vector<Chunk*> released;  // freed by a worker, ready for reuse
     bool stop = false;
     std::exception_ptr failure;
 
     auto work = [&] {
-        Worker worker;
+        BatchScratch worker;
         for (;;) {
             Chunk* chunk = nullptr;
             {
@@ -115,6 +144,15 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
                 if (todo.empty()) return;
                 chunk = todo.front();
                 todo.pop_front();
+            }
+            if (chunk->release) {
+                for (BatchItem& item : chunk->items) item.message.reset();
+                {
+                    std::lock_guard lock(mutex);
+                    chunk->release = false;
+                    released.push_back(chunk);
+                }
+                continue;
             }
             std::exception_ptr error;
             try {
@@ -146,30 +184,37 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
     // Chunks under way, oldest first: enough to keep every worker busy
     // while the caller consumes the oldest.
     const std::size_t inFlightLimit = 2 * static_cast<std::size_t>(workers) + 2;
-    std::deque<std::unique_ptr<Chunk>> inFlight;
-    std::vector<std::unique_ptr<Chunk>> spare;  // consumed chunks, for reuse
+    std::vector<std::unique_ptr<Chunk>> chunks;  // every chunk made
+    std::deque<Chunk*> inFlight;
+    std::vector<Chunk*> spare;  // released chunks, for reuse
     try {
         pool.reserve(workers);
         for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
         bool more = true;
         for (;;) {
             while (more && inFlight.size() < inFlightLimit) {
-                std::unique_ptr<Chunk> chunk;
                 if (spare.empty()) {
-                    chunk = std::make_unique<Chunk>();
+                    std::lock_guard lock(mutex);
+                    spare.swap(released);
+                }
+                Chunk* chunk = nullptr;
+                if (spare.empty()) {
+                    chunks.push_back(std::make_unique<Chunk>());
+                    chunk = chunks.back().get();
                 } else {
-                    chunk = std::move(spare.back());
+                    chunk = spare.back();
                     spare.pop_back();
                 }
                 if (!Fill(feed, size, *chunk, batch)) {
+                    spare.push_back(chunk);
                     more = false;
                     break;
                 }
                 {
                     std::lock_guard lock(mutex);
-                    todo.push_back(chunk.get());
+                    todo.push_back(chunk);
                 }
-                inFlight.push_back(std::move(chunk));
+                inFlight.push_back(chunk);
                 workReady.notify_one();
             }
             if (inFlight.empty()) break;
@@ -179,13 +224,15 @@ std::size_t RunBatchCheck(const CompiledTable& table, const MessageFeed& feed,
                 chunkDone.wait(lock, [&] { return oldest.done; });
                 if (failure) std::rethrow_exception(failure);
             }
-            for (BatchItem& item : oldest.items) {
-                consume(item);
-                item.message.reset();
-            }
+            for (BatchItem& item : oldest.items) consume(item);
             count += oldest.items.size();
-            spare.push_back(std::move(inFlight.front()));
             inFlight.pop_front();
+            {
+                std::lock_guard lock(mutex);
+                oldest.release = true;
+                todo.push_back(&oldest);
+            }
+            workReady.notify_one();
         }
     } catch (...) {
         finish();

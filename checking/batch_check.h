@@ -18,14 +18,29 @@
 #include "message/check_message.h"
 #include "checking/compiled_table.h"
 
-// One checked message: the message, the results of every line of the table
-// (the k-th monitor-message line in results[k]), the notices of its check,
+// One checked message: the message, the results of the lines of the table
+// that the batch's rows ask for (the k-th monitor-message line in
+// results[k]), its matched and undecided lines, the notices of its check,
 // and what the `render` step made of it.
 struct BatchItem {
     std::unique_ptr<CCheckMessage> message;
     std::vector<LineResult> results;
+    std::vector<LineHit> hits;
     MatchNotices notices;
     std::string output;
+};
+
+// Which line results a check makes. The notices are those of the whole
+// table in each case.
+enum class BatchRows {
+    // item.results holds every line (item.hits stays empty).
+    All,
+    // item.results holds the lines up to and including the first matched
+    // one, every line when none matched; item.hits as for Hits.
+    UpToMatch,
+    // item.hits holds the matched and undecided lines, item.results nothing:
+    // lines that cannot match the message are not looked at.
+    Hits,
 };
 
 // Replaces `batch` with up to `max` next messages; false (batch empty) at
@@ -55,7 +70,23 @@ struct BatchOptions {
     // until `render` has run (item.results is empty for the consumer), which
     // saves moving them through memory.
     bool keepResults = true;
+    BatchRows rows = BatchRows::All;
 };
+
+// What one thread keeps while it checks items one after the other: its
+// check scratch and, when the consumer does not keep the results, the one
+// results table it checks every message into.
+struct BatchScratch {
+    CheckScratch check;
+    std::vector<LineResult> results;
+    MatchNotices again;  // of a second check, already given by the first
+};
+
+// Prepares, checks and renders one item as the workers of RunBatchCheck do
+// (the options' `workers` and `chunk` aside), for a caller that runs items
+// on threads of its own, each with a scratch of its own.
+void CheckBatchItem(const CompiledTable& table, const BatchOptions& options, BatchItem& item,
+                    BatchScratch& scratch);
 
 // The number of workers `workers` stands for (0: the cores of the machine).
 unsigned BatchWorkers(unsigned workers);

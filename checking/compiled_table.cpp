@@ -95,6 +95,7 @@ CompiledTable::CompiledTable(const DefinitionTable* table, const pattern::Compil
             }
             lines_.push_back(line);
         }
+        if (options_.index) BuildIndex();
         for (LiteralScan& scan : scans_) scan.Build();
     } catch (...) {
         for (Program& p : programs_) pattern::Free(p.program);
@@ -104,6 +105,100 @@ CompiledTable::CompiledTable(const DefinitionTable* table, const pattern::Compil
 
 CompiledTable::~CompiledTable() {
     for (Program& p : programs_) pattern::Free(p.program);
+}
+
+namespace {
+
+// Whether a missing literal of the attribute's pattern settles the cell as
+// not matched for this message: the label and the message text always; the
+// host only when the message names one (otherwise the cell is undecided);
+// the event type unless it is unknown.
+bool LiteralDecides(const CCheckMessage& message, int attribute) {
+    switch (attribute) {
+        case ATTR_HOST:
+            return message.m_host.IsSpecified() && !message.m_host.Name().empty();
+        case ATTR_EVENTTYPE:
+            return !message.m_eventType.IsUnknown();
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+void CompiledTable::BuildIndex() {
+    // How many lines require each literal: a line is filed under its
+    // rarest one, so that a common word does not name half the table.
+    std::vector<std::uint32_t> uses[ATTR_COUNT];
+    for (int a = 0; a < ATTR_COUNT; ++a) uses[a].assign(scans_[a].literalCount(), 0);
+    for (const Line& line : lines_) {
+        for (int a = 0; a < ATTR_COUNT; ++a) {
+            const int* literal = lineLiterals_.data() + line.literalBegin[a];
+            for (uint16_t i = 0; i < line.literalCount[a]; ++i) {
+                ++uses[a][static_cast<std::size_t>(literal[i])];
+            }
+        }
+    }
+    struct Gate {
+        int attribute = -1;
+        int literal = -1;
+    };
+    std::vector<Gate> gates(lines_.size());
+    for (std::size_t k = 0; k < lines_.size(); ++k) {
+        const Line& line = lines_[k];
+        // A line that never matches gives no hit and no notice.
+        if (!line.hasCondition || line.off) continue;
+        if (line.badMask != 0) {
+            ungated_.push_back(static_cast<std::uint32_t>(k));
+            continue;
+        }
+        Gate best;
+        auto consider = [&](int a) {
+            const int* literal = lineLiterals_.data() + line.literalBegin[a];
+            for (uint16_t i = 0; i < line.literalCount[a]; ++i) {
+                const int l = literal[i];
+                bool better = best.attribute < 0;
+                if (!better) {
+                    const std::uint32_t u = uses[a][static_cast<std::size_t>(l)];
+                    const std::uint32_t bu =
+                        uses[best.attribute][static_cast<std::size_t>(best.literal)];
+                    better = u < bu || (u == bu && scans_[a].literalLength(l) >
+                                                       scans_[best.attribute].literalLength(
+                                                           best.literal));
+                }
+                if (better) best = {a, l};
+            }
+        };
+        // Label and text first: their literals speak for every message.
+        consider(ATTR_TEXT);
+        consider(ATTR_LABEL);
+        if (best.attribute < 0) {
+            consider(ATTR_HOST);
+            consider(ATTR_EVENTTYPE);
+        }
+        gates[k] = best;
+        if (best.attribute < 0) ungated_.push_back(static_cast<std::uint32_t>(k));
+    }
+    for (int a = 0; a < ATTR_COUNT; ++a) {
+        std::vector<std::uint32_t>& begin = gateBegin_[a];
+        begin.assign(scans_[a].literalCount() + 1, 0);
+        for (const Gate& g : gates) {
+            if (g.attribute == a) ++begin[static_cast<std::size_t>(g.literal) + 1];
+        }
+        for (std::size_t l = 1; l < begin.size(); ++l) begin[l] += begin[l - 1];
+        gateLines_[a].assign(begin.back(), 0);
+        std::vector<std::uint32_t> next(begin.begin(), begin.end() - 1);
+        for (std::size_t k = 0; k < gates.size(); ++k) {
+            if (gates[k].attribute != a) continue;
+            gateLines_[a][next[static_cast<std::size_t>(gates[k].literal)]++] =
+                static_cast<std::uint32_t>(k);
+            if (a == ATTR_HOST || a == ATTR_EVENTTYPE) {
+                gatedBy_[a].push_back(static_cast<std::uint32_t>(k));
+            }
+        }
+        if (gateLines_[a].empty()) begin.clear();
+    }
+    indexed_ = true;
 }
 
 std::uint32_t CompiledTable::lineNumber(std::size_t k) const {
@@ -131,6 +226,7 @@ public:
                 scratch.stateVisited_[a].assign(table.scans_[a].stateCount(), 0);
                 scratch.scanned_[a] = 0;
             }
+            scratch.lineStamp_.assign(table.indexed_ ? table.lines_.size() : 0, 0);
         }
         if (++scratch.message_ == 0) {
             // The stamps went round: start them afresh.
@@ -140,6 +236,7 @@ public:
                 std::fill(scratch.stateVisited_[a].begin(), scratch.stateVisited_[a].end(), 0);
                 scratch.scanned_[a] = 0;
             }
+            std::fill(scratch.lineStamp_.begin(), scratch.lineStamp_.end(), 0);
             scratch.message_ = 1;
         }
         stamp_ = scratch.message_;
@@ -163,16 +260,28 @@ public:
         return cell;
     }
 
+    // The literals of the attribute's scan that the message's text holds.
+    const std::vector<int>& Found(int attribute) {
+        ScanOnce(attribute);
+        return scratch_.found_[attribute];
+    }
+
+    std::uint32_t stamp() const { return stamp_; }
+
 private:
+    void ScanOnce(int attribute) {
+        if (scratch_.scanned_[attribute] == stamp_) return;
+        scratch_.scanned_[attribute] = stamp_;
+        scratch_.found_[attribute].clear();
+        table_.scans_[attribute].Scan(*texts_[attribute], scratch_.literalSeen_[attribute].data(),
+                                      scratch_.stateVisited_[attribute].data(), stamp_,
+                                      &scratch_.found_[attribute]);
+    }
+
     bool HasLiterals(const Line& line, PatternAttribute attribute) {
         const uint16_t count = line.literalCount[attribute];
         if (count == 0) return true;
-        if (scratch_.scanned_[attribute] != stamp_) {
-            scratch_.scanned_[attribute] = stamp_;
-            table_.scans_[attribute].Scan(*texts_[attribute],
-                                          scratch_.literalSeen_[attribute].data(),
-                                          scratch_.stateVisited_[attribute].data(), stamp_);
-        }
+        ScanOnce(attribute);
         const int* literal = table_.lineLiterals_.data() + line.literalBegin[attribute];
         const std::uint32_t* seen = scratch_.literalSeen_[attribute].data();
         // Without a branch per literal: which of them a text holds varies
@@ -282,31 +391,83 @@ void CompareAttributes(const CCheckMessage& message, const Condition& condition,
 
 }  // namespace
 
+void CompiledTable::CompareLine(Checker& checker, const CCheckMessage& message, std::size_t k,
+                                LineResult& r, MatchNotices& notices) const {
+    const Line& line = lines_[k];
+    r[CELL_LINE] = LINE_NOT_MATCHED;
+    if (!line.hasCondition) return;
+    if (line.off) {
+        for (int cell = CELL_LINE; cell <= CELL_NUMBER; ++cell) r[cell] = RESULT_NOT_COMPARED;
+        return;
+    }
+    try {
+        CompareAttributes(message, line.fields, r, [&](PatternAttribute attribute) {
+            return checker.Run(line, attribute);
+        });
+    } catch (const BadPattern&) {
+        notices.push_back(IDS_FATAL_TESTING_CONDITIONS);
+        r.fill(0);
+        return;
+    }
+    r[CELL_SCHEDULE] = line.schedule ? 1 : 0;
+    r[CELL_LINE] = Verdict(r);
+}
+
 void CompiledTable::Check(const CCheckMessage& message, std::vector<LineResult>& results,
                           MatchNotices& notices, CheckScratch& scratch) const {
     Checker checker(*this, message, scratch);
     const std::size_t n = std::min(lines_.size(), results.size());
-    for (std::size_t k = 0; k < n; ++k) {
-        const Line& line = lines_[k];
-        LineResult& r = results[k];
-        r[CELL_LINE] = LINE_NOT_MATCHED;
-        if (!line.hasCondition) continue;
-        if (line.off) {
-            for (int cell = CELL_LINE; cell <= CELL_NUMBER; ++cell) r[cell] = RESULT_NOT_COMPARED;
-            continue;
+    for (std::size_t k = 0; k < n; ++k) CompareLine(checker, message, k, results[k], notices);
+}
+
+void CompiledTable::CheckHits(const CCheckMessage& message, std::vector<LineHit>& hits,
+                              MatchNotices& notices, CheckScratch& scratch) const {
+    hits.clear();
+    Checker checker(*this, message, scratch);
+    auto compare = [&](std::size_t k) {
+        LineResult r{};
+        CompareLine(checker, message, k, r, notices);
+        if (r[CELL_LINE] == LINE_MATCHED || r[CELL_LINE] == LINE_UNKNOWN) {
+            hits.push_back({static_cast<std::uint32_t>(k), r});
         }
-        try {
-            CompareAttributes(message, line.fields, r, [&](PatternAttribute attribute) {
-                return checker.Run(line, attribute);
-            });
-        } catch (const BadPattern&) {
-            notices.push_back(IDS_FATAL_TESTING_CONDITIONS);
-            r.fill(0);
-            continue;
-        }
-        r[CELL_SCHEDULE] = line.schedule ? 1 : 0;
-        r[CELL_LINE] = Verdict(r);
+    };
+    if (!indexed_) {
+        for (std::size_t k = 0; k < lines_.size(); ++k) compare(k);
+        return;
     }
+    // The lines filed under a literal the message holds; a line filed under
+    // a literal it lacks has a cell that is not matched, so it is not one.
+    std::vector<std::uint32_t>& candidates = scratch.candidates_;
+    candidates.clear();
+    std::uint32_t* seen = scratch.lineStamp_.data();
+    const std::uint32_t stamp = checker.stamp();
+    auto take = [&](std::uint32_t k) {
+        if (seen[k] == stamp) return;
+        seen[k] = stamp;
+        candidates.push_back(k);
+    };
+    for (int a = 0; a < ATTR_COUNT; ++a) {
+        if (gateBegin_[a].empty()) continue;
+        if (!LiteralDecides(message, a)) {
+            for (std::uint32_t k : gatedBy_[a]) take(k);
+            continue;
+        }
+        const std::uint32_t* begin = gateBegin_[a].data();
+        const std::uint32_t* lines = gateLines_[a].data();
+        for (int l : checker.Found(a)) {
+            for (std::uint32_t i = begin[l]; i < begin[l + 1]; ++i) take(lines[i]);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    const std::vector<std::uint32_t>* order = &candidates;
+    if (!ungated_.empty()) {
+        std::vector<std::uint32_t>& merged = scratch.merged_;
+        merged.resize(candidates.size() + ungated_.size());
+        std::merge(candidates.begin(), candidates.end(), ungated_.begin(), ungated_.end(),
+                   merged.begin());
+        order = &merged;
+    }
+    for (std::uint32_t k : *order) compare(k);
 }
 
 MatchNotices CompiledTable::Check(const CCheckMessage& message,
@@ -315,6 +476,126 @@ MatchNotices CompiledTable::Check(const CCheckMessage& message,
     MatchNotices notices;
     Check(message, results, notices, scratch);
     return notices;
+}
+
+namespace {
+
+// The pattern of one attribute, compiled for as long as the lines after
+// this one use the same text.
+class OncePattern {
+public:
+    OncePattern(const OncePattern&) = delete;
+    OncePattern& operator=(const OncePattern&) = delete;
+    ~OncePattern() { pattern::Free(program_); }
+
+    explicit OncePattern(const pattern::CompileConfig& config) : config_(config) {}
+
+    int32_t Run(const std::string& pattern, const std::string& text) {
+        if (!valid_ || pattern != pattern_) {
+            pattern::Free(program_);
+            program_ = nullptr;
+            valid_ = false;
+            pattern_ = pattern;
+            program_ = pattern::Compile(pattern_.c_str(), config_);
+            valid_ = true;
+            ran_ = false;
+        }
+        if (program_ == nullptr) throw BadPattern{};
+        // The text is the message's, the same for every line.
+        if (!ran_) {
+            cell_ = pattern::Run(program_, text.c_str()) != 0 ? RESULT_MATCH : RESULT_NO_MATCH;
+            ran_ = true;
+        }
+        return cell_;
+    }
+
+private:
+    pattern::CompileConfig config_;
+    std::string pattern_;
+    pattern::Program* program_ = nullptr;
+    bool valid_ = false;
+    bool ran_ = false;
+    int32_t cell_ = RESULT_NO_MATCH;
+};
+
+// How much of a row a check writes: a line without a condition only its
+// verdict, a switched-off line cells 0 to 8, any other line all ten.
+enum class Written { Verdict, Cells, All };
+
+// Walks the monitor-message lines of the table, handing each line's index,
+// result and written part to `take`.
+template <typename Take>
+MatchNotices WalkOnce(const CCheckMessage& message, const DefinitionTable* table,
+                      const pattern::CompileConfig& config, std::size_t limit, Take take) {
+    MatchNotices notices;
+    if (table == nullptr) return notices;
+    OncePattern patterns[ATTR_COUNT] = {OncePattern(config), OncePattern(config),
+                                        OncePattern(config), OncePattern(config)};
+    const std::string* texts[ATTR_COUNT] = {&message.m_label, &message.m_text,
+                                            &message.m_host.Name(), &message.m_eventType.Text()};
+    std::size_t k = 0;
+    for (const EvntActDef& def : table->definitions) {
+        if (def.EVNTTYPE != 1) continue;
+        if (k == limit) break;
+        LineResult r{};
+        Written written = Written::All;
+        const LuMsg* c = def.luMsg();
+        if (c == nullptr) {
+            r[CELL_LINE] = LINE_NOT_MATCHED;
+            written = Written::Verdict;
+        } else if (def.DEFFLAG == 1) {
+            for (int cell = CELL_LINE; cell <= CELL_NUMBER; ++cell) r[cell] = RESULT_NOT_COMPARED;
+            written = Written::Cells;
+        } else {
+            const std::string* sources[ATTR_COUNT] = {&c->LABEL, &c->MSGTXT, &c->HOST, &c->EVNTTYPE};
+            try {
+                CompareAttributes(message, *c, r, [&](PatternAttribute attribute) {
+                    return patterns[attribute].Run(*sources[attribute], *texts[attribute]);
+                });
+                r[CELL_SCHEDULE] = def.actCond.ACTRANGE != 0 ? 1 : 0;
+                r[CELL_LINE] = Verdict(r);
+            } catch (const BadPattern&) {
+                notices.push_back(IDS_FATAL_TESTING_CONDITIONS);
+                r.fill(0);
+            }
+        }
+        take(k, r, written);
+        ++k;
+    }
+    return notices;
+}
+
+}  // namespace
+
+MatchNotices CheckOnce(const CCheckMessage& message, const DefinitionTable* table,
+                       const pattern::CompileConfig& config, std::vector<LineResult>& results) {
+    // Cells a check does not write keep what they held, as Check leaves them.
+    return WalkOnce(message, table, config, results.size(),
+                    [&](std::size_t k, const LineResult& r, Written written) {
+                        LineResult& out = results[k];
+                        switch (written) {
+                            case Written::Verdict:
+                                out[CELL_LINE] = r[CELL_LINE];
+                                break;
+                            case Written::Cells:
+                                std::copy(r.begin(), r.begin() + CELL_SCHEDULE, out.begin());
+                                break;
+                            case Written::All:
+                                out = r;
+                                break;
+                        }
+                    });
+}
+
+MatchNotices CheckHitsOnce(const CCheckMessage& message, const DefinitionTable* table,
+                           const pattern::CompileConfig& config, std::vector<LineHit>& hits) {
+    hits.clear();
+    return WalkOnce(message, table, config, static_cast<std::size_t>(-1),
+                    [&](std::size_t k, const LineResult& r, Written) {
+                        if (r[CELL_LINE] == LINE_MATCHED || r[CELL_LINE] == LINE_UNKNOWN) {
+                            hits.push_back({static_cast<std::uint32_t>(k), r});
+                        }
+                    });
 }
 
 std::string_view VerdictWord(const LineResult& result) {

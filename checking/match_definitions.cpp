@@ -17,9 +17,7 @@ std::size_t CountMonitorMessageLines(const DefinitionTable* table) {
 MatchNotices MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
                               const pattern::CompileConfig& config,
                               std::vector<LineResult>& results) {
-    if (table == nullptr) return {};
-    const CompiledTable compiled(table, config);
-    return compiled.Check(message, results);
+    return CheckOnce(message, table, config, results);
 }
 
 void MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,

@@ -54,8 +54,10 @@ std::size_t CountMonitorMessageLines(const DefinitionTable* table);
 using MatchNotices = std::vector<int>;
 
 // Compares the message with every monitor-message line of the table, in table
-// order, with the patterns compiled for the code page of `config`, writing the k-th line's result into results[k]. Every pattern is
-// compiled once for the call (CompiledTable does so once for many messages).
+// order, with the patterns compiled for the code page of `config`, writing
+// the k-th line's result into results[k]. Each pattern is compiled as its
+// line needs it, for this call only (CompiledTable compiles them once for
+// many messages).
 // A line whose pattern does not compile and has to run gets 61455 in the
 // notices, is zeroed, and the check goes on with the next line. A null table
 // does nothing; lines beyond the end of `results` are not compared. Shows

@@ -1,6 +1,7 @@
 // check TABLE MESSAGE [--mode all|upto|matched] [--json] [--log FILE] [-j N]
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -12,19 +13,21 @@
 #include <vector>
 
 #include "checking/batch_check.h"
+#include "message/check_message.h"
 #include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/message_option.h"
 #include "cli/source_option.h"
-#include "cli/source_reading.h"
 #include "cli/table_option.h"
-#include "message/check_message.h"
-#include "platform/codepage.h"
+#include "definitions/definition_table.h"
 #include "report/check_json.h"
 #include "report/result_log.h"
+#include "cli/source_reading.h"
 #include "sources/message_stream.h"
+#include "sources/parallel_lines.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -205,6 +208,15 @@ constexpr std::size_t kFirstBatch = 256;
 
 void WriteOut(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
+// The rows of the matched lines among the hits of a check (--mode matched).
+std::vector<ShownRow> MatchedRows(const std::vector<LineHit>& hits) {
+    std::vector<ShownRow> rows;
+    for (const LineHit& hit : hits) {
+        if (hit.result[CELL_LINE] == LINE_MATCHED) rows.push_back({hit.line, &hit.result});
+    }
+    return rows;
+}
+
 // On a terminal, a long check shows how far it got on stderr (messages
 // done, rate); on a pipe or a file it shows nothing.
 class Progress {
@@ -321,7 +333,11 @@ int RunCheck(const Args& args) {
             return status;
         }
     } else {
-        if (int status = OpenSourceMessages(options.rest, source, jobs); status != EXIT_OK) {
+        // The lines of a file are parsed on as many threads as the check
+        // runs on, but not on more than the machine has cores.
+        const unsigned readThreads = std::min(BatchWorkers(jobs), BatchWorkers(0));
+        if (int status = OpenSourceMessages(options.rest, source, jobs, readThreads);
+            status != EXIT_OK) {
             return status;
         }
         if (!source.stream->Next(first, kFirstBatch)) {
@@ -343,24 +359,41 @@ int RunCheck(const Args& args) {
     }
 
     const DefinitionTable* definitions = table.table.get();
-    const CompiledTable compiled(definitions, pattern::CompileConfig{CliText().codePage});
-
+    const pattern::CompileConfig config{CliText().codePage};
     std::vector<uint32_t> defnums;
-    for (std::size_t k = 0; k < compiled.lineCount(); ++k)
-        defnums.push_back(compiled.lineNumber(k));
+    if (definitions != nullptr) {
+        for (const EvntActDef& def : definitions->definitions) {
+            if (def.EVNTTYPE == 1) defnums.push_back(def.DEFNUM);
+        }
+    }
 
     BatchOptions batch;
     batch.workers = source.stream ? jobs : 1;
     batch.keepResults = options.logFile.has_value();
+    // Rows only where the output shows them: the log file renders from
+    // every line's results, as the desktop does.
+    if (!options.logFile) {
+        if (mode == LOGMODE_MATCHED_ONLY) batch.rows = BatchRows::Hits;
+        if (mode == LOGMODE_UP_TO_MATCH) batch.rows = BatchRows::UpToMatch;
+    }
+    const bool fromHits = batch.rows == BatchRows::Hits;
     batch.prepare = [&options](CCheckMessage& message) {
         ApplyAttributeOptions(options.attributes, message);
     };
     batch.render = [&](BatchItem& item) {
-        item.output =
-            options.json
-                ? ResultJsonLine(CliText(), *item.message, item.results, defnums, mode) + "\n"
-                : RenderResultLogBlock(CliText().Strings(), *item.message, item.results, mode,
-                                       "\n");
+        if (fromHits) {
+            const std::vector<ShownRow> rows = MatchedRows(item.hits);
+            item.output = options.json
+                              ? ResultJsonLine(CliText(), *item.message, rows, defnums) + "\n"
+                              : RenderResultLogRows(CliText().Strings(), *item.message, rows, "\n");
+        } else {
+            item.output = options.json
+                              ? ResultJsonLine(CliText(), *item.message, item.results, defnums,
+                                               mode) +
+                                    "\n"
+                              : RenderResultLogBlock(CliText().Strings(), *item.message,
+                                                     item.results, mode, "\n");
+        }
     };
     // The first batch, then the rest of the source.
     std::size_t next = 0;
@@ -380,7 +413,7 @@ int RunCheck(const Args& args) {
     };
     Progress progress;
     bool logFailed = false;
-    RunBatchCheck(compiled, feed, batch, [&](BatchItem& item) {
+    auto consume = [&](BatchItem& item) {
         ShowMatchNotices(sink, CliText().Strings(), item.notices);
         WriteOut(item.output);
         if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
@@ -391,7 +424,71 @@ int RunCheck(const Args& args) {
             }
         }
         progress.Done();
-    });
+    };
+    if (stream == nullptr) {
+        // One message: a single pass over the table costs less than
+        // compiling it for many messages.
+        BatchItem item;
+        item.message = std::move(first.front());
+        batch.prepare(*item.message);
+        if (batch.rows == BatchRows::Hits) {
+            item.notices = CheckHitsOnce(*item.message, definitions, config, item.hits);
+        } else {
+            item.results.assign(defnums.size(), LineResult{});
+            item.notices = CheckOnce(*item.message, definitions, config, item.results);
+        }
+        batch.render(item);
+        consume(item);
+    } else if (auto* lines = dynamic_cast<ParallelLineStream*>(stream);
+               lines != nullptr && !options.logFile) {
+        // A file cut into pieces of lines: the workers parse, check and
+        // render each piece, and this thread writes the pieces in order.
+        const CompiledTable compiled(definitions, config);
+        std::vector<BatchScratch> scratch(lines->Threads() + 1);
+        std::vector<BatchItem> items(lines->Threads() + 1);
+        // The workers stop before the table and their state go, however
+        // this block is left.
+        struct Closer {
+            ParallelLineStream& stream;
+            ~Closer() { stream.Close(); }
+        } closer{*lines};
+        // The first batch, read before the table was loaded.
+        for (std::unique_ptr<CCheckMessage>& message : first) {
+            if (outputLost.load(std::memory_order_relaxed)) break;
+            BatchItem& item = items.back();
+            item.message = std::move(message);
+            item.notices.clear();
+            item.output.clear();
+            CheckBatchItem(compiled, batch, item, scratch.back());
+            consume(item);
+            item.message.reset();
+        }
+        first.clear();
+        lines->SetRender([&](std::unique_ptr<CCheckMessage>& message, std::string& out,
+                             std::vector<int>& notices, unsigned worker) {
+            BatchItem& item = items[worker];
+            item.message = std::move(message);
+            item.notices.clear();
+            item.output.clear();
+            CheckBatchItem(compiled, batch, item, scratch[worker]);
+            out += item.output;
+            notices.insert(notices.end(), item.notices.begin(), item.notices.end());
+            item.message.reset();  // freed on the thread that made it
+        });
+        std::string out;
+        std::vector<int> notices;
+        std::size_t done = lines->Count();
+        // Once the output is lost, the rest of the file is not read.
+        while (!outputLost.load(std::memory_order_relaxed) && lines->NextRendered(out, notices)) {
+            ShowMatchNotices(sink, CliText().Strings(), notices);
+            WriteOut(out);
+            if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
+            for (; done < lines->Count(); ++done) progress.Done();
+        }
+    } else {
+        const CompiledTable compiled(definitions, config);
+        RunBatchCheck(compiled, feed, batch, consume);
+    }
     progress.Finish();
 
     // Output that was lost fails the check before anything else: the log

@@ -1,6 +1,8 @@
 // read --source KIND FILE [source options]: the messages a reader reads, one
 // MESSAGE-JSON per line, written as the reader hands them out.
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,11 +13,15 @@
 #include "report/message_json.h"
 #include "cli/source_reading.h"
 #include "sources/message_stream.h"
+#include "sources/parallel_lines.h"
 
 namespace {
 
 constexpr std::size_t kBatch = 512;
 constexpr std::size_t kOutputChunk = 1 << 16;
+// Threads that parse and write a line-based file: a few keep the writing
+// thread busy.
+constexpr unsigned kReadThreads = 8;
 
 }  // namespace
 
@@ -33,6 +39,10 @@ int RunRead(const Args& args) {
     if (!rest.empty()) {
         return UsageError("read: unexpected argument '" + rest.front() + "'");
     }
+    // A line-based file is parsed and written out as JSON on worker threads;
+    // this one only cuts the file into lines and writes the pieces in order.
+    // The output is the same bytes as on one thread.
+    request.readThreads = std::min(kReadThreads, std::max(1u, std::thread::hardware_concurrency()));
     MessageSink& sink = CliSink();
     OpenedSource source;
     if (int status = OpenSourceRequest(request, source, sink); status != EXIT_OK) {
@@ -51,6 +61,17 @@ int RunRead(const Args& args) {
         }
         out.clear();
     };
+    if (auto* lines = dynamic_cast<ParallelLineStream*>(source.stream.get())) {
+        lines->SetRender([](std::unique_ptr<CCheckMessage>& message, std::string& to,
+                            std::vector<int>&, unsigned) { AppendMessageJsonLine(to, CliText(), *message); });
+        std::string piece;
+        std::vector<int> none;
+        while (!writeFailed && lines->NextRendered(piece, none)) {
+            if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) {
+                writeFailed = true;
+            }
+        }
+    }
     while (!writeFailed && source.stream->Next(batch, kBatch)) {
         for (const auto& message : batch) {
             AppendMessageJsonLine(out, CliText(), *message);

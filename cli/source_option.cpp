@@ -15,9 +15,11 @@ bool IsSourceOption(const Args& args) {
     return false;
 }
 
-int OpenSourceMessages(Args& args, OpenedSource& source, unsigned workers) {
+int OpenSourceMessages(Args& args, OpenedSource& source, unsigned workers,
+                       unsigned readThreads) {
     SourceRequest request;
     request.workers = workers;
+    request.readThreads = readThreads;
     std::string error;
     if (!TakeSourceOptions(args, request, error)) {
         return UsageError("check: " + error);

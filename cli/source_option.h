@@ -17,5 +17,7 @@ bool IsSourceOption(const Args& args);
 // opens the source to be read a batch at a time: 0 with the
 // stream in `source` (hand it to FinishSource once it has ended); otherwise
 // the reason is already on stderr. `workers` as -j gives them (0: one per
-// core) read the files of an evtx folder.
-int OpenSourceMessages(Args& args, OpenedSource& source, unsigned workers = 0);
+// core) read the files of an evtx folder; a line-based file is parsed on
+// `readThreads` threads.
+int OpenSourceMessages(Args& args, OpenedSource& source, unsigned workers = 0,
+                       unsigned readThreads = 1);

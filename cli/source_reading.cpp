@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "sources/journal_reader.h"
+#include "sources/file_source.h"
 #include "sources/message_stream.h"
 #include "sources/read_line.h"
 #include "sources/source_encoding.h"
@@ -239,6 +240,9 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
     source = OpenedSource();
     if (int status = MakeReader(request, source.reader, sink); status != EXIT_OK) {
         return status;
+    }
+    if (auto* file = dynamic_cast<FileMsgReader*>(source.reader.get())) {
+        file->SetReadThreads(request.readThreads);
     }
     SourceOpen open = source.reader->Open();
     ShowNotices(sink, CliText().Strings(), open.notices);

@@ -25,6 +25,7 @@ struct SourceRequest {
     std::optional<std::string> encoding;   // the text file kinds: auto, shift-jis, utf-8, windows-1252
     TextContext context;                   // what the messages are read in
     unsigned workers = 0;                  // threads that read an evtx folder (0: one per core)
+    unsigned readThreads = 1;  // threads that parse a line-based file (the output is the same)
 };
 
 // Takes --source KIND FILE (journal: FILE optional), --log-kind, --label,

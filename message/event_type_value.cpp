@@ -8,11 +8,13 @@ const std::string kNone;
 const std::string kUnknown = "-";
 
 // The text given last on this thread, shared with the next message that is
-// given the same one.
+// given the same one. The text lives apart from the count of its owners, so
+// that threads reading it do not share a cache line with the thread that
+// keeps counting (make_shared would put both in one block).
 std::shared_ptr<const std::string> SharedText(const char* newText) {
     thread_local std::shared_ptr<const std::string> last;
     if (!last || std::strcmp(last->c_str(), newText) != 0) {
-        last = std::make_shared<const std::string>(newText);
+        last = std::shared_ptr<const std::string>(new std::string(newText));
     }
     return last;
 }

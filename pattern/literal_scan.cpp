@@ -92,7 +92,7 @@ void LiteralScan::Build() {
 }
 
 void LiteralScan::Scan(std::string_view text, std::uint32_t* seen, std::uint32_t* visited,
-                       std::uint32_t stamp) const {
+                       std::uint32_t stamp, std::vector<int>* found) const {
     if (literals_.empty()) return;
     int state = 0;
     for (unsigned char b : text) {
@@ -109,7 +109,10 @@ void LiteralScan::Scan(std::string_view text, std::uint32_t* seen, std::uint32_t
         for (int s = state; s != 0 && visited[s] != stamp; s = dict_[static_cast<std::size_t>(s)]) {
             visited[s] = stamp;
             const int out = output_[static_cast<std::size_t>(s)];
-            if (out >= 0) seen[out] = stamp;
+            if (out >= 0) {
+                seen[out] = stamp;
+                if (found != nullptr) found->push_back(out);
+            }
         }
     }
 }

@@ -25,9 +25,15 @@ public:
     // Marks in `seen` (literalCount() entries) with `stamp` every literal
     // that occurs in text. `visited` (stateCount() entries) is scratch of the
     // caller; each state's chain of shorter literals is walked once per
-    // stamp, so a scan is linear in the text.
+    // stamp, so a scan is linear in the text. With `found` given, the
+    // number of each literal met is appended to it, once per stamp.
     void Scan(std::string_view text, std::uint32_t* seen, std::uint32_t* visited,
-              std::uint32_t stamp) const;
+              std::uint32_t stamp, std::vector<int>* found = nullptr) const;
+
+    // How many bytes literal `id` has.
+    std::size_t literalLength(int id) const {
+        return literals_[static_cast<std::size_t>(id)].size();
+    }
 
 private:
     int Goto(int state, unsigned char byte) const;

@@ -52,6 +52,6 @@ printf 'syslog lines:           %d (%.1f MiB; JSON output %.1f MiB)\n' "$n" "$mb
     "$(echo "$out_bytes / 1048576" | bc -l)"
 printf 'vexorin-check read:     %.3f s  (%.0f lines/s)\n' "$read_s" "$(echo "$n / $read_s" | bc -l)"
 printf 'wc -l:                  %.3f s\n' "$wc_s"
-printf 'ratio to wc -l:         %.1f (target at most 50)\n' "$(echo "$read_s / $wc_s" | bc -l)"
+printf 'ratio to wc -l:         %.1f (target at most 20)\n' "$(echo "$read_s / $wc_s" | bc -l)"
 printf 'peak memory:            %d KiB for %d lines, %d KiB for %d lines\n' \
     "$peak" "$n" "$peak_small" $((n / 10))

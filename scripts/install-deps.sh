@@ -14,7 +14,13 @@ packages=(
     libevtx-utils
     scdoc dpkg-dev lintian fakeroot bash-completion
     python3 python3-distributed python3-dask python3-pytest
+    # Only the peers of bench/compare.sh use these; every build works without.
+    libre2-dev
 )
+# Hyperscan exists for x86-64 only; the bench leaves its peer out elsewhere.
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+    packages+=(libhyperscan-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -59,6 +59,13 @@ SourceRead FileMsgReader::ReadFrom(std::FILE* file) { return ReadWhole(OpenFrom(
 SourceOpen FileMsgReader::OpenWith(FilePtr owned, std::FILE* file) {
     SourceOpen open;
     try {
+        if (readThreads_ > 1) {
+            if (std::unique_ptr<LineParser> parser = MakeLineParser()) {
+                open.stream = std::make_unique<ParallelLineStream>(file, std::move(owned),
+                                                                   std::move(parser), readThreads_);
+                return open;
+            }
+        }
         std::unique_ptr<FileRecordSource> source = MakeSource(file);
         source->Own(std::move(owned));
         open.stream = std::make_unique<RecordStream>(std::move(source));

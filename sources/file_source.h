@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "sources/msg_reader.h"
+#include "sources/parallel_lines.h"
 #include "sources/read_line.h"
 #include "sources/record_stream.h"
 #include "sources/source_encoding.h"
@@ -54,6 +55,10 @@ public:
     // The encoding of the file Open reads; the reader sees it converted
     // into the context's code page. Automatic until set.
     void SetEncoding(SourceEncoding encoding) { encoding_ = encoding; }
+    // How many threads turn the lines of a file into messages, for a kind
+    // whose lines each stand alone (MakeLineParser); 1 (the default) reads on
+    // the calling thread. The messages are the same either way.
+    void SetReadThreads(unsigned threads) { readThreads_ = threads; }
 
 protected:
     FileMsgReader(const TextContext& context, std::string path, MsgSourceKind kind,
@@ -61,6 +66,9 @@ protected:
         : MsgReader(context), path_(std::move(path)), kind_(kind), precision_(precision) {}
 
     virtual std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) = 0;
+    // The parser of one line, for a kind whose every line gives its message
+    // (or its skip, or its stop) without the lines before it; null otherwise.
+    virtual std::unique_ptr<LineParser> MakeLineParser() const { return nullptr; }
 
 private:
     SourceOpen OpenWith(FilePtr owned, std::FILE* file);
@@ -69,4 +77,5 @@ private:
     MsgSourceKind kind_;
     MsgTimePrecision precision_;
     SourceEncoding encoding_ = SourceEncoding::Automatic;
+    unsigned readThreads_ = 1;
 };

@@ -58,7 +58,7 @@ std::string SyslogDateText(const SyslogLineFields& fields, int languageMode) {
 namespace {
 
 constexpr std::string_view kMonthAbbreviations[12] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                      "jul", "aug", "sep", "oct", "nov", "dec"};
+                                                     "jul", "aug", "sep", "oct", "nov", "dec"};
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -124,11 +124,12 @@ bool ParseSyslogTime(const SyslogLineFields& fields, const TextContext& context,
 }
 
 std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, const TextContext& context,
-                                               const std::string& eventType, ReadNotices& notices) {
+                                               const std::string& eventType,
+                                               ReadNotices& notices) {
     std::optional<SyslogLineFields> fields = SplitSyslogLine(line);
     COccurredTime occurred;
-    if (!fields || !ParseSyslogTime(*fields, context, occurred) || fields->host.empty() ||
-        fields->host.size() > kHostLimit) {
+    if (!fields || !ParseSyslogTime(*fields, context, occurred) ||
+        fields->host.empty() || fields->host.size() > kHostLimit) {
         notices.Add(IDS_INVALID_FILE_TYPE);
         return nullptr;
     }
@@ -142,18 +143,15 @@ std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, const Text
 
 namespace {
 
-class SyslogSource final : public FileRecordSource {
+// One line: an empty line gives nothing, any other its message or, when it
+// is no syslog line, the end of the reading.
+class SyslogLineParser final : public LineParser {
 public:
-    SyslogSource(std::FILE* file, const TextContext& context)
-        : FileRecordSource(file),
-          context_(context),
-          eventType_(context.Text(IDS_EVENTTYPE_SYSTEM)) {}
+    explicit SyslogLineParser(const TextContext& context)
+        : context_(context), eventType_(context.Text(IDS_EVENTTYPE_SYSTEM)) {}
 
-    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
-        std::string_view line;
-        if (!NextLine(line, notices)) {
-            return EndOfLines(notices);
-        }
+    RecordStep Parse(std::string_view line, std::unique_ptr<CCheckMessage>& message,
+                     ReadNotices& notices) const override {
         if (line.empty()) {
             return RecordStep::Skip;
         }
@@ -161,9 +159,28 @@ public:
         return message ? RecordStep::Message : RecordStep::Stop;
     }
 
+    bool Skips(std::string_view line) const override { return line.empty(); }
+
 private:
     TextContext context_;
     std::string eventType_;  // "System"
+};
+
+class SyslogSource final : public FileRecordSource {
+public:
+    SyslogSource(std::FILE* file, const TextContext& context)
+        : FileRecordSource(file), parser_(context) {}
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
+        std::string_view line;
+        if (!NextLine(line, notices)) {
+            return EndOfLines(notices);
+        }
+        return parser_.Parse(line, message, notices);
+    }
+
+private:
+    SyslogLineParser parser_;
 };
 
 }  // namespace
@@ -173,4 +190,8 @@ SyslogReader::SyslogReader(const TextContext& context, std::string path)
 
 std::unique_ptr<FileRecordSource> SyslogReader::MakeSource(std::FILE* file) {
     return std::make_unique<SyslogSource>(file, Context());
+}
+
+std::unique_ptr<LineParser> SyslogReader::MakeLineParser() const {
+    return std::make_unique<SyslogLineParser>(Context());
 }

@@ -46,7 +46,8 @@ bool ParseSyslogTime(const SyslogLineFields& fields, const TextContext& context,
 // `eventType` is the event type every syslog message gets ("System", from the
 // string table).
 std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, const TextContext& context,
-                                               const std::string& eventType, ReadNotices& notices);
+                                               const std::string& eventType,
+                                               ReadNotices& notices);
 
 class SyslogReader final : public FileMsgReader {
 public:
@@ -54,4 +55,5 @@ public:
 
 protected:
     std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
+    std::unique_ptr<LineParser> MakeLineParser() const override;
 };

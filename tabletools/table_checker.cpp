@@ -72,12 +72,12 @@ void CheckStream(MessageStream& stream, const std::vector<TableChecker*>& checke
         options.workers = checker.Jobs();
         if (visitor.WantsVerdicts()) {
             // The verdicts go through the item's output as packed records.
+            // Only the lines the message can match are compared at all.
             options.keepResults = false;
+            options.rows = BatchRows::Hits;
             options.render = [](BatchItem& item) {
-                for (std::size_t k = 0; k < item.results.size(); ++k) {
-                    const int32_t v = item.results[k][CELL_LINE];
-                    if (v != LINE_MATCHED && v != LINE_UNKNOWN) continue;
-                    const CheckVisitor::Verdict record{static_cast<uint32_t>(k), v};
+                for (const LineHit& hit : item.hits) {
+                    const CheckVisitor::Verdict record{hit.line, hit.result[CELL_LINE]};
                     item.output.append(reinterpret_cast<const char*>(&record), sizeof record);
                 }
             };

@@ -26,7 +26,8 @@ CActDefPSheet::CActDefPSheet(const EvntActDef* def, int activeKind, ActionDispla
     setObjectName(QStringLiteral("ActDefPSheet"));
     // The title names the line, so that the sheet is not taken for another
     // line's.
-    setWindowTitle(def != nullptr ? ResFormat(kLineCaption, {QString::number(def->DEFNUM)}) : ResQString(kCaption));
+    setWindowTitle(def != nullptr ? ResFormat(kLineCaption, {QString::number(def->DEFNUM)})
+                                  : ResQString(kCaption));
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("tabs"));
     // Every tab shows whole: the sheet is at least as wide as all of them,

@@ -77,6 +77,8 @@ public:
         QApplication::processEvents(QEventLoop::AllEvents, kPollMs);
         return !dialog_.wasCanceled();
     }
+    // Shows the dialog at once, without waiting for the delay.
+    void ShowNow() { dialog_.show(); }
 
     bool Cancelled() const { return dialog_.wasCanceled(); }
     // A bar that counts: `done` of `total`.
@@ -181,8 +183,9 @@ bool RunWithBusyDialog(QWidget* parent, const QString& label, std::function<void
     return finished;
 }
 
-bool RunCountedWork(QWidget* parent, const QString& label, std::size_t total,
-                    const std::function<void(const std::function<bool(std::size_t)>& proceed)>& work) {
+bool RunCountedWork(
+    QWidget* parent, const QString& label, std::size_t total,
+    const std::function<void(const std::function<bool(std::size_t)>& proceed)>& work) {
     struct Shared {
         std::atomic<bool> done{false};
         std::atomic<bool> stop{false};
@@ -199,8 +202,11 @@ bool RunCountedWork(QWidget* parent, const QString& label, std::size_t total,
         work(proceed);
         shared->done = true;
     });
+    // Modal for the application and up at once: from the start no window
+    // can take away (close, free) what the work reads.
     DelayedProgress progress(parent, label);
     progress.Dialog().setWindowModality(Qt::ApplicationModal);
+    progress.ShowNow();
     QEventLoop loop;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
@@ -210,13 +216,15 @@ bool RunCountedWork(QWidget* parent, const QString& label, std::size_t total,
         }
         const std::size_t count = shared->count;
         progress.SetCount(count, total);
-        if (!progress.Poll(label + QLatin1Char('\n') + ResFormat(kCountedLabel, {QString::number(count), QString::number(total)}))) {
+        if (!progress.Poll(
+                label + QLatin1Char('\n') +
+                ResFormat(kCountedLabel, {QString::number(count), QString::number(total)}))) {
             loop.quit();
         }
     });
     timer.start(kPollMs);
     if (!shared->done) {
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     const bool cancelled = progress.Cancelled();
     shared->stop = cancelled;

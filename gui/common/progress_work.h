@@ -27,11 +27,12 @@ bool RunWithBusyDialog(QWidget* parent, const QString& label, std::function<void
 // Runs `work` on a worker thread while the caller's thread serves events;
 // the work calls `proceed(done)` now and then with how many of `total` items
 // it has done, and stops when it answers false. A dialog with a bar that
-// counts "done of total" and Cancel shows once it takes long, modal for the
-// whole application (the work reads what the windows hold). Cancel asks the
-// work to stop and waits for it. True when it finished without a cancel.
-bool RunCountedWork(QWidget* parent, const QString& label, std::size_t total,
-                    const std::function<void(const std::function<bool(std::size_t)>& proceed)>& work);
+// counts "done of total" and Cancel shows at once, modal for the whole
+// application (the work reads what the windows hold). Cancel asks the work
+// to stop and waits for it. True when it finished without a cancel.
+bool RunCountedWork(
+    QWidget* parent, const QString& label, std::size_t total,
+    const std::function<void(const std::function<bool(std::size_t)>& proceed)>& work);
 
 // Reads the whole source of `reader` as MsgReader::Read does, a slice of
 // messages at a time from the caller's thread, serving events between

@@ -150,7 +150,9 @@ void KeepOnScreen(QWidget& window) {
         frame = window.frameGeometry();
     }
     QPoint corner = frame.topLeft();
-    corner.setX(std::clamp(corner.x(), work.left(), std::max(work.left(), work.right() + 1 - frame.width())));
-    corner.setY(std::clamp(corner.y(), work.top(), std::max(work.top(), work.bottom() + 1 - frame.height())));
+    corner.setX(std::clamp(corner.x(), work.left(),
+                           std::max(work.left(), work.right() + 1 - frame.width())));
+    corner.setY(std::clamp(corner.y(), work.top(),
+                           std::max(work.top(), work.bottom() + 1 - frame.height())));
     window.move(corner);
 }

@@ -51,9 +51,12 @@ int main(int argc, char** argv) {
         CVexorinApp app(store);
         app.help = [&help](int context) { help.Show(context); };
         app.examplesDirectory = FindExamplesDirectory();
-        app.viewExtensions = {HelpExtension(help),       MessageWindowsExtension(),
-                              ReadMessagesExtension(),   ActionDisplaysExtension(),
-                              SearchCommandsExtension(), CheckAllExtension(),
+        app.viewExtensions = {HelpExtension(help),
+                              MessageWindowsExtension(),
+                              ReadMessagesExtension(),
+                              ActionDisplaysExtension(),
+                              SearchCommandsExtension(),
+                              CheckAllExtension(),
                               about};
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());

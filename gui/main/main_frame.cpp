@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QToolBar>
 
@@ -17,13 +17,13 @@
 #include "gui/main/colour_legend.h"
 #include "gui/main/message_window_manager.h"
 #include "gui/main/result_tooltip.h"
-#include "gui/main/table_model.h"
-#include "report/table_texts.h"
-#include "message/check_message.h"
 #include "gui/main/status_bar.h"
+#include "gui/main/table_model.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/main/view_state_saver.h"
+#include "message/check_message.h"
 #include "platform/message_box.h"
+#include "report/table_texts.h"
 #include "session/app_state.h"
 
 namespace {
@@ -161,8 +161,8 @@ QMenu* CMainFrame::MakeRowMenu(int row) {
             const std::string host = message->m_host.IsUnknown()
                                          ? std::string()
                                          : ToQString(message->m_host.Name()).toStdString();
-            QGuiApplication::clipboard()->setText(QString::fromStdString(CaseText(
-                ToQString(message->m_message).toStdString(), host, def->DEFNUM)));
+            QGuiApplication::clipboard()->setText(QString::fromStdString(
+                CaseText(ToQString(message->m_message).toStdString(), host, def->DEFNUM)));
         }
     });
     return menu;
@@ -208,8 +208,8 @@ void CMainFrame::BuildMenus() {
     recentMenu_->setObjectName(QStringLiteral("recentTables"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &CMainFrame::FillRecentMenu);
     file->addSeparator();
-    file->addAction(
-        MakeAction(CMD_EXIT, 128004, [this] { close(); }, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    file->addAction(MakeAction(
+        CMD_EXIT, 128004, [this] { close(); }, QKeySequence(Qt::CTRL | Qt::Key_Q)));
 
     // Finding a line by its number, label or text (Search steps through the
     // lines the last check marked).
@@ -217,8 +217,8 @@ void CMainFrame::BuildMenus() {
     edit->setObjectName(QStringLiteral("editMenu"));
     edit->addAction(MakeAction(
         CMD_FIND, kFindText, [v] { v->FindLine(); }, QKeySequence(Qt::CTRL | Qt::Key_F)));
-    edit->addAction(
-        MakeAction(CMD_FIND_NEXT, kFindNextText, [v] { v->FindNext(); }, QKeySequence(Qt::Key_F3)));
+    edit->addAction(MakeAction(
+        CMD_FIND_NEXT, kFindNextText, [v] { v->FindNext(); }, QKeySequence(Qt::Key_F3)));
 
     QMenu* operation = bar->addMenu(MenuText(128005));
     QMenu* settings = operation->addMenu(MenuText(128006));

@@ -20,9 +20,9 @@ int CDefinitionTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CDefinitionTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0
-                            : kFixedColumns + static_cast<int>(columnEntries_.size()) +
-                                  (hasCaught_ ? 1 : 0);
+    return parent.isValid()
+               ? 0
+               : kFixedColumns + static_cast<int>(columnEntries_.size()) + (hasCaught_ ? 1 : 0);
 }
 
 int CDefinitionTableModel::CaughtColumn() const {
@@ -41,10 +41,9 @@ QString CDefinitionTableModel::CaughtTooltip(int row) const {
     if (line == nullptr) {
         return QString();
     }
-    return ResFormat(kCaughtTip,
-                     {QString::number(line->defnum), QString::number(line->catches),
-                      QString::number(caughtMessages_), QString::number(line->matched),
-                      QString::number(line->undecided)});
+    return ResFormat(kCaughtTip, {QString::number(line->defnum), QString::number(line->catches),
+                                  QString::number(caughtMessages_), QString::number(line->matched),
+                                  QString::number(line->undecided)});
 }
 
 void CDefinitionTableModel::SetCaught(std::vector<LineCoverage> lines, uint64_t messages) {

@@ -220,14 +220,14 @@ void CVexorinView::RepaintResults() {
     catchingRow_ = summary.catchingRow < model_->rowCount() ? summary.catchingRow : -1;
     const EvntActDef* catching = model_->RowDefinition(catchingRow_);
     if (catching != nullptr) {
-        verdict_ = ResFormat(kCaughtVerdict, {QString::number(catching->DEFNUM),
-                                              QString::number(summary.matched),
-                                              QString::number(summary.undecided)});
+        verdict_ = ResFormat(kCaughtVerdict,
+                             {QString::number(catching->DEFNUM), QString::number(summary.matched),
+                              QString::number(summary.undecided)});
         // The catching line comes into view; the focused cell stays.
         scrollTo(model_->index(catchingRow_, 0), QAbstractItemView::EnsureVisible);
     } else {
-        verdict_ = ResFormat(kUncaughtVerdict,
-                             {QString::number(summary.matched), QString::number(summary.undecided)});
+        verdict_ = ResFormat(kUncaughtVerdict, {QString::number(summary.matched),
+                                                QString::number(summary.undecided)});
     }
     viewport()->update();
     emit verdictChanged(verdict_);
@@ -273,8 +273,7 @@ bool CVexorinView::FindAndFocus(const QString& text) {
 
 void CVexorinView::FindLine() {
     if (find_ == nullptr) {
-        find_ = new CFindLineDlg([this](const QString& text) { return FindAndFocus(text); },
-                                 this);
+        find_ = new CFindLineDlg([this](const QString& text) { return FindAndFocus(text); }, this);
         find_->setWindowFlag(Qt::Window);
     }
     find_->ShowWindow();
@@ -347,8 +346,9 @@ void CVexorinView::FitColumns(int available) {
                 text.resize(kCellTextLimit);
             }
             // The grid line takes a pixel of the cell.
-            widest = std::max(widest, NumberColumnWidth(0, metrics.horizontalAdvance(ToQString(text))) +
-                                          kGridLine);
+            widest =
+                std::max(widest, NumberColumnWidth(0, metrics.horizontalAdvance(ToQString(text))) +
+                                     kGridLine);
         }
         wanted[c] = std::max(headerWidth, std::min(widest, cap));
         least[c] = std::min(wanted[c], std::max(headerWidth, c == 0 ? columnWidth(0) : 0));
@@ -383,6 +383,7 @@ int CVexorinView::CellTextWidth(const QModelIndex& index, const QFont& font) con
     if (text.size() > kCellTextLimit) {
         text.resize(kCellTextLimit);
     }
+    // The table view adds the grid line's pixel itself.
     return NumberColumnWidth(0, QFontMetrics(font).horizontalAdvance(ToQString(text)));
 }
 

@@ -5,17 +5,17 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "gui/common/attribute_list.h"
+#include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
 #include "gui/messages/set_event_attributes_dialog.h"
-#include "gui/common/ui_text.h"
 
 CMessageSettingsWindow::CMessageSettingsWindow(const char* id, int helpContext, CheckSteps steps,
                                                WindowSettings& settings)

@@ -6,14 +6,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <new>
 
@@ -281,7 +281,8 @@ void CSelectMsgDlg::Refill() {
             widest = std::max(widest, metrics.horizontalAdvance(messages_->item(row)->text()));
         }
         const int margin =
-            2 * (messages_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, messages_) + 1);
+            2 *
+            (messages_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, messages_) + 1);
         QListWidgetItem* first = messages_->item(0);
         first->setData(Qt::SizeHintRole,
                        QSize(widest + delegate->TextOffset(metrics) + margin + kColumnGap,

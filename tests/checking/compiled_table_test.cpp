@@ -124,6 +124,133 @@ TEST_F(CompiledTableTest, ShortcutsGiveTheCellsOfThePlainCheck) {
     EXPECT_GT(matched, 100);  // the corpus exercises matches, not only misses
 }
 
+// A table whose lines use every attribute a pattern runs over, with labels,
+// hosts and event types that may be missing, unknown or empty.
+DefinitionTable WideTable(std::mt19937& rng, int lines) {
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto pattern = [&] { return std::string(kPatterns[pick(static_cast<int>(std::size(kPatterns)))]); };
+    const uint8_t labelSpecs[] = {0, 1, 255};
+    const uint8_t hostSpecs[] = {0, 1, 2, 3};
+    const uint8_t eventSpecs[] = {0, 1, 255};
+    DefinitionTable table;
+    for (int i = 0; i < lines; ++i) {
+        LuMsg c;
+        c.LBLSPC = labelSpecs[pick(3)];
+        c.LABEL = pattern();
+        c.ERRKIND = static_cast<uint8_t>(pick(3) == 0 ? pick(5) : 0);
+        c.MSGTXTSPC = static_cast<uint8_t>(pick(5) != 0 ? 1 : 0);
+        c.MSGTXT = pattern();
+        c.HOSTSPC = hostSpecs[pick(4)];
+        c.HOST = pattern();
+        c.EVNTSPC = eventSpecs[pick(3)];
+        c.EVNTTYPE = pattern();
+        c.ATTRKIND = static_cast<uint8_t>(pick(4) == 0 ? pick(5) : 0);
+        c.REPNUMSPC = static_cast<uint8_t>(pick(6) == 0 ? 1 : 0);
+        c.REPNUM = static_cast<uint16_t>(pick(3));
+        if (pick(12) == 0) {
+            table.definitions.push_back(EvntActDef{});  // a line of no kind
+            table.definitions.back().EVNTTYPE = 1;
+        }
+        table.definitions.push_back(
+            MonitorLine(c, static_cast<uint32_t>(i + 1), pick(10) == 0 ? 1 : 0));
+    }
+    return table;
+}
+
+CCheckMessage WideMessage(std::mt19937& rng) {
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto words = [&] {
+        std::string text;
+        for (int w = pick(6); w > 0; --w) {
+            text += kWords[pick(static_cast<int>(std::size(kWords)))];
+            text += pick(4) == 0 ? "" : " ";
+        }
+        return text;
+    };
+    CCheckMessage message = Typed(words());
+    if (pick(3) == 0) message.m_label = words();
+    switch (pick(4)) {
+        case 0: message.m_host.Set(-2, "", 0); break;
+        case 1: message.m_host.Set(-3, "", 0); break;
+        default: message.m_host.Set(-3, words(), pick(2)); break;
+    }
+    switch (pick(3)) {
+        case 0: message.m_eventType.Set(1, ""); break;
+        case 1: message.m_eventType.Set(0, ""); break;
+        default: message.m_eventType.Set(-3, words()); break;
+    }
+    if (pick(3) == 0) message.m_messageNumber.SetMessageNumber(pick(3));
+    return message;
+}
+
+// The hits of the indexed check are the matched and undecided rows of the
+// full check, cells and notices alike, for one scratch over many messages
+// (a batch's) and for a fresh one; and the same again without the index.
+TEST_F(CompiledTableTest, HitsAreTheMatchedAndUndecidedRowsOfTheFullCheck) {
+    std::mt19937 rng(2611u);
+    for (int round = 0; round < 6; ++round) {
+        const DefinitionTable table = WideTable(rng, round == 0 ? 3 : 250);
+        // Both code pages: a double-byte character may hide a literal's byte.
+        const pattern::CompileConfig config{round % 2 == 0 ? CODEPAGE_WINDOWS_1252
+                                                           : CODEPAGE_SHIFT_JIS};
+        const CompiledTable compiled(&table, config);
+        const CompiledTable walking(&table, config, {true, true, false});
+        CheckScratch scratch, walkScratch, fullScratch;
+        int hitsSeen = 0, undecided = 0;
+        std::vector<LineResult> previous;
+        for (int m = 0; m < 300; ++m) {
+            const CCheckMessage message = WideMessage(rng);
+            std::vector<LineResult> full(compiled.lineCount());
+            MatchNotices fullNotices;
+            compiled.Check(message, full, fullNotices, fullScratch);
+            std::vector<LineHit> expected;
+            for (std::size_t k = 0; k < full.size(); ++k) {
+                const int32_t v = full[k][CELL_LINE];
+                if (v == LINE_MATCHED || v == LINE_UNKNOWN) {
+                    expected.push_back({static_cast<uint32_t>(k), full[k]});
+                    undecided += v == LINE_UNKNOWN;
+                }
+            }
+            hitsSeen += static_cast<int>(expected.size());
+            for (const CompiledTable* t : {&compiled, &walking}) {
+                for (CheckScratch* s : {t == &compiled ? &scratch : &walkScratch, static_cast<CheckScratch*>(nullptr)}) {
+                    CheckScratch fresh;
+                    std::vector<LineHit> hits{{7, {}}};  // replaced, not appended to
+                    MatchNotices notices;
+                    t->CheckHits(message, hits, notices, s != nullptr ? *s : fresh);
+                    ASSERT_EQ(hits.size(), expected.size()) << "«" << message.m_text << "»";
+                    for (std::size_t i = 0; i < hits.size(); ++i) {
+                        ASSERT_EQ(hits[i].line, expected[i].line);
+                        ASSERT_EQ(hits[i].result, expected[i].result);
+                    }
+                    ASSERT_EQ(notices, fullNotices);
+                }
+            }
+            // The single pass of one message, rows and hits, over rows that
+            // hold another message's cells (a view's table used again).
+            std::vector<LineHit> once;
+            ASSERT_EQ(CheckHitsOnce(message, &table, config, once), fullNotices);
+            ASSERT_EQ(once.size(), expected.size());
+            for (std::size_t i = 0; i < once.size(); ++i) {
+                ASSERT_EQ(once[i].line, expected[i].line);
+                ASSERT_EQ(once[i].result, expected[i].result);
+            }
+            std::vector<LineResult> reused = previous;
+            reused.resize(full.size());
+            std::vector<LineResult> reference = reused;
+            MatchNotices referenceNotices;
+            compiled.Check(message, reference, referenceNotices, fullScratch);
+            ASSERT_EQ(CheckOnce(message, &table, config, reused), fullNotices);
+            ASSERT_EQ(reused, reference);
+            previous = full;
+        }
+        if (round > 0) {
+            EXPECT_GT(hitsSeen, 200);  // matches and undecided lines both met
+            EXPECT_GT(undecided, 20);
+        }
+    }
+}
+
 TEST_F(CompiledTableTest, IdenticalPatternsShareOneProgram) {
     LuMsg c;
     c.LBLSPC = 1;

@@ -200,6 +200,45 @@ TEST(CheckSourceCli, WorkersWriteTheSameOutput) {
     }
 }
 
+// Without --log the command makes rows only where its output shows them
+// (matched: the lines a message can match; upto: the lines up to the first
+// match); with --log it checks every line as the desktop does. Both write
+// the same bytes in every output mode, for the messages' own attributes and
+// for unknown ones (lines then undecided), on one worker and on sixteen,
+// and the log file holds the same blocks.
+TEST(CheckSourceCli, RowsMadeWhereShownAreThoseOfTheFullCheck) {
+    TempDir dir;
+    const std::string table = dir.Write("corpus.abevtact", CorpusTable());
+    const std::string file = dir.Write("corpus.log", Corpus(400));
+    for (const char* mode : {"all", "upto", "matched"}) {
+        for (const std::vector<std::string>& extra :
+             {std::vector<std::string>{}, std::vector<std::string>{"--json"},
+              std::vector<std::string>{"--host-unknown", "--event-type-unknown"}}) {
+            std::vector<std::string> args = {"check", "--text", table, "--source", "syslog", file,
+                                             "--mode", mode};
+            args.insert(args.end(), extra.begin(), extra.end());
+            const std::string log = dir.path() + "/full-" + mode + std::to_string(extra.size());
+            std::vector<std::string> full = args;
+            full.insert(full.end(), {"--log", log, "-j", "1"});
+            const ProcessResult expected = RunProcess(CheckToolPath(), full, "", {{"LANG", "C"}});
+            ASSERT_EQ(expected.status, 0) << expected.err;
+            if (extra.empty() || extra[0] != "--json") {
+                std::string crlf;
+                for (char c : expected.out) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+                EXPECT_TRUE(ReadWholeFile(log) == crlf) << mode;
+            }
+            for (const char* jobs : {"1", "16"}) {
+                std::vector<std::string> shown = args;
+                shown.insert(shown.end(), {"-j", jobs});
+                const ProcessResult r = RunProcess(CheckToolPath(), shown, "", {{"LANG", "C"}});
+                ASSERT_EQ(r.status, 0) << r.err;
+                EXPECT_TRUE(r.out == expected.out) << mode << " -j " << jobs;
+                EXPECT_TRUE(r.err == expected.err) << mode << " -j " << jobs;
+            }
+        }
+    }
+}
+
 TEST(CheckSourceCli, WorkerCountMustBeANumber) {
     for (const char* jobs : {"0", "x", "-3", "99999"}) {
         const ProcessResult r = CheckSource({"--message", "APL01: ERROR: x", "-j", jobs});

@@ -4,8 +4,8 @@
 // of two pages go to the build tree's artifacts.
 #include <QHeaderView>
 #include <QLayout>
-#include <QTabWidget>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 

@@ -162,7 +162,8 @@ private slots:
             const QRect before = window.frameGeometry();
             KeepOnScreen(window);
             QVERIFY2(work.contains(window.frameGeometry()),
-                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(window.frameGeometry().x())
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(window.frameGeometry().x())
                                     .arg(window.frameGeometry().y())
                                     .arg(window.frameGeometry().width())
                                     .arg(window.frameGeometry().height())));

@@ -308,8 +308,8 @@ private slots:
         for (QAction* a : menu->actions()) {
             texts << (a->isSeparator() ? QString() : a->text());
         }
-        QCOMPARE(texts, (QStringList{"&Action...", "A&ction Schedule...", QString(), "Explain",
-                                     "Copy as Case"}));
+        QCOMPARE(texts, (QStringList{"&Action...", "A&ction Schedule...", QString(), "&Explain",
+                                     "Copy as Ca&se"}));
         // Before a check there is nothing to explain or copy.
         QVERIFY(!menu->findChild<QAction*>(QStringLiteral("explain"))->isEnabled());
         QVERIFY(!menu->findChild<QAction*>(QStringLiteral("copyCase"))->isEnabled());

@@ -5,19 +5,19 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
-#include <QLabel>
 
 #include "gui/common/window_placement.h"
 #include "gui/main/log_settings_dialog.h"
 #include "gui/main/main_frame.h"
-#include "gui/main/status_bar.h"
 #include "gui/main/message_windows.h"
+#include "gui/main/status_bar.h"
 #include "gui/main/vexorin_view.h"
 #include "gui/main/view_state_saver.h"
 #include "gui/messages/monitor_message_dialog.h"
@@ -97,7 +97,8 @@ private slots:
         auto* edit = Control<QComboBox>(monitor, "3001")->lineEdit();
         QTest::keyClicks(edit, "APL01: ERROR: disk full");
         Control<QPushButton>(monitor, "3004")->click();
-        const QString caught = QStringLiteral("Line 1 catches the message. Matched: 2, undecided: 0.");
+        const QString caught =
+            QStringLiteral("Line 1 catches the message. Matched: 2, undecided: 0.");
         QCOMPARE(monitor->VerdictLabel()->text(), caught);
         QVERIFY(monitor->VerdictLabel()->isVisible());
         QCOMPARE(f.frame->StatusBar()->VerdictLabel()->text(), caught);
@@ -234,6 +235,22 @@ private slots:
         QWidget* monitor = view->Hooks().messageWindows[MONITOR_MESSAGE_WINDOW].data();
         QVERIFY(monitor->isVisible());
         QCOMPARE(monitor->frameGeometry().topLeft(), saved);
+    }
+
+    // A window whose saved place would put it past the bottom or right
+    // edge of its screen is moved onto it when it shows.
+    void aWindowStaysOnItsScreen() {
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        Fixture f;
+        f.store.SavePosition("MsgSetWinLeft", work.right() - 40, "MsgSetWinTop", work.bottom() - 30);
+        CVexorinView* view = new CVexorinView(f.state, f.store, {MessageWindowsExtension()});
+        CMainFrame frame(f.state, view);
+        view->InitialUpdate(&frame);
+        frame.show();
+        frame.Action(CMD_EVENT_LOG)->trigger();
+        QWidget* eventLog = view->Hooks().messageWindows[EVENT_LOG_WINDOW].data();
+        QVERIFY(eventLog->isVisible());
+        QTRY_VERIFY(work.contains(eventLog->frameGeometry()));
     }
 
     void windowsSaveTheirPlacesWhenTheViewGoes() {

@@ -794,6 +794,17 @@ private slots:
         QCOMPARE(saved.view->columnWidth(1), 80);
         QCOMPARE(saved.view->columnWidth(3), 80);
         QCOMPARE(saved.view->columnWidth(9), saved.state.actionColumns[0].width);
+        // Fitting a column to its contents (a double click on its edge) shows
+        // its texts whole in the cells as drawn.
+        saved.view->resizeColumnToContents(3);
+        auto measure = [&saved](const std::string& text) {
+            return saved.view->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+        };
+        for (int row = 0; row < 2; ++row) {
+            const std::string text = saved.Text(row, 3).toStdString();
+            const int cell = saved.view->visualRect(saved.Model()->index(row, 3)).width();
+            QCOMPARE(ShortenCellText(text, cell, measure), text);
+        }
         // A narrow window narrows the widest columns first, never a header.
         ViewFixture narrow(defs, {0}, 50, false);
         narrow.view->FitColumns(500);

@@ -607,7 +607,7 @@ private slots:
             // Alt and a choice's key checks it.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
             QTRY_VERIFY2(Control<QRadioButton>(&dialog, "3302")->isChecked(),
-                     qPrintable(Control<QRadioButton>(&dialog, "3302")->text()));
+                         qPrintable(Control<QRadioButton>(&dialog, "3302")->text()));
             UseLanguage(UiLanguage::English);
         }
     }

@@ -1,0 +1,310 @@
+#include "sources/parallel_lines.h"
+
+#include <charconv>
+#include <limits>
+#include <new>
+#include <string>
+#include <system_error>
+
+#include "sources/source_strings.h"
+
+namespace {
+
+// A piece ends after this many lines or bytes, whichever comes first: big
+// enough that handing it over costs little beside parsing it, small enough
+// that the pieces under way hold few messages.
+constexpr std::size_t kPieceLines = 512;
+constexpr std::size_t kPieceBytes = 64 * 1024;
+constexpr std::size_t kNoLine = std::numeric_limits<std::size_t>::max();
+
+}  // namespace
+
+struct ParallelLineStream::Piece {
+    // Cut by the reading thread.
+    std::string bytes;                // the lines, back to back
+    std::vector<std::uint32_t> ends;  // where each line ends in `bytes`
+    std::size_t cutAt = kNoLine;      // the line that was cut, the first of the file
+    std::string cutNumber;            // its number, for the notice
+    std::size_t firstIndex = 0;       // the number of its first message
+    bool outOfMemory = false;         // the reading thread ran out of memory after it
+    // Made by a worker.
+    std::vector<std::unique_ptr<CCheckMessage>> messages;
+    const Render* render = nullptr;  // the render in force when a worker took it
+    std::string rendered;            // what it made of the messages
+    std::vector<int> renderedNotices;
+    std::size_t renderedCount = 0;
+    ReadNotices notices;
+    std::size_t skipped = 0;
+    RecordStep end = RecordStep::End;  // Stop or Discard: the reading ends in this piece
+    bool done = false;
+
+    void Clear() {
+        bytes.clear();
+        ends.clear();
+        cutAt = kNoLine;
+        cutNumber.clear();
+        outOfMemory = false;
+        messages.clear();
+        render = nullptr;
+        rendered.clear();
+        renderedNotices.clear();
+        renderedCount = 0;
+        firstIndex = 0;
+        notices = ReadNotices();
+        skipped = 0;
+        end = RecordStep::End;
+        done = false;
+    }
+};
+
+ParallelLineStream::ParallelLineStream(std::FILE* file, FilePtr owned,
+                                       std::unique_ptr<LineParser> parser, unsigned threads)
+    : lines_(file), owned_(std::move(owned)), parser_(std::move(parser)),
+      threads_(threads == 0 ? 1 : threads) {}
+
+ParallelLineStream::~ParallelLineStream() { Finish(); }
+
+bool ParallelLineStream::Cut(Piece& piece) {
+    piece.firstIndex = numbered_;
+    std::string_view line;
+    while (piece.ends.size() < kPieceLines && piece.bytes.size() < kPieceBytes) {
+        if (!lines_.Next(line)) {
+            endOfLines_ = true;
+            break;
+        }
+        if (lines_.Cut() && !toldCut_) {
+            toldCut_ = true;
+            piece.cutAt = piece.ends.size();
+            char number[24];
+            auto [last, ec] = std::to_chars(number, number + sizeof number, lines_.LineNumber());
+            (void)ec;
+            piece.cutNumber.assign(number, last);
+        }
+        piece.bytes.append(line);
+        piece.ends.push_back(static_cast<std::uint32_t>(piece.bytes.size()));
+        if (!parser_->Skips(line)) ++numbered_;
+    }
+    return !piece.ends.empty();
+}
+
+void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
+    std::uint32_t begin = 0;
+    for (std::size_t i = 0; i < piece.ends.size(); ++i) {
+        const std::string_view line(piece.bytes.data() + begin, piece.ends[i] - begin);
+        begin = piece.ends[i];
+        if (i == piece.cutAt) piece.notices.Add(IDS_LINE_TOO_LONG, piece.cutNumber);
+        RecordStep step = RecordStep::Stop;
+        try {
+            std::unique_ptr<CCheckMessage> message;
+            step = parser_->Parse(line, message, piece.notices);
+            if (step == RecordStep::Message) {
+                message->m_index = static_cast<int>(piece.firstIndex + piece.messages.size() +
+                                                    piece.renderedCount);
+                if (piece.render != nullptr) {
+                    (*piece.render)(message, piece.rendered, piece.renderedNotices, worker);
+                    ++piece.renderedCount;
+                } else {
+                    piece.messages.push_back(std::move(message));
+                }
+                continue;
+            }
+        } catch (...) {
+            // Lack of memory (in the parser or the render): the reading ends
+            // here as on one thread.
+            piece.notices.Add(IDS_OUT_OF_MEMORY);
+            step = RecordStep::Stop;
+        }
+        if (step == RecordStep::Skip) {
+            ++piece.skipped;
+            continue;
+        }
+        piece.end = step == RecordStep::Discard ? RecordStep::Discard : RecordStep::Stop;
+        return;
+    }
+    if (piece.outOfMemory) {
+        piece.notices.Add(IDS_OUT_OF_MEMORY);
+        piece.end = RecordStep::Stop;
+    }
+}
+
+void ParallelLineStream::Work(unsigned worker) {
+    for (;;) {
+        Piece* piece = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            workReady_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+            if (todo_.empty()) return;
+            piece = todo_.front();
+            todo_.pop_front();
+            piece->render = render_ ? &render_ : nullptr;
+        }
+        Parse(*piece, worker);
+        {
+            std::lock_guard lock(mutex_);
+            piece->done = true;
+        }
+        pieceDone_.notify_all();
+    }
+}
+
+bool ParallelLineStream::Refill() {
+    // Enough pieces under way to keep every worker busy while the oldest is
+    // handed out.
+    const std::size_t limit = static_cast<std::size_t>(threads_) + 2;
+    while (!endOfLines_ && inFlight_.size() < limit) {
+        std::unique_ptr<Piece> piece;
+        try {
+            if (pool_.empty() && !inline_) StartWorkers();
+            if (spare_.empty()) {
+                piece = std::make_unique<Piece>();
+            } else {
+                piece = std::move(spare_.back());
+                spare_.pop_back();
+                piece->Clear();
+            }
+            if (!Cut(*piece)) break;
+        } catch (const std::bad_alloc&) {
+            // The lines cut so far are parsed; the reading then ends as a
+            // reading on one thread that ran out of memory here does.
+            endOfLines_ = true;
+            if (!piece || piece->ends.empty()) {
+                outOfMemory_ = true;
+                break;
+            }
+            piece->outOfMemory = true;
+        }
+        if (inline_) {
+            // No worker could be started: the piece is parsed here.
+            piece->render = render_ ? &render_ : nullptr;
+            Parse(*piece, threads_);
+            piece->done = true;
+            inFlight_.push_back(std::move(piece));
+            continue;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            todo_.push_back(piece.get());
+        }
+        inFlight_.push_back(std::move(piece));
+        workReady_.notify_one();
+    }
+    return !inFlight_.empty();
+}
+
+void ParallelLineStream::StartWorkers() {
+    pool_.reserve(threads_);
+    try {
+        for (unsigned i = 0; i < threads_; ++i) pool_.emplace_back([this, i] { Work(i); });
+    } catch (const std::system_error&) {
+        // The system gives no more threads: those started do the work, or,
+        // with none, the reading thread.
+        inline_ = pool_.empty();
+    }
+}
+
+bool ParallelLineStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch,
+                              std::size_t max) {
+    batch.clear();
+    while (!ended_ && batch.size() < max) {
+        if (inFlight_.empty() && !Refill()) {
+            // Every line has been handed out.
+            if (outOfMemory_) {
+                notices_.Add(IDS_OUT_OF_MEMORY);
+            } else if (lines_.Failed()) {
+                notices_.Add(IDS_READ_FAILED);
+                discarded_ = true;
+            }
+            Finish();
+            break;
+        }
+        Piece& piece = *inFlight_.front();
+        {
+            std::unique_lock lock(mutex_);
+            pieceDone_.wait(lock, [&] { return piece.done; });
+        }
+        while (taken_ < piece.messages.size() && batch.size() < max) {
+            std::unique_ptr<CCheckMessage>& message = piece.messages[taken_++];
+            message->m_index = static_cast<int>(count_++);
+            batch.push_back(std::move(message));
+        }
+        if (taken_ < piece.messages.size()) break;
+        notices_.Append(piece.notices);
+        skipped_ += piece.skipped;
+        taken_ = 0;
+        const RecordStep end = piece.end;
+        spare_.push_back(std::move(inFlight_.front()));
+        inFlight_.pop_front();
+        if (end != RecordStep::End) {
+            discarded_ = end == RecordStep::Discard;
+            Finish();
+            break;
+        }
+        Refill();
+    }
+    return !batch.empty();
+}
+
+void ParallelLineStream::SetRender(Render render) {
+    std::lock_guard lock(mutex_);
+    render_ = std::move(render);
+}
+
+bool ParallelLineStream::NextRendered(std::string& out, std::vector<int>& notices) {
+    out.clear();
+    notices.clear();
+    while (!ended_ && out.empty() && notices.empty()) {
+        if (inFlight_.empty() && !Refill()) {
+            if (outOfMemory_) {
+                notices_.Add(IDS_OUT_OF_MEMORY);
+            } else if (lines_.Failed()) {
+                notices_.Add(IDS_READ_FAILED);
+                discarded_ = true;
+            }
+            Finish();
+            break;
+        }
+        Piece& piece = *inFlight_.front();
+        {
+            std::unique_lock lock(mutex_);
+            pieceDone_.wait(lock, [&] { return piece.done; });
+        }
+        // Messages parsed before the render was set are rendered here.
+        for (; taken_ < piece.messages.size(); ++taken_) {
+            render_(piece.messages[taken_], out, notices, threads_);
+            piece.messages[taken_].reset();
+            ++count_;
+        }
+        taken_ = 0;
+        out += piece.rendered;
+        notices.insert(notices.end(), piece.renderedNotices.begin(), piece.renderedNotices.end());
+        count_ += piece.renderedCount;
+        notices_.Append(piece.notices);
+        skipped_ += piece.skipped;
+        const RecordStep end = piece.end;
+        spare_.push_back(std::move(inFlight_.front()));
+        inFlight_.pop_front();
+        if (end != RecordStep::End) {
+            discarded_ = end == RecordStep::Discard;
+            Finish();
+            break;
+        }
+        Refill();
+    }
+    return !out.empty() || !notices.empty();
+}
+
+void ParallelLineStream::Finish() {
+    if (ended_ && pool_.empty()) return;
+    ended_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        todo_.clear();
+    }
+    workReady_.notify_all();
+    for (std::thread& t : pool_) t.join();
+    pool_.clear();
+    inFlight_.clear();
+    spare_.clear();
+    owned_.reset();  // the file is closed once the reading ends
+}

@@ -1,0 +1,113 @@
+// The lines of a file turned into messages on several threads. The reading
+// thread only cuts the file into lines (with a LineReader, so line ends, cut
+// lines and read errors are those of a reading on one thread) and gathers
+// them into pieces; worker threads turn each line of a piece into a message;
+// Next hands the messages out in file order and numbers them. What a line
+// gives depends on that line alone, so the messages, their numbers, the
+// notices and where the reading ends are those of the reading on one thread,
+// for any number of workers.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "sources/message_stream.h"
+#include "sources/read_line.h"
+#include "sources/record_stream.h"
+
+// What one line of a file gives, on any thread: Message (with `message`
+// set), Skip, or Stop (after adding its notices). Parse must not change
+// shared state: several workers call it at once.
+class LineParser {
+public:
+    virtual ~LineParser() = default;
+    virtual RecordStep Parse(std::string_view line, std::unique_ptr<CCheckMessage>& message,
+                             ReadNotices& notices) const = 0;
+    // Whether Parse gives Skip for the line: exactly for these lines, so that
+    // the reading thread can number the messages of a piece before it is
+    // parsed.
+    virtual bool Skips(std::string_view line) const = 0;
+
+protected:
+    LineParser() = default;
+    LineParser(const LineParser&) = delete;
+    LineParser& operator=(const LineParser&) = delete;
+};
+
+class ParallelLineStream final : public MessageStream {
+public:
+    // Reads `file` (owned: closed when the reading ends, may be null when
+    // the caller closes it later) with `threads` workers (at least 1).
+    ParallelLineStream(std::FILE* file, FilePtr owned, std::unique_ptr<LineParser> parser,
+                       unsigned threads);
+    ~ParallelLineStream() override;
+
+    bool Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) override;
+
+    // What the workers make of each message as they parse it: appended to
+    // `out` (the text to write) and `notices` (string ids to show); the
+    // render may take the message over, and whatever it leaves is freed
+    // where it was made. `worker` numbers the calling thread, from 0 to
+    // Threads() (the last: the thread calling NextRendered), for state of
+    // the caller's kept per thread. Set it once, after which NextRendered is
+    // the way the messages are handed out (messages parsed before are
+    // rendered by NextRendered itself).
+    using Render = std::function<void(std::unique_ptr<CCheckMessage>& message, std::string& out,
+                                      std::vector<int>& notices, unsigned worker)>;
+    unsigned Threads() const { return threads_; }
+    void SetRender(Render render);
+    // Replaces `out` and `notices` with what the render made of the next
+    // messages, in file order. False, with both empty, once the source has
+    // no more messages.
+    bool NextRendered(std::string& out, std::vector<int>& notices);
+    // Ends the reading now: the workers stop (a piece being parsed is
+    // finished first) and nothing more is handed out. The caller of a render
+    // calls it before whatever the render uses goes away.
+    void Close() { Finish(); }
+
+private:
+    struct Piece;
+
+    // Cuts the next piece off the file; false at its end (or on a read
+    // error, which `failed_` then tells).
+    bool Cut(Piece& piece);
+    void StartWorkers();
+    void Work(unsigned worker);
+    void Parse(Piece& piece, unsigned worker) const;
+    // Keeps up to the limit of pieces under way; false once none is left.
+    bool Refill();
+    void Finish();
+
+    LineReader lines_;
+    FilePtr owned_;
+    std::unique_ptr<LineParser> parser_;
+    Render render_;
+    unsigned threads_;
+    std::size_t numbered_ = 0;  // messages in the pieces cut so far, if none stops
+    bool toldCut_ = false;
+    bool endOfLines_ = false;  // the reader has delivered its last line
+    bool ended_ = false;       // nothing more is handed out
+    bool outOfMemory_ = false; // the reading thread ran out of memory between pieces
+    bool inline_ = false;      // no worker could be started: pieces are parsed in Next
+
+    std::mutex mutex_;
+    std::condition_variable workReady_;
+    std::condition_variable pieceDone_;
+    std::deque<Piece*> todo_;
+    bool stop_ = false;
+    std::vector<std::thread> pool_;
+
+    std::deque<std::unique_ptr<Piece>> inFlight_;  // oldest first
+    std::vector<std::unique_ptr<Piece>> spare_;
+    std::size_t taken_ = 0;  // messages of the oldest piece handed out
+};
