@@ -803,7 +803,7 @@ private slots:
         for (int row = 0; row < 2; ++row) {
             const std::string text = saved.Text(row, 3).toStdString();
             const int cell = saved.view->visualRect(saved.Model()->index(row, 3)).width();
-            QCOMPARE(ShortenCellText(text, cell, measure), text);
+            QCOMPARE(ShortenCellText(UiText(), text, cell, measure), text);
         }
         // A narrow window narrows the widest columns first, never a header.
         ViewFixture narrow(defs, {0}, 50, false);
