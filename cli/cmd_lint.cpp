@@ -1,4 +1,4 @@
-// lint TABLE [--json]
+// lint TABLE [--all] [--json]
 #include <cstdio>
 #include <string>
 
@@ -8,16 +8,21 @@
 #include "report/message_json.h"
 #include "cli/table_option.h"
 #include "definitions/definition_table.h"
-#include "tabletools/lint.h"
 #include "platform/codepage.h"
+#include "tabletools/lint.h"
 
 namespace {
 
 const char kLintUsage[] =
-    "usage: vexorin-check lint TABLE [--json]\n"
-    "Finds patterns that do not compile (error), lines an earlier line always catches\n"
-    "first (shadowed) and DEFNUMs used twice (duplicate-number).\n"
-    "Exit 0 without findings, 1 with warnings only, 2 with an error.\n"
+    "usage: vexorin-check lint TABLE [--all] [--json]\n"
+    "Finds patterns that do not compile (bad-pattern, error), lines that can catch no\n"
+    "message (unreachable, error), lines whose every message earlier lines catch first\n"
+    "(shadowed, warning) and DEFNUMs used twice (duplicate-number, warning), deciding\n"
+    "over every condition exactly; a question past the analysis bounds gives a\n"
+    "not-decided note. --all adds an overlap note for each earlier line that catches\n"
+    "some but not all of a line's messages, with a message both catch (verified by\n"
+    "the matcher) as check's options.\n"
+    "Exit 0 without errors or warnings, 1 with warnings only, 2 with an error.\n"
     "TABLE: --dir DIR | --text FILE | --csv FILE | --product\n";
 
 }  // namespace
@@ -30,6 +35,8 @@ int RunLint(const Args& args) {
     Args rest = args;
     std::string error;
     const bool json = TakeFlag(rest, "--json");
+    LintOptions options;
+    options.all = TakeFlag(rest, "--all");
     TableOption tableOption;
     if (!ExtractTableOption(rest, tableOption, error)) {
         return UsageError("lint: " + error);
@@ -42,7 +49,7 @@ int RunLint(const Args& args) {
         return status;
     }
     const std::vector<LintFinding> findings =
-        LintTable(*table.table, pattern::CompileConfig{CliText().codePage});
+        LintTable(*table.table, CliText(), options);
     if (json) {
         WriteStdout(JsonLine(LintJson(findings)) + "\n");
     } else {
@@ -50,6 +57,10 @@ int RunLint(const Args& args) {
     }
     if (!FlushStdout("lint")) return EXIT_LOAD;
     bool anyError = false;
-    for (const LintFinding& f : findings) anyError = anyError || f.severity == LintSeverity::Error;
-    return anyError ? EXIT_USAGE : findings.empty() ? EXIT_OK : EXIT_NO_MATCH;
+    bool anyWarning = false;
+    for (const LintFinding& f : findings) {
+        anyError = anyError || f.severity == LintSeverity::Error;
+        anyWarning = anyWarning || f.severity == LintSeverity::Warning;
+    }
+    return anyError ? EXIT_USAGE : anyWarning ? EXIT_NO_MATCH : EXIT_OK;
 }

@@ -1,8 +1,9 @@
-// test CASEFILE... [--junit FILE] [TABLE]
+// test CASEFILE... [--junit FILE] [--coverage] [--min-coverage P] [--uncovered-fail] [TABLE]
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
 #include "cli/message_args.h"
+#include "cli/source_reading.h"
 #include "cli/table_option.h"
 #include "platform/codepage.h"
+#include "tabletools/case_coverage.h"
 #include "tabletools/case_file.h"
 #include "tabletools/case_report.h"
 #include "tabletools/line_outcome.h"
@@ -21,13 +24,59 @@
 namespace {
 
 const char kTestUsage[] =
-    "usage: vexorin-check test CASEFILE... [--junit FILE] [TABLE]\n"
+    "usage: vexorin-check test CASEFILE... [--junit FILE] [--coverage] [--min-coverage P]\n"
+    "                          [--uncovered-fail] [TABLE]\n"
     "Runs the cases of each YAML case file against its table (or TABLE when given):\n"
-    "each case names a message and the line that must catch it (catches: DEFNUM or\n"
+    "each case names a message (message, event-log, or source: {kind, path, index} for a\n"
+    "record of a source file) and the line that must catch it (catches: DEFNUM or\n"
     "none), optionally exactly the lines that match (matched) and stay undecided\n"
     "(undecided). Exit 0 when every case passes, 1 when one fails, 2 when a case file\n"
     "or its table cannot be read. --junit FILE also writes the results as JUnit XML.\n"
+    "--coverage reports the switched-on lines no case catches and those no case\n"
+    "touches (matches or leaves undecided); --min-coverage P fails the run when fewer\n"
+    "than P percent of the lines are caught by a case; --uncovered-fail makes each\n"
+    "line no case catches a failed case. With --junit the coverage is a suite of its\n"
+    "own with properties coverage.lines, .caught, .percent, .uncaught, .untouched.\n"
     "TABLE: --dir DIR | --text FILE | --csv FILE | --product\n";
+
+// The messages at some indexes of one source, read through the corpus
+// reader as check --source reads it.
+int ReadRecords(const CaseSource& source, const std::set<int>& indexes,
+                std::map<int, std::unique_ptr<CCheckMessage>>& out) {
+    SourceRequest request;
+    request.kind = source.kind;
+    request.file = source.path;
+    request.logKind = source.logKind;
+    request.label = source.label;
+    request.errorType = source.errorType;
+    request.encoding = source.encoding;
+    std::unique_ptr<CorpusStream> corpus;
+    if (int status = ReadCorpus({request}, corpus); status != EXIT_OK) return status;
+    std::vector<std::unique_ptr<CCheckMessage>> batch;
+    while (corpus->Next(batch, 256)) {
+        for (auto& m : batch) {
+            if (indexes.count(m->m_index) != 0) out[m->m_index] = std::move(m);
+        }
+    }
+    return corpus->Status();
+}
+
+std::string SourceKey(const CaseSource& s) {
+    std::string key = s.kind + '\0' + s.path;
+    for (const std::optional<std::string>* o : {&s.logKind, &s.label, &s.errorType, &s.encoding}) {
+        key += '\0' + (o->has_value() ? "=" + **o : std::string("-"));
+    }
+    return key;
+}
+
+bool ParsePercent(const std::string& text, double& value) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789.") != std::string::npos ||
+        text.find('.') != text.rfind('.') || text.front() == '.' || text.back() == '.') {
+        return false;
+    }
+    value = std::stod(text);
+    return value >= 0.0 && value <= 100.0;
+}
 
 std::string Place(const std::string& file, const CaseLocation& where) {
     std::string out = file;
@@ -64,6 +113,20 @@ int RunTest(const Args& args) {
     if (!TakeValueOption(rest, "--junit", junit, error)) {
         return UsageError("test: " + error);
     }
+    std::optional<std::string> minCoverageText;
+    if (!TakeValueOption(rest, "--min-coverage", minCoverageText, error)) {
+        return UsageError("test: " + error);
+    }
+    std::optional<double> minCoverage;
+    if (minCoverageText) {
+        double value = 0;
+        if (!ParsePercent(*minCoverageText, value)) {
+            return UsageError("test: --min-coverage takes a percentage from 0 to 100");
+        }
+        minCoverage = value;
+    }
+    const bool uncoveredFail = TakeFlag(rest, "--uncovered-fail");
+    const bool coverage = TakeFlag(rest, "--coverage") || minCoverage || uncoveredFail;
     std::optional<TableOption> override;
     for (const std::string& a : rest) {
         if (a == "--dir" || a == "--text" || a == "--csv" || a == "--product") {
@@ -127,7 +190,43 @@ int RunTest(const Args& args) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         prepared[i].checker = tableFor(files[i]);
         if (prepared[i].checker == nullptr) return EXIT_USAGE;
+        // The records that cases point at, each source read once.
+        std::map<std::string, std::set<int>> wanted;
+        std::map<std::string, const CaseSource*> sourceOf;
         for (const TestCase& c : files[i].cases) {
+            if (!c.source) continue;
+            wanted[SourceKey(*c.source)].insert(c.source->index);
+            sourceOf.emplace(SourceKey(*c.source), &*c.source);
+        }
+        std::map<std::string, std::map<int, std::unique_ptr<CCheckMessage>>> records;
+        for (const auto& [key, indexes] : wanted) {
+            if (ReadRecords(*sourceOf[key], indexes, records[key]) != EXIT_OK) {
+                std::fprintf(stderr, "%s: the source %s cannot be read\n",
+                             Place(files[i].path, sourceOf[key]->where).c_str(),
+                             sourceOf[key]->path.c_str());
+                return EXIT_USAGE;
+            }
+        }
+        for (const TestCase& c : files[i].cases) {
+            if (c.source) {
+                auto& kept = records[SourceKey(*c.source)];
+                auto it = kept.find(c.source->index);
+                if (it == kept.end()) {
+                    std::fprintf(stderr, "%s: the case \"%s\" names record %d, which %s does not hold\n",
+                                 Place(files[i].path, c.where).c_str(), c.name.c_str(),
+                                 c.source->index, c.source->path.c_str());
+                    return EXIT_USAGE;
+                }
+                auto message = std::make_unique<CCheckMessage>(*it->second);
+                if (CheckAttributeOptions(c.attributes, CliSink()) != EXIT_OK) {
+                    std::fprintf(stderr, "%s: the case \"%s\" has attributes that cannot be set\n",
+                                 Place(files[i].path, c.where).c_str(), c.name.c_str());
+                    return EXIT_USAGE;
+                }
+                ApplyAttributeOptions(c.attributes, *message);
+                prepared[i].messages.push_back(std::move(message));
+                continue;
+            }
             auto message = std::make_unique<CCheckMessage>();
             const MessageArgs messageArgs = CaseMessageArgs(c.message, c.eventLog, c.attributes);
             if (BuildMessage(messageArgs, *message) != EXIT_OK) {
@@ -143,11 +242,22 @@ int RunTest(const Args& args) {
     std::size_t total = 0;
     std::size_t failed = 0;
     std::vector<std::vector<LineResult>> results;
+    // Coverage per table, in the order the tables are first used.
+    std::vector<std::pair<TableChecker*, std::unique_ptr<CaseCoverage>>> coverages;
+    auto coverageOf = [&](TableChecker* checker) -> CaseCoverage& {
+        for (auto& [c, cov] : coverages) {
+            if (c == checker) return *cov;
+        }
+        coverages.emplace_back(checker, std::make_unique<CaseCoverage>(checker->Table()));
+        return *coverages.back().second;
+    };
     for (std::size_t i = 0; i < files.size(); ++i) {
         CaseSuite suite;
         suite.name = files[i].path;
         prepared[i].checker->Check(prepared[i].messages, results);
+        CaseCoverage& caseCoverage = coverageOf(prepared[i].checker);
         for (std::size_t k = 0; k < files[i].cases.size(); ++k) {
+            caseCoverage.Add(results[k]);
             const LineOutcome outcome = OutcomeOf(results[k], prepared[i].checker->Defnums());
             CaseVerdict verdict = JudgeCase(files[i].cases[k], outcome);
             ++total;
@@ -160,7 +270,48 @@ int RunTest(const Args& args) {
         }
         suites.push_back(std::move(suite));
     }
+    bool belowMinimum = false;
+    if (coverage) {
+        for (auto& [checker, cov] : coverages) {
+            std::string table;
+            for (const auto& [key, loaded] : tables) {
+                if (loaded->checker.get() == checker) table = key.second;
+            }
+            CaseSuite suite;
+            suite.name = "coverage: " + ToUtf8(table);
+            suite.properties = cov->Properties();
+            if (uncoveredFail) {
+                for (uint32_t line : cov->Uncaught()) {
+                    CaseVerdict v;
+                    v.name = "line " + std::to_string(line) + " is caught by a case";
+                    v.passed = false;
+                    v.failures.push_back("no case is caught by line " + std::to_string(line));
+                    ++total;
+                    ++failed;
+                    WriteStdout(CaseText(v));
+                    suite.verdicts.push_back(std::move(v));
+                }
+            }
+            suites.push_back(std::move(suite));
+        }
+    }
     WriteStdout(std::to_string(total) + " cases, " + std::to_string(failed) + " failed\n");
+    if (coverage) {
+        for (auto& [checker, cov] : coverages) {
+            std::string text = cov->Text();
+            if (coverages.size() > 1) {
+                for (const auto& [key, loaded] : tables) {
+                    if (loaded->checker.get() == checker) text = key.second + ": " + text;
+                }
+            }
+            WriteStdout(text);
+            if (minCoverage && cov->Percent() < *minCoverage) {
+                belowMinimum = true;
+                WriteStdout("coverage " + PercentText(cov->Percent()) + "% is below the minimum " +
+                            PercentText(*minCoverage) + "%\n");
+            }
+        }
+    }
     if (!FlushStdout("test")) return EXIT_LOAD;
     if (junit) {
         std::FILE* out = std::fopen(junit->c_str(), "wb");
@@ -172,5 +323,5 @@ int RunTest(const Args& args) {
             return EXIT_USAGE;
         }
     }
-    return failed == 0 ? EXIT_OK : EXIT_NO_MATCH;
+    return failed == 0 && !belowMinimum ? EXIT_OK : EXIT_NO_MATCH;
 }

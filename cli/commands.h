@@ -27,5 +27,7 @@ int RunExplain(const Args& args);
 int RunLint(const Args& args);
 int RunCoverage(const Args& args);
 int RunDiff(const Args& args);
+int RunCapture(const Args& args);
+int RunSuggest(const Args& args);
 // The usage text of a command, or null for one that prints its own.
 const char* CommandUsage(const std::string& command);

@@ -25,9 +25,11 @@ const char kUsage[] =
     "  info                    print where the program looks for everything\n"
     "  test CASEFILE...        run the cases of YAML case files against their tables\n"
     "  explain TABLE MESSAGE --line DEFNUM  show why one line gives a message its verdict\n"
-    "  lint TABLE              find bad patterns, shadowed lines and duplicate DEFNUMs\n"
+    "  lint TABLE              find bad patterns, shadowed and unreachable lines\n"
     "  coverage TABLE --source KIND PATH...  count what the table catches in a corpus\n"
     "  diff --old SPEC --new SPEC --source KIND PATH...  messages whose line changes\n"
+    "  capture TABLE --source KIND PATH  write a case file from real messages\n"
+    "  suggest TABLE --source KIND PATH...  propose lines for what no line catches\n"
     "\n"
     "TABLE: --dir DIR | --text FILE | --csv FILE | --product\n"
     "MESSAGE: --message TEXT | --event-log ... | --source KIND FILE\n"
@@ -59,6 +61,8 @@ int Run(const std::string& command, const Args& args) try {
     if (command == "lint") return RunLint(args);
     if (command == "coverage") return RunCoverage(args);
     if (command == "diff") return RunDiff(args);
+    if (command == "capture") return RunCapture(args);
+    if (command == "suggest") return RunSuggest(args);
     return UsageError("unknown command '" + command + "' (see --help)");
 } catch (const std::bad_alloc&) {
     std::fflush(stdout);

@@ -14,7 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     for (const TestCase& c : file.cases) {
-        if (c.name.empty() || c.message.has_value() == c.eventLog.has_value()) __builtin_trap();
+        // Exactly one of a message, an event-log event and a source record.
+        const int messages = int{c.message.has_value()} + int{c.eventLog.has_value()} +
+                             int{c.source.has_value()};
+        if (c.name.empty() || messages != 1) __builtin_trap();
+        if (c.source && (c.source->path.empty() || c.source->index < 0)) __builtin_trap();
     }
     return 0;
 }

@@ -4,12 +4,10 @@
 
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include <yaml-cpp/yaml.h>
 
 #include "platform/codepage.h"
-#include "platform/shared_file.h"
 
 namespace {
 
@@ -64,6 +62,10 @@ std::string Directory(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string Resolve(const std::string& path, const std::string& casePath) {
+    return path.front() == '/' ? path : Directory(casePath) + path;
+}
+
 CaseTable ParseTable(const YAML::Node& node, const std::string& casePath) {
     if (!node.IsMap() || node.size() != 1) {
         Fail(node, "\"table\" must be one of {text: FILE}, {dir: DIR} or {csv: FILE}");
@@ -83,7 +85,7 @@ CaseTable ParseTable(const YAML::Node& node, const std::string& casePath) {
     }
     const std::string path = FromUtf8(Scalar(entry.second, key));
     if (path.empty()) Fail(entry.second, "the table path is empty");
-    table.path = path.front() == '/' ? path : Directory(casePath) + path;
+    table.path = Resolve(path, casePath);
     return table;
 }
 
@@ -109,7 +111,51 @@ EventLogOptions ParseEventLog(const YAML::Node& node) {
     return e;
 }
 
-TestCase ParseCase(const YAML::Node& node) {
+CaseSource ParseSource(const YAML::Node& node, const std::string& casePath) {
+    if (!node.IsMap()) {
+        Fail(node, "\"source\" must be a mapping {kind: KIND, path: FILE, index: N}");
+    }
+    CaseSource source;
+    source.where = Where(node);
+    bool sawKind = false, sawPath = false, sawIndex = false;
+    for (const auto& entry : node) {
+        const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : std::string();
+        const YAML::Node& v = entry.second;
+        if (key == "kind") {
+            sawKind = true;
+            source.kind = Scalar(v, key);
+        } else if (key == "path") {
+            sawPath = true;
+            source.path = FromUtf8(Scalar(v, key));
+            if (source.path.empty()) Fail(v, "the source path is empty");
+        } else if (key == "index") {
+            sawIndex = true;
+            const std::string n = Scalar(v, key);
+            if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) {
+                Fail(v, "\"index\" must be a record number from 0");
+            }
+            source.index = std::stoi(n);
+        } else if (key == "log-kind") {
+            source.logKind = Scalar(v, key);
+        } else if (key == "label") {
+            source.label = FromUtf8(Scalar(v, key));
+        } else if (key == "error-type") {
+            source.errorType = Scalar(v, key);
+        } else if (key == "encoding") {
+            source.encoding = Scalar(v, key);
+        } else {
+            Fail(entry.first, "unknown key \"" + key +
+                                  "\" in source (kind, path, index, log-kind, label, error-type, "
+                                  "encoding)");
+        }
+    }
+    if (!sawKind || !sawPath || !sawIndex) Fail(node, "\"source\" needs kind, path and index");
+    // The live event log is named, not a file.
+    if (source.kind != "evtlog") source.path = Resolve(source.path, casePath);
+    return source;
+}
+
+TestCase ParseCase(const YAML::Node& node, const std::string& casePath) {
     if (!node.IsMap()) Fail(node, "a case must be a mapping");
     TestCase c;
     c.where = Where(node);
@@ -127,6 +173,8 @@ TestCase ParseCase(const YAML::Node& node) {
             c.message = FromUtf8(Scalar(v, key));
         } else if (key == "event-log") {
             c.eventLog = ParseEventLog(v);
+        } else if (key == "source") {
+            c.source = ParseSource(v, casePath);
         } else if (key == "catches") {
             sawCatches = true;
             if (v.IsScalar() && v.Scalar() == "none") {
@@ -161,9 +209,9 @@ TestCase ParseCase(const YAML::Node& node) {
         }
     }
     if (c.name.empty()) Fail(node, "the case has no \"name\"");
-    if (c.message.has_value() == c.eventLog.has_value()) {
-        Fail(node,
-             "the case \"" + c.name + "\" needs exactly one of \"message\" and \"event-log\"");
+    if (int{c.message.has_value()} + int{c.eventLog.has_value()} + int{c.source.has_value()} != 1) {
+        Fail(node, "the case \"" + c.name +
+                       "\" needs exactly one of \"message\", \"event-log\" and \"source\"");
     }
     if (!sawCatches)
         Fail(node, "the case \"" + c.name + "\" has no \"catches\" (a DEFNUM or none)");
@@ -187,7 +235,7 @@ bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& f
             } else if (key == "cases") {
                 sawCases = true;
                 if (!entry.second.IsSequence()) Fail(entry.second, "\"cases\" must be a list");
-                for (const YAML::Node& c : entry.second) file.cases.push_back(ParseCase(c));
+                for (const YAML::Node& c : entry.second) file.cases.push_back(ParseCase(c, path));
             } else {
                 Fail(entry.first, "unknown key \"" + key + "\" (table, cases)");
             }

@@ -25,12 +25,26 @@ struct CaseTable {
     CaseLocation where;
 };
 
+// A message kept in a source file instead of restated: the record at
+// `index` (its place in what the reader reads, from 0) of the source.
+struct CaseSource {
+    std::string kind;  // a source kind of check --source
+    std::string path;  // resolved against the case file's directory (evtlog: the log name)
+    int index = 0;
+    std::optional<std::string> logKind;
+    std::optional<std::string> label;
+    std::optional<std::string> errorType;
+    std::optional<std::string> encoding;
+    CaseLocation where;
+};
+
 struct TestCase {
     std::string name;  // UTF-8 as written (for JUnit XML)
     CaseLocation where;
-    // Exactly one of the two. Texts are bytes in the active code page.
+    // Exactly one of the three. Texts are bytes in the active code page.
     std::optional<std::string> message;
     std::optional<EventLogOptions> eventLog;  // event-log: the fields of the window
+    std::optional<CaseSource> source;         // a record of a source file
     AttributeOptions attributes;              // as check's options name them, without "--"
     std::optional<uint32_t> catches;          // none: no line may catch the message
     std::optional<std::vector<uint32_t>> matched;

@@ -182,6 +182,14 @@ std::string JUnitXml(const std::vector<CaseSuite>& suites) {
         out += "  <testsuite name=\"" + suiteName + "\" tests=\"" +
                std::to_string(s.verdicts.size()) + "\" failures=\"" + std::to_string(f) +
                "\" errors=\"0\" skipped=\"0\">\n";
+        if (!s.properties.empty()) {
+            out += "    <properties>\n";
+            for (const auto& [name, value] : s.properties) {
+                out += "      <property name=\"" + Escape(name) + "\" value=\"" + Escape(value) +
+                       "\"/>\n";
+            }
+            out += "    </properties>\n";
+        }
         for (const CaseVerdict& v : s.verdicts) {
             out += "    <testcase classname=\"" + suiteName + "\" name=\"" + Escape(v.name) + "\"";
             if (v.passed && v.notes.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tabletools/case_file.h"
@@ -26,6 +27,8 @@ std::string CaseText(const CaseVerdict& verdict);
 struct CaseSuite {
     std::string name;  // the case file as given
     std::vector<CaseVerdict> verdicts;
+    // <properties> of the suite, in order (UTF-8).
+    std::vector<std::pair<std::string, std::string>> properties;
 };
 
 // <testsuites> with a <testsuite> per case file and a <testcase> per case; a

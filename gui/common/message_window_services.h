@@ -7,6 +7,7 @@
 #include <functional>
 
 class CCheckMessage;
+struct DefinitionTable;
 class QComboBox;
 class QWidget;
 
@@ -25,6 +26,9 @@ struct CheckSteps {
     std::function<QString()> verdict;
     // Opens the help topic of a context id.
     std::function<void(int)> showHelp;
+    // The loaded table (null while there is none), for the lines Select
+    // Message proposes.
+    std::function<const DefinitionTable*()> table;
 };
 
 // Histories, positions and small choices kept in the settings file.

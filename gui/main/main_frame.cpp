@@ -1,5 +1,7 @@
 #include "gui/main/main_frame.h"
 
+#include "gui/main/lint_findings.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -246,6 +248,12 @@ void CMainFrame::BuildMenus() {
     view->addAction(MakeAction(CMD_ACTION, 128013, [this] { ActionSheet(); }));
     view->addSeparator();
     view->addAction(MakeAction(CMD_SELECT_COLUMN, 128014, [v] { v->SelectColumn(); }));
+    view->addAction(MakeAction(CMD_FINDINGS, 174030, [this, v] {
+        if (const CLintFindings* findings = LintFindingsOf(*v)) {
+            CFindingsDlg dialog(*v, *findings, this);
+            dialog.exec();
+        }
+    }));
     view->addSeparator();
     QAction* toolbar = MakeAction(CMD_TOOLBAR, 128015, [this] { ToggleToolBar(); });
     toolbar->setCheckable(true);

@@ -1,5 +1,7 @@
 #include "gui/main/result_tooltip.h"
 
+#include "gui/main/lint_findings.h"
+
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -117,6 +119,11 @@ void CResultTooltips::Remember(const CCheckMessage& message) {
 }
 
 QString CResultTooltips::TooltipFor(int row, int column) const {
+    // The number cell of a line with lint findings tells them first.
+    if (const CLintFindings* findings = LintFindingsOf(view_); findings != nullptr && column == 0) {
+        const QString said = findings->TooltipFor(row);
+        if (!said.isEmpty()) return said;
+    }
     const SessionState& state = view_.State();
     const EvntActDef* def = view_.TableModel()->RowDefinition(row);
     if (def == nullptr || !state.table) {

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "gui/main/lint_findings.h"
+
 #include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
 #include "gui/main/column_header.h"
@@ -108,6 +110,7 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
         }
     });
     setShowGrid(false);
+    new CLintFindings(*this, state_);
     // The result tooltips show while a message window is the active one.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     for (const ViewExtension& extension : extensions) {
@@ -135,6 +138,7 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
     }
     FillActionTexts();
     FitNumberColumn();
+    if (CLintFindings* findings = LintFindingsOf(*this)) findings->Refresh();
     if (!state_.columnWidthsSaved) {
         // No widths saved (a first start): the columns fit their texts and
         // share the window's width.
@@ -174,6 +178,7 @@ void CVexorinView::Refill() {
     }
     FillActionTexts();
     FitNumberColumn();
+    if (CLintFindings* findings = LintFindingsOf(*this)) findings->Refresh();
     if (fitted_) {
         FitColumns(viewport()->width());  // the new table's texts
     }
@@ -443,6 +448,22 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
         }
         if (index.column() == model_->columnCount() - 1) {
             painter->drawLine(rect.topRight(), rect.bottomRight());
+        }
+    }
+    // A lint finding about the line: a mark in the top right corner of its
+    // number cell, red for an error, orange for a warning, blue for a note.
+    if (index.column() == 0) {
+        const CLintFindings* findings = LintFindingsOf(*this);
+        const int severity = findings != nullptr ? findings->SeverityOfRow(index.row()) : -1;
+        if (severity >= 0) {
+            static const QColor kMark[] = {QColor(0x1e, 0x6f, 0xd9), QColor(0xe0, 0x8a, 0x00),
+                                           QColor(0xd0, 0x20, 0x20)};
+            const int side = std::max(5, rect.height() / 2);
+            const QPoint corner = rect.topRight() + QPoint(1, 0);
+            const QPoint mark[] = {corner, corner - QPoint(side, 0), corner + QPoint(0, side)};
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(kMark[severity]);
+            painter->drawPolygon(mark, 3);
         }
     }
     painter->restore();

@@ -38,6 +38,7 @@ enum Command : int {
     CMD_FIND = 166010,
     CMD_FIND_NEXT = 166011,
     CMD_CHECK_ALL = 166012,
+    CMD_FINDINGS = 174031,
 };
 
 class CVexorinView : public QTableView {

@@ -7,6 +7,7 @@
 
 void SetCompareAndLogSteps(CheckSteps& steps, std::function<const DefinitionTable*()> table,
                            std::vector<LineResult>& results, const LogSettings& log) {
+    steps.table = table;
     steps.compare = [table = std::move(table), &results](const CCheckMessage& message) {
         ShowMatchNotices(
             UiSink(), UiText().Strings(),

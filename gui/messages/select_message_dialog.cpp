@@ -21,6 +21,7 @@
 #include "gui/common/ui_text.h"
 #include "gui/common/wait_cursor.h"
 #include "gui/messages/filter_messages_dialog.h"
+#include "gui/messages/suggestions_dialog.h"
 #include "gui/messages/set_event_attributes_dialog.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
@@ -182,6 +183,8 @@ CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings)
     buttons->addWidget(previous_);
     buttons->addWidget(check_);
     buttons->addWidget(next_);
+    suggest_ = Button("3410", 174010);
+    buttons->addWidget(suggest_);
     buttons->addStretch(1);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
@@ -201,6 +204,7 @@ CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings)
     connect(previous_, &QPushButton::clicked, this, [this] { Step(-1); });
     connect(check_, &QPushButton::clicked, this, &CSelectMsgDlg::OnCheck);
     connect(next_, &QPushButton::clicked, this, [this] { Step(1); });
+    connect(suggest_, &QPushButton::clicked, this, &CSelectMsgDlg::OnSuggest);
     connect(cancel, &QPushButton::clicked, this, &CSelectMsgDlg::reject);
     connect(help, &QPushButton::clicked, this, &CSelectMsgDlg::ShowHelp);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
@@ -501,4 +505,15 @@ void CSelectMsgDlg::ShowHelp() {
     if (steps_.showHelp) {
         steps_.showHelp(kHelpContext);
     }
+}
+
+void CSelectMsgDlg::OnSuggest() {
+    if (!list_) return;
+    if (suggestions_ == nullptr) suggestions_ = new CSuggestionsDlg(this);
+    {
+        const WaitCursor wait;
+        suggestions_->Propose(steps_.table ? steps_.table() : nullptr, list_->items);
+    }
+    suggestions_->show();
+    suggestions_->raise();
 }

@@ -19,6 +19,7 @@
 class CAttributeList;
 class CFilterMsgDlg;
 class CSetEventAttributesDlg;
+class CSuggestionsDlg;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -39,6 +40,9 @@ public:
     CAttributeList* AttributeList() const { return attributes_; }
     CSetEventAttributesDlg* SetAttributesDialog() const { return setAttributes_; }
     CFilterMsgDlg* FilterDialog() const { return filterDialog_; }
+    // The lines proposed for the messages no line catches (created on the
+    // first Suggest Lines).
+    CSuggestionsDlg* SuggestionsDialog() const { return suggestions_; }
 
     // Selects the message at position `at` of `list` (which must be the list
     // held now), cancelling a filter that leaves it out. False when the
@@ -64,6 +68,7 @@ private:
     void OnSet();
     void OnFilter();
     void OnCancelFiltering();
+    void OnSuggest();
     void ClearFilter();
     void ShowHelp();
 
@@ -85,6 +90,8 @@ private:
     QPushButton* previous_;
     QPushButton* check_;
     QPushButton* next_;
+    QPushButton* suggest_ = nullptr;
+    CSuggestionsDlg* suggestions_ = nullptr;
     CSetEventAttributesDlg* setAttributes_;
     CFilterMsgDlg* filterDialog_;
 };

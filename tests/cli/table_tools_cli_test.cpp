@@ -714,7 +714,7 @@ TEST(JsonlSource, BadLinesAreNamedAndWhatCameBeforeIsChecked) {
 
 TEST(HelpAndVersion, EveryCommandAnswersHelp) {
     for (const char* command : {"dump", "stats", "match", "check", "read", "info", "test",
-                                "explain", "lint", "coverage", "diff"}) {
+                                "explain", "lint", "coverage", "diff", "capture", "suggest"}) {
         ProcessResult r = Tool({command, "--help"});
         EXPECT_EQ(r.status, 0) << command;
         EXPECT_EQ(r.out.rfind(std::string("usage: vexorin-check ") + command, 0), 0u)

@@ -100,6 +100,15 @@ TEST(CaseFile, FaultsAreNamedWithLineAndColumn) {
          "c.yaml:3:17: unknown key \"id\" in event-log"},
         {head + "    event-log: [1]\n    catches: 1\n",
          "c.yaml:3:16: \"event-log\" must be a mapping"},
+        {head + "    message: x\n    source: {kind: syslog, path: s, index: 1}\n    catches: 1\n",
+         "c.yaml:2:5: the case \"a\" needs exactly one of"},
+        {head + "    source: {kind: syslog, path: s}\n    catches: 1\n",
+         "c.yaml:3:13: \"source\" needs kind, path and index"},
+        {head + "    source: {kind: syslog, path: s, index: -2}\n    catches: 1\n",
+         "c.yaml:3:44: \"index\" must be a record number"},
+        {head + "    source: {kind: syslog, path: s, index: 1, colour: red}\n    catches: 1\n",
+         "c.yaml:3:47: unknown key \"colour\" in source"},
+        {head + "    source: [1]\n    catches: 1\n", "c.yaml:3:13: \"source\" must be a mapping"},
         {"cases: [\n", "c.yaml:2:1: "},
         {"cases:\n  - name: \"a\n", "c.yaml:"},
     };
@@ -109,6 +118,28 @@ TEST(CaseFile, FaultsAreNamedWithLineAndColumn) {
         EXPECT_FALSE(ParseCaseFile("c.yaml", c.text, file, error)) << c.text;
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text;
     }
+}
+
+TEST(CaseFile, ASourceRecordResolvesAgainstTheCaseFile) {
+    CaseFile file;
+    std::string error;
+    ASSERT_TRUE(ParseCaseFile("dir/c.yaml",
+                              "cases:\n  - name: r\n    source: {kind: monlog, path: logs/m.log, "
+                              "index: 12, label: BATCH, error-type: ERROR}\n    catches: none\n"
+                              "  - name: e\n    source: {kind: evtlog, path: System, index: 0}\n"
+                              "    catches: 3\n",
+                              file, error))
+        << error;
+    ASSERT_EQ(file.cases.size(), 2u);
+    const CaseSource& s = *file.cases[0].source;
+    EXPECT_EQ(s.kind, "monlog");
+    EXPECT_EQ(s.path, "dir/logs/m.log");
+    EXPECT_EQ(s.index, 12);
+    EXPECT_EQ(s.label, std::optional<std::string>("BATCH"));
+    EXPECT_EQ(s.errorType, std::optional<std::string>("ERROR"));
+    EXPECT_FALSE(file.cases[0].catches);
+    // The live event log is named, not a file.
+    EXPECT_EQ(file.cases[1].source->path, "System");
 }
 
 TEST(CaseFile, UnreadableFileIsAnError) {

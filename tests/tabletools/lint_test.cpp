@@ -27,7 +27,7 @@ LuMsg Text(const std::string& pattern) {
 
 std::vector<std::string> Findings(const DefinitionTable& table) {
     std::vector<std::string> out;
-    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{TestText().codePage})) {
+    for (const LintFinding& f : LintTable(table, TestText())) {
         out.push_back(std::to_string(f.defnum) + " " + f.code +
                       (f.by ? " by " + std::to_string(*f.by) : std::string()));
     }
@@ -51,7 +51,10 @@ TEST(Lint, OnlyLinesThatCatchShadow) {
         std::vector<EvntActDef> lines;
         std::vector<std::string> findings;
     } cases[] = {
-        {"different patterns", {Line(1, Text("disk")), Line(2, Text("disk full"))}, {}},
+        {"a pattern whose messages an earlier one all catches",
+         {Line(1, Text("disk")), Line(2, Text("disk full"))},
+         {"2 shadowed by 1"}},
+        {"different patterns", {Line(1, Text("disk full")), Line(2, Text("disk"))}, {}},
         {"switched-off earlier line", {Line(1, LuMsg{}, 1), Line(2, Text("x"))}, {}},
         {"switched-off later line", {Line(1, LuMsg{}), Line(2, Text("x"), 1)}, {}},
         {"no condition record at all catches nothing",
@@ -101,7 +104,7 @@ TEST(Lint, BadPatternsNameTheirAttribute) {
     DefinitionTable table;
     table.definitions = {Line(3, c)};
     std::vector<std::string> attributes;
-    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{TestText().codePage})) {
+    for (const LintFinding& f : LintTable(table, TestText())) {
         EXPECT_EQ(f.severity, LintSeverity::Error);
         attributes.push_back(f.attribute);
     }
