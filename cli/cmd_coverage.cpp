@@ -1,25 +1,22 @@
 // coverage TABLE --source KIND PATH... [--json] [--top N] [-j N]
 // coverage --merge FILE... [--json] [--top N]
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_support.h"
-#include "platform/shared_file.h"
 #include "cli/commands.h"
 #include "cli/corpus_option.h"
-#include "report/message_json.h"
+#include "cli/json_documents.h"
 #include "cli/table_option.h"
+#include "platform/codepage.h"
+#include "report/message_json.h"
 #include "tabletools/coverage.h"
 #include "tabletools/table_checker.h"
-#include "platform/codepage.h"
 
 namespace {
 
@@ -76,54 +73,6 @@ int Print(const Coverage& coverage, bool json, std::size_t top) {
     return FlushStdout("coverage") ? EXIT_OK : EXIT_LOAD;
 }
 
-// The coverage documents of a file: one document, or one per line (as
-// several map steps' outputs are gathered), with the line of each in
-// `partLines` (0 for a whole file). "-" is standard input.
-bool ReadParts(const std::string& file, std::vector<nlohmann::json>& parts,
-               std::vector<int>& partLines, std::string& error) {
-    std::ostringstream text;
-    if (file == "-") {
-        text << std::cin.rdbuf();
-    } else {
-        // Only a regular file is read, and a FIFO is refused rather than
-        // waited on.
-        SharedFileData data = ReadSharedFile(file);
-        if (data.status != SharedReadStatus::Ok && data.status != SharedReadStatus::Empty) {
-            error = "cannot be read";
-            return false;
-        }
-        if (data.status == SharedReadStatus::Ok) {
-            text.write(data.bytes.get(), static_cast<std::streamsize>(data.size));
-        }
-    }
-    const std::string all = text.str();
-    nlohmann::json whole = nlohmann::json::parse(all, nullptr, false);
-    if (!whole.is_discarded()) {
-        parts.push_back(std::move(whole));
-        partLines.push_back(0);
-        return true;
-    }
-    std::istringstream lines(all);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        nlohmann::json part = nlohmann::json::parse(line, nullptr, false);
-        if (part.is_discarded()) {
-            error = std::to_string(number) + ": not valid JSON";
-            return false;
-        }
-        parts.push_back(std::move(part));
-        partLines.push_back(number);
-    }
-    if (parts.empty()) {
-        error = "holds no coverage document";
-        return false;
-    }
-    return true;
-}
-
 int Merge(const Args& files, bool json, std::size_t top) {
     if (files.empty()) {
         return UsageError("coverage: --merge needs at least one file");
@@ -133,7 +82,9 @@ int Merge(const Args& files, bool json, std::size_t top) {
         std::vector<nlohmann::json> parts;
         std::vector<int> lines;
         std::string error;
-        ReadParts(file, parts, lines, error);
+        if (!ReadJsonDocuments(file, parts, error, &lines) && error == "holds no document") {
+            error = "holds no coverage document";
+        }
         std::string where = file;
         for (std::size_t i = 0; i < parts.size() && error.empty(); ++i) {
             // A document of a file of JSON lines is named by its line.

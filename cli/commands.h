@@ -29,5 +29,6 @@ int RunCoverage(const Args& args);
 int RunDiff(const Args& args);
 int RunCapture(const Args& args);
 int RunSuggest(const Args& args);
+int RunReplay(const Args& args);
 // The usage text of a command, or null for one that prints its own.
 const char* CommandUsage(const std::string& command);

@@ -30,6 +30,7 @@ const char kUsage[] =
     "  diff --old SPEC --new SPEC --source KIND PATH...  messages whose line changes\n"
     "  capture TABLE --source KIND PATH  write a case file from real messages\n"
     "  suggest TABLE --source KIND PATH...  propose lines for what no line catches\n"
+    "  replay TABLE --source KIND PATH...  what the lines' actions would have done\n"
     "\n"
     "TABLE: --dir DIR | --text FILE | --csv FILE | --product\n"
     "MESSAGE: --message TEXT | --event-log ... | --source KIND FILE\n"
@@ -63,6 +64,7 @@ int Run(const std::string& command, const Args& args) try {
     if (command == "diff") return RunDiff(args);
     if (command == "capture") return RunCapture(args);
     if (command == "suggest") return RunSuggest(args);
+    if (command == "replay") return RunReplay(args);
     return UsageError("unknown command '" + command + "' (see --help)");
 } catch (const std::bad_alloc&) {
     std::fflush(stdout);

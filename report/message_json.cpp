@@ -284,6 +284,10 @@ void AppendCode(std::string& out, const char* key, const StringTable& strings,
 
 }  // namespace
 
+void AppendJsonText(std::string& out, std::string_view bytes, int codePage) {
+    AppendText(out, bytes, ClassesOfCodePage(codePage));
+}
+
 void AppendMessageJsonLine(std::string& out, const TextContext& context,
                            const CCheckMessage& message) {
     const ByteClasses& classes = ClassesOfCodePage(context.codePage);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,6 +16,10 @@ nlohmann::ordered_json MessageToJson(const TextContext& context, const CCheckMes
 
 // A JSON value as one line of output (UTF-8, no line end).
 std::string JsonLine(const nlohmann::ordered_json& value);
+
+// Appends a text of `codePage` as a JSON string, quotes included: the bytes
+// JsonLine writes for the string ToUtf8(bytes, codePage).
+void AppendJsonText(std::string& out, std::string_view bytes, int codePage);
 
 // Appends the same line as JsonLine(MessageToJson(message)) and a line feed,
 // written directly: no document is built, and a text is converted from the

@@ -27,7 +27,8 @@ BELOW = {
     "gui/common": _CORE_ALL,
     "gui/messages": ["gui/common"] + _CORE_ALL,
     "gui/actions": ["gui/common"] + _CORE_ALL,
-    "gui/main": ["gui/messages", "gui/actions", "gui/common"] + _CORE_ALL,
+    "gui/replay": ["gui/common"] + _CORE_ALL,
+    "gui/main": ["gui/messages", "gui/actions", "gui/replay", "gui/common"] + _CORE_ALL,
 }
 FOLDERS = sorted(BELOW, key=len, reverse=True)
 INCLUDE = re.compile(r'\s*#\s*include\s+([<"])([^">]+)[">]')

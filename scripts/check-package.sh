@@ -36,7 +36,7 @@ fail() {
 project_version=$(sed -n 's/^project(vexorin VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [ "$version" = "$project_version" ] || fail "package version $version, project version $project_version"
 # dpkg-shlibdeps found the libraries the programs link.
-for lib in libc6 libstdc++6 libqt6widgets6 qt6-qpa-plugins; do
+for lib in libc6 libstdc++6 libqt6widgets6 libqt6charts6 qt6-qpa-plugins; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib"
 done
 

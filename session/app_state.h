@@ -63,6 +63,7 @@ enum HelpContext : int {
     HELP_ACTION_PAGE_FIRST = 8420,  // one per page of the action property sheet, 8420..8428
     HELP_SELECT_COLUMN = 8429,
     HELP_SEARCH = 8430,
+    HELP_REPLAY = 8440,
 };
 
 class CVexorinAppState : public SessionState {

@@ -31,7 +31,7 @@ constexpr int kStrHelpBack = 128404;      // "&Back"
 constexpr int kStrHelpForward = 128405;   // "&Forward"
 constexpr int kStrHelpRefused = 128406;   // "This link is not opened from the help: %1"
 
-constexpr std::array<HelpTopic, 22> kTopics{{
+constexpr std::array<HelpTopic, 23> kTopics{{
     {HELP_MAIN_VIEW, "main_view.html"},
     {HELP_DEFINITION_FILE, "definition_file.html"},
     {HELP_ATTRIBUTES, "event_attributes.html"},
@@ -53,6 +53,7 @@ constexpr std::array<HelpTopic, 22> kTopics{{
     {HELP_ACTION_PAGE_FIRST + 8, "action_snmp_trap.html"},
     {HELP_SELECT_COLUMN, "select_column.html"},
     {HELP_SEARCH, "search.html"},
+    {HELP_REPLAY, "replay.html"},
     {HELP_CONTENTS, kHelpContentsFile},
 }};
 

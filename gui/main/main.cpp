@@ -11,6 +11,7 @@
 #include "gui/main/message_windows.h"
 #include "gui/main/qt_message_sink.h"
 #include "gui/main/read_messages.h"
+#include "gui/main/replay_command.h"
 #include "gui/main/search_commands.h"
 #include "gui/main/vexorin_app.h"
 #include "gui/main/vexorin_view.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
                               ActionDisplaysExtension(),
                               SearchCommandsExtension(),
                               CheckAllExtension(),
+                              ReplayExtension(),
                               about};
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());

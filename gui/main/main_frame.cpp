@@ -18,6 +18,7 @@
 #include "gui/main/artwork.h"
 #include "gui/main/colour_legend.h"
 #include "gui/main/message_window_manager.h"
+#include "gui/main/replay_command.h"
 #include "gui/main/result_tooltip.h"
 #include "gui/main/status_bar.h"
 #include "gui/main/table_model.h"
@@ -246,6 +247,7 @@ void CMainFrame::BuildMenus() {
     QMenu* view = bar->addMenu(MenuText(128011));
     view->addAction(MakeAction(CMD_ACTION_SCHEDULE, 128012, [this] { ActionSchedule(); }));
     view->addAction(MakeAction(CMD_ACTION, 128013, [this] { ActionSheet(); }));
+    view->addAction(MakeAction(CMD_REPLAY, 172001, [&hooks] { RunHook(hooks.replay); }));
     view->addSeparator();
     view->addAction(MakeAction(CMD_SELECT_COLUMN, 128014, [v] { v->SelectColumn(); }));
     view->addAction(MakeAction(CMD_FINDINGS, 174030, [this, v] {

@@ -47,6 +47,8 @@ struct ViewHooks {
     // Help for a context id (0 the contents) and the About box.
     std::function<void(int context)> help;
     std::function<void()> about;
+    // Shows the Replay window for the messages read.
+    std::function<void()> replay;
     // Destroys the windows above; called when the view goes.
     std::function<void()> destroyWindows;
 };

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <new>
+#include <set>
 
 #include "gui/common/attribute_list.h"
 #include "gui/common/ui_text.h"
@@ -239,6 +240,23 @@ void CSelectMsgDlg::ShowList(std::unique_ptr<ReadMsgList> list) {
     Refill();
     check_->setDefault(true);
     messages_->setFocus();
+}
+
+void CSelectMsgDlg::ShowOnly(const std::vector<const CCheckMessage*>& messages) {
+    if (!list_) {
+        return;
+    }
+    const std::set<const CCheckMessage*> wanted(messages.begin(), messages.end());
+    std::vector<CCheckMessage*> shown;
+    for (const auto& item : list_->items) {
+        if (wanted.count(item.get()) != 0) {
+            shown.push_back(item.get());
+        }
+    }
+    shown_.swap(shown);
+    ClearFilter();
+    Refill();
+    SetButtonEnabled(cancelFilter_, shown_.size() < list_->size());
 }
 
 int CSelectMsgDlg::Selected() const {

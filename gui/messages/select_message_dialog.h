@@ -34,6 +34,10 @@ public:
     // messages with the first one selected. The caller then shows the window.
     void ShowList(std::unique_ptr<ReadMsgList> list);
 
+    // Narrows the list shown to `messages` (those of the list, kept in list
+    // order), as a filter does: Cancel Filtering shows all of them again.
+    void ShowOnly(const std::vector<const CCheckMessage*>& messages);
+
     const ReadMsgList* List() const { return list_.get(); }
     const std::vector<CCheckMessage*>& Shown() const { return shown_; }
     const MessageFilterSettings& FilterSettings() const { return filter_; }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -226,6 +227,38 @@ TEST_F(BoundedMemory, CheckOfALargeSourceKeepsNoListOfItsMessages) {
         if (!kAddressSanitizer && !kThreadSanitizer) {
             EXPECT_LT(run.peakKiB, 24 * 1024) << "-j " << jobs;
         }
+    }
+}
+
+// Replay keeps sums, not messages: a corpus of many messages over many days
+// gives its actions (kept in a temporary file until the end) in a peak that
+// does not grow with them.
+TEST_F(BoundedMemory, ReplayOfALargeSourceKeepsSumsOnly) {
+    const std::string table = dir.Write("t.abevtact",
+                                        "@@@ EVNTACTDEF @@@ V3.00\n[DEFSTART]\nDEFNUM 1\n"
+                                        "DEFFLAG 0\nDEFFROM 1\nEVNTTYPE 1\nACTNUM 1\n"
+                                        "ALLTIMEFLG 0\n[EVNTSTART]\nMSGTXTSPC 1\n"
+                                        "MSGTXT disk\n[EVNTEND]\n[ACTCONDSTART]\n"
+                                        "ACTRANGE 1\nACTDAY 0\nACTTIME 2\nSTARTTIME 0800\n"
+                                        "ENDTIME 2000\n[ACTCONDEND]\n[ACTSTART]\nACTMSGSTART\n"
+                                        "SENDUP 1\nACTMSGEND\n[ACTEND]\n[DEFEND]\n");
+    std::string corpus;
+    const int messages = 120000;
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int i = 0; i < messages; ++i) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%s %2d %02d:%02d:%02d", kMonths[(i / 10000) % 12],
+                      1 + (i / 400) % 28, (i / 17) % 24, i % 60, i % 60);
+        corpus += std::string(stamp) + " h1 APL01: ERROR: disk " + std::to_string(i) + " full\n";
+    }
+    const std::string source = dir.Write("big.log", corpus);
+    BoundedRun run = RunTool(
+        dir, {"replay", "--text", table, "--source", "syslog", source, "--json", "-j", "4"}, -1);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(LineCount(run.out), static_cast<std::size_t>(messages));
+    if (!kAddressSanitizer) {
+        EXPECT_LT(run.peakKiB, 48 * 1024);
     }
 }
 

@@ -31,6 +31,9 @@ TEST(FifoInputs, AreRefusedAtOnce) {
         {{"read", "--source", "journal", fifo}, "Cannot open the specified file."},
         {{"test", fifo, "--dir", table}, "cannot be read"},
         {{"coverage", "--merge", fifo}, "cannot be read"},
+        {{"replay", "--merge", fifo}, "cannot be read"},
+        {{"replay", "--dir", table, "--source", "syslog", table + "/syslog", "--calendar", fifo},
+         "is not a regular file"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"20", CheckToolPath()};

@@ -136,8 +136,8 @@ def corpus_commands(folder):
                         "2026", "--storm", "20/10", "--source", "syslog", *files],
         "replay-json": ["replay", "--dir", EXAMPLES, "--year", "2026", "--json", "--summary-json",
                         "--source", "syslog", files[0]],
-        # Without --year every part says how many times keep the reader's
-        # year, so each file is read again whole: slower, still exact.
+        # Without --year every part says that times keep the reader's year,
+        # in the same words whatever it reads (how many is in the summary).
         "replay-yearless": ["replay", "--dir", EXAMPLES, "--summary-json", "--source", "syslog", *files],
     }
 

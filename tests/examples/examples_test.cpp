@@ -268,3 +268,41 @@ TEST(Examples, EvtxSamplesReadLikeEvtxexportReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's replay of the syslog night: what it says of the summary.
+TEST(Examples, ReplayOfTheNightIsWhatTheReadmeSays) {
+    ProcessResult r = Tool({"replay", "--dir", Example(""), "--source", "syslog", Example("syslog"),
+                            "--calendar", Example("calendar.yaml"), "--year", "2026", "--storm",
+                            "2/60", "--summary-json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const nlohmann::json summary = nlohmann::json::parse(r.out);
+    EXPECT_EQ(summary["messages"], 12);
+    EXPECT_EQ(summary["caught"], 12);
+    EXPECT_EQ(summary["actions"]["unknown"], 0);
+    // Line 20's pop-up to webteam at 23:59 is held back.
+    bool heldPopup = false;
+    for (const auto& recipient : summary["recipients"]) {
+        heldPopup = heldPopup || (recipient["recipient"] == "webteam" && recipient["held"] == 1 &&
+                                  recipient["runs"] == 0);
+    }
+    EXPECT_TRUE(heldPopup) << summary["recipients"].dump();
+    // Five lines run three actions within a minute.
+    ProcessResult text = Tool({"replay", "--dir", Example(""), "--source", "syslog",
+                               Example("syslog"), "--calendar", Example("calendar.yaml"), "--year",
+                               "2026", "--storm", "2/60"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("storms (more than 2 running actions of one line within 60 minutes): 5"),
+              std::string::npos)
+        << text.out;
+    // Without a calendar file line 50's work days are not known; its message
+    // at 00:12 runs all the same, as it is outside 09:00-18:00.
+    ProcessResult none = Tool({"replay", "--dir", Example(""), "--source", "syslog",
+                               Example("syslog"), "--year", "2026", "--summary-json"});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(nlohmann::json::parse(none.out)["actions"], summary["actions"]);
+}
+
+}  // namespace

@@ -89,6 +89,7 @@ private slots:
             {8428, "Action Definition: SNMP Trap", "アクション定義: SNMPトラップ"},
             {8429, "Select Column", "列の選択"},
             {8430, "Search", "検索"},
+            {8440, "Replay", "リプレイ"},
         };
         for (int language : {0, 1}) {
             CHelpWindow window(SourceHelp(), language);

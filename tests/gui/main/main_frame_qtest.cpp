@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(Items(tops[2]->menu()), (std::vector<int>{-1, 32780, CMD_CHECK_ALL, 0, 32791}));
         QCOMPARE(Items(tops[2]->menu()->actions()[0]->menu()), (std::vector<int>{32778, 32777}));
         QCOMPARE(Items(tops[3]->menu()),
-                 (std::vector<int>{32781, 32782, 0, 32779, CMD_FINDINGS, 0, 32790, 59393}));
+                 (std::vector<int>{32781, 32782, 172000, 0, 32779, CMD_FINDINGS, 0, 32790, 59393}));
         QCOMPARE(Items(tops[4]->menu()), (std::vector<int>{32773}));
         // F1 is listed in the Help menu, beside Help Topic.
         QCOMPARE(Items(tops[5]->menu()), (std::vector<int>{32776, 1200, 57664}));
