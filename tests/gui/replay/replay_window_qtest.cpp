@@ -64,7 +64,7 @@ std::unique_ptr<CCheckMessage> Message(const std::string& text, int day, int hou
     m->m_occurred.value = CivilTime{2027, 1, day, hour, minute, 0};
     m->m_occurred.status = COccurredTime::Status::Valid;
     m->m_occurred.withYear = 1;
-    m->m_occurred.Format();
+    m->m_occurred.Format(UiText().language);
     return m;
 }
 
