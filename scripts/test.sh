@@ -52,12 +52,13 @@ for stage in $stages; do
         ;;
     tsan)
         # The desktop program is left out: Qt's own threads are not built
-        # with the sanitizer. Optimised with debug lines, so the suite under
-        # the sanitizer takes minutes, not hours; any report fails the test
-        # that caused it.
+        # with the sanitizer. -O1 with debug lines, so the suite under the
+        # sanitizer takes a minute, not hours; any report fails the test that
+        # caused it.
         echo "== core and command-line tests under ThreadSanitizer"
-        cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DVEXORIN_WERROR=ON -DVEXORIN_TSAN=ON -DVEXORIN_UI=OFF -DVEXORIN_BENCH=OFF >/dev/null
+        cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVEXORIN_WERROR=ON -DVEXORIN_TSAN=ON \
+            -DVEXORIN_UI=OFF -DVEXORIN_BENCH=OFF >/dev/null
         cmake --build "$root/build/tsan" -j "$jobs"
         TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
             run_ctest "$root/build/tsan"

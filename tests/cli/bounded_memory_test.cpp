@@ -257,7 +257,7 @@ TEST_F(BoundedMemory, ReplayOfALargeSourceKeepsSumsOnly) {
         dir, {"replay", "--text", table, "--source", "syslog", source, "--json", "-j", "4"}, -1);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(LineCount(run.out), static_cast<std::size_t>(messages));
-    if (!kAddressSanitizer) {
+    if (!kAddressSanitizer && !kThreadSanitizer) {
         EXPECT_LT(run.peakKiB, 48 * 1024);
     }
 }
