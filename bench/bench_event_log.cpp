@@ -13,10 +13,14 @@
 
 #include "formats/event_log.h"
 #include "platform/registry.h"
+#include "platform/text_context.h"
 #include "sources/event_log_reader.h"
 #include "tests/support/evt_builder.h"
 
 namespace {
+
+// The English interface in code page 1252.
+const TextContext kText = MakeTextContext(UiLanguage::English, CODEPAGE_WINDOWS_1252);
 
 std::string LogBytes(int records) {
     std::vector<std::string> encoded;
@@ -56,7 +60,7 @@ void BM_ReadEventLog(benchmark::State& state) {
         env.registry = registry;
         env.loadSystem = [] { return std::unique_ptr<MessageModule>(); };
         env.computerName = "BENCH";
-        EventLogReader reader("APPLICATION", "Application log", std::move(env));
+        EventLogReader reader(kText, "APPLICATION", "Application log", std::move(env));
         auto list = reader.Read().list;
         benchmark::DoNotOptimize(list);
     }

@@ -20,9 +20,13 @@
 
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "platform/text_context.h"
 #include "sources/journal_reader.h"
 
 namespace {
+
+// The English interface in code page 1252.
+const TextContext kText = MakeTextContext(UiLanguage::English, CODEPAGE_WINDOWS_1252);
 
 constexpr std::size_t kBatch = 256;
 
@@ -90,8 +94,6 @@ std::size_t HeapInUse() {
 
 void BM_JournalStream(benchmark::State& state) {
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-    SetResourceLanguage(UiLanguage::English);
-    SetMessageLanguageMode(0);
     const auto entries = static_cast<std::size_t>(state.range(0));
     const std::string path = JournalFile(entries);
     if (path.empty()) {
@@ -104,7 +106,7 @@ void BM_JournalStream(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t before = HeapInUse();
         const auto start = std::chrono::steady_clock::now();
-        JournalReader reader(path, std::nullopt, std::nullopt, 0);
+        JournalReader reader(kText, path, std::nullopt, std::nullopt);
         SourceOpen open = reader.Open();
         if (!open.stream) {
             state.SkipWithError("the journal could not be opened");

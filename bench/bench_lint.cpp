@@ -68,7 +68,7 @@ void BM_Lint(benchmark::State& state) {
     const DefinitionTable table = MakeTable(static_cast<int>(state.range(0)));
     std::size_t findings = 0;
     for (auto _ : state) {
-        findings = LintTable(table, pattern::CompileConfig{CODEPAGE_WINDOWS_1252}).size();
+        findings = LintTable(table, MakeTextContext(UiLanguage::English, CODEPAGE_WINDOWS_1252)).size();
         benchmark::DoNotOptimize(findings);
     }
     state.counters["findings"] = static_cast<double>(findings);
@@ -82,7 +82,7 @@ void BM_LintAll(benchmark::State& state) {
     options.all = true;
     std::size_t findings = 0;
     for (auto _ : state) {
-        findings = LintTable(table, pattern::CompileConfig{CODEPAGE_WINDOWS_1252}, options).size();
+        findings = LintTable(table, MakeTextContext(UiLanguage::English, CODEPAGE_WINDOWS_1252), options).size();
         benchmark::DoNotOptimize(findings);
     }
     state.counters["findings"] = static_cast<double>(findings);

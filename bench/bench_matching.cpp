@@ -10,15 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "message/check_message.h"
 #include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/message_box.h"
+#include "platform/text_context.h"
 #include "tests/support/plain_message_sinks.h"
 
 namespace {
+
+// The English interface in code page 1252.
+const TextContext kText = MakeTextContext(UiLanguage::English, CODEPAGE_WINDOWS_1252);
 
 constexpr int kLines = 10000;
 
@@ -80,11 +84,12 @@ void Check(benchmark::State& state) {
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     const DefinitionTable table = MakeTable();
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);
+    message.SetMonitorMessage(kText, std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);
     std::vector<LineResult> results(CountMonitorMessageLines(&table), LineResult{});
     QuietSink sink;
     for (auto _ : state) {
-        MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
+        MatchDefinitions(message, &table, pattern::CompileConfig{kText.codePage}, results, sink,
+                         kText.Strings());
         benchmark::DoNotOptimize(results.data());
     }
     long matched = 0;
@@ -97,9 +102,9 @@ BENCHMARK(Check)->Unit(benchmark::kMillisecond);
 void CheckCompiled(benchmark::State& state) {
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     const DefinitionTable table = MakeTable();
-    const CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable compiled(&table, pattern::CompileConfig{kText.codePage});
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);
+    message.SetMonitorMessage(kText, std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);
     std::vector<LineResult> results(compiled.lineCount(), LineResult{});
     CheckScratch scratch;
     MatchNotices notices;
@@ -125,7 +130,7 @@ void PosixBaseline(benchmark::State& state) {
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     const DefinitionTable table = MakeTable();
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);
+    message.SetMonitorMessage(kText, std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);
     const std::string label = message.m_label;
     const std::string text = message.m_text;
     const std::string host = "web02";

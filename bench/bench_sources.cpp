@@ -16,10 +16,14 @@
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "platform/text_context.h"
 #include "sources/event_csv_reader.h"
 #include "sources/syslog_reader.h"
 
 namespace {
+
+// The English interface in code page 1252.
+const TextContext kText = MakeTextContext(UiLanguage::English, CODEPAGE_WINDOWS_1252);
 
 constexpr int kSyslogLines = 1000000;
 constexpr int kCsvEvents = 200000;
@@ -125,11 +129,7 @@ void Report(benchmark::State& state, std::size_t messages, std::size_t heapBytes
     state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
 
-void Setup() {
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-    SetResourceLanguage(UiLanguage::English);
-    SetMessageLanguageMode(0);
-}
+void Setup() { SetActiveCodePage(CODEPAGE_WINDOWS_1252); }
 
 void BM_SyslogRead(benchmark::State& state) {
     Setup();
@@ -137,7 +137,7 @@ void BM_SyslogRead(benchmark::State& state) {
     std::size_t messages = 0, heap = 0, text = 0;
     for (auto _ : state) {
         std::size_t before = HeapInUse();
-        std::unique_ptr<ReadMsgList> list = SyslogReader(path, 0).Read().list;
+        std::unique_ptr<ReadMsgList> list = SyslogReader(kText, path).Read().list;
         heap = HeapInUse() - before;
         messages = list ? list->size() : 0;
         text = OwnTextBytes(list.get());
@@ -155,7 +155,7 @@ void BM_EventCsvRead(benchmark::State& state) {
     std::size_t messages = 0, heap = 0, text = 0;
     for (auto _ : state) {
         std::size_t before = HeapInUse();
-        std::unique_ptr<ReadMsgList> list = EventCsvReader(path, 0, 0).Read().list;
+        std::unique_ptr<ReadMsgList> list = EventCsvReader(kText, path, 0).Read().list;
         heap = HeapInUse() - before;
         messages = list ? list->size() : 0;
         text = OwnTextBytes(list.get());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "definitions/text_reader.h"
+#include "gui/common/ui_text.h"
 #include "gui/main/table_model.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/codepage.h"
@@ -102,7 +103,7 @@ struct ViewHarness {
 
     ViewHarness() {
         for (int i = 0; i < kActionColumns; ++i) {
-            state.actionColumns[i].name = LoadResString(30101 + i);
+            state.actionColumns[i].name = UiText().Text(30101 + i);
             state.actionColumns[i].shown = i == 0 || i == 1 || i == 9;
         }
         state.NumberActionColumns();
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication application(argc, argv);
     SetActiveCodePage(CODEPAGE_UTF8);
-    SetResourceLanguage(UiLanguage::English);
+    SetUiText(MakeTextContext(UiLanguage::English, CODEPAGE_UTF8));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

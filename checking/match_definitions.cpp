@@ -22,10 +22,10 @@ MatchNotices MatchDefinitions(const CCheckMessage& message, const DefinitionTabl
 
 void MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
                       const pattern::CompileConfig& config, std::vector<LineResult>& results,
-                      MessageSink& sink) {
-    ShowMatchNotices(sink, MatchDefinitions(message, table, config, results));
+                      MessageSink& sink, const StringTable& strings) {
+    ShowMatchNotices(sink, strings, MatchDefinitions(message, table, config, results));
 }
 
-void ShowMatchNotices(MessageSink& sink, const MatchNotices& notices) {
-    for (int id : notices) ShowMessage(sink, id, MsgIcon::None, MsgButtons::Ok);
+void ShowMatchNotices(MessageSink& sink, const StringTable& strings, const MatchNotices& notices) {
+    for (int id : notices) ShowMessage(sink, strings, id, MsgIcon::None, MsgButtons::Ok);
 }

@@ -11,6 +11,7 @@
 
 class CCheckMessage;
 class MessageSink;
+class StringTable;
 struct DefinitionTable;
 
 // The result of one monitor-message line: cell 0 the verdict, cells 1 to 8
@@ -64,10 +65,10 @@ using MatchNotices = std::vector<int>;
 MatchNotices MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
                               const pattern::CompileConfig& config,
                               std::vector<LineResult>& results);
-// The same, then shows the notices through `sink`.
+// The same, then shows the notices (texts of `strings`) through `sink`.
 void MatchDefinitions(const CCheckMessage& message, const DefinitionTable* table,
                       const pattern::CompileConfig& config, std::vector<LineResult>& results,
-                      MessageSink& sink);
+                      MessageSink& sink, const StringTable& strings);
 
 // Shows the notices of a check, in order.
-void ShowMatchNotices(MessageSink& sink, const MatchNotices& notices);
+void ShowMatchNotices(MessageSink& sink, const StringTable& strings, const MatchNotices& notices);

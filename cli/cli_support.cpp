@@ -66,8 +66,23 @@ int UsageError(const std::string& text) {
 int MissingInputFile(const std::string& file) {
     constexpr int kMsgFileNotExist = 32007;
     std::fprintf(stderr, "vexorin-check: %s: %s\n", file.c_str(),
-                 LoadResString(kMsgFileNotExist).c_str());
+                 CliText().Text(kMsgFileNotExist).c_str());
     return EXIT_LOAD;
+}
+
+namespace {
+
+TextContext g_cliText;
+
+}  // namespace
+
+const TextContext& CliText() { return g_cliText; }
+
+void SetCliText(const TextContext& context) { g_cliText = context; }
+
+MessageSink& CliSink() {
+    static StderrMessageSink sink;
+    return sink;
 }
 
 MsgAnswer StderrMessageSink::Show(const MessageRequest& request) {

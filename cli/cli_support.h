@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/message_box.h"
+#include "platform/text_context.h"
 
 // Keeps standard input, output and error open for the whole run: a stream
 // that is closed when the program starts is opened onto a device, so that no
@@ -41,3 +42,12 @@ class StderrMessageSink final : public MessageSink {
 public:
     MsgAnswer Show(const MessageRequest& request) override;
 };
+
+// The command's text context, settled once from --language and --codepage
+// (SetCliText, before the command runs) and handed from here to everything
+// the command calls.
+const TextContext& CliText();
+void SetCliText(const TextContext& context);
+
+// The sink every command shows its messages on (stderr).
+MessageSink& CliSink();

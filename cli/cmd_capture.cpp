@@ -127,11 +127,11 @@ std::string PathFrom(const std::string& caseDir, const std::string& path) {
 
 std::string CaseName(const CCheckMessage& m) {
     std::string text = m.m_message;
-    CutToByteLimit(text, 60);
+    CutToByteLimit(text, 60, CliText().codePage);
     for (char& c : text) {
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
     }
-    return "record " + std::to_string(m.m_index) + ": " + ToUtf8(text);
+    return "record " + std::to_string(m.m_index) + ": " + ToUtf8(text, CliText().codePage);
 }
 
 }  // namespace
@@ -195,8 +195,7 @@ int RunCapture(const Args& args) {
             return UsageError("capture: the source has no record " + std::to_string(index));
         }
     }
-    TableChecker checker(table.table.get(), pattern::CompileConfig{ActiveCodePage()},
-                         DefaultMessageSink());
+    TableChecker checker(table.table.get(), CliText(), CliSink());
     std::vector<std::vector<LineResult>> results;
     checker.Check(messages, results);
 

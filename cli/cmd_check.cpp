@@ -317,7 +317,7 @@ int RunCheck(const Args& args) {
             "check: --event-id, --type, --category and --description need --event-log");
     }
 
-    MessageSink& sink = DefaultMessageSink();
+    MessageSink& sink = CliSink();
     if (int status = CheckAttributeOptions(options.attributes, sink); status != EXIT_OK) {
         return status;
     }
@@ -365,7 +365,7 @@ int RunCheck(const Args& args) {
     }
 
     const DefinitionTable* definitions = table.table.get();
-    const pattern::CompileConfig config{ActiveCodePage()};
+    const pattern::CompileConfig config{CliText().codePage};
     std::vector<uint32_t> defnums;
     if (definitions != nullptr) {
         for (const EvntActDef& def : definitions->definitions) {
@@ -389,12 +389,16 @@ int RunCheck(const Args& args) {
     batch.render = [&](BatchItem& item) {
         if (fromHits) {
             const std::vector<ShownRow> rows = MatchedRows(item.hits);
-            item.output = options.json ? ResultJsonLine(*item.message, rows, defnums) + "\n"
-                                       : RenderResultLogRows(*item.message, rows, "\n");
+            item.output = options.json
+                              ? ResultJsonLine(CliText(), *item.message, rows, defnums) + "\n"
+                              : RenderResultLogRows(CliText().Strings(), *item.message, rows, "\n");
         } else {
             item.output = options.json
-                              ? ResultJsonLine(*item.message, item.results, defnums, mode) + "\n"
-                              : RenderResultLogBlock(*item.message, item.results, mode, "\n");
+                              ? ResultJsonLine(CliText(), *item.message, item.results, defnums,
+                                               mode) +
+                                    "\n"
+                              : RenderResultLogBlock(CliText().Strings(), *item.message,
+                                                     item.results, mode, "\n");
         }
     };
     // The first batch, then the rest of the source.
@@ -416,12 +420,12 @@ int RunCheck(const Args& args) {
     Progress progress;
     bool logFailed = false;
     auto consume = [&](BatchItem& item) {
-        ShowMatchNotices(sink, item.notices);
+        ShowMatchNotices(sink, CliText().Strings(), item.notices);
         WriteOut(item.output);
         if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
         if (options.logFile) {
             const LogSettings settings{1, *options.logFile, mode};
-            if (WriteResultLog(settings, *item.message, item.results) == 0) {
+            if (WriteResultLog(settings, CliText().Strings(), *item.message, item.results) == 0) {
                 logFailed = true;
             }
         }
@@ -482,7 +486,7 @@ int RunCheck(const Args& args) {
         std::size_t done = lines->Count();
         // Once the output is lost, the rest of the file is not read.
         while (!outputLost.load(std::memory_order_relaxed) && lines->NextRendered(out, notices)) {
-            ShowMatchNotices(sink, notices);
+            ShowMatchNotices(sink, CliText().Strings(), notices);
             WriteOut(out);
             if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
             for (; done < lines->Count(); ++done) progress.Done();

@@ -149,8 +149,7 @@ int RunCoverage(const Args& args) {
         return status;
     }
     corpus->ShowProgress("coverage");
-    TableChecker checker(table.table.get(), pattern::CompileConfig{ActiveCodePage()},
-                         DefaultMessageSink());
+    TableChecker checker(table.table.get(), CliText(), CliSink());
     checker.SetJobs(jobs);
     Coverage coverage(checker.Defnums());
     CoverageVisitor visitor(coverage);

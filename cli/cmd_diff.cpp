@@ -84,8 +84,8 @@ int RunDiff(const Args& args) {
         return status;
     }
     corpus->ShowProgress("diff");
-    TableChecker oldChecker(oldTable.table.get(), pattern::CompileConfig{ActiveCodePage()}, DefaultMessageSink());
-    TableChecker newChecker(newTable.table.get(), pattern::CompileConfig{ActiveCodePage()}, DefaultMessageSink());
+    TableChecker oldChecker(oldTable.table.get(), CliText(), CliSink());
+    TableChecker newChecker(newTable.table.get(), CliText(), CliSink());
     oldChecker.SetJobs(jobs);
     newChecker.SetJobs(jobs);
     TableDiff diff(oldChecker.Defnums(), newChecker.Defnums());

@@ -63,8 +63,7 @@ int RunExplain(const Args& args) {
         return status;
     }
     LineExplanation explanation;
-    if (!ExplainLine(*table.table, message, defnum, pattern::CompileConfig{ActiveCodePage()}, DefaultMessageSink(),
-                     explanation)) {
+    if (!ExplainLine(*table.table, message, defnum, CliText(), CliSink(), explanation)) {
         return UsageError("explain: no monitor-message line has DEFNUM " + *lineValue);
     }
     WriteStdout(json ? JsonLine(ExplanationJson(explanation)) + "\n"

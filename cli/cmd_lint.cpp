@@ -48,7 +48,8 @@ int RunLint(const Args& args) {
     if (int status = LoadTableOption(tableOption, table, json); status != EXIT_OK) {
         return status;
     }
-    const std::vector<LintFinding> findings = LintTable(*table.table, pattern::CompileConfig{ActiveCodePage()}, options);
+    const std::vector<LintFinding> findings =
+        LintTable(*table.table, CliText(), options);
     if (json) {
         WriteStdout(JsonLine(LintJson(findings)) + "\n");
     } else {

@@ -25,7 +25,8 @@ int RunMatch(const Args& args) {
     if (args.empty()) {
         return UsageError("match needs a PATTERN (usage: match PATTERN [TEXT ...])");
     }
-    std::unique_ptr<pattern::Program, ProgramDeleter> program(pattern::Compile(args[0].c_str(), pattern::CompileConfig{ActiveCodePage()}));
+    std::unique_ptr<pattern::Program, ProgramDeleter> program(
+        pattern::Compile(args[0].c_str(), pattern::CompileConfig{CliText().codePage}));
     if (!program) {
         return UsageError("match: the pattern does not compile");
     }

@@ -43,7 +43,7 @@ int RunRead(const Args& args) {
     // this one only cuts the file into lines and writes the pieces in order.
     // The output is the same bytes as on one thread.
     request.readThreads = std::min(kReadThreads, std::max(1u, std::thread::hardware_concurrency()));
-    MessageSink& sink = DefaultMessageSink();
+    MessageSink& sink = CliSink();
     OpenedSource source;
     if (int status = OpenSourceRequest(request, source, sink); status != EXIT_OK) {
         return status;
@@ -63,7 +63,7 @@ int RunRead(const Args& args) {
     };
     if (auto* lines = dynamic_cast<ParallelLineStream*>(source.stream.get())) {
         lines->SetRender([](std::unique_ptr<CCheckMessage>& message, std::string& to,
-                            std::vector<int>&, unsigned) { AppendMessageJsonLine(to, *message); });
+                            std::vector<int>&, unsigned) { AppendMessageJsonLine(to, CliText(), *message); });
         std::string piece;
         std::vector<int> none;
         while (!writeFailed && lines->NextRendered(piece, none)) {
@@ -74,7 +74,7 @@ int RunRead(const Args& args) {
     }
     while (!writeFailed && source.stream->Next(batch, kBatch)) {
         for (const auto& message : batch) {
-            AppendMessageJsonLine(out, *message);
+            AppendMessageJsonLine(out, CliText(), *message);
             if (out.size() >= kOutputChunk) {
                 flush();
             }

@@ -236,8 +236,7 @@ int RunReplay(const Args& args) {
             return EXIT_LOAD;
         }
     }
-    TableChecker checker(table.table.get(), pattern::CompileConfig{ActiveCodePage()},
-                         DefaultMessageSink());
+    TableChecker checker(table.table.get(), CliText(), CliSink());
     checker.SetJobs(jobs);
     Replay replay(table.table.get(), options);
     ReplayVisitor visitor(replay, actions.get());

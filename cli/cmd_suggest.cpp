@@ -118,8 +118,7 @@ int RunSuggest(const Args& args) {
         for (auto& m : batch) messages.push_back(std::move(m));
     }
     if (corpus->Status() != EXIT_OK) return corpus->Status();
-    const pattern::CompileConfig config{ActiveCodePage()};
-    const SuggestResult result = Suggest(*table.table, config, messages, options);
+    const SuggestResult result = Suggest(*table.table, CliText(), messages, options);
 
     if (write) {
         // The table file as it is, with the proposals appended.

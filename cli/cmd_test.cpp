@@ -194,9 +194,8 @@ int RunTest(const Args& args) {
                          option.path.c_str());
             return nullptr;
         }
-        loaded->checker = std::make_unique<TableChecker>(loaded->load.table.get(),
-                                                         pattern::CompileConfig{ActiveCodePage()},
-                                                         DefaultMessageSink());
+        loaded->checker =
+            std::make_unique<TableChecker>(loaded->load.table.get(), CliText(), CliSink());
         TableChecker* checker = loaded->checker.get();
         tables.emplace(key, std::move(loaded));
         return checker;
@@ -252,7 +251,7 @@ int RunTest(const Args& args) {
                     return EXIT_LOAD;
                 }
                 auto message = std::make_unique<CCheckMessage>(*it->second);
-                if (CheckAttributeOptions(c.attributes, DefaultMessageSink()) != EXIT_OK) {
+                if (CheckAttributeOptions(c.attributes, CliSink()) != EXIT_OK) {
                     std::fprintf(stderr,
                                  "vexorin-check: %s: the case \"%s\" has attributes that cannot "
                                  "be set\n",

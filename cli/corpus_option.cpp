@@ -98,7 +98,7 @@ bool CorpusStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std:
         MessageStream& stream = *sources_[source_].stream;
         if (!stream.Next(part, max - batch.size())) {
             // The source is done: its messages, and whether it counts.
-            status_ = FinishSource(stream, DefaultMessageSink());
+            status_ = FinishSource(stream, CliSink());
             sources_[source_] = OpenedSource();
             ++source_;
             continue;
@@ -121,8 +121,7 @@ int ReadCorpus(const std::vector<SourceRequest>& requests, std::unique_ptr<Corpu
     std::vector<bool> keepIndex;
     for (const SourceRequest& request : requests) {
         OpenedSource source;
-        if (int status = OpenSourceRequest(request, source, DefaultMessageSink());
-            status != EXIT_OK) {
+        if (int status = OpenSourceRequest(request, source, CliSink()); status != EXIT_OK) {
             return status;
         }
         sources.push_back(std::move(source));

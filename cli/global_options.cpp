@@ -1,5 +1,6 @@
 #include "cli/global_options.h"
 
+#include "cli/cli_support.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "session/app_state.h"
@@ -41,13 +42,13 @@ void ApplyGlobalOptions(const GlobalOptions& globals) {
     AppStartOptions options;
     if (!globals.language.empty()) options.languageMode = globals.language == "ja" ? 1 : 0;
     if (globals.codePage != 0) options.codePage = globals.codePage;
-    (void)ApplyStartOptions(SystemAppPlatform(), options);
+    SetCliText(ApplyStartOptions(SystemAppPlatform(), options).Context());
 }
 
 std::unique_ptr<CVexorinAppState> CommandLineAppState() {
     AppStartOptions options;
-    options.languageMode = ResourceLanguage() == UiLanguage::Japanese ? 1 : 0;
-    options.codePage = ActiveCodePage();
+    options.languageMode = CliText().LanguageMode();
+    options.codePage = CliText().codePage;
     options.applyToProcess = false;
     auto app = std::make_unique<CVexorinAppState>(SystemAppPlatform(), options);
     app->ProductDefinitionAvailability();

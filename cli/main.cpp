@@ -79,7 +79,7 @@ int Run(const std::string& command, const Args& args) try {
     return UsageError("unknown command '" + command + "' (see --help)");
 } catch (const std::bad_alloc&) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", LoadResString(kOutOfMemory).c_str());
+    std::fprintf(stderr, "%s\n", CliText().Text(kOutOfMemory).c_str());
     return EXIT_LOAD;
 }
 
@@ -108,8 +108,6 @@ int main(int argc, char** argv) {
         return FinishStdout("--version", EXIT_OK);
     }
     ApplyGlobalOptions(globals);
-    static StderrMessageSink sink;
-    SetDefaultMessageSink(&sink);
 
     // Every command's output is flushed and checked here, whatever the
     // command checked itself.

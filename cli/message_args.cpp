@@ -46,7 +46,7 @@ int BuildMessage(const MessageArgs& args, CCheckMessage& message) {
             "--log-kind, --event-id, --source, --type, --category and --description need "
             "--event-log");
     }
-    MessageSink& sink = DefaultMessageSink();
+    MessageSink& sink = CliSink();
     if (int status = CheckAttributeOptions(args.attributes, sink); status != EXIT_OK) {
         return status;
     }

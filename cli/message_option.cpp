@@ -48,7 +48,7 @@ long DigitValue(const std::string& digits, long cap) {
 }
 
 int Refuse(MessageSink& sink, int id, MsgIcon icon) {
-    ShowMessage(sink, id, icon, MsgButtons::Ok);
+    ShowMessage(sink, CliText().Strings(), id, icon, MsgButtons::Ok);
     return EXIT_USAGE;
 }
 
@@ -61,12 +61,12 @@ int TooLong(const char* option, std::size_t limit) {
 void BuildTypedMessage(const std::string& text, CCheckMessage& message) {
     // As the window is shown: the attributes a text cannot carry.
     message.SetMonitorMessage(
-        std::string_view(), nullptr, std::string(), 0,
+        CliText(), std::string_view(), nullptr, std::string(), 0,
         MSGSET_HOST | MSGSET_EVENTTYPE | MSGSET_MSGTYPE | MSGSET_DISPMODE | MSGSET_NUMBER);
-    message.m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, LoadResString(IDS_EVENTTYPE_SYSLOG));
+    message.m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, CliText().Text(IDS_EVENTTYPE_SYSLOG));
     // As the text is typed: split it; a new error type derives the display mode.
     const int before = message.m_errorType.Kind();
-    message.SetMonitorMessage(std::string_view(text), nullptr, std::string(), 0,
+    message.SetMonitorMessage(CliText(), std::string_view(text), nullptr, std::string(), 0,
                               MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE);
     if (message.m_errorType.Kind() != before) {
         message.DeriveDisplayMode();
@@ -138,7 +138,7 @@ int BuildEventLogMessage(const EventLogOptions& options, CCheckMessage& message,
         return Refuse(sink, IDS_AUDIT_ONLY_SECURITY, MsgIcon::Warning);
     }
 
-    message.SetEventLogMessage(source, category, description, std::string(), nullptr,
+    message.SetEventLogMessage(CliText(), source, category, description, std::string(), nullptr,
                                static_cast<int>(eventId), eventType, logKind, 0,
                                MSGSET_ALL & ~MSGSET_TIME);
     return EXIT_OK;

@@ -24,5 +24,5 @@ int OpenSourceMessages(Args& args, OpenedSource& source, unsigned workers,
     if (!TakeSourceOptions(args, request, error)) {
         return UsageError("check: " + error);
     }
-    return OpenSourceRequest(request, source, DefaultMessageSink());
+    return OpenSourceRequest(request, source, CliSink());
 }

@@ -70,13 +70,14 @@ void EventLogNames(std::string_view logName, std::string& key, std::string& disp
     }
     display = logName;
     for (int id = 30200; id <= 30205; ++id) {
-        if (key == LoadResString(id)) display = LoadResString(id + 50);
+        if (key == CliText().Text(id)) display = CliText().Text(id + 50);
     }
 }
 
 }  // namespace
 
 bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
+    request.context = CliText();
     std::optional<std::string> kind;
     std::optional<std::string> file;
     for (std::size_t i = 0; i < args.size();) {
@@ -196,11 +197,10 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
         r.label = request.label.value_or("");
         r.errorType = request.errorType.value_or("INFO");
         if (request.encoding) r.encoding = ParseSourceEncoding(*request.encoding);
-        r.languageMode = ResourceLanguage() == UiLanguage::Japanese ? 1 : 0;
+        r.context = request.context;
         r.workers = request.workers;
-        for (auto [option, text, slot] :
-             {std::tuple{"--since", &request.since, &r.sinceUsec},
-              std::tuple{"--until", &request.until, &r.untilUsec}}) {
+        for (auto [option, text, slot] : {std::tuple{"--since", &request.since, &r.sinceUsec},
+                                          std::tuple{"--until", &request.until, &r.untilUsec}}) {
             if (!*text) continue;
             *slot = ParseJournalTime(**text);
             if (!*slot) {
@@ -217,12 +217,12 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
             // A file that is not there is an input that cannot be read: named,
             // and status 3 as for a table.
             if (refusal->stringId == IDS_FILE_NOT_EXIST) return MissingInputFile(request.file);
-            ShowMessage(sink, refusal->stringId);
+            ShowMessage(sink, CliText().Strings(), refusal->stringId);
             return EXIT_USAGE;
         }
         reader = kind->open(r);
     } catch (const std::bad_alloc&) {
-        ShowMessage(sink, IDS_OUT_OF_MEMORY);
+        ShowMessage(sink, CliText().Strings(), IDS_OUT_OF_MEMORY);
         return EXIT_LOAD;
     }
     return EXIT_OK;
@@ -248,7 +248,7 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
         file->SetReadThreads(request.readThreads);
     }
     SourceOpen open = source.reader->Open();
-    ShowNotices(sink, open.notices);
+    ShowNotices(sink, CliText().Strings(), open.notices);
     if (!open.stream) {
         return EXIT_LOAD;
     }
@@ -257,12 +257,12 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
 }
 
 int FinishSource(const MessageStream& stream, MessageSink& sink) {
-    ShowNotices(sink, stream.Notices());
+    ShowNotices(sink, CliText().Strings(), stream.Notices());
     if (stream.Discarded() || RanOutOfMemory(stream.Notices())) {
         return EXIT_LOAD;
     }
     if (stream.Count() == 0) {
-        ShowMessage(sink, IDS_NO_MESSAGE);
+        ShowMessage(sink, CliText().Strings(), IDS_NO_MESSAGE);
         return EXIT_LOAD;
     }
     return EXIT_OK;

@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "platform/message_box.h"
+#include "platform/text_context.h"
 
 class MessageStream;
 class MsgReader;
@@ -22,7 +23,8 @@ struct SourceRequest {
     std::optional<std::string> since;      // journal: the first time read
     std::optional<std::string> until;      // journal: the last time read
     std::optional<std::string> encoding;   // the text file kinds: auto, shift-jis, utf-8, windows-1252
-    unsigned workers = 0;  // threads that read an evtx folder (0: one per core)
+    TextContext context;                   // what the messages are read in
+    unsigned workers = 0;                  // threads that read an evtx folder (0: one per core)
     unsigned readThreads = 1;  // threads that parse a line-based file (the output is the same)
 };
 
@@ -45,8 +47,10 @@ struct OpenedSource {
 };
 
 // Checks the request as the dialog does and opens the source. EXIT_OK with
-// a stream; EXIT_USAGE for a request the dialog would refuse; EXIT_LOAD when
-// the reader gives nothing; every message shown (usage errors on stderr).
+// a stream (a reader that stops part way after a message still gives its
+// messages); EXIT_USAGE for a request the dialog would refuse, EXIT_LOAD when
+// the source cannot be read; the messages of a failure are shown on `sink`,
+// usage errors go to stderr.
 int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, MessageSink& sink);
 
 // Once the stream has handed out everything: shows its messages, and "No

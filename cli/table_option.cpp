@@ -22,7 +22,7 @@ constexpr int kMsgDefinitionNotFound = 61448;
 constexpr char kTextFileName[] = "abevtact";
 
 void PrintMessage(int id) {
-    std::fprintf(stderr, "vexorin-check: %s\n", LoadResString(id).c_str());
+    std::fprintf(stderr, "vexorin-check: %s\n", CliText().Text(id).c_str());
 }
 
 }  // namespace
@@ -82,9 +82,9 @@ std::string TableFailureJson(const std::string& file, bool csv, const TableLoad&
     if (f.column > 0) error["column"] = f.column;
     if (!f.keyword.empty() && !csv) error["keyword"] = ToUtf8(f.keyword);
     error["readerCode"] = load.code;
-    const std::string where = DescribeLoadFault(file, load);
+    const std::string where = DescribeLoadFault(CliText().Strings(), file, load);
     if (!where.empty()) error["message"] = ToUtf8(where);
-    error["readerMessage"] = ToUtf8(LoadResString(LoadCodeMessageId(csv, load.code)));
+    error["readerMessage"] = ToUtf8(CliText().Text(LoadCodeMessageId(csv, load.code)));
     nlohmann::ordered_json line;
     line["error"] = std::move(error);
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -117,11 +117,11 @@ int LoadTableOption(const TableOption& option, TableLoad& load, bool json) {
     }
     // Where and why first, as a compiler says it; then the reader's own
     // message with its code, and a CSV reader's detail texts.
-    const std::string where = DescribeLoadFault(file, load);
+    const std::string where = DescribeLoadFault(CliText().Strings(), file, load);
     if (!where.empty()) {
         std::fprintf(stderr, "vexorin-check: %s\n", where.c_str());
     }
-    std::fprintf(stderr, "vexorin-check: %s\n", DescribeLoadCode(file, csv, load.code).c_str());
+    std::fprintf(stderr, "vexorin-check: %s\n", DescribeLoadCode(CliText().Strings(), file, csv, load.code).c_str());
     for (const std::string& detail : load.details) {
         std::fprintf(stderr, "%s\n", detail.c_str());
     }

@@ -1,6 +1,7 @@
 // Current layout: event condition, action condition and message action.
 #include <utility>
 
+#include "definitions/csv_layout_conditions.h"
 #include "definitions/csv_layout_current.h"
 
 namespace csv_current {
@@ -137,67 +138,47 @@ int ReadColour(CsvRowReader& r, int col, uint8_t& spc, uint8_t& colour) {
 
 }  // namespace
 
-int read_event(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    if (continuation) {
-        return item_skip(r, 2, 10);
+namespace {
+
+int ReadPlain(CsvRowReader& r, int col) { return r.ReadUnquoted(col); }
+
+int ReadDay(CsvRowReader& r, int col, uint8_t& field) {
+    CSV_TRY(r.ReadUnquoted(col));
+    int day = r.OneDigit();
+    if (day < 0 || day > 2) {
+        return r.Invalid(col);
     }
-    // The kind is taken as read: a quoted digit is not a kind.
-    CSV_TRY(r.Read(2));
-    int kind = r.OneDigit();
-    if (kind < 0 || kind > 2) {
-        return r.Invalid(2);
-    }
-    if (kind != 0 && r.version() >= CSV_V200) {
-        r.WarnUnsupportedCondition();
-    }
-    EventCondition condition;
-    if (kind == 0) {
-        CSV_TRY(ReadMonitorMessage(r, condition.emplace<LuMsg>()));
-    } else if (kind == 1) {
-        CSV_TRY(ReadEventLog(r, condition.emplace<EvntLog>()));
-    } else {
-        CSV_TRY(ReadLogFile(r, condition.emplace<LogWatch>()));
-    }
-    def.EVNTTYPE = static_cast<uint8_t>(kind + 1);
-    def.condition = std::move(condition);
+    field = static_cast<uint8_t>(day);
     return 0;
 }
 
-int read_actconf(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    if (continuation) {
-        return item_skip(r, 11, 14);
-    }
-    CSV_TRY(r.ReadUnquoted(11));
-    if (r.empty()) {
-        return item_skip(r, 12, 14);
-    }
-    ActCond cond;
-    int range = r.OneDigit();
-    if (range != 1 && range != 2) {
-        return r.Invalid(11);
-    }
-    cond.ACTRANGE = static_cast<uint8_t>(range);
-    CSV_TRY(r.ReadUnquoted(12));
-    int day = r.OneDigit();
-    if (day < 0 || day > 2) {
-        return r.Invalid(12);
-    }
-    cond.ACTDAY = static_cast<uint8_t>(day);
-    if (day == 0) {
-        CSV_TRY(r.Read(13));
-    } else {
-        CSV_TRY(ReadText(r, 13, 1, 24, cond.CALENDAR));
-    }
-    CSV_TRY(r.ReadUnquoted(14));
+int ReadCalendar(CsvRowReader& r, int col, std::string& field) {
+    return ReadText(r, col, 1, 24, field);
+}
+
+// "1" for all day, else a time range.
+int ReadTime(CsvRowReader& r, int col, ActCond& cond) {
     if (r.text() == "1") {
         cond.ACTTIME = 1;
     } else if (ParseTimeRange(r.text().data(), r.length(), cond.STARTTIME, cond.ENDTIME) == 1) {
         cond.ACTTIME = 2;
     } else {
-        return r.Invalid(14);
+        return r.Invalid(col);
     }
-    def.actCond = std::move(cond);
     return 0;
+}
+
+constexpr CsvConditionLayout kConditions{
+    ReadMonitorMessage, ReadEventLog, ReadLogFile, ReadPlain, ReadDay, ReadCalendar, ReadTime};
+
+}  // namespace
+
+int read_event(CsvRowReader& r, EvntActDef& def, bool continuation) {
+    return csv_conditions::ReadEvent<kConditions>(r, def, continuation);
+}
+
+int read_actconf(CsvRowReader& r, EvntActDef& def, bool continuation) {
+    return csv_conditions::ReadActconf<kConditions>(r, def, continuation);
 }
 
 int read_actmessage(CsvRowReader& r, EvntActDef& def, bool continuation) {

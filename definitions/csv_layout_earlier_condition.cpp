@@ -1,6 +1,7 @@
 // Earlier layout: event condition, action condition and message action.
 #include <utility>
 
+#include "definitions/csv_layout_conditions.h"
 #include "definitions/csv_layout_earlier.h"
 
 namespace csv_earlier {
@@ -141,65 +142,43 @@ int ReadColour(CsvRowReader& r, int col, uint8_t& spc, uint8_t& colour) {
 
 }  // namespace
 
-int read_event(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    if (continuation) {
-        return item_skip(r, 2, 10);
-    }
-    CSV_TRY(r.Read(2));
-    int kind = r.OneDigit();
-    if (kind < 0 || kind > 2) {
-        return r.Invalid(2);
-    }
-    if (kind != 0 && r.version() >= CSV_V200) {
-        r.WarnUnsupportedCondition();
-    }
-    EventCondition condition;
-    if (kind == 0) {
-        CSV_TRY(ReadMonitorMessage(r, condition.emplace<LuMsg>()));
-    } else if (kind == 1) {
-        CSV_TRY(ReadEventLog(r, condition.emplace<EvntLog>()));
-    } else {
-        CSV_TRY(ReadLogFile(r, condition.emplace<LogWatch>()));
-    }
-    def.EVNTTYPE = static_cast<uint8_t>(kind + 1);
-    def.condition = std::move(condition);
-    return 0;
+namespace {
+
+int ReadAsRead(CsvRowReader& r, int col) { return r.Read(col); }
+
+int ReadDay(CsvRowReader& r, int col, uint8_t& field) { return ReadDigit(r, col, 0, 2, field); }
+
+int ReadCalendar(CsvRowReader& r, int col, std::string& field) {
+    return ReadQuoted(r, col, 24, field);
 }
 
-int read_actconf(CsvRowReader& r, EvntActDef& def, bool continuation) {
-    if (continuation) {
-        return item_skip(r, 11, 14);
-    }
-    CSV_TRY(r.Read(11));
-    if (r.empty()) {
-        return item_skip(r, 12, 14);
-    }
-    ActCond cond;
-    int range = r.OneDigit();
-    if (range != 1 && range != 2) {
-        return r.Invalid(11);
-    }
-    cond.ACTRANGE = static_cast<uint8_t>(range);
-    CSV_TRY(ReadDigit(r, 12, 0, 2, cond.ACTDAY));
-    if (cond.ACTDAY == 0) {
-        CSV_TRY(r.Read(13));
-    } else {
-        CSV_TRY(ReadQuoted(r, 13, 24, cond.CALENDAR));
-    }
-    CSV_TRY(r.Read(14));
+// A quoted time range, or 1 or 3 for the time kind.
+int ReadTime(CsvRowReader& r, int col, ActCond& cond) {
     if (IsQuoted(r)) {
         r.Unquote();
         if (ParseTimeRange(r.text().data(), r.length(), cond.STARTTIME, cond.ENDTIME) == 0) {
-            return r.Invalid(14);
+            return r.Invalid(col);
         }
         cond.ACTTIME = 2;
     } else if (r.text() == "1" || r.text() == "3") {
         cond.ACTTIME = static_cast<uint8_t>(r.OneDigit());
     } else {
-        return r.Invalid(14);
+        return r.Invalid(col);
     }
-    def.actCond = std::move(cond);
     return 0;
+}
+
+constexpr CsvConditionLayout kConditions{
+    ReadMonitorMessage, ReadEventLog, ReadLogFile, ReadAsRead, ReadDay, ReadCalendar, ReadTime};
+
+}  // namespace
+
+int read_event(CsvRowReader& r, EvntActDef& def, bool continuation) {
+    return csv_conditions::ReadEvent<kConditions>(r, def, continuation);
+}
+
+int read_actconf(CsvRowReader& r, EvntActDef& def, bool continuation) {
+    return csv_conditions::ReadActconf<kConditions>(r, def, continuation);
 }
 
 int read_actmessage(CsvRowReader& r, EvntActDef& def, bool continuation) {

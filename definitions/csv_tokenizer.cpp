@@ -24,14 +24,6 @@ bool IsSpace(char c) {
 
 }  // namespace
 
-namespace {
-
-CsvOpenObserver g_openObserver = nullptr;
-
-}  // namespace
-
-void SetCsvOpenObserver(CsvOpenObserver observer) { g_openObserver = observer; }
-
 CsvInput::~CsvInput() {
     if (fd_ >= 0) {
         ::close(fd_);
@@ -63,9 +55,6 @@ bool CsvInput::Open(const std::string& path) {
     }
     pos_ = end_ = 0;
     failed_ = eof_ = false;
-    if (g_openObserver != nullptr) {
-        g_openObserver(path);
-    }
     return true;
 }
 

@@ -77,11 +77,6 @@ private:
     bool lastQuoted_ = false;
 };
 
-// Called with the path each time a CSV file has been opened for reading; for
-// tests that change the file on disk while it is being read. Null: none.
-using CsvOpenObserver = void (*)(const std::string& path);
-void SetCsvOpenObserver(CsvOpenObserver observer);
-
 // Reads one item into buffer (capacity bytes, the last one kept for a
 // terminating NUL). Returns the item length, -1 on a read failure, -2 when
 // the item does not fit.

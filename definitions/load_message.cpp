@@ -74,8 +74,8 @@ enum : int {
 };
 
 // The text of `id` with %1.. replaced by the arguments.
-std::string Text(int id, std::initializer_list<std::string> args = {}) {
-    return FormatInserts(LoadResString(id), args);
+std::string Text(const StringTable& s, int id, std::initializer_list<std::string> args = {}) {
+    return FormatInserts(s.Text(id), args);
 }
 
 std::string Num(long long n) { return std::to_string(n); }
@@ -101,35 +101,35 @@ std::string Shown(std::string_view text) {
     return out + "\"";
 }
 
-std::string Place(const LoadFault& f) {
-    if (f.section.empty()) return Text(kPlaceDefinition);
-    if (f.section == "[EVNTSTART]") return Text(kPlaceEvent, {Num(f.eventType)});
-    if (f.section == "[ACTCONDSTART]") return Text(kPlaceActCond);
-    if (f.section == "[ACTSTART]") return Text(kPlaceBlock);
-    return Text(kPlaceAction, {f.section});
+std::string Place(const StringTable& s, const LoadFault& f) {
+    if (f.section.empty()) return Text(s, kPlaceDefinition);
+    if (f.section == "[EVNTSTART]") return Text(s, kPlaceEvent, {Num(f.eventType)});
+    if (f.section == "[ACTCONDSTART]") return Text(s, kPlaceActCond);
+    if (f.section == "[ACTSTART]") return Text(s, kPlaceBlock);
+    return Text(s, kPlaceAction, {f.section});
 }
 
-std::string Expected(const ValueExpectation& e) {
+std::string Expected(const StringTable& s, const ValueExpectation& e) {
     switch (e.form) {
         case ValueForm::Range:
-            return Text(kFormRange, {Num(e.lo), Num(e.hi)});
+            return Text(s, kFormRange, {Num(e.lo), Num(e.hi)});
         case ValueForm::AtLeast:
-            return Text(kFormAtLeast, {Num(e.lo)});
+            return Text(s, kFormAtLeast, {Num(e.lo)});
         case ValueForm::OneOf:
-            return Text(kFormOneOf, {std::string(e.oneOf)});
+            return Text(s, kFormOneOf, {std::string(e.oneOf)});
         case ValueForm::AnyNumber:
-            return Text(kFormNumber);
+            return Text(s, kFormNumber);
         case ValueForm::Text:
-            return e.lo > 0 ? Text(kFormTextMin, {Num(e.lo), Num(e.hi)})
-                            : Text(kFormText, {Num(e.hi)});
+            return e.lo > 0 ? Text(s, kFormTextMin, {Num(e.lo), Num(e.hi)})
+                            : Text(s, kFormText, {Num(e.hi)});
         case ValueForm::Comment:
-            return Text(kFormComment, {Num(e.hi)});
+            return Text(s, kFormComment, {Num(e.hi)});
         case ValueForm::SoundText:
-            return Text(kFormSound);
+            return Text(s, kFormSound);
         case ValueForm::Time:
-            return Text(kFormTime);
+            return Text(s, kFormTime);
         case ValueForm::Address:
-            return Text(kFormAddress, {std::string(e.oneOf)});
+            return Text(s, kFormAddress, {std::string(e.oneOf)});
     }
     return {};
 }
@@ -151,7 +151,7 @@ std::size_t NextCount(std::string_view text) {
 // For an ADDR value whose counted text does not fit: "the length N is not
 // the length of "TEXT" (M bytes)", naming the first text that does not;
 // empty when the counts are not the fault.
-std::string AddressHint(std::string_view section, std::string_view value) {
+std::string AddressHint(const StringTable& s, std::string_view section, std::string_view value) {
     std::size_t pos = 2;                // the kind digit and the byte after it
     if (section == "ACTMAIL") pos = 4;  // and the mail digit
     if (value.size() <= pos) return {};
@@ -167,8 +167,9 @@ std::string AddressHint(std::string_view section, std::string_view value) {
         std::size_t next = NextCount(after);
         std::string_view candidate = next == std::string_view::npos ? after : after.substr(0, next);
         if (static_cast<long long>(candidate.size()) != count) {
-            return Text(kAddressLength, {Num(count), Shown(candidate),
-                                         Num(static_cast<long long>(candidate.size()))});
+            return Text(
+                s, kAddressLength,
+                {Num(count), Shown(candidate), Num(static_cast<long long>(candidate.size()))});
         }
         rest = next == std::string_view::npos ? std::string_view() : after.substr(next + 1);
     }
@@ -189,60 +190,61 @@ bool IsActionStart(std::string_view keyword) {
            keyword.substr(keyword.size() - 5) == "START";
 }
 
-std::string TextFaultWords(const LoadFault& f) {
+std::string TextFaultWords(const StringTable& s, const LoadFault& f) {
     switch (f.kind) {
         case FaultKind::Header:
-            return Text(kMsgHeader, {Shown(f.found)});
+            return Text(s, kMsgHeader, {Shown(f.found)});
         case FaultKind::OutsideDefinition:
-            if (f.found == "\r" || f.found == "\n") return Text(kMsgBlankLine);
-            return Text(kMsgOutside, {Shown(f.found)});
+            if (f.found == "\r" || f.found == "\n") return Text(s, kMsgBlankLine);
+            return Text(s, kMsgOutside, {Shown(f.found)});
         case FaultKind::UnknownKeyword: {
-            if (f.found == "\r" || f.found == "\n") return Text(kMsgBlankLine);
+            if (f.found == "\r" || f.found == "\n") return Text(s, kMsgBlankLine);
             if (f.wholeLine && !f.found.empty() && f.found[0] == ' ') {
-                return Text(kMsgLeadingBlank, {Shown(f.found)});
+                return Text(s, kMsgLeadingBlank, {Shown(f.found)});
             }
             if (f.section.empty() && IsActionStart(f.keyword) && f.stated == 0) {
-                return Text(kMsgActnumZero, {f.keyword});
+                return Text(s, kMsgActnumZero, {f.keyword});
             }
-            return Text(kMsgUnknown,
-                        {Shown(f.keyword), Place(f), Join(KeywordsOf(f.section, f.eventType))});
+            return Text(s, kMsgUnknown,
+                        {Shown(f.keyword), Place(s, f), Join(KeywordsOf(f.section, f.eventType))});
         }
         case FaultKind::BadValue: {
             const ValueExpectation* e = FindExpectation(f.section, f.eventType, f.keyword);
             if (e == nullptr) {
-                return Text(kMsgUnknown, {Shown(f.keyword), Place(f), ""});
+                return Text(s, kMsgUnknown, {Shown(f.keyword), Place(s, f), ""});
             }
             const int soundType = f.section == "ACTSOUND" ? f.eventType : 0;
             if (e->form != ValueForm::Address && !e->needs.empty() &&
                 FormAccepts(*e, f.found, soundType == 0 ? 1 : soundType)) {
-                return Text(kMsgNotSelected, {f.keyword, Place(f), std::string(e->needs)});
+                return Text(s, kMsgNotSelected, {f.keyword, Place(s, f), std::string(e->needs)});
             }
             std::string found =
                 (e->form == ValueForm::Text || e->form == ValueForm::Comment ||
                  e->form == ValueForm::SoundText) &&
                         f.found.size() > 60
-                    ? Text(kFoundLength, {Num(static_cast<long long>(f.found.size()))})
-                    : Text(kFoundText, {Shown(f.found)});
-            std::string words = Text(kMsgBadValue, {f.keyword, Place(f), Expected(*e), found});
+                    ? Text(s, kFoundLength, {Num(static_cast<long long>(f.found.size()))})
+                    : Text(s, kFoundText, {Shown(f.found)});
+            std::string words =
+                Text(s, kMsgBadValue, {f.keyword, Place(s, f), Expected(s, *e), found});
             if (e->form == ValueForm::Address) {
-                std::string hint = AddressHint(f.section, f.found);
+                std::string hint = AddressHint(s, f.section, f.found);
                 if (!hint.empty()) words = hint + "; " + words;
             }
             return words;
         }
         case FaultKind::EndNotAlone:
-            return Text(kMsgEndNotAlone, {f.keyword, Shown(f.found)});
+            return Text(s, kMsgEndNotAlone, {f.keyword, Shown(f.found)});
         case FaultKind::DataEnded: {
             std::string end = f.section == "[EVNTSTART]"      ? "[EVNTEND]"
                               : f.section == "[ACTCONDSTART]" ? "[ACTCONDEND]"
                               : f.section == "[ACTSTART]"     ? "[ACTEND]"
                                                               : f.section + "END";
-            return Text(kMsgDataEnded, {Place(f), end});
+            return Text(s, kMsgDataEnded, {Place(s, f), end});
         }
         case FaultKind::NoEventType:
-            return Text(kMsgNoEventType);
+            return Text(s, kMsgNoEventType);
         case FaultKind::AddressCount:
-            return Text(kMsgAddressCount, {f.section, Num(f.stated), Num(f.counted)});
+            return Text(s, kMsgAddressCount, {f.section, Num(f.stated), Num(f.counted)});
         default:
             return {};
     }
@@ -250,7 +252,7 @@ std::string TextFaultWords(const LoadFault& f) {
 
 // Names of the CSV columns: the field each fills (as the text file's
 // keywords name it), by layout.
-std::string CsvColumnName(bool earlier, int col) {
+std::string CsvColumnName(const StringTable& s, bool earlier, int col) {
     static const char* const kCondition[] = {"HOST / LOGKIND / LABEL",
                                              "EVNTTYPE / SOURCE / MESSAGE",
                                              "ERRKIND / EVENTID",
@@ -346,19 +348,20 @@ std::string CsvColumnName(bool earlier, int col) {
     return "-";
 }
 
-std::string CsvFaultWords(const LoadFault& f) {
+std::string CsvFaultWords(const StringTable& s, const LoadFault& f) {
     const std::string where = Num(f.row);
     switch (f.kind) {
         case FaultKind::CsvVersion:
-            if (f.keyword == "cvl") return Text(kCsvCmdVersion, {Shown(f.found)});
-            if (f.keyword == "header") return Text(kCsvHeader);
-            return Text(f.earlierLayout ? kCsvEarlier : kCsvVersion, {Shown(f.found)});
+            if (f.keyword == "cvl") return Text(s, kCsvCmdVersion, {Shown(f.found)});
+            if (f.keyword == "header") return Text(s, kCsvHeader);
+            return Text(s, f.earlierLayout ? kCsvEarlier : kCsvVersion, {Shown(f.found)});
         case FaultKind::CsvItemRead:
-            return Text(kCsvRead, {where, Num(f.column), CsvColumnName(f.earlierLayout, f.column),
-                                   Num(f.column == 2 ? 31 : 4098)});
+            return Text(s, kCsvRead,
+                        {where, Num(f.column), CsvColumnName(s, f.earlierLayout, f.column),
+                         Num(f.column == 2 ? 31 : 4098)});
         case FaultKind::CsvItemInvalid:
-            return Text(kCsvInvalid,
-                        {where, Num(f.column), CsvColumnName(f.earlierLayout, f.column),
+            return Text(s, kCsvInvalid,
+                        {where, Num(f.column), CsvColumnName(s, f.earlierLayout, f.column),
                          std::string(CsvColumnExpects(f.earlierLayout, f.column)), Shown(f.found),
                          f.earlierLayout ? "70" : "81"});
         default:
@@ -366,18 +369,18 @@ std::string CsvFaultWords(const LoadFault& f) {
     }
 }
 
-std::string FileFaultWords(FaultKind kind) {
+std::string FileFaultWords(const StringTable& s, FaultKind kind) {
     switch (kind) {
         case FaultKind::Missing:
-            return Text(kFileMissing);
+            return Text(s, kFileMissing);
         case FaultKind::NotRegular:
-            return Text(kFileNotRegular);
+            return Text(s, kFileNotRegular);
         case FaultKind::EmptyFile:
-            return Text(kFileEmpty);
+            return Text(s, kFileEmpty);
         case FaultKind::NoPermission:
-            return Text(kFilePermission);
+            return Text(s, kFilePermission);
         case FaultKind::CannotRead:
-            return Text(kFileRead);
+            return Text(s, kFileRead);
         default:
             return {};
     }
@@ -396,11 +399,12 @@ FaultKind FileFaultOf(const std::string& path) {
     return FaultKind::CannotRead;
 }
 
-std::string DescribeLoadFault(const std::string& file, const TableLoad& load) {
+std::string DescribeLoadFault(const StringTable& s, const std::string& file,
+                              const TableLoad& load) {
     const LoadFault& f = load.fault;
-    std::string words = FileFaultWords(f.kind);
-    if (words.empty()) words = TextFaultWords(f);
-    if (words.empty()) words = CsvFaultWords(f);
+    std::string words = FileFaultWords(s, f.kind);
+    if (words.empty()) words = TextFaultWords(s, f);
+    if (words.empty()) words = CsvFaultWords(s, f);
     if (words.empty()) return {};
     return f.line > 0 ? file + ":" + Num(f.line) + ": " + words : file + ": " + words;
 }
@@ -428,9 +432,9 @@ int LoadCodeMessageId(bool csv, int code) {
     }
 }
 
-std::string DescribeLoadCode(const std::string& file, bool csv, int code) {
-    return file + ": " + LoadResString(LoadCodeMessageId(csv, code)) + " " +
-           Text(kReaderCode, {Num(code)});
+std::string DescribeLoadCode(const StringTable& s, const std::string& file, bool csv, int code) {
+    return file + ": " + s.Text(LoadCodeMessageId(csv, code)) + " " +
+           Text(s, kReaderCode, {Num(code)});
 }
 
 void LocateCsvFault(const std::string& path, LoadFault& fault) {

@@ -1,12 +1,13 @@
 // Puts a failed table load into words that teach: the file, the line (for a
 // CSV file also the row and column), the keyword or column, what was
 // expected and what was found; then the reader's own message and code.
-// Texts come from the string table, so they follow the interface language.
+// Texts come from the string table given, so they follow its language.
 #pragma once
 
 #include <string>
 
 #include "definitions/table_load.h"
+#include "platform/string_table.h"
 
 // Classifies why `path` could not be opened (missing, not a regular file,
 // empty, no permission); CannotRead when nothing of these holds.
@@ -14,10 +15,12 @@ FaultKind FileFaultOf(const std::string& path);
 
 // "FILE:LINE: WHAT" (or "FILE: WHAT" when no line is known): where the load
 // stopped and why. Empty when the load noted nothing.
-std::string DescribeLoadFault(const std::string& file, const TableLoad& load);
+std::string DescribeLoadFault(const StringTable& strings, const std::string& file,
+                              const TableLoad& load);
 
 // "FILE: MESSAGE (reader code N)": the reader's message for its code.
-std::string DescribeLoadCode(const std::string& file, bool csv, int code);
+std::string DescribeLoadCode(const StringTable& strings, const std::string& file, bool csv,
+                             int code);
 
 // The message id of the program's text for a reader code.
 int LoadCodeMessageId(bool csv, int code);

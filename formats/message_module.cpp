@@ -317,7 +317,8 @@ std::string ReadWhole(int fd, std::size_t size) {
 
 }  // namespace
 
-std::unique_ptr<MessageModule> MessageModule::LoadAsDataFile(std::string_view windowsPath) {
+std::unique_ptr<MessageModule> MessageModule::LoadAsDataFile(std::string_view windowsPath,
+                                                             const TextContext& context) {
     std::optional<std::string> path = MapWindowsPath(windowsPath);
     if (!path) return nullptr;
     const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -332,13 +333,13 @@ std::unique_ptr<MessageModule> MessageModule::LoadAsDataFile(std::string_view wi
         return nullptr;
     }
     try {
-        const ModuleFileId id{*path,        info.st_dev,  info.st_ino,       info.st_size,
-                              info.st_mtim, info.st_ctim, ResourceLanguage()};
+        const ModuleFileId id{*path,        info.st_dev,  info.st_ino,     info.st_size,
+                              info.st_mtim, info.st_ctim, context.language};
         if (std::shared_ptr<const std::string> table = Tables().Find(id)) {
-            return FromTable(std::move(table));
+            return FromTable(std::move(table), context.codePage);
         }
         std::unique_ptr<MessageModule> module =
-            FromBytes(ReadWhole(fd, static_cast<std::size_t>(info.st_size)));
+            FromBytes(ReadWhole(fd, static_cast<std::size_t>(info.st_size)), context);
         if (module) Tables().Put(id, module->table_);
         return module;
     } catch (const std::bad_alloc&) {
@@ -346,20 +347,23 @@ std::unique_ptr<MessageModule> MessageModule::LoadAsDataFile(std::string_view wi
     }
 }
 
-std::unique_ptr<MessageModule> MessageModule::FromBytes(std::string bytes) {
+std::unique_ptr<MessageModule> MessageModule::FromBytes(std::string bytes,
+                                                        const TextContext& context) {
     std::unique_ptr<MessageModule> module(new MessageModule);
     module->owned_ = std::move(bytes);
     module->bytes_ = reinterpret_cast<const unsigned char*>(module->owned_.data());
     module->size_ = module->owned_.size();
-    if (!module->ReadResources()) return nullptr;
+    if (!module->ReadResources(context.language)) return nullptr;
     // Only the message table is kept: the module holds no more than it reads.
     auto table = std::make_shared<const std::string>(
         module->owned_.substr(module->tableOffset_, module->tableSize_));
-    return FromTable(std::move(table));
+    return FromTable(std::move(table), context.codePage);
 }
 
-std::unique_ptr<MessageModule> MessageModule::FromTable(std::shared_ptr<const std::string> table) {
+std::unique_ptr<MessageModule> MessageModule::FromTable(std::shared_ptr<const std::string> table,
+                                                        int codePage) {
     std::unique_ptr<MessageModule> module(new MessageModule);
+    module->codePage_ = codePage;
     module->table_ = std::move(table);
     module->bytes_ = reinterpret_cast<const unsigned char*>(module->table_->data());
     module->size_ = module->table_->size();
@@ -376,7 +380,7 @@ std::unique_ptr<MessageModule> MessageModule::FromTexts(
     return module;
 }
 
-bool MessageModule::ReadResources() {
+bool MessageModule::ReadResources(UiLanguage language) {
     const Bytes b{bytes_, size_};
     if (!b.Has(0, 64) || b.data[0] != 'M' || b.data[1] != 'Z') return false;
     const std::size_t pe = b.U32(0x3C);
@@ -439,7 +443,7 @@ bool MessageModule::ReadResources() {
     auto languages = ReadDirectory(b, base, limit, (*names)[0].target & ~kSubdirectoryBit);
     if (!languages || languages->empty()) return false;
     const std::uint16_t uiLanguage =
-        ResourceLanguage() == UiLanguage::Japanese ? kLangJapanese : kLangEnglishUs;
+        language == UiLanguage::Japanese ? kLangJapanese : kLangEnglishUs;
     const DirEntry* chosen = nullptr;
     for (std::uint16_t wanted : {kLangNeutral, uiLanguage, kLangEnglishUs}) {
         for (const DirEntry& e : *languages) {
@@ -490,7 +494,7 @@ bool MessageModule::FindMessage(std::uint32_t messageId, std::string& text) cons
                 if ((t.U16(at + 2) & kUnicodeEntry) != 0) {
                     std::size_t end = 0;
                     while (end + 1 < raw.size() && (raw[end] != 0 || raw[end + 1] != 0)) end += 2;
-                    text = FromUtf8(Utf16LeToUtf8(raw.substr(0, end)));
+                    text = FromUtf8(Utf16LeToUtf8(raw.substr(0, end)), codePage_);
                 } else {
                     text = std::string(raw.substr(0, raw.find('\0')));
                 }
@@ -508,10 +512,10 @@ std::optional<std::string> InsertPrintfSpec(std::string_view format) {
     return std::move(insert->spec);
 }
 
-std::unique_ptr<MessageModule> LoadSystemMessageModule() {
+std::unique_ptr<MessageModule> LoadSystemMessageModule(const TextContext& context) {
     std::optional<std::string> path = PlatformSetting("VEXORIN_SYSTEM_MESSAGES");
     if (!path) return nullptr;
-    return MessageModule::LoadAsDataFile(*path);
+    return MessageModule::LoadAsDataFile(*path, context);
 }
 
 std::optional<std::string> ExpandMessageText(std::string_view text, unsigned flags,

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_context.h"
+
 // The formatting flags, with the numbers of the Windows call.
 enum FormatMessageFlags : unsigned {
     FORMAT_MESSAGE_MAX_WIDTH_MASK = 0x00FF,
@@ -49,12 +51,14 @@ public:
     // file: its bytes are read into memory (a file loaded again unchanged is
     // not read again). Null when the file is missing, not
     // a regular file or larger than kMaxMessageModuleSize, or is not a PE file
-    // with a readable resource directory and message table.
-    static std::unique_ptr<MessageModule> LoadAsDataFile(std::string_view windowsPath);
+    // with a readable resource directory and message table. The table of the
+    // context's language is chosen, and texts are given in its code page.
+    static std::unique_ptr<MessageModule> LoadAsDataFile(std::string_view windowsPath,
+                                                         const TextContext& context);
     // The same over the bytes of a file.
-    static std::unique_ptr<MessageModule> FromBytes(std::string bytes);
-    // A module whose table holds the given texts (already in the active code
-    // page); for callers that test without files.
+    static std::unique_ptr<MessageModule> FromBytes(std::string bytes, const TextContext& context);
+    // A module whose table holds the given texts (already in the code page
+    // they are wanted in); for callers that test without files.
     static std::unique_ptr<MessageModule> FromTexts(std::map<std::uint32_t, std::string> texts);
 
     // The unformatted text of a message; false when the table has none.
@@ -62,9 +66,10 @@ public:
 
 private:
     MessageModule() = default;
-    bool ReadResources();
+    bool ReadResources(UiLanguage language);
     // A module over a message table already read.
-    static std::unique_ptr<MessageModule> FromTable(std::shared_ptr<const std::string> table);
+    static std::unique_ptr<MessageModule> FromTable(std::shared_ptr<const std::string> table,
+                                                    int codePage);
 
     // The bytes read: the whole file while its resources are found, then
     // only its message table (shared with the other loads of the same file
@@ -80,11 +85,12 @@ private:
     std::size_t tableSize_ = 0;
     std::map<std::uint32_t, std::string> texts_;  // FromTexts only
     bool fromTexts_ = false;
+    int codePage_ = 0;  // of the texts FindMessage gives
 };
 
 // The "system" messages: the module named by the setting
 // VEXORIN_SYSTEM_MESSAGES, else none.
-std::unique_ptr<MessageModule> LoadSystemMessageModule();
+std::unique_ptr<MessageModule> LoadSystemMessageModule(const TextContext& context);
 
 using SystemModuleLoader = std::function<std::unique_ptr<MessageModule>()>;
 
@@ -105,7 +111,7 @@ std::optional<std::string> InsertPrintfSpec(std::string_view format);
 // Looks the message up (in `module` with FORMAT_MESSAGE_FROM_HMODULE, then in
 // the system module with FORMAT_MESSAGE_FROM_SYSTEM) and expands it. Nothing
 // when it is found nowhere or does not expand.
-std::optional<std::string> FormatMessage(
-    unsigned flags, const MessageModule* module, std::uint32_t messageId,
-    const std::vector<std::string>* arguments,
-    const SystemModuleLoader& loadSystem = LoadSystemMessageModule);
+std::optional<std::string> FormatMessage(unsigned flags, const MessageModule* module,
+                                         std::uint32_t messageId,
+                                         const std::vector<std::string>* arguments,
+                                         const SystemModuleLoader& loadSystem);

@@ -89,8 +89,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_stderr = ::dup(2);
     if (g_null < 0 || g_stdout < 0 || g_stderr < 0 || ::dup2(g_null, 0) < 0) std::abort();
     __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(g_stderr)));
-    static StderrMessageSink sink;
-    SetDefaultMessageSink(&sink);
     return 0;
 }
 

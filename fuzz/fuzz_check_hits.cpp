@@ -21,6 +21,7 @@
 #include "definitions/definition_table.h"
 #include "message/check_message.h"
 #include "platform/codepage.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const unsigned char shape = At(control, 0);
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view(Part(parts, first)), nullptr, "", 0, MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), std::string_view(Part(parts, first)), nullptr, "", 0, MSGSET_ALL);
     if ((shape & 1) != 0) message.m_label = Part(parts, first + 1);
     switch (shape >> 1 & 3) {
         case 0: message.m_host.Set(-2, "", 0); break;

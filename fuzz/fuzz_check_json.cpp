@@ -12,6 +12,7 @@
 #include "checking/compiled_table.h"
 #include "message/check_message.h"
 #include "platform/codepage.h"
+#include "platform/text_context.h"
 #include "report/check_json.h"
 #include "report/message_json.h"
 #include "report/result_log.h"
@@ -19,11 +20,11 @@
 
 namespace {
 
-std::string DocumentLine(const CCheckMessage& message, std::span<const ShownRow> shown,
-                         const std::vector<uint32_t>& defnums) {
+std::string DocumentLine(const TextContext& context, const CCheckMessage& message,
+                         std::span<const ShownRow> shown, const std::vector<uint32_t>& defnums) {
     nlohmann::ordered_json json;
     json["index"] = message.m_index;
-    json["message"] = MessageToJson(message);
+    json["message"] = MessageToJson(context, message);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const ShownRow& row : shown) {
         nlohmann::ordered_json j;
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const int codePages[] = {CODEPAGE_WINDOWS_1252, CODEPAGE_SHIFT_JIS, CODEPAGE_UTF8};
     const int codePage = codePages[data[0] % 3];
-    if (ActiveCodePage() != codePage) SetActiveCodePage(codePage);
+    SetActiveCodePage(codePage);
+    const TextContext context = MakeTextContext(UiLanguage::English, codePage);
     const int mode = (data[0] / 3) % 3;
     std::size_t rows = (data[0] / 9) % 8;
     std::size_t at = 1;
@@ -66,12 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += 44;
     }
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view(reinterpret_cast<const char*>(data + at), size - at),
-                              nullptr, std::string(), 0,
-                              MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE);
+    message.SetMonitorMessage(
+        context, std::string_view(reinterpret_cast<const char*>(data + at), size - at), nullptr,
+        std::string(), 0, MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE);
     message.m_index = static_cast<int>(size);
     const std::vector<ShownRow> shown = ShownRowsForMode(results, mode);
-    if (ResultJsonLine(message, shown, defnums) != DocumentLine(message, shown, defnums)) {
+    if (ResultJsonLine(context, message, shown, defnums) !=
+        DocumentLine(context, message, shown, defnums)) {
         __builtin_trap();
     }
     return 0;

@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "message/check_message.h"
 #include "checking/compiled_table.h"
 #include "definitions/definition_table.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
+#include "platform/text_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int codePage : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
         SetActiveCodePage(codePage);
         CCheckMessage message;
-        message.SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+        message.SetMonitorMessage(MakeTextContext(UiLanguage::English, codePage),
+                                  std::string_view(text), nullptr, "", 0, MSGSET_ALL);
         const CompiledTable fast(&table, pattern::CompileConfig{codePage});
         const CompiledTable plain(&table, pattern::CompileConfig{codePage}, {false, false});
         std::vector<LineResult> a(fast.lineCount()), b(fast.lineCount());

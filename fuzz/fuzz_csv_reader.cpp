@@ -10,6 +10,8 @@
 
 #include "definitions/csv_reader.h"
 #include "definitions/load_message.h"
+#include "platform/codepage.h"
+#include "platform/string_table.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = "/proc/self/fd/" + std::to_string(fd);
     TableLoad load = ReadCsvDefinitionFile(path);
     // A failed load is put into words from where the reader stopped.
-    if (load.code < 0) (void)DescribeLoadFault(path, load);
+    if (load.code < 0) (void)DescribeLoadFault(StringTable::Of(UiLanguage::English, CODEPAGE_WINDOWS_1252), path, load);
     CheckTable(load);
     return 0;
 }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (source.file == nullptr) {
         return 0;
     }
-    EventHistoryReader reader("fuzz.csv");
+    EventHistoryReader reader(source.context, "fuzz.csv");
     CheckFuzzRead(reader, source, data, size);
     std::fclose(source.file);
     return 0;

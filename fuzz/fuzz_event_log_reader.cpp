@@ -15,14 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "formats/event_log.h"
+#include "formats/message_module.h"
 #include "fuzz/fuzz_event_log_support.h"
 #include "fuzz/fuzz_parts.h"
 #include "platform/ascii_case.h"
 #include "platform/codepage.h"
-#include "formats/event_log.h"
-#include "formats/message_module.h"
 #include "platform/registry.h"
 #include "platform/string_table.h"
+#include "platform/text_context.h"
 #include "sources/event_log_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,10 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t choices = data[0];
     const int codePage = (choices & 1) != 0 ? CODEPAGE_SHIFT_JIS : CODEPAGE_UTF8;
     const UiLanguage language = (choices & 1) != 0 ? UiLanguage::Japanese : UiLanguage::English;
-    if (ActiveCodePage() != codePage || ResourceLanguage() != language) {
-        SetActiveCodePage(codePage);
-        SetResourceLanguage(language);
-    }
+    SetActiveCodePage(codePage);
+    const TextContext kText = MakeTextContext(language, codePage);
     const std::vector<std::string_view> parts =
         SplitFuzzParts(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     const std::string log(parts[0]);
@@ -57,15 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (digit == std::string::npos) return nullptr;
         const std::size_t index = static_cast<std::size_t>(path[digit] - '0');
         if (index >= modules.size()) return nullptr;
-        return MessageModule::FromBytes(modules[index]);
+        return MessageModule::FromBytes(modules[index], kText);
     };
     env.loadSystem = [&]() -> std::unique_ptr<MessageModule> {
         if (!withSystem) return nullptr;
-        return MessageModule::FromBytes(modules.back());
+        return MessageModule::FromBytes(modules.back(), kText);
     };
     env.computerName = "FUZZ";
     const std::string logKey = (choices & 4) != 0 ? "System" : "Application";
-    EventLogReader reader(logKey, "log", std::move(env));
+    EventLogReader reader(kText, logKey, "log", std::move(env));
     CheckNumberedMessages(reader.Read().list.get());
     return 0;
 }

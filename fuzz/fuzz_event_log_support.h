@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "message/check_message.h"
 #include "formats/event_log.h"
 #include "formats/message_module.h"
+#include "message/check_message.h"
 #include "platform/registry.h"
+#include "platform/text_context.h"
 #include "sources/event_log_reader.h"
 #include "sources/read_msg_list.h"
 
@@ -47,6 +48,7 @@ inline void CheckReadBackwards(EventLog& log, std::uint64_t maxRecords) {
 // message files.
 inline void CheckReaderWithoutMessageFiles(const std::string& bytes, const std::string& logKey,
                                            const std::string& logName) {
+    const TextContext kText = MakeTextContext(UiLanguage::English, ActiveCodePage());
     static const std::shared_ptr<const Registry> noKeys = Registry::Parse("");
     EventLogEnvironment env;
     env.openLog = [&bytes](std::string_view) { return OpenEventLogBytes(bytes); };
@@ -54,6 +56,6 @@ inline void CheckReaderWithoutMessageFiles(const std::string& bytes, const std::
     env.loadModule = [](const std::string&) { return std::unique_ptr<MessageModule>(); };
     env.loadSystem = [] { return std::unique_ptr<MessageModule>(); };
     env.computerName = "FUZZ";
-    EventLogReader reader(logKey, logName, std::move(env));
+    EventLogReader reader(kText, logKey, logName, std::move(env));
     CheckNumberedMessages(reader.Read().list.get());
 }

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::FILE* file = ::fmemopen(const_cast<char*>(line.data()), line.size(), "rb");
     if (file == nullptr) return 0;
-    SyslogReader reader("journal", 0);
+    const TextContext context = MakeTextContext(UiLanguage::English, ActiveCodePage());
+    SyslogReader reader(context, "journal");
     std::unique_ptr<ReadMsgList> list = reader.ReadFrom(file).list;
     std::fclose(file);
     if (!list || list->size() != 1) __builtin_trap();
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string_view(line).substr(0, WholeCharsPrefix(line, kSourceLineLimit));
     ReadNotices notices;
     std::unique_ptr<CCheckMessage> message =
-        ParseSyslogLine(taken, 0, UserDateOrder(), LoadResString(IDS_EVENTTYPE_SYSTEM), notices);
+        ParseSyslogLine(taken, context, context.Text(IDS_EVENTTYPE_SYSTEM), notices);
     if (!message || message->m_message != list->items[0]->m_message ||
         message->m_host.Name() != list->items[0]->m_host.Name() ||
         message->m_occurred.Text() != list->items[0]->m_occurred.Text()) {

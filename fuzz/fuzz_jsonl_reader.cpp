@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (source.file == nullptr) {
         return 0;
     }
-    JsonlReader reader("fuzz.jsonl");
+    JsonlReader reader(source.context, "fuzz.jsonl");
     SourceRead read = reader.ReadFrom(source.file);
     std::fclose(source.file);
     if (!read.list) {

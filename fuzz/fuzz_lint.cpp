@@ -16,6 +16,7 @@
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "tabletools/lint.h"
+#include "platform/text_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 2048) return 0;
@@ -61,9 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         options.productStates = 2000;
         options.questionsPerLine = 200;
         const pattern::CompileConfig config{codePage};
-        const std::vector<LintFinding> findings = LintTable(table, config, options);
+        const TextContext context = MakeTextContext(UiLanguage::English, codePage);
+        const std::vector<LintFinding> findings = LintTable(table, context, options);
         CCheckMessage message;
-        message.SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+        message.SetMonitorMessage(context, std::string_view(text), nullptr, "", 0, MSGSET_ALL);
         message.m_host.Set(CHostValue::STATE_SPECIFIED, text.empty() ? "h" : text, 0);
         const CompiledTable compiled(&table, config);
         std::vector<LineResult> results(compiled.lineCount());

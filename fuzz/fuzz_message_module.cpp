@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "formats/message_module.h"
+#include "platform/codepage.h"
+#include "platform/text_context.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              (std::uint32_t{data[3]} << 16) | (std::uint32_t{data[4]} << 24);
     const std::string bytes(reinterpret_cast<const char*>(data) + 5, size - 5);
 
-    if (std::unique_ptr<MessageModule> module = MessageModule::FromBytes(bytes)) {
+    if (std::unique_ptr<MessageModule> module =
+            MessageModule::FromBytes(bytes, MakeTextContext(UiLanguage::English, codePage))) {
         for (std::uint32_t n : {id, 0u, 1u, id + 1, 0xFFFFFFFFu}) {
             std::string text;
             if (module->FindMessage(n, text)) {

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (source.file == nullptr) {
         return 0;
     }
-    MonitorLogReader reader("fuzz.log", source.languageMode ? "LBL" : "",
+    MonitorLogReader reader(source.context, "fuzz.log", source.languageMode ? "LBL" : "",
                             source.languageMode ? "WARNING" : "");
     CheckFuzzRead(reader, source, data, size);
     std::fclose(source.file);

@@ -11,13 +11,14 @@
 
 #include "message/check_message.h"
 #include "platform/codepage.h"
-#include "platform/string_table.h"
+#include "platform/text_context.h"
 #include "sources/file_source.h"
 #include "sources/msg_reader.h"
 #include "sources/read_msg_list.h"
 
 struct FuzzSource {
     int languageMode = 0;
+    TextContext context;        // of the language, in its code page
     std::FILE* file = nullptr;  // over the bytes after the first; null when there are none
 };
 
@@ -27,17 +28,13 @@ inline FuzzSource OpenFuzzSource(const uint8_t* data, size_t size) {
         return source;
     }
     source.languageMode = data[0] & 1;
-    // Switching re-converts the string table, so only on a change.
     const int codePage = source.languageMode == 1 ? CODEPAGE_SHIFT_JIS
                          : (data[0] & 2) != 0     ? CODEPAGE_UTF8
                                                   : CODEPAGE_WINDOWS_1252;
     const UiLanguage language =
         source.languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English;
-    if (ActiveCodePage() != codePage || ResourceLanguage() != language) {
-        SetActiveCodePage(codePage);
-        SetResourceLanguage(language);
-    }
-    SetMessageLanguageMode(source.languageMode);
+    SetActiveCodePage(codePage);  // for the line readers' character widths
+    source.context = MakeTextContext(language, codePage);
     source.file = ::fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
     return source;
 }

@@ -9,6 +9,7 @@
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "platform/text_context.h"
 
 namespace {
 
@@ -36,20 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t mode = data[0];
     const bool japanese = (mode & 1) != 0;
     const int codePages[] = {CODEPAGE_WINDOWS_1252, CODEPAGE_SHIFT_JIS, CODEPAGE_UTF8};
-    // Switching re-converts the string table, so switch only on a change.
     const int codePage = codePages[(mode >> 1) % 3];
     const UiLanguage language = japanese ? UiLanguage::Japanese : UiLanguage::English;
-    if (ActiveCodePage() != codePage || ResourceLanguage() != language) {
-        SetActiveCodePage(codePage);
-        SetResourceLanguage(language);
-    }
-    SetMessageLanguageMode((mode & 8) != 0 ? -1 : japanese ? 1 : 0);
+    SetActiveCodePage(codePage);
+    const TextContext context = MakeTextContext(language, codePage);
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     std::string label;
     int kind = 0;
     std::string body;
-    SplitMessageText(text, label, kind, body);
+    SplitMessageText(context, text, label, kind, body);
     Check(label.size() <= kLabelLimit);
     Check(body.size() <= kMessageTextLimit);
     Check(kind >= 0 && kind <= 4);
@@ -57,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string typed(text);
     const bool inputWhole = !EndsInsideCharacter(typed);
     CCheckMessage message;
-    message.SetMonitorMessage(typed, nullptr, std::string(text.substr(0, 8)), mode & 2, MSGSET_ALL);
+    message.SetMonitorMessage(context, typed, nullptr, std::string(text.substr(0, 8)), mode & 2,
+                              MSGSET_ALL);
     Check(typed.size() <= kMessageTextLimit);
     Check(message.m_message == typed);
     Check(message.m_label.size() <= kLabelLimit);
@@ -71,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t third = text.size() / 3;
     CCheckMessage event;
     event.SetEventLogMessage(
-        std::string(text.substr(0, third)), std::string(text.substr(third, third)),
+        context, std::string(text.substr(0, third)), std::string(text.substr(third, third)),
         std::string(text.substr(2 * third)), "", nullptr, static_cast<int>(size % 70000) - 1,
         mode >> 3, (mode >> 5) % 4, 0, MSGSET_ALL);
     Check(event.m_message.size() <= kMessageTextLimit);
@@ -79,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(event.m_eventType.IsSpecified());
 
     const LineResult result{1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-    const std::string block = RenderResultLogBlock(message, {&result, 1}, mode % 3);
+    const std::string block =
+        RenderResultLogBlock(context.Strings(), message, {&result, 1}, mode % 3);
     Check(block.size() > kResultLogHeader.size());
     return 0;
 }

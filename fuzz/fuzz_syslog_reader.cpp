@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_source_support.h"
 #include "sources/syslog_reader.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::string ReadWith(const uint8_t* data, size_t size, int languageMode, unsigne
                      bool render = false) {
     std::FILE* file = ::fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
     if (file == nullptr) return "";
-    SyslogReader reader("fuzz.log", languageMode);
+    SyslogReader reader(TestTextOfMode(languageMode), "fuzz.log");
     reader.SetReadThreads(threads);
     SourceOpen open = reader.OpenFrom(file);
     auto* lines = dynamic_cast<ParallelLineStream*>(open.stream.get());
@@ -76,9 +77,11 @@ void CheckDates(std::string_view text, int languageMode) {
         if (!fields) continue;
         COccurredTime straight;
         COccurredTime parsed;
-        const bool a = ParseSyslogTime(*fields, languageMode, DateOrder::MonthDayYear, straight);
-        const bool b =
-            parsed.Parse(SyslogDateText(*fields, languageMode), 0, DateOrder::MonthDayYear) != 0;
+        TextContext context = MakeTextContext(
+            languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English, ActiveCodePage());
+        context.dateOrder = DateOrder::MonthDayYear;
+        const bool a = ParseSyslogTime(*fields, context, straight);
+        const bool b = parsed.Parse(SyslogDateText(*fields, languageMode), 0, context) != 0;
         if (a != b || (a && straight.Text() != parsed.Text())) __builtin_trap();
     }
 }
@@ -90,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (source.file == nullptr) {
         return 0;
     }
-    SyslogReader reader("fuzz.log", source.languageMode);
+    SyslogReader reader(source.context, "fuzz.log");
     CheckFuzzRead(reader, source, data, size);
     std::fclose(source.file);
     CheckDates(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),

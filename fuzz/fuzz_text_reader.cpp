@@ -10,6 +10,8 @@
 #include <string>
 
 #include "definitions/load_message.h"
+#include "platform/codepage.h"
+#include "platform/string_table.h"
 #include "definitions/text_reader.h"
 
 namespace {
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (atALine && load.fault.line < 1) {
             std::abort();
         }
-        (void)DescribeLoadFault(path, load);
+        (void)DescribeLoadFault(StringTable::Of(UiLanguage::Japanese, CODEPAGE_SHIFT_JIS), path, load);
     }
     if (load.table != nullptr) {
         for (const EvntActDef& def : load.table->definitions) {

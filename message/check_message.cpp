@@ -1,10 +1,8 @@
 #include "message/check_message.h"
 
-#include <atomic>
-
 #include "message/message_strings.h"
 #include "platform/codepage.h"
-#include "platform/string_table.h"
+#include "platform/text_context.h"
 
 namespace {
 
@@ -18,13 +16,13 @@ void KeepTight(std::string& text) {
     }
 }
 
-std::atomic<int> g_languageMode{-1};
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Length of the character at i: 2 for a lead byte with a byte after it.
-std::size_t CharLength(std::string_view text, std::size_t i) {
-    return IsDBCSLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+std::size_t CharLength(std::string_view text, std::size_t i, int codePage) {
+    return IsDBCSLeadByteEx(codePage, static_cast<unsigned char>(text[i])) && i + 1 < text.size()
+               ? 2
+               : 1;
 }
 
 bool StartsWithAt(std::string_view text, std::size_t at, std::string_view what) {
@@ -34,7 +32,7 @@ bool StartsWithAt(std::string_view text, std::size_t at, std::string_view what) 
 // Removes a message-ID tag («[ID 123 facility.level]») from the work text:
 // a tag at the very start goes together with the "] " after it; a later one
 // from its leading blank through the "]", so the blank after it remains.
-void StripMessageIdTag(std::string& work) {
+void StripMessageIdTag(std::string& work, int codePage) {
     std::size_t i = 0;
     std::size_t tagStart = 0;
     bool seen = false;
@@ -57,13 +55,14 @@ void StripMessageIdTag(std::string& work) {
             return;
         }
         if (i < work.size()) {
-            i += CharLength(work, i);
+            i += CharLength(work, i, codePage);
         }
     }
 }
 
-const ErrorTypePrefix* PrefixAt(std::string_view text, std::size_t at) {
-    for (const ErrorTypePrefix& entry : ErrorTypePrefixTable()) {
+const ErrorTypePrefix* PrefixAt(const std::vector<ErrorTypePrefix>& table, std::string_view text,
+                                std::size_t at) {
+    for (const ErrorTypePrefix& entry : table) {
         if (StartsWithAt(text, at, entry.prefix)) {
             return &entry;
         }
@@ -74,11 +73,11 @@ const ErrorTypePrefix* PrefixAt(std::string_view text, std::size_t at) {
 // What follows a prefix at `at`: the kind, and the body after the prefix and
 // the one character after it (normally the blank).
 void TakeErrorTypeAndBody(std::string_view work, std::size_t at, const ErrorTypePrefix& entry,
-                          int& errorType, std::string& body) {
+                          int codePage, int& errorType, std::string& body) {
     errorType = entry.kind;
     std::size_t after = at + entry.prefix.size();
     if (after < work.size()) {
-        body.assign(work.substr(after + CharLength(work, after)));
+        body.assign(work.substr(after + CharLength(work, after, codePage)));
     }
 }
 
@@ -126,31 +125,27 @@ std::vector<ErrorTypePrefix> BuildPrefixTable(bool japanese, int codePage) {
 
 }  // namespace
 
-void SetMessageLanguageMode(int mode) { g_languageMode = mode < 0 ? -1 : mode == 1 ? 1 : 0; }
-
-int MessageLanguageMode() { return g_languageMode; }
-
-const std::vector<ErrorTypePrefix>& ErrorTypePrefixTable() {
+const std::vector<ErrorTypePrefix>& ErrorTypePrefixTable(const TextContext& context) {
     // Every table the record can use, built together on first use and
-    // read-only after, so that readers on many threads share them.
+    // read-only after.
     static const std::vector<ErrorTypePrefix> tables[] = {
         BuildPrefixTable(false, CODEPAGE_WINDOWS_1252), BuildPrefixTable(true, CODEPAGE_WINDOWS_1252),
         BuildPrefixTable(false, CODEPAGE_SHIFT_JIS),    BuildPrefixTable(true, CODEPAGE_SHIFT_JIS),
         BuildPrefixTable(false, CODEPAGE_UTF8),         BuildPrefixTable(true, CODEPAGE_UTF8),
     };
-    const bool japanese = g_languageMode != 0;  // the 13 entries until the mode is set
-    const int codePage = ActiveCodePage();
-    const int page = codePage == CODEPAGE_SHIFT_JIS ? 1 : codePage == CODEPAGE_UTF8 ? 2 : 0;
-    return tables[page * 2 + (japanese ? 1 : 0)];
+    const int page = context.codePage == CODEPAGE_SHIFT_JIS ? 1
+                     : context.codePage == CODEPAGE_UTF8    ? 2
+                                                            : 0;
+    return tables[page * 2 + (context.Japanese() ? 1 : 0)];
 }
 
-void CutToByteLimit(std::string& text, std::size_t limit) {
+void CutToByteLimit(std::string& text, std::size_t limit, int codePage) {
     if (text.size() <= limit) {
         return;
     }
     std::size_t i = 0;
     while (i < limit) {
-        std::size_t step = CharLength(text, i);
+        std::size_t step = CharLength(text, i, codePage);
         if (i + step > limit) {
             break;
         }
@@ -176,18 +171,20 @@ int DisplayModeForErrorType(int kind) {
     }
 }
 
-void SplitMessageText(std::string_view text, std::string& label, int& errorType,
-                      std::string& body) {
+void SplitMessageText(const TextContext& context, std::string_view text, std::string& label,
+                      int& errorType, std::string& body) {
     if (text.empty()) {
         return;
     }
+    const int codePage = context.codePage;
+    const std::vector<ErrorTypePrefix>& prefixes = ErrorTypePrefixTable(context);
     std::string work(text);
-    CutToByteLimit(work, kMessageTextLimit);
-    StripMessageIdTag(work);
+    CutToByteLimit(work, kMessageTextLimit, codePage);
+    StripMessageIdTag(work, codePage);
 
     // «ERROR: body»: an error type with no label.
-    if (const ErrorTypePrefix* entry = PrefixAt(work, 0)) {
-        TakeErrorTypeAndBody(work, 0, *entry, errorType, body);
+    if (const ErrorTypePrefix* entry = PrefixAt(prefixes, work, 0)) {
+        TakeErrorTypeAndBody(work, 0, *entry, codePage, errorType, body);
         label.clear();
         return;
     }
@@ -198,11 +195,11 @@ void SplitMessageText(std::string_view text, std::string& label, int& errorType,
         if (work[p] != ':' || work[p + 1] != ' ') {
             continue;
         }
-        const ErrorTypePrefix* entry = PrefixAt(work, p + 2);
+        const ErrorTypePrefix* entry = PrefixAt(prefixes, work, p + 2);
         if (entry == nullptr) {
             continue;
         }
-        TakeErrorTypeAndBody(work, p + 2, *entry, errorType, body);
+        TakeErrorTypeAndBody(work, p + 2, *entry, codePage, errorType, body);
         std::string candidate = work.substr(0, p + 2);
         // Drop a syslog program tag such as «prog[123]: » before the label.
         if (candidate.size() >= 4) {
@@ -225,17 +222,16 @@ void SplitMessageText(std::string_view text, std::string& label, int& errorType,
     body = std::move(work);
 }
 
-void CCheckMessage::SetMonitorMessage(std::string& text, const COccurredTime* time,
-                                      const std::string& host, int hostIsLocal, unsigned mask) {
-    CutToByteLimit(text, kMessageTextLimit);
-    if (mask & (MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE)) {
-        m_message = text;
-        KeepTight(m_message);
-    }
+void CCheckMessage::SetMessageAndSplit(const TextContext& context, std::string message,
+                                       unsigned mask) {
     std::string label;
     std::string body;
     int kind = 0;
-    SplitMessageText(text, label, kind, body);
+    SplitMessageText(context, message, label, kind, body);
+    if (mask & (MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE)) {
+        m_message = std::move(message);
+        KeepTight(m_message);
+    }
     if (mask & MSGSET_LABEL) {
         m_label = std::move(label);
         KeepTight(m_label);
@@ -247,6 +243,13 @@ void CCheckMessage::SetMonitorMessage(std::string& text, const COccurredTime* ti
         m_text = std::move(body);
         KeepTight(m_text);
     }
+}
+
+void CCheckMessage::SetMonitorMessage(const TextContext& context, std::string& text,
+                                      const COccurredTime* time, const std::string& host,
+                                      int hostIsLocal, unsigned mask) {
+    CutToByteLimit(text, kMessageTextLimit, context.codePage);
+    SetMessageAndSplit(context, text, mask);
     ApplyTimeAndHost(time, host, hostIsLocal, mask);
     if (mask & MSGSET_DISPMODE) {
         DeriveDisplayMode();
@@ -262,16 +265,18 @@ void CCheckMessage::SetMonitorMessage(std::string& text, const COccurredTime* ti
     }
 }
 
-void CCheckMessage::SetMonitorMessage(std::string_view text, const COccurredTime* time,
-                                      const std::string& host, int hostIsLocal, unsigned mask) {
+void CCheckMessage::SetMonitorMessage(const TextContext& context, std::string_view text,
+                                      const COccurredTime* time, const std::string& host,
+                                      int hostIsLocal, unsigned mask) {
     std::string copy(text);
-    SetMonitorMessage(copy, time, host, hostIsLocal, mask);
+    SetMonitorMessage(context, copy, time, host, hostIsLocal, mask);
 }
 
-void CCheckMessage::SetEventLogMessage(const std::string& source, const std::string& category,
-                                       const std::string& description, const std::string& host,
-                                       const COccurredTime* time, int eventId, int eventType,
-                                       int logKind, int hostIsLocal, unsigned mask) {
+void CCheckMessage::SetEventLogMessage(const TextContext& context, const std::string& source,
+                                       const std::string& category, const std::string& description,
+                                       const std::string& host, const COccurredTime* time,
+                                       int eventId, int eventType, int logKind, int hostIsLocal,
+                                       unsigned mask) {
     if (mask & MSGSET_ERRTYPE) {
         int kind = 0;
         switch (eventType) {
@@ -302,7 +307,7 @@ void CCheckMessage::SetEventLogMessage(const std::string& source, const std::str
         built += ':';
     }
     built += ' ';
-    built += m_errorType.DisplayName();
+    built += m_errorType.DisplayName(context.Strings());
     built += ": ";
     if (eventId != -1) {
         built += std::to_string(eventId);
@@ -313,27 +318,8 @@ void CCheckMessage::SetEventLogMessage(const std::string& source, const std::str
         built += ':';
     }
     built += description;
-    CutToByteLimit(built, kMessageTextLimit);
-
-    std::string label;
-    std::string body;
-    int kind = 0;
-    SplitMessageText(built, label, kind, body);
-    if (mask & (MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE)) {
-        m_message = std::move(built);
-        KeepTight(m_message);
-    }
-    if (mask & MSGSET_LABEL) {
-        m_label = std::move(label);
-        KeepTight(m_label);
-    }
-    if (mask & MSGSET_ERRTYPE) {
-        m_errorType.Set(kind);
-    }
-    if (mask & MSGSET_TEXT) {
-        m_text = std::move(body);
-        KeepTight(m_text);
-    }
+    CutToByteLimit(built, kMessageTextLimit, context.codePage);
+    SetMessageAndSplit(context, std::move(built), mask);
     ApplyTimeAndHost(time, host, hostIsLocal, mask);
     if (mask & MSGSET_MSGTYPE) {
         m_messageType.SetMessageType(4);
@@ -352,7 +338,7 @@ void CCheckMessage::SetEventLogMessage(const std::string& source, const std::str
         const int id = logKind == LOGKIND_APPLICATION ? IDS_LOG_APPLICATION
                        : logKind == LOGKIND_SECURITY  ? IDS_LOG_SECURITY
                                                       : IDS_LOG_SYSTEM;
-        m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, LoadResString(id));
+        m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, context.Text(id));
     }
 }
 
@@ -377,17 +363,18 @@ void CCheckMessage::ApplyTimeAndHost(const COccurredTime* time, const std::strin
     }
 }
 
-std::array<std::string, 9> AttributeListTexts(const CCheckMessage* message) {
+std::array<std::string, 9> AttributeListTexts(const StringTable& strings,
+                                              const CCheckMessage* message) {
     if (message == nullptr) {
         return {};
     }
     return {message->m_label,
-            message->m_errorType.Name(),
+            message->m_errorType.Name(strings),
             message->m_text,
             message->m_occurred.Text(),
-            message->m_host.DisplayText(),
+            message->m_host.DisplayText(strings),
             message->m_eventType.Text(),
-            message->m_displayMode.Text(),
-            message->m_messageType.Text(),
-            message->m_messageNumber.Text()};
+            message->m_displayMode.Text(strings),
+            message->m_messageType.Text(strings),
+            message->m_messageNumber.Text(strings)};
 }

@@ -4,8 +4,9 @@
 // the message windows keep one that the user edits, and MatchDefinitions
 // compares it with every monitor-message line of a table.
 //
-// Strings are bytes in the active code page; every limit counts bytes and a
-// double-byte character is never cut in half.
+// Strings are bytes in the code page of the text context the record is set
+// with; every limit counts bytes and a double-byte character is never cut in
+// half.
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@
 #include "message/event_type_value.h"
 #include "message/host_value.h"
 #include "message/occurred_time.h"
+#include "platform/text_context.h"
 
 // Field mask of SetMonitorMessage and SetEventLogMessage.
 enum MessageSetMask : unsigned {
@@ -51,32 +53,27 @@ enum WindowsEventType : int {
 // Event-log kinds.
 enum EventLogKind : int { LOGKIND_APPLICATION = 0, LOGKIND_SECURITY = 1, LOGKIND_SYSTEM = 2 };
 
-// The interface language as the message record sees it: 1 Japanese, 0
-// English. It chooses the error-type prefix table (13 entries in Japanese, 9
-// in English); until it is set the 13-entry table is in force.
-void SetMessageLanguageMode(int mode);
-// -1 until SetMessageLanguageMode was called (or after it was given a
-// negative mode, which puts the record back into that state).
-int MessageLanguageMode();
-
 // One entry of the error-type prefix table.
 struct ErrorTypePrefix {
-    std::string prefix;  // bytes in the active code page
+    std::string prefix;  // bytes in the context's code page
     int kind;
 };
-// The table in force, in the order it is searched. The Japanese entries are
-// the Shift-JIS bytes in code page 932 and the UTF-8 bytes in 65001; a code
-// page that cannot write them (1252) leaves them out.
-const std::vector<ErrorTypePrefix>& ErrorTypePrefixTable();
+// The table of a context, in the order it is searched: 13 entries in the
+// Japanese interface, 9 in the English. The Japanese entries are the
+// Shift-JIS bytes in code page 932 and the UTF-8 bytes in 65001; a code page
+// that cannot write them (1252) leaves them out.
+const std::vector<ErrorTypePrefix>& ErrorTypePrefixTable(const TextContext& context);
 
 // Splits a monitor message text into label (at most 256 bytes), error type
 // (0-4) and body (at most 2048 bytes). The caller clears the outputs first;
 // an empty text leaves them untouched.
-void SplitMessageText(std::string_view text, std::string& label, int& errorType, std::string& body);
+void SplitMessageText(const TextContext& context, std::string_view text, std::string& label,
+                      int& errorType, std::string& body);
 
 // Cuts text to at most `limit` bytes without splitting a double-byte
-// character (a character that would be cut in half is dropped whole).
-void CutToByteLimit(std::string& text, std::size_t limit);
+// character of the code page (a character that would be cut in half is
+// dropped whole).
+void CutToByteLimit(std::string& text, std::size_t limit, int codePage);
 
 // The display mode that an error type implies: 0 -> 2, 1 -> 3, 2 -> 4,
 // 3 -> 2, 4 -> 1; any other kind gives 0 (leave the display mode as it is).
@@ -93,20 +90,21 @@ public:
 
     // Sets the fields in `mask` from a monitor message text. A text longer
     // than 2048 bytes is cut, in the caller's string too. time may be null.
-    void SetMonitorMessage(std::string& text, const COccurredTime* time, const std::string& host,
-                           int hostIsLocal, unsigned mask);
-    // The same for a text the caller keeps unchanged.
-    void SetMonitorMessage(std::string_view text, const COccurredTime* time,
+    void SetMonitorMessage(const TextContext& context, std::string& text, const COccurredTime* time,
                            const std::string& host, int hostIsLocal, unsigned mask);
+    // The same for a text the caller keeps unchanged.
+    void SetMonitorMessage(const TextContext& context, std::string_view text,
+                           const COccurredTime* time, const std::string& host, int hostIsLocal,
+                           unsigned mask);
 
     // Builds the monitor message text of a Windows event-log event («AP:src:
     // Error: 1000:category:description») and sets the fields in `mask` from
     // it. eventId -1 means no event ID; eventType is the Windows number;
     // logKind 0 application, 1 security, anything else system.
-    void SetEventLogMessage(const std::string& source, const std::string& category,
-                            const std::string& description, const std::string& host,
-                            const COccurredTime* time, int eventId, int eventType, int logKind,
-                            int hostIsLocal, unsigned mask);
+    void SetEventLogMessage(const TextContext& context, const std::string& source,
+                            const std::string& category, const std::string& description,
+                            const std::string& host, const COccurredTime* time, int eventId,
+                            int eventType, int logKind, int hostIsLocal, unsigned mask);
 
     // Derives the display mode from the current error type (kinds outside
     // 0-4 leave it).
@@ -127,6 +125,9 @@ public:
     std::string m_message;
 
 private:
+    // Sets the message text and, as `mask` asks, the label, error type and
+    // body split from it.
+    void SetMessageAndSplit(const TextContext& context, std::string message, unsigned mask);
     void ApplyTimeAndHost(const COccurredTime* time, const std::string& host, int hostIsLocal,
                           unsigned mask);
 };
@@ -134,4 +135,5 @@ private:
 // The nine Description texts of the attribute list, in row order: label,
 // error type name, text, occurred time, host, monitored event type, display
 // mode, message type, message number. Null gives nine empty texts.
-std::array<std::string, 9> AttributeListTexts(const CCheckMessage* message);
+std::array<std::string, 9> AttributeListTexts(const StringTable& strings,
+                                              const CCheckMessage* message);

@@ -62,13 +62,13 @@ void CCodeValue::SetNumberUnknown() {
     set = true;
 }
 
-const std::string& CCodeValue::Text() const {
+const std::string& CCodeValue::Text(const StringTable& strings) const {
     switch (attribute) {
         case Attribute::DisplayMode:
-            if (code >= 1 && code <= 4) return LoadResString(IDS_DISPMODE_VERY_IMPORTANT + code - 1);
+            if (code >= 1 && code <= 4) return strings.Text(IDS_DISPMODE_VERY_IMPORTANT + code - 1);
             break;
         case Attribute::MessageType:
-            if (code >= 2 && code <= 4) return LoadResString(IDS_MSGTYPE_REPLY + code - 2);
+            if (code >= 2 && code <= 4) return strings.Text(IDS_MSGTYPE_REPLY + code - 2);
             // A message type shows "-" from the start.
             return kUnknown;
         case Attribute::MessageNumber:

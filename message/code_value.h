@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/string_table.h"
+
 class CCodeValue {
 public:
     enum class Attribute : unsigned char { DisplayMode, MessageType, MessageNumber };
@@ -29,7 +31,7 @@ public:
     // The display text, looked up from the code when asked for rather than
     // kept with every message: the string-table text of a display mode or a
     // message type, the number, "-" for unknown once a setter has said so.
-    const std::string& Text() const;
+    const std::string& Text(const StringTable& strings) const;
     Attribute Kind() const { return attribute; }
     bool IsUnknown() const;
     bool IsSpecified() const { return !IsUnknown(); }

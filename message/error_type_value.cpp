@@ -11,12 +11,12 @@ const std::string kNone;
 
 void CErrorTypeValue::Set(int newKind) { kind = static_cast<unsigned>(newKind) > 4u ? 0 : newKind; }
 
-const std::string& CErrorTypeValue::Name() const {
-    if (kind >= 1 && kind <= 4) return LoadResString(IDS_ERRTYPE_NAME_INFORMATION + kind - 1);
+const std::string& CErrorTypeValue::Name(const StringTable& strings) const {
+    if (kind >= 1 && kind <= 4) return strings.Text(IDS_ERRTYPE_NAME_INFORMATION + kind - 1);
     return kNone;
 }
 
-const std::string& CErrorTypeValue::DisplayName() const {
-    if (kind >= 1 && kind <= 4) return LoadResString(IDS_ERRTYPE_WORD_INFORMATION + kind - 1);
+const std::string& CErrorTypeValue::DisplayName(const StringTable& strings) const {
+    if (kind >= 1 && kind <= 4) return strings.Text(IDS_ERRTYPE_WORD_INFORMATION + kind - 1);
     return kNone;
 }

@@ -5,17 +5,19 @@
 
 #include <string>
 
+#include "platform/string_table.h"
+
 class CErrorTypeValue {
 public:
     // A kind outside 0-4 becomes 0.
     void Set(int newKind);
     // The word of the kind ("" for 0).
-    const std::string& DisplayName() const;
+    const std::string& DisplayName(const StringTable& strings) const;
 
     int Kind() const { return kind; }
     // The name the attribute list shows ("" for 0). Both texts are looked up
     // from the kind when asked for rather than kept with every message.
-    const std::string& Name() const;
+    const std::string& Name(const StringTable& strings) const;
 
     int kind = 0;
 };

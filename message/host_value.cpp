@@ -17,8 +17,8 @@ void CHostValue::Set(int newState, const std::string& newName, int newLocal) {
     set = true;
 }
 
-std::string CHostValue::DisplayText() const {
+std::string CHostValue::DisplayText(const StringTable& strings) const {
     if (!set) return std::string();
     if (state != STATE_SPECIFIED) return "-";
-    return name + "(" + LoadResString(local ? IDS_HOST_LOCALHOST : IDS_HOST_ANYHOST) + ")";
+    return name + "(" + strings.Text(local ? IDS_HOST_LOCALHOST : IDS_HOST_ANYHOST) + ")";
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/string_table.h"
+
 class CHostValue {
 public:
     enum : int { STATE_SPECIFIED = -3, STATE_UNKNOWN = -2 };
@@ -22,7 +24,7 @@ public:
     // "name(Localhost)" or "name(Any Host)" in the interface language, "-"
     // for unknown, "" before the first Set: made when asked for rather than
     // kept with every message.
-    std::string DisplayText() const;
+    std::string DisplayText(const StringTable& strings) const;
 
     std::string name;
     std::int8_t state = STATE_UNKNOWN;

@@ -1,6 +1,7 @@
 #include "message/occurred_time.h"
 
 #include "message/message_strings.h"
+#include "platform/codepage.h"
 
 COccurredTime::COccurredTime(const COccurredTime& other)
     : value(other.value),
@@ -19,14 +20,10 @@ COccurredTime& COccurredTime::operator=(const COccurredTime& other) {
     return *this;
 }
 
-int COccurredTime::Parse(const std::string& newText, int newWithYear) {
-    return Parse(newText, newWithYear, UserDateOrder());
-}
-
-int COccurredTime::Parse(const std::string& newText, int newWithYear, DateOrder order) {
+int COccurredTime::Parse(const std::string& newText, int newWithYear, const TextContext& context) {
     withYear = newWithYear;
     CivilTime parsed;
-    if (!ParseDateTime(newText, order, parsed)) {
+    if (!ParseDateTime(newText, context.dateOrder, parsed)) {
         // The shown text stays; a formatted one no longer follows the value.
         if (shown == Shown::Formatted) {
             given = std::make_unique<std::string>(Text());
@@ -37,11 +34,11 @@ int COccurredTime::Parse(const std::string& newText, int newWithYear, DateOrder 
     }
     value = parsed;
     status = Status::Valid;
-    Format();
+    Format(context.language);
     return 1;
 }
 
-void COccurredTime::SetFromEpochSeconds(int64_t seconds) {
+void COccurredTime::SetFromEpochSeconds(int64_t seconds, UiLanguage language) {
     CivilTime local;
     if (EpochToLocal(seconds, local)) {
         value = local;
@@ -50,14 +47,14 @@ void COccurredTime::SetFromEpochSeconds(int64_t seconds) {
         status = Status::Invalid;
     }
     withYear = 1;
-    Format();
+    Format(language);
 }
 
-int COccurredTime::SetText(const char* newText) {
+int COccurredTime::SetText(const char* newText, UiLanguage language) {
     if (newText != nullptr) {
         SetShownText(newText);
     } else {
-        Format();
+        Format(language);
     }
     return 1;
 }
@@ -71,14 +68,14 @@ void COccurredTime::SetShownText(std::string newText) {
     shown = Shown::Given;
 }
 
-void COccurredTime::Format() {
+void COccurredTime::Format(UiLanguage language) {
     given.reset();
     if (status != Status::Valid) {
         shown = Shown::Dash;
         return;
     }
     shown = Shown::Formatted;
-    formattedInJapanese = ResourceLanguage() == UiLanguage::Japanese;
+    formattedInJapanese = language == UiLanguage::Japanese;
     formattedWithYear = withYear != 0;
 }
 
@@ -93,10 +90,8 @@ std::string COccurredTime::Text() const {
             const UiLanguage language =
                 formattedInJapanese ? UiLanguage::Japanese : UiLanguage::English;
             // The format texts are ASCII, the same bytes in every code page.
-            if (language == ResourceLanguage()) {
-                return FormatCivilTime(Value(), LoadResString(id).c_str());
-            }
-            return FormatCivilTime(Value(), ResStringUtf8(language, id).c_str());
+            return FormatCivilTime(Value(),
+                                   StringTable::Of(language, CODEPAGE_UTF8).Utf8(id).c_str());
         }
     }
     return "-";

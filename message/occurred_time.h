@@ -14,6 +14,7 @@
 
 #include "platform/locale_time.h"
 #include "platform/string_table.h"
+#include "platform/text_context.h"
 
 // A CivilTime in 9 bytes instead of 24: its fields other than the year are
 // small numbers.
@@ -47,24 +48,22 @@ public:
     COccurredTime& operator=(COccurredTime&&) noexcept = default;
     ~COccurredTime() = default;
 
-    // Parses a date and time in the user's locale format. On success stores
-    // it, formats and returns 1; on failure the value becomes invalid, the
-    // text stays as it was, and 0 is returned. withYear is stored either way.
-    int Parse(const std::string& newText, int newWithYear);
-    // The same with the order of numeric dates given: a reader that parses
-    // a date per message asks the locale once, not for every message.
-    int Parse(const std::string& newText, int newWithYear, DateOrder order);
+    // Parses a date and time with the context's order of numeric dates. On
+    // success stores it, formats it in the context's language and returns 1;
+    // on failure the value becomes invalid, the text stays as it was, and 0
+    // is returned. withYear is stored either way.
+    int Parse(const std::string& newText, int newWithYear, const TextContext& context);
     // Seconds since 1970-01-01 00:00 UTC, as local time, formatted with year.
-    void SetFromEpochSeconds(int64_t seconds);
+    void SetFromEpochSeconds(int64_t seconds, UiLanguage language);
     // A non-null text replaces the shown text (the value stays); null
-    // re-formats from the value. Returns 1.
-    int SetText(const char* newText);
+    // re-formats from the value in `language`. Returns 1.
+    int SetText(const char* newText, UiLanguage language);
     // A shown text of any bytes (NULs too), the value left as it is.
     void SetShownText(std::string newText);
     // "-" when the value is not valid, else the value in the format of the
-    // interface language, with or without the year. Call it after writing
-    // the value, status or withYear directly.
-    void Format();
+    // language, with or without the year. Call it after writing the value,
+    // status or withYear directly.
+    void Format(UiLanguage language);
 
     bool IsValid() const { return status == Status::Valid; }
     Status GetStatus() const { return status; }

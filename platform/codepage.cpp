@@ -9,17 +9,6 @@ namespace {
 
 int g_activeCodePage = CODEPAGE_WINDOWS_1252;
 
-const char* IconvName(int codePage) {
-    switch (codePage) {
-        case CODEPAGE_SHIFT_JIS:
-            return "CP932";
-        case CODEPAGE_WINDOWS_1252:
-            return "CP1252";
-        default:
-            return "UTF-8";
-    }
-}
-
 // The length of the UTF-8 sequence that starts with `lead` (1 for a byte that
 // cannot start one).
 std::size_t Utf8SequenceLength(unsigned char lead) {
@@ -77,6 +66,17 @@ std::string Convert(std::string_view in, const char* from, const char* to,
 }
 
 }  // namespace
+
+const char* IconvName(int codePage) {
+    switch (codePage) {
+        case CODEPAGE_SHIFT_JIS:
+            return "CP932";
+        case CODEPAGE_WINDOWS_1252:
+            return "CP1252";
+        default:
+            return "UTF-8";
+    }
+}
 
 int ActiveCodePage() { return g_activeCodePage; }
 

@@ -14,6 +14,9 @@ enum CodePage : int {
 int ActiveCodePage();
 void SetActiveCodePage(int codePage);
 
+// The name iconv knows the code page by (an unknown one: UTF-8).
+const char* IconvName(int codePage);
+
 // Whether the code page is one the program supports.
 bool IsSupportedCodePage(int codePage);
 

@@ -9,17 +9,6 @@
 
 namespace {
 
-const char* IconvName(int codePage) {
-    switch (codePage) {
-        case CODEPAGE_SHIFT_JIS:
-            return "CP932";
-        case CODEPAGE_WINDOWS_1252:
-            return "CP1252";
-        default:
-            return "UTF-8";
-    }
-}
-
 iconv_t Descriptor(void* cd) { return static_cast<iconv_t>(cd); }
 
 // The number of bytes a UTF-8 sequence starting with `lead` claims; 1 for a

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/blanks.h"
 #include "platform/string_table.h"
 
 namespace {
@@ -23,7 +24,6 @@ const char* const kMonths[] = {"january",   "february", "march",    "april",
                                "may",       "june",     "july",     "august",
                                "september", "october",  "november", "december"};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -292,27 +292,21 @@ std::string TimeLocaleName() {
 
 }  // namespace
 
-DateOrder UserDateOrder() {
-    const DateOrder fallback = ResourceLanguage() == UiLanguage::Japanese ? DateOrder::YearMonthDay
-                                                                          : DateOrder::MonthDayYear;
+DateOrder UserDateOrder(UiLanguage language) {
+    const DateOrder fallback =
+        language == UiLanguage::Japanese ? DateOrder::YearMonthDay : DateOrder::MonthDayYear;
     std::string name = TimeLocaleName();
     if (name.empty() || name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0) {
         return fallback;
     }
-    // Readers parse a date per message: ask the locale only when its name
-    // changes.
-    static thread_local std::string cachedName;
-    static thread_local std::optional<DateOrder> cachedOrder;
-    if (name != cachedName) {
-        cachedOrder.reset();
-        locale_t loc = newlocale(LC_TIME_MASK, name.c_str(), static_cast<locale_t>(0));
-        if (loc != static_cast<locale_t>(0)) {
-            cachedOrder = OrderOfFormat(nl_langinfo_l(D_FMT, loc));
-            freelocale(loc);
-        }
-        cachedName = name;
+    // Asked once, when a text context is made.
+    std::optional<DateOrder> order;
+    locale_t loc = newlocale(LC_TIME_MASK, name.c_str(), static_cast<locale_t>(0));
+    if (loc != static_cast<locale_t>(0)) {
+        order = OrderOfFormat(nl_langinfo_l(D_FMT, loc));
+        freelocale(loc);
     }
-    return cachedOrder.value_or(fallback);
+    return order.value_or(fallback);
 }
 
 bool ParseDateTime(std::string_view text, DateOrder order, CivilTime& out) {

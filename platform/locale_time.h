@@ -20,7 +20,8 @@ enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
 // The order of the user's locale: LC_TIME's date format when it tells, else
 // month/day/year in the English interface and year/month/day in the Japanese.
-DateOrder UserDateOrder();
+enum class UiLanguage;
+DateOrder UserDateOrder(UiLanguage language);
 
 // Parses a date followed by a time, as the Windows event viewer and the
 // product's commands write them: numeric dates with "/", "-" or "." and two-
@@ -30,11 +31,6 @@ DateOrder UserDateOrder();
 // 12 AM is midnight). A date that does not exist is rejected. A text with a
 // date and no time gets 00:00:00. Leading and trailing blanks are ignored.
 bool ParseDateTime(std::string_view text, DateOrder order, CivilTime& out);
-
-// ParseDateTime in the user's order.
-inline bool ParseLocaleDateTime(std::string_view text, CivilTime& out) {
-    return ParseDateTime(text, UserDateOrder(), out);
-}
 
 // Seconds since 1970-01-01 00:00 UTC to local time (the process's TZ).
 bool EpochToLocal(int64_t seconds, CivilTime& out);

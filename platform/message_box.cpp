@@ -1,28 +1,13 @@
 #include "platform/message_box.h"
 
-#include "platform/string_table.h"
+MsgAnswer SilentSink::Show(const MessageRequest& request) {
+    return request.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+}
 
-namespace {
-
-class SilentSink final : public MessageSink {
-public:
-    MsgAnswer Show(const MessageRequest& request) override {
-        return request.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
-    }
-};
-
-SilentSink g_silent;
-MessageSink* g_default = &g_silent;
-
-}  // namespace
-
-MessageSink& DefaultMessageSink() { return *g_default; }
-
-void SetDefaultMessageSink(MessageSink* sink) { g_default = sink != nullptr ? sink : &g_silent; }
-
-MsgAnswer ShowMessage(MessageSink& sink, int id, MsgIcon icon, MsgButtons buttons) {
+MsgAnswer ShowMessage(MessageSink& sink, const StringTable& strings, int id, MsgIcon icon,
+                      MsgButtons buttons) {
     MessageRequest request;
-    request.text = LoadResString(id);
+    request.text = strings.Text(id);
     request.icon = icon;
     request.buttons = buttons;
     request.stringId = id;

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "platform/string_table.h"
+
 enum class MsgIcon { None, Information, Warning, Error, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 struct MessageRequest {
-    std::string text;  // active code page; the caption is always the application title
+    std::string text;  // the program's code page; the caption is always the application title
     MsgIcon icon = MsgIcon::Warning;
     MsgButtons buttons = MsgButtons::Ok;
     std::string details;  // optional detail text (for example a CSV reader's)
@@ -23,11 +25,12 @@ public:
     virtual MsgAnswer Show(const MessageRequest& request) = 0;
 };
 
-// The sink used where no other is passed in. Until the program installs one,
-// boxes are answered with Ok (or No) and shown nowhere.
-MessageSink& DefaultMessageSink();
-void SetDefaultMessageSink(MessageSink* sink);
+// A sink that shows nothing and answers every box with Ok (or No).
+class SilentSink final : public MessageSink {
+public:
+    MsgAnswer Show(const MessageRequest& request) override;
+};
 
-// Shows string resource `id` with the given icon and buttons.
-MsgAnswer ShowMessage(MessageSink& sink, int id, MsgIcon icon = MsgIcon::Warning,
-                      MsgButtons buttons = MsgButtons::Ok);
+// Shows string resource `id` of `strings` with the given icon and buttons.
+MsgAnswer ShowMessage(MessageSink& sink, const StringTable& strings, int id,
+                      MsgIcon icon = MsgIcon::Warning, MsgButtons buttons = MsgButtons::Ok);

@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "platform/blanks.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,14 +24,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 struct Line {
     std::size_t begin;  // first byte of the line
     std::size_t end;    // one past its last byte, before the line break
@@ -54,25 +47,25 @@ std::vector<Line> SplitLines(std::string_view text) {
 
 // The name of a section line "[name]", or nothing for any other line.
 std::optional<std::string_view> SectionName(std::string_view line) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty() || line.front() != '[') return std::nullopt;
     std::size_t close = line.find(']');
     std::string_view name =
         line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1);
-    return Trim(name);
+    return TrimBlanks(name);
 }
 
 // A key line "key=value": the trimmed key and the raw value after "=".
 bool KeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
     std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) return false;
-    key = Trim(line.substr(0, eq));
+    key = TrimBlanks(line.substr(0, eq));
     value = line.substr(eq + 1);
     return !key.empty() && key.front() != ';';
 }
 
 std::string Unquote(std::string_view value) {
-    value = Trim(value);
+    value = TrimBlanks(value);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
@@ -81,7 +74,7 @@ std::string Unquote(std::string_view value) {
 }
 
 bool Same(std::string_view a, std::string_view b) {
-    return EqualNoCase(Trim(a), Trim(b), ActiveCodePage());
+    return EqualNoCase(TrimBlanks(a), TrimBlanks(b), ActiveCodePage());
 }
 
 // Where a section and a key are in the text.
@@ -108,7 +101,7 @@ Place Locate(std::string_view text, const std::vector<Line>& lines, std::string_
             continue;
         }
         if (!place.section) continue;
-        if (!Trim(line).empty()) place.lastLine = i;
+        if (!TrimBlanks(line).empty()) place.lastLine = i;
         std::string_view k, v;
         if (!place.key && KeyLine(line, k, v) && Same(k, key)) {
             place.key = true;
@@ -390,8 +383,8 @@ std::optional<std::string> ProfileLookup(std::string_view content, std::string_v
 
 std::optional<std::string> ProfileWrite(std::string_view content, std::string_view section,
                                         std::string_view key, std::string_view value) {
-    section = Trim(section);
-    key = Trim(key);
+    section = TrimBlanks(section);
+    key = TrimBlanks(key);
     if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
         HasLineBreak(value) || section.find(']') != std::string_view::npos ||
         key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';') {
@@ -442,7 +435,7 @@ std::optional<std::string> ProfileWrite(std::string_view content, std::string_vi
 }
 
 int ProfileDecimalPrefix(std::string_view value) {
-    value = Trim(value);
+    value = TrimBlanks(value);
     std::size_t pos = 0;
     bool negative = false;
     if (pos < value.size() && (value[pos] == '-' || value[pos] == '+')) {
@@ -470,9 +463,9 @@ std::string GetProfileString(std::string_view section, std::string_view key,
         if (ReadFile(file, content) == ReadResult::Ok) {
             value = ProfileLookup(content, section, key);
         }
-        return CutToBytes(value ? std::string_view(*value) : Trim(defaultValue), maxBytes);
+        return CutToBytes(value ? std::string_view(*value) : TrimBlanks(defaultValue), maxBytes);
     } catch (const std::bad_alloc&) {
-        return CutToBytes(Trim(defaultValue), maxBytes);
+        return CutToBytes(TrimBlanks(defaultValue), maxBytes);
     }
 }
 

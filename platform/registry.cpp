@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "platform/blanks.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,14 +76,6 @@ public:
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // Splits "A\B\C" into its non-empty components.
 std::vector<std::string_view> SplitPath(std::string_view path) {
     std::vector<std::string_view> parts;
@@ -90,7 +83,7 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
     while (pos <= path.size()) {
         std::size_t end = path.find('\\', pos);
         if (end == std::string_view::npos) end = path.size();
-        std::string_view part = Trim(path.substr(pos, end - pos));
+        std::string_view part = TrimBlanks(path.substr(pos, end - pos));
         if (!part.empty()) parts.push_back(part);
         pos = end + 1;
     }
@@ -136,13 +129,13 @@ bool ReadQuoted(std::string_view s, std::size_t& pos, std::string& out) {
 // "aa,bb,..." into bytes; false when a token is not one or two hex digits.
 bool ReadHexBytes(std::string_view s, std::string& out) {
     out.clear();
-    s = Trim(s);
+    s = TrimBlanks(s);
     if (s.empty()) return true;
     std::size_t pos = 0;
     while (true) {
         std::size_t end = s.find(',', pos);
         if (end == std::string_view::npos) end = s.size();
-        std::string_view token = Trim(s.substr(pos, end - pos));
+        std::string_view token = TrimBlanks(s.substr(pos, end - pos));
         if (token.empty() || token.size() > 2) return false;
         int value = 0;
         for (char c : token) {
@@ -162,7 +155,7 @@ public:
     explicit Parser(RegistryData& data) : data_(data) {}
 
     void Line(std::string_view line) {
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (line.empty() || line.front() == ';' || line.front() == '#') return;
         if (line.front() == '[') {
             KeyLine(line);
@@ -223,7 +216,7 @@ private:
         }
         while (pos < line.size() && IsBlank(line[pos])) ++pos;
         if (pos >= line.size() || line[pos] != '=') return;
-        std::string_view data = Trim(line.substr(pos + 1));
+        std::string_view data = TrimBlanks(line.substr(pos + 1));
         RegValue value;
         if (data == "-") {
             EraseValue(name);
@@ -231,10 +224,10 @@ private:
         }
         if (!data.empty() && data.front() == '"') {
             std::size_t p = 0;
-            if (!ReadQuoted(data, p, value.data) || !Trim(data.substr(p)).empty()) return;
+            if (!ReadQuoted(data, p, value.data) || !TrimBlanks(data.substr(p)).empty()) return;
             value.type = REGTYPE_STRING;
         } else if (StartsWithNoCase(data, "dword:")) {
-            std::string_view digits = Trim(data.substr(6));
+            std::string_view digits = TrimBlanks(data.substr(6));
             if (digits.empty() || digits.size() > 8) return;
             std::uint32_t number = 0;
             for (char c : digits) {
@@ -340,12 +333,12 @@ void ForEachLogicalLine(std::string_view text, F&& f) {
         if (pos < text.size() && text[pos] == '\r') ++pos;
         if (pos < text.size() && text[pos] == '\n') ++pos;
         if (joining) {
-            line = Trim(line);
+            line = TrimBlanks(line);
         } else {
             joined.clear();
         }
         joined.append(line);
-        std::string_view trimmed = Trim(joined);
+        std::string_view trimmed = TrimBlanks(joined);
         const bool noValue = !trimmed.empty() && (trimmed.front() == ';' || trimmed.front() == '[');
         if (!noValue && !trimmed.empty() && trimmed.back() == '\\') {
             const std::size_t keep =
@@ -401,7 +394,7 @@ std::shared_ptr<const Registry> Registry::Parse(std::string_view bytes) {
     }
     // The first line names the format.
     std::size_t end = text.find_first_of("\r\n");
-    std::string_view header = Trim(text.substr(0, end));
+    std::string_view header = TrimBlanks(text.substr(0, end));
     if (header == "Windows Registry Editor Version 5.00") {
         data.utf8 = true;
         data.hexUtf16 = true;

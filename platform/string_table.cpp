@@ -1,6 +1,5 @@
 #include "platform/string_table.h"
 
-#include <atomic>
 #include <map>
 #include <string_view>
 
@@ -69,9 +68,6 @@ const Table& Utf8Table(UiLanguage language) {
 
 const std::string kEmpty;
 
-// The interface language chosen at start-up.
-std::atomic<UiLanguage> g_language{UiLanguage::English};
-
 }  // namespace
 
 StringTable::StringTable(UiLanguage language, int codePage)
@@ -104,16 +100,6 @@ const std::string& StringTable::Utf8(int id) const {
     auto it = utf8_->find(id);
     return it == utf8_->end() ? kEmpty : it->second;
 }
-
-void SetResourceLanguage(UiLanguage language) { g_language = language; }
-
-UiLanguage ResourceLanguage() { return g_language; }
-
-const StringTable& ActiveStringTable() { return StringTable::Of(g_language, ActiveCodePage()); }
-
-const std::string& LoadResString(int id) { return ActiveStringTable().Text(id); }
-
-bool HasResString(int id) { return ActiveStringTable().Has(id); }
 
 std::vector<int> ResStringIds(UiLanguage language) {
     std::vector<int> ids;

@@ -37,16 +37,6 @@ private:
     const std::map<int, std::string>* utf8_;
 };
 
-// The interface language, chosen once at start-up (English until then).
-void SetResourceLanguage(UiLanguage language);
-UiLanguage ResourceLanguage();
-
-// The table of the interface language in the active code page.
-const StringTable& ActiveStringTable();
-// Its text of string `id`; empty when there is none.
-const std::string& LoadResString(int id);
-bool HasResString(int id);
-
 // The numbers defined in one language's table, ascending (for tests).
 std::vector<int> ResStringIds(UiLanguage language);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "definitions/definition_table.h"
+#include "platform/text_context.h"
 
 // One row of a two-column (item, description) list.
 struct ActionListRow {
@@ -19,30 +20,22 @@ struct ActionListRow {
     bool operator==(const ActionListRow&) const = default;
 };
 
-// The number shown in a row's "Number" column as the lookup takes it:
-// leading blanks skipped, then the decimal digits; 0 when there are none, the
-// largest number when the digits go beyond it.
-uint32_t LineNumberOfText(std::string_view text);
-
-// The definition a row of the view stands for: the first in table order whose
-// DEFNUM is at least the shown number; null when there is none.
-const EvntActDef* DefinitionOfNumberText(const DefinitionTable* table, std::string_view text);
-
 // "Execute and Halt", "Execute and Continue" or empty, from PRACMETH.
-std::string ActionMethodText(uint8_t pracmeth);
+std::string ActionMethodText(const TextContext& context, uint8_t pracmeth);
 
 // The rows of the list of an action's page, by kind.
-std::vector<ActionListRow> MessageActionRows(const ActMsg& body);
-std::vector<ActionListRow> PagerActionRows(const ActPkbell& body);
-std::vector<ActionListRow> MailActionRows(const ActMail& body);
-std::vector<ActionListRow> PopupActionRows(const ActPpmsg& body);
-std::vector<ActionListRow> SoundActionRows(const ActSound& body);
-std::vector<ActionListRow> EventLogActionRows(const ActEvntLogOut& body);
-std::vector<ActionListRow> ProgramActionRows(const ActApl& body);
-std::vector<ActionListRow> RemoteCommandActionRows(const ActRcmd& body);
-std::vector<ActionListRow> SnmpActionRows(const ActSnmp& body);
+std::vector<ActionListRow> MessageActionRows(const TextContext& context, const ActMsg& body);
+std::vector<ActionListRow> PagerActionRows(const TextContext& context, const ActPkbell& body);
+std::vector<ActionListRow> MailActionRows(const TextContext& context, const ActMail& body);
+std::vector<ActionListRow> PopupActionRows(const TextContext& context, const ActPpmsg& body);
+std::vector<ActionListRow> SoundActionRows(const TextContext& context, const ActSound& body);
+std::vector<ActionListRow> EventLogActionRows(const TextContext& context,
+                                              const ActEvntLogOut& body);
+std::vector<ActionListRow> ProgramActionRows(const TextContext& context, const ActApl& body);
+std::vector<ActionListRow> RemoteCommandActionRows(const TextContext& context, const ActRcmd& body);
+std::vector<ActionListRow> SnmpActionRows(const TextContext& context, const ActSnmp& body);
 // Whichever of the above the action's kind asks for.
-std::vector<ActionListRow> ActionPageRows(const ActDef& action);
+std::vector<ActionListRow> ActionPageRows(const TextContext& context, const ActDef& action);
 
 // The ADDRNAME of every address record of an action, in list order (empty for
 // the kinds without recipients).
@@ -50,4 +43,4 @@ std::vector<std::string> ActionRecipientNames(const ActDef& action);
 
 // The four rows of the Action Schedule dialog: "Schedule", "Days", "Calendar
 // Name" and "Time Period" with their descriptions.
-std::vector<ActionListRow> ScheduleRows(const ActCond& cond);
+std::vector<ActionListRow> ScheduleRows(const TextContext& context, const ActCond& cond);

@@ -6,20 +6,21 @@
 #include "report/result_log.h"
 #include "report/result_words.h"
 
-std::string ResultJsonLine(const CCheckMessage& message, const std::vector<LineResult>& results,
+std::string ResultJsonLine(const TextContext& context, const CCheckMessage& message,
+                           const std::vector<LineResult>& results,
                            const std::vector<uint32_t>& defnums, int mode) {
-    return ResultJsonLine(message, ShownRowsForMode(results, mode), defnums);
+    return ResultJsonLine(context, message, ShownRowsForMode(results, mode), defnums);
 }
 
 // Written directly, as the message's own line is: every key and word is
 // plain ASCII and every other value a number, so nothing needs escaping, and
 // the bytes are those nlohmann::ordered_json::dump() writes for the object.
-std::string ResultJsonLine(const CCheckMessage& message, std::span<const ShownRow> shown,
-                           const std::vector<uint32_t>& defnums) {
+std::string ResultJsonLine(const TextContext& context, const CCheckMessage& message,
+                           std::span<const ShownRow> shown, const std::vector<uint32_t>& defnums) {
     std::string out = "{\"index\":";
     out += std::to_string(message.m_index);
     out += ",\"message\":";
-    AppendMessageJsonLine(out, message);
+    AppendMessageJsonLine(out, context, message);
     out.pop_back();  // its line feed
     out += ",\"results\":[";
     for (std::size_t r = 0; r < shown.size(); ++r) {

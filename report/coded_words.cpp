@@ -2,19 +2,21 @@
 
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "platform/text_context.h"
 
-std::string CodedText(int value, std::initializer_list<std::pair<int, int>> table) {
+std::string CodedText(const TextContext& context, int value,
+                      std::initializer_list<std::pair<int, int>> table) {
     for (const auto& [code, id] : table) {
         if (code == value) {
-            return LoadResString(id);
+            return context.Text(id);
         }
     }
     return std::string();
 }
 
-std::size_t CharacterLength(std::string_view text, std::size_t pos) {
+std::size_t CharacterLength(const TextContext& context, std::string_view text, std::size_t pos) {
     const auto byte = static_cast<unsigned char>(text[pos]);
-    const int codePage = ActiveCodePage();
+    const int codePage = context.codePage;
     if (codePage == CODEPAGE_UTF8) {
         std::size_t length = 1;
         while (length < 4 && pos + length < text.size() &&

@@ -11,10 +11,10 @@
 
 namespace {
 
-nlohmann::ordered_json CodeJson(const CCodeValue& value) {
+nlohmann::ordered_json CodeJson(const TextContext& context, const CCodeValue& value) {
     nlohmann::ordered_json json;
     json["code"] = value.Code();
-    json["text"] = ToUtf8(value.Text());
+    json["text"] = ToUtf8(value.Text(context.Strings()), context.codePage);
     return json;
 }
 
@@ -27,35 +27,37 @@ const char* EventTypeState(const CEventTypeValue& value) {
 
 }  // namespace
 
-nlohmann::ordered_json MessageToJson(const CCheckMessage& message) {
+nlohmann::ordered_json MessageToJson(const TextContext& context, const CCheckMessage& message) {
+    const int codePage = context.codePage;
+    const StringTable& strings = context.Strings();
     nlohmann::ordered_json json;
     json["index"] = message.m_index;
-    json["message"] = ToUtf8(message.m_message);
-    json["label"] = ToUtf8(message.m_label);
+    json["message"] = ToUtf8(message.m_message, codePage);
+    json["label"] = ToUtf8(message.m_label, codePage);
     json["errorType"] = message.m_errorType.Kind();
-    json["errorTypeName"] = ToUtf8(message.m_errorType.Name());
-    json["text"] = ToUtf8(message.m_text);
+    json["errorTypeName"] = ToUtf8(message.m_errorType.Name(strings), codePage);
+    json["text"] = ToUtf8(message.m_text, codePage);
 
     nlohmann::ordered_json host;
     host["state"] = message.m_host.IsSpecified() ? "specified" : "unknown";
-    host["name"] = ToUtf8(message.m_host.Name());
+    host["name"] = ToUtf8(message.m_host.Name(), codePage);
     host["local"] = message.m_host.local;
-    host["display"] = ToUtf8(message.m_host.DisplayText());
+    host["display"] = ToUtf8(message.m_host.DisplayText(strings), codePage);
     json["host"] = std::move(host);
 
     nlohmann::ordered_json eventType;
     eventType["state"] = EventTypeState(message.m_eventType);
-    eventType["text"] = ToUtf8(message.m_eventType.Text());
+    eventType["text"] = ToUtf8(message.m_eventType.Text(), codePage);
     json["eventType"] = std::move(eventType);
 
-    json["displayMode"] = CodeJson(message.m_displayMode);
-    json["messageType"] = CodeJson(message.m_messageType);
-    json["messageNumber"] = CodeJson(message.m_messageNumber);
+    json["displayMode"] = CodeJson(context, message.m_displayMode);
+    json["messageType"] = CodeJson(context, message.m_messageType);
+    json["messageNumber"] = CodeJson(context, message.m_messageNumber);
 
     nlohmann::ordered_json occurred;
     occurred["valid"] = message.m_occurred.IsValid();
     occurred["withYear"] = message.m_occurred.WithYear();
-    occurred["text"] = ToUtf8(message.m_occurred.Text());
+    occurred["text"] = ToUtf8(message.m_occurred.Text(), codePage);
     json["occurred"] = std::move(occurred);
     return json;
 }
@@ -73,9 +75,9 @@ enum ByteClass : unsigned char {
     kConvert,  // the code page turns it into something else
 };
 
-// The byte classes of the active code page, worked out once per code page.
+// The byte classes of a code page.
 struct ByteClasses {
-    int codePage = -1;
+    int codePage = 0;
     std::array<ByteClass, 256> of{};
     // Whether every printable ASCII byte but '"' and '\\' is kCopy, so that
     // eight bytes at a time can be passed over.
@@ -84,28 +86,33 @@ struct ByteClasses {
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
-const ByteClasses& ClassesOfActiveCodePage() {
-    thread_local ByteClasses classes;
-    const int codePage = ActiveCodePage();
-    if (classes.codePage != codePage) {
-        for (int b = 0; b < 256; ++b) {
-            const auto c = static_cast<unsigned char>(b);
-            const char byte = static_cast<char>(b);
-            // A lead byte never stands for itself: it joins the next byte.
-            const bool same =
-                b < 0x80 && !IsDBCSLeadByteEx(codePage, c) &&
-                ToUtf8(std::string_view(&byte, 1), codePage) == std::string_view(&byte, 1);
-            classes.of[c] = !same ? kConvert : NeedsEscape(c) ? kEscape : kCopy;
+ByteClasses ClassesOf(int codePage) {
+    ByteClasses classes;
+    classes.codePage = codePage;
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<unsigned char>(b);
+        const char byte = static_cast<char>(b);
+        // A lead byte never stands for itself: it joins the next byte.
+        const bool same =
+            b < 0x80 && !IsDBCSLeadByteEx(codePage, c) &&
+            ToUtf8(std::string_view(&byte, 1), codePage) == std::string_view(&byte, 1);
+        classes.of[c] = !same ? kConvert : NeedsEscape(c) ? kEscape : kCopy;
+    }
+    classes.asciiCopies = true;
+    for (int b = 0x20; b < 0x80; ++b) {
+        if (b != '"' && b != '\\' && classes.of[static_cast<std::size_t>(b)] != kCopy) {
+            classes.asciiCopies = false;
         }
-        classes.asciiCopies = true;
-        for (int b = 0x20; b < 0x80; ++b) {
-            if (b != '"' && b != '\\' && classes.of[static_cast<std::size_t>(b)] != kCopy) {
-                classes.asciiCopies = false;
-            }
-        }
-        classes.codePage = codePage;
     }
     return classes;
+}
+
+// The classes of every code page the program supports, worked out together
+// on first use and read-only after.
+const ByteClasses& ClassesOfCodePage(int codePage) {
+    static const ByteClasses classes[] = {ClassesOf(CODEPAGE_WINDOWS_1252),
+                                          ClassesOf(CODEPAGE_SHIFT_JIS), ClassesOf(CODEPAGE_UTF8)};
+    return classes[codePage == CODEPAGE_SHIFT_JIS ? 1 : codePage == CODEPAGE_UTF8 ? 2 : 0];
 }
 
 // Whether `text` is valid UTF-8 (what the document writer would take as it
@@ -237,7 +244,7 @@ void AppendText(std::string& out, std::string_view bytes, const ByteClasses& cla
         }
         if (cls == kConvert) {
             out.resize(start + 1);
-            const std::string utf8 = ToUtf8(bytes);
+            const std::string utf8 = ToUtf8(bytes, classes.codePage);
             if (IsValidUtf8(utf8)) {
                 AppendEscaped(out, utf8);
             } else {
@@ -265,24 +272,26 @@ void AppendInt(std::string& out, long long value) {
     out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-void AppendCode(std::string& out, const char* key, const CCodeValue& value,
-                const ByteClasses& classes) {
+void AppendCode(std::string& out, const char* key, const StringTable& strings,
+                const CCodeValue& value, const ByteClasses& classes) {
     out.append(key);
     out.append("{\"code\":");
     AppendInt(out, value.Code());
     out.append(",\"text\":");
-    AppendText(out, value.Text(), classes);
+    AppendText(out, value.Text(strings), classes);
     out.push_back('}');
 }
 
 }  // namespace
 
-void AppendJsonText(std::string& out, std::string_view bytes) {
-    AppendText(out, bytes, ClassesOfActiveCodePage());
+void AppendJsonText(std::string& out, std::string_view bytes, int codePage) {
+    AppendText(out, bytes, ClassesOfCodePage(codePage));
 }
 
-void AppendMessageJsonLine(std::string& out, const CCheckMessage& message) {
-    const ByteClasses& classes = ClassesOfActiveCodePage();
+void AppendMessageJsonLine(std::string& out, const TextContext& context,
+                           const CCheckMessage& message) {
+    const ByteClasses& classes = ClassesOfCodePage(context.codePage);
+    const StringTable& strings = context.Strings();
     out.append("{\"index\":");
     AppendInt(out, message.m_index);
     out.append(",\"message\":");
@@ -292,7 +301,7 @@ void AppendMessageJsonLine(std::string& out, const CCheckMessage& message) {
     out.append(",\"errorType\":");
     AppendInt(out, message.m_errorType.Kind());
     out.append(",\"errorTypeName\":");
-    AppendText(out, message.m_errorType.Name(), classes);
+    AppendText(out, message.m_errorType.Name(strings), classes);
     out.append(",\"text\":");
     AppendText(out, message.m_text, classes);
 
@@ -303,16 +312,16 @@ void AppendMessageJsonLine(std::string& out, const CCheckMessage& message) {
     out.append(",\"local\":");
     AppendInt(out, message.m_host.local);
     out.append(",\"display\":");
-    AppendText(out, message.m_host.DisplayText(), classes);
+    AppendText(out, message.m_host.DisplayText(strings), classes);
     out.append("},\"eventType\":{\"state\":\"");
     out.append(EventTypeState(message.m_eventType));
     out.append("\",\"text\":");
     AppendText(out, message.m_eventType.Text(), classes);
     out.push_back('}');
 
-    AppendCode(out, ",\"displayMode\":", message.m_displayMode, classes);
-    AppendCode(out, ",\"messageType\":", message.m_messageType, classes);
-    AppendCode(out, ",\"messageNumber\":", message.m_messageNumber, classes);
+    AppendCode(out, ",\"displayMode\":", strings, message.m_displayMode, classes);
+    AppendCode(out, ",\"messageType\":", strings, message.m_messageType, classes);
+    AppendCode(out, ",\"messageNumber\":", strings, message.m_messageNumber, classes);
 
     out.append(",\"occurred\":{\"valid\":");
     out.append(message.m_occurred.IsValid() ? "true" : "false");

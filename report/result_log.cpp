@@ -55,16 +55,16 @@ std::string CategoryField(const CEventTypeValue& eventType) {
     return eventType.Text();
 }
 
-std::string DisplayModeField(int code) {
+std::string DisplayModeField(const StringTable& strings, int code) {
     switch (code) {
         case 1:
-            return LoadResString(IDS_LOG_SPEMG);
+            return strings.Text(IDS_LOG_SPEMG);
         case 2:
-            return LoadResString(IDS_LOG_EMG);
+            return strings.Text(IDS_LOG_EMG);
         case 3:
-            return LoadResString(IDS_LOG_NORM);
+            return strings.Text(IDS_LOG_NORM);
         case 4:
-            return LoadResString(IDS_LOG_WARN);
+            return strings.Text(IDS_LOG_WARN);
         case 5:
             return "?";
         default:
@@ -72,14 +72,14 @@ std::string DisplayModeField(int code) {
     }
 }
 
-std::string MessageTypeField(int code) {
+std::string MessageTypeField(const StringTable& strings, int code) {
     switch (code) {
         case 2:
-            return LoadResString(IDS_LOG_REPLY);
+            return strings.Text(IDS_LOG_REPLY);
         case 3:
-            return LoadResString(IDS_LOG_REDMG);
+            return strings.Text(IDS_LOG_REDMG);
         case 4:
-            return LoadResString(IDS_LOG_MSGTYPE_NORM);
+            return strings.Text(IDS_LOG_MSGTYPE_NORM);
         case 5:
             return "?";
         default:
@@ -109,7 +109,7 @@ const char* CellMark(int32_t cell) {
 
 }  // namespace
 
-std::string ResultLogMessageLine(const CCheckMessage& message) {
+std::string ResultLogMessageLine(const StringTable& strings, const CCheckMessage& message) {
     const int number = message.m_messageNumber.Code();
     std::string line = "MSG,-,\"";
     line += message.m_label;
@@ -122,9 +122,9 @@ std::string ResultLogMessageLine(const CCheckMessage& message) {
     line += ',';
     line += CategoryField(message.m_eventType);
     line += ',';
-    line += DisplayModeField(message.m_displayMode.Code());
+    line += DisplayModeField(strings, message.m_displayMode.Code());
     line += ',';
-    line += MessageTypeField(message.m_messageType.Code());
+    line += MessageTypeField(strings, message.m_messageType.Code());
     line += ',';
     line += number == CCodeValue::NUMBER_UNKNOWN ? std::string("?") : std::to_string(number);
     return line;
@@ -156,12 +156,12 @@ std::vector<ShownRow> ShownRowsForMode(std::span<const LineResult> results, int 
     return rows;
 }
 
-std::string RenderResultLogRows(const CCheckMessage& message, std::span<const ShownRow> rows,
-                                std::string_view lineEnd) {
+std::string RenderResultLogRows(const StringTable& strings, const CCheckMessage& message,
+                                std::span<const ShownRow> rows, std::string_view lineEnd) {
     std::string block;
     block += kResultLogHeader;
     block += lineEnd;
-    block += ResultLogMessageLine(message);
+    block += ResultLogMessageLine(strings, message);
     block += lineEnd;
     for (const ShownRow& row : rows) {
         block += ResultLogResultLine(static_cast<int>(row.index + 1), *row.cells);
@@ -171,9 +171,10 @@ std::string RenderResultLogRows(const CCheckMessage& message, std::span<const Sh
     return block;
 }
 
-std::string RenderResultLogBlock(const CCheckMessage& message, std::span<const LineResult> results,
-                                 int mode, std::string_view lineEnd) {
-    return RenderResultLogRows(message, ShownRowsForMode(results, mode), lineEnd);
+std::string RenderResultLogBlock(const StringTable& strings, const CCheckMessage& message,
+                                 std::span<const LineResult> results, int mode,
+                                 std::string_view lineEnd) {
+    return RenderResultLogRows(strings, message, ShownRowsForMode(results, mode), lineEnd);
 }
 
 namespace {
@@ -245,14 +246,14 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
     return ok;
 }
 
-int WriteResultLog(const LogSettings& settings, const CCheckMessage& message,
-                   std::span<const LineResult> results) {
+int WriteResultLog(const LogSettings& settings, const StringTable& strings,
+                   const CCheckMessage& message, std::span<const LineResult> results) {
     if (settings.output == 0) {
         return 1;
     }
     std::string block;
     try {
-        block = RenderResultLogBlock(message, results, settings.mode, "\r\n");
+        block = RenderResultLogBlock(strings, message, results, settings.mode, "\r\n");
     } catch (const std::bad_alloc&) {
         return 0;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "checking/match_definitions.h"
+#include "platform/string_table.h"
 
 class CCheckMessage;
 
@@ -37,7 +38,7 @@ inline constexpr std::string_view kResultLogHeader =
     "LINE,FILTER,LABEL,ERRTYPE,MSGTEXT,HOST,CATEGORY,DISPLAYMODE,MSGTYPE,NUMBER";
 
 // The MSG line of a message, without its line end.
-std::string ResultLogMessageLine(const CCheckMessage& message);
+std::string ResultLogMessageLine(const StringTable& strings, const CCheckMessage& message);
 
 // The result line of one line result; line is counted from 1.
 std::string ResultLogResultLine(int line, const LineResult& result);
@@ -54,11 +55,12 @@ std::vector<ShownRow> ShownRowsForMode(std::span<const LineResult> results, int 
 
 // The whole block for a check, every line ended with lineEnd ("\r\n" in the
 // file; the command line prints it with "\n").
-std::string RenderResultLogBlock(const CCheckMessage& message, std::span<const LineResult> results,
-                                 int mode, std::string_view lineEnd = "\r\n");
+std::string RenderResultLogBlock(const StringTable& strings, const CCheckMessage& message,
+                                 std::span<const LineResult> results, int mode,
+                                 std::string_view lineEnd = "\r\n");
 // The same for rows chosen by the caller, in the order given.
-std::string RenderResultLogRows(const CCheckMessage& message, std::span<const ShownRow> rows,
-                                std::string_view lineEnd);
+std::string RenderResultLogRows(const StringTable& strings, const CCheckMessage& message,
+                                std::span<const ShownRow> rows, std::string_view lineEnd);
 
 // Appends bytes to a regular file, creating it when missing; the file is
 // opened (without blocking) and closed here. The bytes go in whole or not at
@@ -71,5 +73,5 @@ bool AppendToFile(const std::string& path, std::string_view bytes);
 // Writes the block of a check when the log is on. 1 when the block was
 // written or the log is off; 0 when it could not be written (nothing is
 // written then, and nothing is shown).
-int WriteResultLog(const LogSettings& settings, const CCheckMessage& message,
-                   std::span<const LineResult> results);
+int WriteResultLog(const LogSettings& settings, const StringTable& strings,
+                   const CCheckMessage& message, std::span<const LineResult> results);

@@ -3,19 +3,21 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/string_table.h"
-#include "report/coded_words.h"
 #include "platform/placeholders.h"
+#include "platform/string_table.h"
+#include "platform/text_context.h"
+#include "report/coded_words.h"
 
-std::array<std::string, kFixedColumns> FixedCellTexts(const EvntActDef& def) {
+std::array<std::string, kFixedColumns> FixedCellTexts(const TextContext& context,
+                                                      const EvntActDef& def) {
     std::array<std::string, kFixedColumns> cells;
     for (int c = 0; c < kFixedColumns; ++c) {
-        cells[c] = FixedCellText(def, c);
+        cells[c] = FixedCellText(context, def, c);
     }
     return cells;
 }
 
-std::string FixedCellText(const EvntActDef& def, int column) {
+std::string FixedCellText(const TextContext& context, const EvntActDef& def, int column) {
     if (column == 0) {
         return std::to_string(def.DEFNUM);
     }
@@ -23,37 +25,37 @@ std::string FixedCellText(const EvntActDef& def, int column) {
     if (msg == nullptr) {
         return std::string();
     }
-    const std::string& any = LoadResString(61509);
+    const std::string& any = context.Text(61509);
     switch (column) {
         case 1:
             return msg->LBLSPC == 0     ? any
                    : msg->LBLSPC == 1   ? msg->LABEL
-                   : msg->LBLSPC == 255 ? LoadResString(61510)
+                   : msg->LBLSPC == 255 ? context.Text(61510)
                                         : std::string();
         case 2:
             return msg->ERRKIND == 0
                        ? any
-                       : CodedText(msg->ERRKIND,
+                       : CodedText(context, msg->ERRKIND,
                                    {{1, 61515}, {2, 61516}, {3, 61517}, {4, 61518}, {255, 61514}});
         case 3:
             return msg->MSGTXTSPC == 0 ? any : msg->MSGTXTSPC == 1 ? msg->MSGTXT : std::string();
         case 4:
             return msg->HOSTSPC == 0   ? any
                    : msg->HOSTSPC == 1 ? msg->HOST
-                                       : CodedText(msg->HOSTSPC, {{2, 61512}, {3, 61513}});
+                                       : CodedText(context, msg->HOSTSPC, {{2, 61512}, {3, 61513}});
         case 5:
             return msg->EVNTSPC == 0     ? any
                    : msg->EVNTSPC == 1   ? msg->EVNTTYPE
-                   : msg->EVNTSPC == 255 ? LoadResString(61511)
+                   : msg->EVNTSPC == 255 ? context.Text(61511)
                                          : std::string();
         case 6:
-            return msg->ATTRKIND == 0
-                       ? any
-                       : CodedText(msg->ATTRKIND, {{1, 61519}, {2, 61520}, {3, 61521}, {4, 61522}});
+            return msg->ATTRKIND == 0 ? any
+                                      : CodedText(context, msg->ATTRKIND,
+                                                  {{1, 61519}, {2, 61520}, {3, 61521}, {4, 61522}});
         case 7:
             return msg->MSGTYPE == 0
                        ? any
-                       : CodedText(msg->MSGTYPE, {{2, 61523}, {3, 61524}, {4, 61525}});
+                       : CodedText(context, msg->MSGTYPE, {{2, 61523}, {3, 61524}, {4, 61525}});
         case 8:
             return msg->REPNUMSPC == 0   ? any
                    : msg->REPNUMSPC == 1 ? std::to_string(msg->REPNUM)
@@ -63,39 +65,39 @@ std::string FixedCellText(const EvntActDef& def, int column) {
     }
 }
 
-std::string ScheduleText(const ActCond& cond, int languageMode) {
+std::string ScheduleText(const TextContext& context, const ActCond& cond, int languageMode) {
     std::string text;
     if (cond.ACTRANGE != 0 && cond.ACTDAY == 1) {
-        text = FormatInserts(LoadResString(30130), {cond.CALENDAR});
+        text = FormatInserts(context.Text(30130), {cond.CALENDAR});
     } else if (cond.ACTRANGE != 0 && cond.ACTDAY == 2) {
-        text = FormatInserts(LoadResString(30131), {cond.CALENDAR});
+        text = FormatInserts(context.Text(30131), {cond.CALENDAR});
     }
     if (cond.ACTRANGE != 0 && cond.ACTTIME == 2) {
         auto head = [](const std::string& t) { return t.substr(0, 2); };
         auto tail = [](const std::string& t) { return t.size() > 2 ? t.substr(t.size() - 2) : t; };
-        text += FormatInserts(LoadResString(30132), {head(cond.STARTTIME), tail(cond.STARTTIME),
-                                                     head(cond.ENDTIME), tail(cond.ENDTIME)});
+        text += FormatInserts(context.Text(30132), {head(cond.STARTTIME), tail(cond.STARTTIME),
+                                                    head(cond.ENDTIME), tail(cond.ENDTIME)});
     }
     if (cond.ACTRANGE == 2) {
         const std::string& word =
-            LoadResString(cond.ACTTIME == 1 && cond.ACTDAY == 0 ? 30134 : 30133);
+            context.Text(cond.ACTTIME == 1 && cond.ACTDAY == 0 ? 30134 : 30133);
         text = languageMode == 1 ? text + word : word + text;
     }
     return text;
 }
 
-std::string ActionText(const ActDef& action) {
+std::string ActionText(const TextContext& context, const ActDef& action) {
     if (const auto* msg = std::get_if<ActMsg>(&action.body)) {
         const bool send = msg->SENDUP == 1;
         const bool log = msg->LOGWRITE == 1;
-        return LoadResString(send && log ? 30143 : send ? 30142 : log ? 30141 : 30140);
+        return context.Text(send && log ? 30143 : send ? 30142 : log ? 30141 : 30140);
     }
-    return action.PRACMETH == 1   ? LoadResString(30121)
-           : action.PRACMETH == 2 ? LoadResString(30120)
+    return action.PRACMETH == 1   ? context.Text(30121)
+           : action.PRACMETH == 2 ? context.Text(30120)
                                   : std::string();
 }
 
-std::string ShortenCellText(const std::string& text, int width,
+std::string ShortenCellText(const TextContext& context, const std::string& text, int width,
                             const std::function<int(const std::string&)>& measure) {
     if (measure(text) + 8 <= width) {
         return text;
@@ -103,7 +105,7 @@ std::string ShortenCellText(const std::string& text, int width,
     // Character boundaries, so that a cut never splits a character.
     std::vector<std::size_t> ends;
     for (std::size_t pos = 0; pos < text.size();) {
-        pos += CharacterLength(text, pos);
+        pos += CharacterLength(context, text, pos);
         ends.push_back(pos);
     }
     const int dots = measure("...");

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build with warnings as
 # errors, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the core and command-line tests under ThreadSanitizer,
 # each fuzz target for a few seconds from its seed corpus, and the Debian
 # package (built, its contents and lintian checked, run from an unpacked copy).
 #
 #   scripts/test.sh            all of it
 #   FUZZ_SECONDS=60 scripts/test.sh   longer fuzz runs
-#   STAGES="debug" scripts/test.sh    only some stages (debug, sanitize, fuzz, package,
+#   STAGES="debug" scripts/test.sh    only some stages (debug, sanitize, tsan, fuzz, package,
 #                                     distributed)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
-stages=${STAGES:-"debug sanitize fuzz package distributed"}
+stages=${STAGES:-"debug sanitize tsan fuzz package distributed"}
 fuzz_seconds=${FUZZ_SECONDS:-5}
 
 "$root/scripts/install-deps.sh"
@@ -48,6 +49,19 @@ for stage in $stages; do
         LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             run_ctest "$root/build/sanitize"
+        ;;
+    tsan)
+        # The desktop program is left out: Qt's own threads are not built
+        # with the sanitizer. -O1 with debug lines, so the suite under the
+        # sanitizer takes a minute, not hours; any report fails the test that
+        # caused it.
+        echo "== core and command-line tests under ThreadSanitizer"
+        cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVEXORIN_WERROR=ON -DVEXORIN_TSAN=ON \
+            -DVEXORIN_UI=OFF -DVEXORIN_BENCH=OFF >/dev/null
+        cmake --build "$root/build/tsan" -j "$jobs"
+        TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+            run_ctest "$root/build/tsan"
         ;;
     fuzz)
         echo "== fuzz targets, ${fuzz_seconds}s each"

@@ -63,6 +63,7 @@ CVexorinAppState::CVexorinAppState(AppPlatform& platform, const AppStartOptions&
     languageMode = choice.languageMode;
     threadLocale = languageMode == 1 ? kLocaleJapanese : kLocaleEnglish;
     codePage = choice.codePage;
+    text = choice.Context();
 
     // The product's directories.
     std::string component;
@@ -125,7 +126,7 @@ int CVexorinAppState::CheckUserRights() {
 }
 
 std::string CVexorinAppState::TitleText() const {
-    std::string title = LoadResString(kStrMainTitle);
+    std::string title = text.Text(kStrMainTitle);
     if (definitionSource == defsource::kDirectory || definitionSource == defsource::kCsv) {
         title += "[" + definitionPath + "]";
     }
@@ -180,7 +181,7 @@ void CVexorinAppState::LoadDisplaySettings(SessionState& into) const {
     int shownBefore = 0;
     for (int i = 0; i < kActionColumns; ++i) {
         ActionColumn& column = into.actionColumns[static_cast<std::size_t>(i)];
-        column.name = CutToBytes(LoadResString(kStrActionColumn0 + i), kActionColumnNameBytes);
+        column.name = CutToBytes(text.Text(kStrActionColumn0 + i), kActionColumnNameBytes);
         column.shown = static_cast<std::uint8_t>(
             ReadPlainInt(iniPath, ini::kActColDispData, ini::ActionShownKey(i), 0) & 0xFF);
         column.width = ReadPlainInt(iniPath, ini::kActColDispData, ini::ActionWidthKey(i),

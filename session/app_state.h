@@ -10,6 +10,7 @@
 #include <string>
 
 #include "definitions/definition_table.h"
+#include "platform/text_context.h"
 #include "session/app_platform.h"
 #include "session/session_state.h"
 #include "session/settings.h"
@@ -82,7 +83,9 @@ public:
     std::string iniPath;
     std::string helpPath;
     int threadLocale = kLocaleEnglish;
-    int codePage = 0;  // the active code page chosen at construction
+    int codePage = 0;  // the code page chosen at construction
+    // The language and code page chosen at construction, as one value.
+    TextContext text;
 
     // The product base directory: its length, or -1 when there is none.
     int ProductBaseDirectory(std::string& path) const;

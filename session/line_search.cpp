@@ -27,12 +27,12 @@ int NextQualifyingRow(const std::vector<LineResult>& results, int start, bool fo
 }
 
 int FindLine(LineSearchChoices& choices, const std::vector<LineResult>& results, int selectionMark,
-             MessageSink& sink) {
+             MessageSink& sink, const StringTable& strings) {
     const int count = static_cast<int>(results.size());
     const bool forward = choices.direction != SEARCH_BACKWARD;
     if (count <= 0) {
         // Nothing to search: no start row lies inside the table.
-        ShowMessage(sink, kNoLineMatched, MsgIcon::Warning);
+        ShowMessage(sink, strings, kNoLineMatched, MsgIcon::Warning);
         return -1;
     }
     const int first = forward ? 0 : count - 1;
@@ -51,11 +51,12 @@ int FindLine(LineSearchChoices& choices, const std::vector<LineResult>& results,
             return row;
         }
         if (start == first) {
-            ShowMessage(sink, kNoLineMatched, MsgIcon::Warning);
+            ShowMessage(sink, strings, kNoLineMatched, MsgIcon::Warning);
             return -1;
         }
-        const MsgAnswer answer = ShowMessage(sink, forward ? kReachedTheEnd : kReachedTheBeginning,
-                                             MsgIcon::Question, MsgButtons::YesNo);
+        const MsgAnswer answer =
+            ShowMessage(sink, strings, forward ? kReachedTheEnd : kReachedTheBeginning,
+                        MsgIcon::Question, MsgButtons::YesNo);
         if (answer != MsgAnswer::Yes) {
             return -1;
         }

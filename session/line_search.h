@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checking/match_definitions.h"
+#include "platform/string_table.h"
 
 class MessageSink;
 
@@ -32,6 +33,7 @@ int NextQualifyingRow(const std::vector<LineResult>& results, int start, bool fo
 // selection mark. On a hit the start choice becomes "Current line" and the
 // last found row the hit, which is returned; otherwise -1. Passing the end
 // asks through `sink` whether to go on from the other end, and "No line
-// matched." ends a search that has been through every row.
+// matched." ends a search that has been through every row (texts of
+// `strings`).
 int FindLine(LineSearchChoices& choices, const std::vector<LineResult>& results, int selectionMark,
-             MessageSink& sink);
+             MessageSink& sink, const StringTable& strings);

@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/locale_choice.h"
-#include "platform/string_table.h"
 #include "session/app_state.h"
 
 AppStartOptions StartChoice::Settled() const {
@@ -14,6 +12,11 @@ AppStartOptions StartChoice::Settled() const {
     options.codePage = codePage;
     options.applyToProcess = false;
     return options;
+}
+
+TextContext StartChoice::Context() const {
+    return MakeTextContext(languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English,
+                           codePage);
 }
 
 int ChooseLanguageMode(AppPlatform& platform) {
@@ -37,9 +40,5 @@ StartChoice ChooseStartOptions(AppPlatform& platform, const AppStartOptions& opt
 StartChoice ApplyStartOptions(AppPlatform& platform, const AppStartOptions& options) {
     const StartChoice choice = ChooseStartOptions(platform, options);
     SetActiveCodePage(choice.codePage);
-    SetResourceLanguage(choice.languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English);
-    // The message record's prefix tables and error-type words follow the
-    // interface language.
-    SetMessageLanguageMode(choice.languageMode);
     return choice;
 }

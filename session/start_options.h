@@ -1,11 +1,13 @@
-// The start-up's process-wide choices: the interface language and the active
-// code page, and with them the string resources and the language in which
-// message records split their texts. The desktop program and vexorin-check
-// both settle them here, once, before anything reads a text.
+// The start-up's choices: the interface language and the code page, and with
+// them the text context (string resources, the language in which message
+// records split their texts, the date order). The desktop program and
+// vexorin-check both settle them here, once, before anything reads a text,
+// and hand the context down.
 #pragma once
 
 #include <optional>
 
+#include "platform/text_context.h"
 #include "session/app_platform.h"
 
 // Choices the start-up may make in place of the rules (vexorin-check's
@@ -13,7 +15,8 @@
 struct AppStartOptions {
     std::optional<int> languageMode;  // 0 English, 1 Japanese
     std::optional<int> codePage;
-    // Set the active code page and the resource language for the process.
+    // Set the active code page for the process (the platform services that
+    // have no context of their own read it).
     bool applyToProcess = true;
 };
 
@@ -24,6 +27,8 @@ struct StartChoice {
 
     // The options that repeat this choice without applying it again.
     AppStartOptions Settled() const;
+    // The text context of the choice.
+    TextContext Context() const;
 };
 
 // The language rule: "Language" reading "JAPANESE" (exactly) gives 1, any
@@ -37,5 +42,5 @@ int ChooseLanguageMode(AppPlatform& platform);
 StartChoice ChooseStartOptions(AppPlatform& platform, const AppStartOptions& options);
 
 // Chooses as above and applies the choice to the process: the active code
-// page, the resource language and the message records' language.
+// page.
 StartChoice ApplyStartOptions(AppPlatform& platform, const AppStartOptions& options);

@@ -68,12 +68,12 @@ std::optional<EventCsvFields> SplitEventCsvRecord(std::string_view record) {
                           fields[5], fields[6], fields[7], record.substr(start)};
 }
 
-int EventCsvEventType(std::string_view typeName, int languageMode) {
+int EventCsvEventType(std::string_view typeName, const TextContext& context) {
     for (const TypeName& name : kTypeNames) {
-        if (name.id == IDS_CSVTYPE_ERROR_HALFWIDTH && languageMode != 1) {
+        if (name.id == IDS_CSVTYPE_ERROR_HALFWIDTH && !context.Japanese()) {
             continue;
         }
-        const std::string& text = LoadResString(name.id);
+        const std::string& text = context.Text(name.id);
         if (!text.empty() && typeName == text) {
             return name.eventType;
         }
@@ -81,7 +81,7 @@ int EventCsvEventType(std::string_view typeName, int languageMode) {
     return -1;
 }
 
-bool IsEventCsvRecordStart(std::string_view line, int languageMode) {
+bool IsEventCsvRecordStart(std::string_view line, const TextContext& context) {
     std::optional<EventCsvFields> f = SplitEventCsvRecord(line);
     if (!f) {
         return false;
@@ -89,11 +89,11 @@ bool IsEventCsvRecordStart(std::string_view line, int languageMode) {
     // The cheap tests first; the date parser last.
     if (f->source.empty() || f->source.size() > kSourceLimit || f->category.empty() ||
         f->computer.empty() || f->computer.size() > kComputerLimit || EventIdOf(f->eventId) < 0 ||
-        EventCsvEventType(f->type, languageMode) < 0) {
+        EventCsvEventType(f->type, context) < 0) {
         return false;
     }
     CivilTime parsed;
-    return ParseLocaleDateTime(JoinDateTime(f->date, f->time), parsed);
+    return ParseDateTime(JoinDateTime(f->date, f->time), context.dateOrder, parsed);
 }
 
 std::string EventCsvDescription(std::string_view field, bool cut, char lastByte) {
@@ -120,8 +120,8 @@ std::string EventCsvDescription(std::string_view field, bool cut, char lastByte)
     return text;
 }
 
-std::string_view EventCsvCategory(std::string_view field) {
-    if (field == LoadResString(IDS_CSVTYPE_NONE) || field.size() > kCategoryLimit) {
+std::string_view EventCsvCategory(std::string_view field, const TextContext& context) {
+    if (field == context.Text(IDS_CSVTYPE_NONE) || field.size() > kCategoryLimit) {
         return {};
     }
     if (field.size() >= 3 && field.front() == '(' && field.back() == ')' &&
@@ -134,23 +134,23 @@ std::string_view EventCsvCategory(std::string_view field) {
 namespace {
 
 std::unique_ptr<CCheckMessage> ParseEventCsvRecord(const GatheredRecord& record, int logKind,
-                                                   int languageMode, DateOrder order,
+                                                   const TextContext& context,
                                                    ReadNotices& notices) {
     // Record gathering hands over only records whose first line passed the
     // record-start test, so every field below has its form.
     std::optional<EventCsvFields> f = SplitEventCsvRecord(record.text);
-    int eventType = f ? EventCsvEventType(f->type, languageMode) : -1;
+    int eventType = f ? EventCsvEventType(f->type, context) : -1;
     if (!f || eventType < 0) {
         notices.Add(IDS_INVALID_FILE_TYPE);
         return nullptr;
     }
     COccurredTime occurred;
-    occurred.Parse(JoinDateTime(f->date, f->time), 1, order);
+    occurred.Parse(JoinDateTime(f->date, f->time), 1, context);
     std::string description = EventCsvDescription(f->description, record.cut, record.lastByte);
     int eventId = static_cast<int>(EventIdOf(f->eventId));
-    std::string category(EventCsvCategory(f->category));
+    std::string category(EventCsvCategory(f->category, context));
     auto message = std::make_unique<CCheckMessage>();
-    message->SetEventLogMessage(std::string(f->source), category, description,
+    message->SetEventLogMessage(context, std::string(f->source), category, description,
                                 std::string(f->computer), &occurred, eventId, eventType, logKind, 0,
                                 MSGSET_ALL);
     return message;
@@ -158,21 +158,17 @@ std::unique_ptr<CCheckMessage> ParseEventCsvRecord(const GatheredRecord& record,
 
 }  // namespace
 
-EventCsvReader::EventCsvReader(std::string path, int logKind, int languageMode)
-    : FileMsgReader(std::move(path), MSGSOURCE_EVENTCSV, MSGTIME_WITH_YEAR),
-      logKind_(logKind),
-      languageMode_(languageMode) {}
+EventCsvReader::EventCsvReader(const TextContext& context, std::string path, int logKind)
+    : FileMsgReader(context, std::move(path), MSGSOURCE_EVENTCSV, MSGTIME_WITH_YEAR),
+      logKind_(logKind) {}
 
 std::unique_ptr<FileRecordSource> EventCsvReader::MakeSource(std::FILE* file) {
     const int logKind = logKind_;
-    const int languageMode = languageMode_;
-    // The locale's date order, asked once per read rather than per record.
-    const DateOrder order = UserDateOrder();
+    const TextContext context = Context();
     return std::make_unique<GatheringSource>(
-        file,
-        [languageMode](std::string_view line) { return IsEventCsvRecordStart(line, languageMode); },
-        [logKind, languageMode, order](const GatheredRecord& record, ReadNotices& notices) {
-            return ParseEventCsvRecord(record, logKind, languageMode, order, notices);
+        file, [context](std::string_view line) { return IsEventCsvRecordStart(line, context); },
+        [logKind, context](const GatheredRecord& record, ReadNotices& notices) {
+            return ParseEventCsvRecord(record, logKind, context, notices);
         },
         KeepContinuation(kDescriptionKeep));
 }

@@ -31,12 +31,12 @@ std::optional<EventCsvFields> SplitEventCsvRecord(std::string_view record);
 // The Windows event type named by a type field in the interface language
 // (the half-width katakana word for error counts only in the Japanese mode);
 // -1 for any other text.
-int EventCsvEventType(std::string_view typeName, int languageMode);
+int EventCsvEventType(std::string_view typeName, const TextContext& context);
 
 // Whether a line starts an event: eight commas, a date and time that parse,
 // a source of 1 to 252 bytes, a known type, a category, an event ID of
 // decimal digits up to 65535 and a computer name of 1 to 128 bytes.
-bool IsEventCsvRecordStart(std::string_view line, int languageMode);
+bool IsEventCsvRecordStart(std::string_view line, const TextContext& context);
 
 // The description as the message takes it: enclosing double quotes removed
 // with every doubled quote inside reduced to one, cut to 2048 bytes. When
@@ -46,16 +46,15 @@ std::string EventCsvDescription(std::string_view field, bool cut = false, char l
 
 // The category as the message takes it: empty for "None", for a text longer
 // than 100 bytes and for a bare category number such as "(3)".
-std::string_view EventCsvCategory(std::string_view field);
+std::string_view EventCsvCategory(std::string_view field, const TextContext& context);
 
 class EventCsvReader final : public FileMsgReader {
 public:
-    EventCsvReader(std::string path, int logKind, int languageMode);
+    EventCsvReader(const TextContext& context, std::string path, int logKind);
 
 protected:
     std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
 
 private:
     int logKind_;
-    int languageMode_;
 };

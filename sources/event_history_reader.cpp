@@ -111,20 +111,22 @@ namespace {
 
 // The message of one line that is not skipped, or null after saying why.
 std::unique_ptr<CCheckMessage> BuildEventHistoryMessage(const EventHistoryFields& fields,
+                                                        const TextContext& context,
                                                         ReadNotices& notices) {
     COccurredTime occurred;
     std::string when(fields.occurred);
-    if (occurred.Parse(when, 1) == 0) {
+    if (occurred.Parse(when, 1, context) == 0) {
         std::string_view trimmed = TrimLeadingWhite(fields.occurred);
         if (!trimmed.starts_with(kUnknownDate)) {
             notices.Add(IDS_INVALID_FILE_TYPE);
             return nullptr;
         }
         // The placeholder of an unknown time: shown as written, no value.
-        occurred.SetText(std::string(trimmed).c_str());
+        occurred.SetText(std::string(trimmed).c_str(), context.language);
     }
     auto message = std::make_unique<CCheckMessage>();
-    message->SetMonitorMessage(fields.message, &occurred, std::string(fields.host), 0, MSGSET_ALL);
+    message->SetMonitorMessage(context, fields.message, &occurred, std::string(fields.host), 0,
+                               MSGSET_ALL);
     message->m_messageType.SetMessageType(fields.messageType);
     if (!fields.eventType.empty()) {
         message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, std::string(fields.eventType));
@@ -134,7 +136,8 @@ std::unique_ptr<CCheckMessage> BuildEventHistoryMessage(const EventHistoryFields
 
 class EventHistorySource final : public FileRecordSource {
 public:
-    explicit EventHistorySource(std::FILE* file) : FileRecordSource(file) {}
+    EventHistorySource(std::FILE* file, const TextContext& context)
+        : FileRecordSource(file), context_(context) {}
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
         std::string_view line;
@@ -146,7 +149,7 @@ public:
             case EventHistoryLine::Skip:
                 return RecordStep::Skip;
             case EventHistoryLine::Message:
-                message = BuildEventHistoryMessage(fields, notices);
+                message = BuildEventHistoryMessage(fields, context_, notices);
                 return message ? RecordStep::Message : RecordStep::Stop;
             case EventHistoryLine::Invalid:
                 break;
@@ -154,13 +157,16 @@ public:
         notices.Add(IDS_INVALID_FILE_TYPE);
         return RecordStep::Stop;
     }
+
+private:
+    TextContext context_;
 };
 
 }  // namespace
 
-EventHistoryReader::EventHistoryReader(std::string path)
-    : FileMsgReader(std::move(path), MSGSOURCE_EVENTHISTORY, MSGTIME_WITH_YEAR) {}
+EventHistoryReader::EventHistoryReader(const TextContext& context, std::string path)
+    : FileMsgReader(context, std::move(path), MSGSOURCE_EVENTHISTORY, MSGTIME_WITH_YEAR) {}
 
 std::unique_ptr<FileRecordSource> EventHistoryReader::MakeSource(std::FILE* file) {
-    return std::make_unique<EventHistorySource>(file);
+    return std::make_unique<EventHistorySource>(file, Context());
 }

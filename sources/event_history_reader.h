@@ -30,7 +30,7 @@ EventHistoryLine SplitEventHistoryLine(std::string_view line, EventHistoryFields
 
 class EventHistoryReader final : public FileMsgReader {
 public:
-    explicit EventHistoryReader(std::string path);
+    EventHistoryReader(const TextContext& context, std::string path);
 
 protected:
     std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;

@@ -107,9 +107,11 @@ namespace {
 // expanded from the message files that the registry names for its source.
 class EventLogRecordSource final : public RecordSource {
 public:
-    EventLogRecordSource(std::unique_ptr<EventLog> log, std::uint32_t total, std::string logKey,
-                         EventLogEnvironment env, std::string computerName)
-        : log_(std::move(log)),
+    EventLogRecordSource(const TextContext& context, std::unique_ptr<EventLog> log,
+                         std::uint32_t total, std::string logKey, EventLogEnvironment env,
+                         std::string computerName)
+        : context_(context),
+          log_(std::move(log)),
           total_(total),
           logKey_(std::move(logKey)),
           logKind_(EventLogKindOf(logKey_)),
@@ -143,6 +145,7 @@ private:
     std::optional<std::string> ModuleList(const RegKey& source, std::string_view valueName);
     std::unique_ptr<MessageModule> LoadModule(const std::string& path);
 
+    TextContext context_;
     std::unique_ptr<EventLog> log_;
     std::uint32_t total_;
     std::uint32_t appended_ = 0;
@@ -211,7 +214,7 @@ std::unique_ptr<CCheckMessage> EventLogRecordSource::BuildMessage(
     const EventLogRecordFields& record, int logKind, bool joinWhenUnknown) {
     {
         COccurredTime occurred;
-        occurred.SetFromEpochSeconds(record.timeWritten);
+        occurred.SetFromEpochSeconds(record.timeWritten, context_.language);
 
         std::string category;
         std::string description;
@@ -232,15 +235,16 @@ std::unique_ptr<CCheckMessage> EventLogRecordSource::BuildMessage(
             const std::string hex = HexText(record.data);
             if (!hex.empty()) {
                 description += "\r\n";
-                description += LoadResString(IDS_DATA_LABEL);
+                description += context_.Text(IDS_DATA_LABEL);
                 description += hex;
             }
         }
         const int local = record.computerName == computerName_ ? 1 : 0;
         auto message = std::make_unique<CCheckMessage>();
-        message->SetEventLogMessage(record.sourceName, category, description, record.computerName,
-                                    &occurred, static_cast<int>(record.eventId & 0xFFFF),
-                                    record.eventType, logKind, local, MSGSET_ALL);
+        message->SetEventLogMessage(context_, record.sourceName, category, description,
+                                    record.computerName, &occurred,
+                                    static_cast<int>(record.eventId & 0xFFFF), record.eventType,
+                                    logKind, local, MSGSET_ALL);
         return message;
     }
 }
@@ -249,7 +253,7 @@ std::unique_ptr<MessageModule> EventLogRecordSource::LoadModule(const std::strin
     // The path buffer holds 259 bytes and the NUL: a longer path is not a
     // module that can be loaded.
     if (path.size() + 1 > kPathBuffer) return nullptr;
-    return env_.loadModule ? env_.loadModule(path) : MessageModule::LoadAsDataFile(path);
+    return env_.loadModule ? env_.loadModule(path) : MessageModule::LoadAsDataFile(path, context_);
 }
 
 std::optional<std::string> EventLogRecordSource::ModuleList(const RegKey& source,
@@ -326,7 +330,8 @@ std::optional<std::string> EventLogRecordSource::TryMessageModule(
     if (module.last) flags |= FORMAT_MESSAGE_FROM_SYSTEM;
     std::optional<std::string> text = FormatMessage(
         flags, loaded.get(), record.eventId, record.strings.empty() ? nullptr : &arguments,
-        env_.loadSystem ? env_.loadSystem : SystemModuleLoader(LoadSystemMessageModule));
+        env_.loadSystem ? env_.loadSystem
+                        : SystemModuleLoader([this] { return LoadSystemMessageModule(context_); }));
     loaded.reset();
     if (text) return text;
     if (module.last && !record.strings.empty()) return JoinStrings(record.strings, 2046);
@@ -350,12 +355,13 @@ std::optional<std::string> EventLogRecordSource::ParameterText(const RegKey& sou
 }
 }  // namespace
 
-EventLogMessageMaker::EventLogMessageMaker(std::string logKey, EventLogEnvironment environment) {
+EventLogMessageMaker::EventLogMessageMaker(const TextContext& context, std::string logKey,
+                                           EventLogEnvironment environment) {
     std::string computerName =
         environment.computerName ? *environment.computerName : GetComputerName();
-    CutToByteLimit(computerName, kComputerNameLimit);
+    CutToByteLimit(computerName, kComputerNameLimit, context.codePage);
     if (!environment.registry) environment.registry = LocalMachineRegistry();
-    source_ = std::make_unique<EventLogRecordSource>(nullptr, 0, std::move(logKey),
+    source_ = std::make_unique<EventLogRecordSource>(context, nullptr, 0, std::move(logKey),
                                                      std::move(environment), computerName);
 }
 
@@ -367,13 +373,14 @@ std::unique_ptr<CCheckMessage> EventLogMessageMaker::Make(const EventLogRecordFi
                                                                      joinWhenUnknown);
 }
 
-EventLogReader::EventLogReader(std::string logKey, std::string displayName,
-                               EventLogEnvironment environment)
-    : logKey_(std::move(logKey)),
+EventLogReader::EventLogReader(const TextContext& context, std::string logKey,
+                               std::string displayName, EventLogEnvironment environment)
+    : MsgReader(context),
+      logKey_(std::move(logKey)),
       displayName_(std::move(displayName)),
       env_(std::move(environment)) {
     computerName_ = env_.computerName ? *env_.computerName : GetComputerName();
-    CutToByteLimit(computerName_, kComputerNameLimit);
+    CutToByteLimit(computerName_, kComputerNameLimit, context.codePage);
     if (!env_.registry) env_.registry = LocalMachineRegistry();
 }
 
@@ -402,7 +409,7 @@ SourceOpen EventLogReader::Open() {
     }
     try {
         open.stream = std::make_unique<RecordStream>(std::make_unique<EventLogRecordSource>(
-            std::move(log), total, logKey_, env_, computerName_));
+            Context(), std::move(log), total, logKey_, env_, computerName_));
     } catch (const std::bad_alloc&) {
         open.stream.reset();
         open.notices.Add(IDS_OUT_OF_MEMORY);

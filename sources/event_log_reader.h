@@ -51,7 +51,8 @@ class RecordSource;
 // directly) as the reader makes those of the log `logKey`.
 class EventLogMessageMaker {
 public:
-    explicit EventLogMessageMaker(std::string logKey, EventLogEnvironment environment = {});
+    EventLogMessageMaker(const TextContext& context, std::string logKey,
+                         EventLogEnvironment environment = {});
     ~EventLogMessageMaker();
     EventLogMessageMaker(const EventLogMessageMaker&) = delete;
     EventLogMessageMaker& operator=(const EventLogMessageMaker&) = delete;
@@ -68,7 +69,7 @@ private:
 
 class EventLogReader final : public MsgReader {
 public:
-    EventLogReader(std::string logKey, std::string displayName,
+    EventLogReader(const TextContext& context, std::string logKey, std::string displayName,
                    EventLogEnvironment environment = {});
 
     // The stream keeps what it needs of the reader: it may outlive it.

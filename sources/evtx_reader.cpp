@@ -28,7 +28,6 @@ constexpr std::size_t kMaxStrings = 200;
 // The notices a reading keeps room for at its end: the files not named, the
 // records and chunks skipped, the events of too many strings.
 constexpr std::size_t kCountNotices = 4;
-constexpr int IDS_DATA_LABEL = 31220;
 
 bool IsFolder(const std::string& path) {
     struct stat info {};
@@ -55,6 +54,7 @@ int FolderOpenNotice(EvtxOpenStatus status) {
 struct EventSettings {
     std::optional<int> logKind;
     EventLogEnvironment env;
+    TextContext context;
 };
 
 // What the reading of a chunk (or of the whole source) found besides its
@@ -80,7 +80,9 @@ public:
     // The message of an event. May throw std::bad_alloc.
     std::unique_ptr<CCheckMessage> Make(const EvtxEvent& event) {
         std::unique_ptr<EventLogMessageMaker>& maker = makers_[event.channel];
-        if (!maker) maker = std::make_unique<EventLogMessageMaker>(event.channel, settings_.env);
+        if (!maker)
+            maker = std::make_unique<EventLogMessageMaker>(settings_.context, event.channel,
+                                                           settings_.env);
         const int kind = settings_.logKind ? *settings_.logKind : EventLogKindOf(event.channel);
         return maker->Make(EvtxEventRecordFields(event), kind, true);
     }
@@ -98,8 +100,8 @@ private:
 // out in the same order as when one thread reads them all.
 class EvtxRecordSource final : public RecordSource {
 public:
-    EvtxRecordSource(std::vector<std::string> files, std::unique_ptr<EvtxFile> first,
-                     bool inFolder, EventSettings settings, unsigned workers)
+    EvtxRecordSource(std::vector<std::string> files, std::unique_ptr<EvtxFile> first, bool inFolder,
+                     EventSettings settings, unsigned workers)
         : files_(std::move(files)),
           inFolder_(inFolder),
           settings_(std::move(settings)),
@@ -303,9 +305,9 @@ private:
     std::mutex mutex_;
     std::condition_variable work_;  // an item was planned, or the reading ends
     std::condition_variable done_;  // the item handed out next is done
-    std::deque<Item> items_;     // planned, in reading order; the front is handed out next
-    std::size_t taken_ = 0;      // items handed out (popped) so far
-    std::size_t nextClaim_ = 0;  // the first item (counted as taken_ is) no one has claimed
+    std::deque<Item> items_;        // planned, in reading order; the front is handed out next
+    std::size_t taken_ = 0;         // items handed out (popped) so far
+    std::size_t nextClaim_ = 0;     // the first item (counted as taken_ is) no one has claimed
     bool stop_ = false;
     std::vector<std::thread> threads_;
 };
@@ -329,9 +331,9 @@ std::vector<std::string> EvtxFilesOf(const std::string& path) {
     return files;
 }
 
-EvtxFileReader::EvtxFileReader(std::string path, std::optional<int> logKind,
-                               EventLogEnvironment environment)
-    : path_(std::move(path)), logKind_(logKind), env_(std::move(environment)) {}
+EvtxFileReader::EvtxFileReader(const TextContext& context, std::string path,
+                               std::optional<int> logKind, EventLogEnvironment environment)
+    : MsgReader(context), path_(std::move(path)), logKind_(logKind), env_(std::move(environment)) {}
 
 MsgSourceInfo EvtxFileReader::Info() const {
     return MsgSourceInfo{MSGSOURCE_EVENTLOG, FileNameOfPath(path_), MSGTIME_WITH_YEAR};
@@ -354,12 +356,11 @@ SourceOpen EvtxFileReader::Open() {
             }
         }
         // What the workers share is settled here, before they start: the
-        // registry and this computer's name, and the string table in the
-        // active code page (a message with binary data names it).
-        EventSettings settings{logKind_, env_};
+        // registry and this computer's name (the text context is a value,
+        // its string tables read-only).
+        EventSettings settings{logKind_, env_, Context()};
         if (!settings.env.registry) settings.env.registry = LocalMachineRegistry();
         if (!settings.env.computerName) settings.env.computerName = GetComputerName();
-        (void)LoadResString(IDS_DATA_LABEL);
         unsigned workers = workers_;
         if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
         open.stream = std::make_unique<RecordStream>(std::make_unique<EvtxRecordSource>(

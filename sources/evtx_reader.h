@@ -25,7 +25,7 @@ std::vector<std::string> EvtxFilesOf(const std::string& path);
 class EvtxFileReader final : public MsgReader {
 public:
     // `logKind` (LOGKIND_*) overrides the kind each event's channel gives.
-    EvtxFileReader(std::string path, std::optional<int> logKind,
+    EvtxFileReader(const TextContext& context, std::string path, std::optional<int> logKind,
                    EventLogEnvironment environment = {});
 
     // A single file that cannot be read as an .evtx file gives no stream;

@@ -37,7 +37,7 @@ SourceOpen FileMsgReader::Open() {
         return open;
     }
     try {
-        file = OpenConverted(std::move(file), encoding_, ActiveCodePage());
+        file = OpenConverted(std::move(file), encoding_, Context().codePage);
     } catch (const std::bad_alloc&) {
         SourceOpen open;
         open.notices.Add(IDS_OUT_OF_MEMORY);

@@ -53,7 +53,7 @@ public:
 
     const std::string& Path() const { return path_; }
     // The encoding of the file Open reads; the reader sees it converted
-    // into the active code page. Automatic until set.
+    // into the context's code page. Automatic until set.
     void SetEncoding(SourceEncoding encoding) { encoding_ = encoding; }
     // How many threads turn the lines of a file into messages, for a kind
     // whose lines each stand alone (MakeLineParser); 1 (the default) reads on
@@ -61,8 +61,9 @@ public:
     void SetReadThreads(unsigned threads) { readThreads_ = threads; }
 
 protected:
-    FileMsgReader(std::string path, MsgSourceKind kind, MsgTimePrecision precision)
-        : path_(std::move(path)), kind_(kind), precision_(precision) {}
+    FileMsgReader(const TextContext& context, std::string path, MsgSourceKind kind,
+                  MsgTimePrecision precision)
+        : MsgReader(context), path_(std::move(path)), kind_(kind), precision_(precision) {}
 
     virtual std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) = 0;
     // The parser of one line, for a kind whose every line gives its message

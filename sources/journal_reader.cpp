@@ -66,14 +66,13 @@ int Number(std::string_view text) {
 class JournalSource final : public RecordSource {
 public:
     JournalSource(JournalPtr journal, std::optional<std::uint64_t> since,
-                  std::optional<std::uint64_t> until, int languageMode)
+                  std::optional<std::uint64_t> until, const TextContext& context)
         : journal_(std::move(journal)),
           since_(since),
           until_(until),
-          languageMode_(languageMode),
-          order_(UserDateOrder()),
-          eventType_(LoadResString(IDS_EVENTTYPE_SYSTEM)),
-          convert_(CODEPAGE_UTF8, ActiveCodePage()) {
+          context_(context),
+          eventType_(context.Text(IDS_EVENTTYPE_SYSTEM)),
+          convert_(CODEPAGE_UTF8, context.codePage) {
         sd_journal_seek_head(journal_.get());
     }
 
@@ -98,8 +97,8 @@ public:
             entry.pid = Field(j, "_PID");
             if (entry.pid.empty()) entry.pid = Field(j, "SYSLOG_PID");
             entry.message = Field(j, "MESSAGE");
-            // The journal's texts are UTF-8; the readers work in the active
-            // code page, as the file readers convert a UTF-8 file.
+            // The journal's texts are UTF-8; the readers work in the
+            // context's code page, as the file readers convert a UTF-8 file.
             line_.clear();
             convert_.Convert(JournalSyslogLine(entry), line_);
             convert_.Finish(line_);
@@ -114,7 +113,7 @@ public:
                     notices.Add(IDS_LINE_TOO_LONG, std::to_string(lineNumber_));
                 }
             }
-            message = ParseSyslogLine(taken, languageMode_, order_, eventType_, notices);
+            message = ParseSyslogLine(taken, context_, eventType_, notices);
             return message ? RecordStep::Message : RecordStep::Stop;
         }
     }
@@ -123,12 +122,11 @@ private:
     JournalPtr journal_;
     std::optional<std::uint64_t> since_;
     std::optional<std::uint64_t> until_;
-    int languageMode_;
-    DateOrder order_;               // of the locale when the reading started
+    TextContext context_;
     std::string eventType_;         // "System"
     std::uint64_t lineNumber_ = 0;  // of the entries taken, counted from 1
     bool toldCut_ = false;
-    CodePageStream convert_;  // from UTF-8 into the active code page
+    CodePageStream convert_;  // from UTF-8 into the context's code page
     std::string line_;        // the current entry's line, converted
 };
 
@@ -205,9 +203,10 @@ std::optional<std::uint64_t> ParseJournalTime(std::string_view text) {
     return static_cast<std::uint64_t>(t) * 1000000;
 }
 
-JournalReader::JournalReader(std::string path, std::optional<std::uint64_t> sinceUsec,
-                             std::optional<std::uint64_t> untilUsec, int languageMode)
-    : path_(std::move(path)), since_(sinceUsec), until_(untilUsec), languageMode_(languageMode) {}
+JournalReader::JournalReader(const TextContext& context, std::string path,
+                             std::optional<std::uint64_t> sinceUsec,
+                             std::optional<std::uint64_t> untilUsec)
+    : MsgReader(context), path_(std::move(path)), since_(sinceUsec), until_(untilUsec) {}
 
 MsgSourceInfo JournalReader::Info() const {
     return MsgSourceInfo{MSGSOURCE_SYSLOG, path_.empty() ? "journal" : FileNameOfPath(path_),
@@ -250,7 +249,7 @@ SourceOpen JournalReader::Open() {
     }
     try {
         open.stream = std::make_unique<RecordStream>(
-            std::make_unique<JournalSource>(std::move(journal), since_, until_, languageMode_));
+            std::make_unique<JournalSource>(std::move(journal), since_, until_, Context()));
     } catch (const std::bad_alloc&) {
         open.stream.reset();
         open.notices.Add(IDS_OUT_OF_MEMORY);

@@ -39,8 +39,8 @@ public:
     // `path` empty: this machine's journal; a folder: the journal files in
     // it; else one journal file. Entries before `sinceUsec` or after
     // `untilUsec` are left out.
-    JournalReader(std::string path, std::optional<std::uint64_t> sinceUsec,
-                  std::optional<std::uint64_t> untilUsec, int languageMode);
+    JournalReader(const TextContext& context, std::string path,
+                  std::optional<std::uint64_t> sinceUsec, std::optional<std::uint64_t> untilUsec);
 
     // No stream, after "Cannot open the specified file.", when the journal
     // cannot be opened. The stream holds the open journal and reads its
@@ -54,5 +54,4 @@ private:
     std::string path_;
     std::optional<std::uint64_t> since_;
     std::optional<std::uint64_t> until_;
-    int languageMode_;
 };

@@ -30,10 +30,10 @@ const json* Member(const json& object, const char* key, json::value_t type, std:
     return &*it;
 }
 
-bool Text(const json& object, const char* key, std::string& out, std::string& error) {
+bool Text(const json& object, const char* key, int codePage, std::string& out, std::string& error) {
     const json* v = Member(object, key, json::value_t::string, error);
     if (v == nullptr) return false;
-    out = FromUtf8(v->get_ref<const std::string&>());
+    out = FromUtf8(v->get_ref<const std::string&>(), codePage);
     return true;
 }
 
@@ -59,7 +59,8 @@ const json* Object(const json& object, const char* key, std::string& error) {
     return Member(object, key, json::value_t::object, error);
 }
 
-bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
+bool ParseObject(const json& j, const TextContext& context, CCheckMessage& m, std::string& error) {
+    const int codePage = context.codePage;
     if (!j.is_object()) {
         error = "not a JSON object";
         return false;
@@ -67,8 +68,10 @@ bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
     long long index = 0;
     long long kind = 0;
     if (!Integer(j, "index", 0, INT32_MAX, index, error) ||
-        !Text(j, "message", m.m_message, error) || !Text(j, "label", m.m_label, error) ||
-        !Integer(j, "errorType", 0, 4, kind, error) || !Text(j, "text", m.m_text, error)) {
+        !Text(j, "message", codePage, m.m_message, error) ||
+        !Text(j, "label", codePage, m.m_label, error) ||
+        !Integer(j, "errorType", 0, 4, kind, error) ||
+        !Text(j, "text", codePage, m.m_text, error)) {
         return false;
     }
     // The limits every reader keeps; read never writes longer texts.
@@ -85,7 +88,8 @@ bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
     std::string state;
     std::string name;
     long long local = 0;
-    if (!Text(*host, "state", state, error) || !Text(*host, "name", name, error) ||
+    if (!Text(*host, "state", codePage, state, error) ||
+        !Text(*host, "name", codePage, name, error) ||
         !Integer(*host, "local", 0, 1, local, error)) {
         return false;
     }
@@ -99,7 +103,8 @@ bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
     const json* eventType = Object(j, "eventType", error);
     if (eventType == nullptr) return false;
     std::string text;
-    if (!Text(*eventType, "state", state, error) || !Text(*eventType, "text", text, error))
+    if (!Text(*eventType, "state", codePage, state, error) ||
+        !Text(*eventType, "text", codePage, text, error))
         return false;
     if (state == "specified") {
         m.m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, text);
@@ -134,10 +139,10 @@ bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
     const json* valid = Member(*occurred, "valid", json::value_t::boolean, error);
     long long withYear = 0;
     if (valid == nullptr || !Integer(*occurred, "withYear", 0, 1, withYear, error) ||
-        !Text(*occurred, "text", text, error)) {
+        !Text(*occurred, "text", codePage, text, error)) {
         return false;
     }
-    if (valid->get<bool>() && m.m_occurred.Parse(text, static_cast<int>(withYear)) == 0) {
+    if (valid->get<bool>() && m.m_occurred.Parse(text, static_cast<int>(withYear), context) == 0) {
         // A time without its year (syslog's) does not parse back; it stays
         // valid with the text it was shown with.
         m.m_occurred.status = COccurredTime::Status::Valid;
@@ -149,21 +154,23 @@ bool ParseObject(const json& j, CCheckMessage& m, std::string& error) {
 
 }  // namespace
 
-bool ParseMessageJsonLine(std::string_view line, CCheckMessage& message, std::string& error) {
+bool ParseMessageJsonLine(std::string_view line, const TextContext& context, CCheckMessage& message,
+                          std::string& error) {
     error.clear();
     json j = json::parse(line.begin(), line.end(), nullptr, false);
     if (j.is_discarded()) {
         error = "not valid JSON";
         return false;
     }
-    return ParseObject(j, message, error);
+    return ParseObject(j, context, message, error);
 }
 
 namespace {
 
 class JsonlSource final : public FileRecordSource {
 public:
-    explicit JsonlSource(std::FILE* file) : FileRecordSource(file) {}
+    JsonlSource(std::FILE* file, const TextContext& context)
+        : FileRecordSource(file), context_(context) {}
 
     bool KeepsIndex() const override { return true; }
 
@@ -177,18 +184,22 @@ public:
         }
         message = std::make_unique<CCheckMessage>();
         std::string why;
-        if (!ParseMessageJsonLine(line, *message, why)) {
+        if (!ParseMessageJsonLine(line, context_, *message, why)) {
             message.reset();
             notices.Add(IDS_NOT_A_MESSAGE_LINE, std::to_string(LineNumber()) + " (" + why + ")");
             return RecordStep::Stop;
         }
         return RecordStep::Message;
     }
+
+private:
+    TextContext context_;
 };
 
 }  // namespace
 
-JsonlReader::JsonlReader(std::string path) : path_(std::move(path)) {}
+JsonlReader::JsonlReader(const TextContext& context, std::string path)
+    : MsgReader(context), path_(std::move(path)) {}
 
 MsgSourceInfo JsonlReader::Info() const {
     return MsgSourceInfo{MSGSOURCE_JSONL, FileNameOfPath(path_), MSGTIME_WITH_YEAR};
@@ -206,7 +217,7 @@ SourceOpen JsonlReader::Open() {
     }
     SourceOpen open;
     try {
-        auto source = std::make_unique<JsonlSource>(file.get());
+        auto source = std::make_unique<JsonlSource>(file.get(), Context());
         source->Own(std::move(file));
         open.stream = std::make_unique<RecordStream>(std::move(source));
     } catch (const std::bad_alloc&) {
@@ -219,7 +230,8 @@ SourceOpen JsonlReader::Open() {
 SourceOpen JsonlReader::OpenFrom(std::FILE* file) {
     SourceOpen open;
     try {
-        open.stream = std::make_unique<RecordStream>(std::make_unique<JsonlSource>(file));
+        open.stream =
+            std::make_unique<RecordStream>(std::make_unique<JsonlSource>(file, Context()));
     } catch (const std::bad_alloc&) {
         open.stream.reset();
         open.notices.Add(IDS_OUT_OF_MEMORY);

@@ -1,7 +1,7 @@
 // Reads back the messages that `vexorin-check read` prints: one JSON object a
 // line (MESSAGE-JSON), so that a corpus can be read once, split, shipped and
 // checked elsewhere. Every attribute the table compares comes back as it was
-// written; texts are converted from UTF-8 to the active code page.
+// written; texts are converted from UTF-8 to the context's code page.
 #pragma once
 
 #include <cstdio>
@@ -9,13 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_context.h"
 #include "sources/msg_reader.h"
 #include "sources/read_msg_list.h"
 
 // Parses one line. False, with the reason in `error`, when the line is not a
 // JSON object of that shape (a missing or mistyped field, a code out of
 // range). The message's m_index is the line's "index".
-bool ParseMessageJsonLine(std::string_view line, CCheckMessage& message, std::string& error);
+bool ParseMessageJsonLine(std::string_view line, const TextContext& context, CCheckMessage& message,
+                          std::string& error);
 
 // Reads a file of such lines a batch at a time, as the other readers read
 // theirs: a line is at most kSourceLineLimit bytes (of a longer one only that
@@ -26,7 +28,7 @@ bool ParseMessageJsonLine(std::string_view line, CCheckMessage& message, std::st
 class JsonlReader final : public MsgReader {
 public:
     // `path` "-" reads standard input.
-    explicit JsonlReader(std::string path);
+    JsonlReader(const TextContext& context, std::string path);
 
     // Nothing, after "Cannot open the specified file.", for a path that is
     // not a regular file that can be read (a FIFO is refused, never waited

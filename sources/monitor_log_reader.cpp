@@ -43,12 +43,14 @@ namespace {
 // with empty text).
 class MonitorLogSource final : public FileRecordSource {
 public:
-    MonitorLogSource(std::FILE* file, const std::string& label, const std::string& errorType)
+    MonitorLogSource(std::FILE* file, const TextContext& context, const std::string& label,
+                     const std::string& errorType)
         : FileRecordSource(file),
+          context_(context),
           label_(label),
           errorType_(errorType),
           chunkLength_(MonitorLogChunkLength(label, errorType)),
-          eventType_(LoadResString(IDS_EVENTTYPE_LOGFILE)) {}
+          eventType_(context.Text(IDS_EVENTTYPE_LOGFILE)) {}
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
         if (rest_.empty()) {
@@ -59,7 +61,8 @@ public:
         const std::size_t take = WholeCharsPrefix(rest_, chunkLength_);
         const std::string text = MonitorLogMessageText(label_, errorType_, rest_.substr(0, take));
         message = std::make_unique<CCheckMessage>();
-        message->SetMonitorMessage(std::string_view(text), nullptr, std::string(), 0, MSGSET_ALL);
+        message->SetMonitorMessage(context_, std::string_view(text), nullptr, std::string(), 0,
+                                   MSGSET_ALL);
         message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, eventType_);
         // What is left of the line stays in the line reader's buffer: the
         // next line is read only once it is used up.
@@ -68,6 +71,7 @@ public:
     }
 
 private:
+    TextContext context_;
     std::string label_;
     std::string errorType_;
     std::size_t chunkLength_;
@@ -77,11 +81,12 @@ private:
 
 }  // namespace
 
-MonitorLogReader::MonitorLogReader(std::string path, std::string label, std::string errorType)
-    : FileMsgReader(std::move(path), MSGSOURCE_MONITORLOG, MSGTIME_NONE),
+MonitorLogReader::MonitorLogReader(const TextContext& context, std::string path, std::string label,
+                                   std::string errorType)
+    : FileMsgReader(context, std::move(path), MSGSOURCE_MONITORLOG, MSGTIME_NONE),
       label_(std::move(label)),
       errorType_(std::move(errorType)) {}
 
 std::unique_ptr<FileRecordSource> MonitorLogReader::MakeSource(std::FILE* file) {
-    return std::make_unique<MonitorLogSource>(file, label_, errorType_);
+    return std::make_unique<MonitorLogSource>(file, Context(), label_, errorType_);
 }

@@ -21,7 +21,8 @@ std::string MonitorLogMessageText(std::string_view label, std::string_view error
 
 class MonitorLogReader final : public FileMsgReader {
 public:
-    MonitorLogReader(std::string path, std::string label, std::string errorType);
+    MonitorLogReader(const TextContext& context, std::string path, std::string label,
+                     std::string errorType);
 
 protected:
     std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/text_context.h"
 #include "sources/message_stream.h"
 #include "sources/read_msg_list.h"
 #include "sources/read_notice.h"
@@ -47,10 +48,16 @@ public:
     // Reads the whole source into a new list.
     SourceRead Read();
 
+    // The code page, language and date order the messages are read in.
+    const TextContext& Context() const { return context_; }
+
 protected:
-    MsgReader() = default;
+    explicit MsgReader(const TextContext& context) : context_(context) {}
     MsgReader(const MsgReader&) = delete;
     MsgReader& operator=(const MsgReader&) = delete;
+
+private:
+    TextContext context_;
 };
 
 // Reads what the stream of `open` hands out into a new list that `reader`

@@ -68,7 +68,7 @@ std::optional<MsgSearchFields> SplitMsgSearchRecord(std::string_view record) {
     return MsgSearchFields{parts[0], parts[1], parts[2], record.substr(start)};
 }
 
-bool IsMsgSearchRecordStart(std::string_view line) {
+bool IsMsgSearchRecordStart(std::string_view line, const TextContext& context) {
     std::optional<MsgSearchFields> f = SplitMsgSearchRecord(line);
     if (!f || f->host.empty() || f->host.size() > kHostLimit) {
         return false;
@@ -78,13 +78,14 @@ bool IsMsgSearchRecordStart(std::string_view line) {
         return true;
     }
     CivilTime parsed;
-    return ParseLocaleDateTime(joined, parsed);
+    return ParseDateTime(joined, context.dateOrder, parsed);
 }
 
 namespace {
 
 std::unique_ptr<CCheckMessage> ParseMsgSearchRecord(const GatheredRecord& record,
-                                                    DateOrder order, ReadNotices& notices) {
+                                                    const TextContext& context,
+                                                    ReadNotices& notices) {
     std::optional<MsgSearchFields> f = SplitMsgSearchRecord(record.text);
     if (!f) {
         notices.Add(IDS_INVALID_FILE_TYPE);
@@ -97,27 +98,26 @@ std::unique_ptr<CCheckMessage> ParseMsgSearchRecord(const GatheredRecord& record
     }
     std::string joined = JoinDateTime(f->date, f->time);
     COccurredTime occurred;
-    if (occurred.Parse(joined, 1, order) == 0) {
+    if (occurred.Parse(joined, 1, context) == 0) {
         // The placeholder of an unknown time: shown as written, no value.
-        occurred.SetText(joined.c_str());
+        occurred.SetText(joined.c_str(), context.language);
     }
     auto message = std::make_unique<CCheckMessage>();
-    message->SetMonitorMessage(body, &occurred, std::string(f->host), 0, MSGSET_ALL);
+    message->SetMonitorMessage(context, body, &occurred, std::string(f->host), 0, MSGSET_ALL);
     return message;
 }
 
 }  // namespace
 
-MsgSearchReader::MsgSearchReader(std::string path)
-    : FileMsgReader(std::move(path), MSGSOURCE_MSGSEARCH, MSGTIME_WITH_YEAR) {}
+MsgSearchReader::MsgSearchReader(const TextContext& context, std::string path)
+    : FileMsgReader(context, std::move(path), MSGSOURCE_MSGSEARCH, MSGTIME_WITH_YEAR) {}
 
 std::unique_ptr<FileRecordSource> MsgSearchReader::MakeSource(std::FILE* file) {
-    // The locale's date order, asked once per read rather than per record.
-    const DateOrder order = UserDateOrder();
+    const TextContext context = Context();
     return std::make_unique<GatheringSource>(
-        file, [](std::string_view line) { return IsMsgSearchRecordStart(line); },
-        [order](const GatheredRecord& record, ReadNotices& notices) {
-            return ParseMsgSearchRecord(record, order, notices);
+        file, [context](std::string_view line) { return IsMsgSearchRecordStart(line, context); },
+        [context](const GatheredRecord& record, ReadNotices& notices) {
+            return ParseMsgSearchRecord(record, context, notices);
         },
         AppendContinuation);
 }

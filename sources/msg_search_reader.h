@@ -25,11 +25,11 @@ std::optional<MsgSearchFields> SplitMsgSearchRecord(std::string_view record);
 // Whether a line starts a record: three spaces, a date and time that parse
 // (or the placeholder "--/--/-- " of an unknown time) and a host of 1 to 128
 // bytes.
-bool IsMsgSearchRecordStart(std::string_view line);
+bool IsMsgSearchRecordStart(std::string_view line, const TextContext& context);
 
 class MsgSearchReader final : public FileMsgReader {
 public:
-    explicit MsgSearchReader(std::string path);
+    MsgSearchReader(const TextContext& context, std::string path);
 
 protected:
     std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;

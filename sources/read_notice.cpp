@@ -23,14 +23,14 @@ void ReadNotices::Append(const ReadNotices& other) noexcept {
     }
 }
 
-std::string NoticeText(const ReadNotice& notice) {
-    return FormatInserts(LoadResString(notice.stringId), {std::string(notice.Insert())});
+std::string NoticeText(const StringTable& strings, const ReadNotice& notice) {
+    return FormatInserts(strings.Text(notice.stringId), {std::string(notice.Insert())});
 }
 
-void ShowNotices(MessageSink& sink, const ReadNotices& notices) {
+void ShowNotices(MessageSink& sink, const StringTable& strings, const ReadNotices& notices) {
     for (const ReadNotice& notice : notices) {
         MessageRequest request;
-        request.text = NoticeText(notice);
+        request.text = NoticeText(strings, notice);
         request.icon = MsgIcon::Warning;
         request.buttons = MsgButtons::Ok;
         request.stringId = notice.stringId;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 class MessageSink;
+class StringTable;
 
 struct ReadNotice {
     static constexpr std::size_t kInsertLimit = 255;  // a file name
@@ -45,7 +46,7 @@ private:
 
 // The text of a notice: its string resource with the insert in place of the
 // "%1".
-std::string NoticeText(const ReadNotice& notice);
+std::string NoticeText(const StringTable& strings, const ReadNotice& notice);
 
 // Shows every notice in order, each as a warning with an OK button.
-void ShowNotices(MessageSink& sink, const ReadNotices& notices);
+void ShowNotices(MessageSink& sink, const StringTable& strings, const ReadNotices& notices);

@@ -28,46 +28,47 @@ std::unique_ptr<MsgReader> WithEncoding(std::unique_ptr<FileMsgReader> reader,
 }
 
 std::unique_ptr<MsgReader> OpenEventCsv(const MsgSourceRequest& r) {
-    return WithEncoding(
-        std::make_unique<EventCsvReader>(r.file, r.logKind.value_or(LOGKIND_APPLICATION),
-                                         r.languageMode),
-        r);
-}
-
-std::unique_ptr<MsgReader> OpenSyslog(const MsgSourceRequest& r) {
-    return WithEncoding(std::make_unique<SyslogReader>(r.file, r.languageMode), r);
-}
-
-std::unique_ptr<MsgReader> OpenMonitorLog(const MsgSourceRequest& r) {
-    return WithEncoding(std::make_unique<MonitorLogReader>(r.file, r.addLabel ? r.label : "",
-                                                           r.addLabel ? r.errorType : ""),
+    return WithEncoding(std::make_unique<EventCsvReader>(r.context, r.file,
+                                                         r.logKind.value_or(LOGKIND_APPLICATION)),
                         r);
 }
 
+std::unique_ptr<MsgReader> OpenSyslog(const MsgSourceRequest& r) {
+    return WithEncoding(std::make_unique<SyslogReader>(r.context, r.file), r);
+}
+
+std::unique_ptr<MsgReader> OpenMonitorLog(const MsgSourceRequest& r) {
+    return WithEncoding(
+        std::make_unique<MonitorLogReader>(r.context, r.file, r.addLabel ? r.label : "",
+                                           r.addLabel ? r.errorType : ""),
+        r);
+}
+
 std::unique_ptr<MsgReader> OpenMsgSearch(const MsgSourceRequest& r) {
-    return WithEncoding(std::make_unique<MsgSearchReader>(r.file), r);
+    return WithEncoding(std::make_unique<MsgSearchReader>(r.context, r.file), r);
 }
 
 std::unique_ptr<MsgReader> OpenEventHistory(const MsgSourceRequest& r) {
-    return WithEncoding(std::make_unique<EventHistoryReader>(r.file), r);
+    return WithEncoding(std::make_unique<EventHistoryReader>(r.context, r.file), r);
 }
 
 std::unique_ptr<MsgReader> OpenEventLog(const MsgSourceRequest& r) {
-    return std::make_unique<EventLogReader>(r.file, r.displayName.empty() ? r.file : r.displayName);
+    return std::make_unique<EventLogReader>(r.context, r.file,
+                                            r.displayName.empty() ? r.file : r.displayName);
 }
 
 std::unique_ptr<MsgReader> OpenEvtx(const MsgSourceRequest& r) {
-    auto reader = std::make_unique<EvtxFileReader>(r.file, r.logKind);
+    auto reader = std::make_unique<EvtxFileReader>(r.context, r.file, r.logKind);
     reader->SetWorkers(r.workers);
     return reader;
 }
 
 std::unique_ptr<MsgReader> OpenJournal(const MsgSourceRequest& r) {
-    return std::make_unique<JournalReader>(r.file, r.sinceUsec, r.untilUsec, r.languageMode);
+    return std::make_unique<JournalReader>(r.context, r.file, r.sinceUsec, r.untilUsec);
 }
 
 std::unique_ptr<MsgReader> OpenJsonl(const MsgSourceRequest& r) {
-    return std::make_unique<JsonlReader>(r.file);
+    return std::make_unique<JsonlReader>(r.context, r.file);
 }
 
 constexpr unsigned kTextFile = SOURCE_OPTION_ENCODING;

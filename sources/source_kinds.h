@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_context.h"
 #include "sources/msg_reader.h"
 #include "sources/source_encoding.h"
 
@@ -24,26 +25,26 @@ enum SourceOption : unsigned {
 
 // What the file of a request names.
 enum class SourceFileRule {
-    Required,          // a file that must exist
-    FileOrFolder,      // a file or a folder of files that must exist
-    RequiredOrStdin,   // a file that must exist, or "-" for standard input
-    OptionalFile,      // a file that must exist, or nothing for this machine's own
-    LogName,           // the registry key name of a log of this machine, not a file
+    Required,         // a file that must exist
+    FileOrFolder,     // a file or a folder of files that must exist
+    RequiredOrStdin,  // a file that must exist, or "-" for standard input
+    OptionalFile,     // a file that must exist, or nothing for this machine's own
+    LogName,          // the registry key name of a log of this machine, not a file
 };
 
 // A request to read a source, its options already parsed.
 struct MsgSourceRequest {
-    std::string file;         // as SourceFileRule says; CheckSourceRequest trims it
-    std::string displayName;  // LogName: what the list is called (empty: the key name)
-    std::optional<int> logKind;                // LOGKIND_*; evtcsv: application when not given
-    bool addLabel = false;                     // put label and errorType on every message
-    std::string label;                         // monlog
-    std::string errorType;                     // monlog
-    std::optional<std::uint64_t> sinceUsec;    // journal
-    std::optional<std::uint64_t> untilUsec;    // journal
-    std::optional<SourceEncoding> encoding;    // text files: automatic when not given
-    int languageMode = 0;                      // 1 Japanese, else 0
-    unsigned workers = 0;                      // evtx folders: threads (0: one per core)
+    std::string file;            // as SourceFileRule says; CheckSourceRequest trims it
+    std::string displayName;     // LogName: what the list is called (empty: the key name)
+    std::optional<int> logKind;  // LOGKIND_*; evtcsv: application when not given
+    bool addLabel = false;       // put label and errorType on every message
+    std::string label;           // monlog
+    std::string errorType;       // monlog
+    std::optional<std::uint64_t> sinceUsec;  // journal
+    std::optional<std::uint64_t> untilUsec;  // journal
+    std::optional<SourceEncoding> encoding;  // text files: automatic when not given
+    TextContext context;                     // what the messages are read in
+    unsigned workers = 0;                    // evtx folders: threads (0: one per core)
 };
 
 struct SourceKind {

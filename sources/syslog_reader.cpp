@@ -106,7 +106,7 @@ std::optional<bool> ParseUsualTime(const SyslogLineFields& fields, CivilTime& ti
 
 }  // namespace
 
-bool ParseSyslogTime(const SyslogLineFields& fields, int languageMode, DateOrder order,
+bool ParseSyslogTime(const SyslogLineFields& fields, const TextContext& context,
                      COccurredTime& occurred) {
     CivilTime time;
     if (std::optional<bool> usual = ParseUsualTime(fields, time)) {
@@ -117,26 +117,26 @@ bool ParseSyslogTime(const SyslogLineFields& fields, int languageMode, DateOrder
         }
         occurred.value = time;
         occurred.status = COccurredTime::Status::Valid;
-        occurred.Format();
+        occurred.Format(context.language);
         return true;
     }
-    return occurred.Parse(SyslogDateText(fields, languageMode), 0, order) != 0;
+    return occurred.Parse(SyslogDateText(fields, context.LanguageMode()), 0, context) != 0;
 }
 
-std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int languageMode,
-                                               DateOrder order, const std::string& eventType,
+std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, const TextContext& context,
+                                               const std::string& eventType,
                                                ReadNotices& notices) {
     std::optional<SyslogLineFields> fields = SplitSyslogLine(line);
     COccurredTime occurred;
-    if (!fields || !ParseSyslogTime(*fields, languageMode, order, occurred) ||
+    if (!fields || !ParseSyslogTime(*fields, context, occurred) ||
         fields->host.empty() || fields->host.size() > kHostLimit) {
         notices.Add(IDS_INVALID_FILE_TYPE);
         return nullptr;
     }
     std::string_view body = TrimLeadingWhite(fields->message);
     auto message = std::make_unique<CCheckMessage>();
-    message->SetMonitorMessage(body.substr(0, WholeCharsPrefix(body, kMessageTextLimit)), &occurred,
-                               std::string(fields->host), 0, MSGSET_ALL);
+    message->SetMonitorMessage(context, body.substr(0, WholeCharsPrefix(body, kMessageTextLimit)),
+                               &occurred, std::string(fields->host), 0, MSGSET_ALL);
     message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, eventType);
     return message;
 }
@@ -147,32 +147,29 @@ namespace {
 // is no syslog line, the end of the reading.
 class SyslogLineParser final : public LineParser {
 public:
-    explicit SyslogLineParser(int languageMode)
-        : languageMode_(languageMode),
-          order_(UserDateOrder()),
-          eventType_(LoadResString(IDS_EVENTTYPE_SYSTEM)) {}
+    explicit SyslogLineParser(const TextContext& context)
+        : context_(context), eventType_(context.Text(IDS_EVENTTYPE_SYSTEM)) {}
 
     RecordStep Parse(std::string_view line, std::unique_ptr<CCheckMessage>& message,
                      ReadNotices& notices) const override {
         if (line.empty()) {
             return RecordStep::Skip;
         }
-        message = ParseSyslogLine(line, languageMode_, order_, eventType_, notices);
+        message = ParseSyslogLine(line, context_, eventType_, notices);
         return message ? RecordStep::Message : RecordStep::Stop;
     }
 
     bool Skips(std::string_view line) const override { return line.empty(); }
 
 private:
-    int languageMode_;
-    DateOrder order_;        // of the locale when the reading started
+    TextContext context_;
     std::string eventType_;  // "System"
 };
 
 class SyslogSource final : public FileRecordSource {
 public:
-    SyslogSource(std::FILE* file, int languageMode)
-        : FileRecordSource(file), parser_(languageMode) {}
+    SyslogSource(std::FILE* file, const TextContext& context)
+        : FileRecordSource(file), parser_(context) {}
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
         std::string_view line;
@@ -188,14 +185,13 @@ private:
 
 }  // namespace
 
-SyslogReader::SyslogReader(std::string path, int languageMode)
-    : FileMsgReader(std::move(path), MSGSOURCE_SYSLOG, MSGTIME_MONTH_DAY),
-      languageMode_(languageMode) {}
+SyslogReader::SyslogReader(const TextContext& context, std::string path)
+    : FileMsgReader(context, std::move(path), MSGSOURCE_SYSLOG, MSGTIME_MONTH_DAY) {}
 
 std::unique_ptr<FileRecordSource> SyslogReader::MakeSource(std::FILE* file) {
-    return std::make_unique<SyslogSource>(file, languageMode_);
+    return std::make_unique<SyslogSource>(file, Context());
 }
 
 std::unique_ptr<LineParser> SyslogReader::MakeLineParser() const {
-    return std::make_unique<SyslogLineParser>(languageMode_);
+    return std::make_unique<SyslogLineParser>(Context());
 }

@@ -35,27 +35,25 @@ std::string SyslogDateText(const SyslogLineFields& fields, int languageMode);
 // three-letter abbreviation, a day of one or two digits, H:MM:SS or
 // HH:MM:SS) is read straight from its fields; any other is given to the
 // locale's date parser as SyslogDateText, so that it is read exactly as
-// that parser reads it. False when it is no valid date and time.
-bool ParseSyslogTime(const SyslogLineFields& fields, int languageMode, DateOrder order,
+// that parser reads it (in the context's date order and language). False
+// when it is no valid date and time.
+bool ParseSyslogTime(const SyslogLineFields& fields, const TextContext& context,
                      COccurredTime& occurred);
 
 // The message of one non-empty line, as long as a file reader takes it
 // (kSourceLineLimit); null after "invalid file type" when the line is no
-// syslog line. `order` is the locale's date order (UserDateOrder, asked once
-// per reading); `eventType` the event type every syslog message gets
-// ("System", from the string table).
-std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, int languageMode,
-                                               DateOrder order, const std::string& eventType,
+// syslog line. The date is read in the context's order and language;
+// `eventType` is the event type every syslog message gets ("System", from the
+// string table).
+std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, const TextContext& context,
+                                               const std::string& eventType,
                                                ReadNotices& notices);
 
 class SyslogReader final : public FileMsgReader {
 public:
-    SyslogReader(std::string path, int languageMode);
+    SyslogReader(const TextContext& context, std::string path);
 
 protected:
     std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
     std::unique_ptr<LineParser> MakeLineParser() const override;
-
-private:
-    int languageMode_;
 };

@@ -34,17 +34,19 @@ std::optional<std::pair<std::size_t, std::size_t>> SpanOf(const std::string& sto
     return span;
 }
 
-std::string CodeText(const CCodeValue& value, bool unknown) {
+std::string CodeText(const StringTable& strings, const CCodeValue& value, bool unknown) {
     if (unknown) return "unknown";
     std::string text = std::to_string(value.Code());
-    if (!value.Text().empty()) text += " (" + value.Text() + ")";
+    if (!value.Text(strings).empty()) text += " (" + value.Text(strings) + ")";
     return text;
 }
 
 }  // namespace
 
 bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uint32_t defnum,
-                 const pattern::CompileConfig& config, MessageSink& sink, LineExplanation& out) {
+                 const TextContext& context, MessageSink& sink, LineExplanation& out) {
+    const pattern::CompileConfig config{context.codePage};
+    const StringTable& strings = context.Strings();
     std::size_t row = 0;
     const EvntActDef* line = nullptr;
     for (const EvntActDef& def : table.definitions) {
@@ -58,7 +60,7 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
     if (line == nullptr) return false;
 
     std::vector<LineResult> results(CountMonitorMessageLines(&table), LineResult{});
-    MatchDefinitions(message, &table, config, results, sink);
+    MatchDefinitions(message, &table, config, results, sink, strings);
     const LineResult& r = results[row];
 
     out = LineExplanation{};
@@ -121,7 +123,9 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
                                  : cond.ERRKIND == kSpecNone ? "no error type"
                                                              : "any";
     std::string errorValue = std::to_string(kind);
-    if (!message.m_errorType.Name().empty()) errorValue += " (" + message.m_errorType.Name() + ")";
+    if (!message.m_errorType.Name(strings).empty()) {
+        errorValue += " (" + message.m_errorType.Name(strings) + ")";
+    }
     add("error-type", errorCondition, errorValue, CELL_ERRTYPE, nullptr, nullptr);
     kinds(cond.ERRKIND >= 1 && cond.ERRKIND <= 4 ? ConditionKind::Code
           : cond.ERRKIND == kSpecNone            ? ConditionKind::NoErrorType
@@ -175,7 +179,8 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
     // Display mode, message type, message number.
     add("display-mode",
         cond.ATTRKIND >= 1 && cond.ATTRKIND <= 4 ? std::to_string(cond.ATTRKIND) : "any",
-        CodeText(message.m_displayMode, message.m_displayMode.Code() == CCodeValue::CODE_UNKNOWN),
+        CodeText(strings, message.m_displayMode,
+                 message.m_displayMode.Code() == CCodeValue::CODE_UNKNOWN),
         CELL_DISPMODE, nullptr, nullptr);
     kinds(codeKind(cond.ATTRKIND >= 1 && cond.ATTRKIND <= 4), cond.ATTRKIND,
           message.m_displayMode.Code() == CCodeValue::CODE_UNKNOWN ? ValueKind::Unknown
@@ -183,7 +188,8 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
           message.m_displayMode.Code());
     add("message-type",
         cond.MSGTYPE >= 2 && cond.MSGTYPE <= 4 ? std::to_string(cond.MSGTYPE) : "any",
-        CodeText(message.m_messageType, message.m_messageType.Code() == CCodeValue::CODE_UNKNOWN),
+        CodeText(strings, message.m_messageType,
+                 message.m_messageType.Code() == CCodeValue::CODE_UNKNOWN),
         CELL_MSGTYPE, nullptr, nullptr);
     kinds(codeKind(cond.MSGTYPE >= 2 && cond.MSGTYPE <= 4), cond.MSGTYPE,
           message.m_messageType.Code() == CCodeValue::CODE_UNKNOWN ? ValueKind::Unknown

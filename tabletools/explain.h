@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "pattern/pattern.h"
+#include "platform/text_context.h"
 #include "report/explain_text.h"
 
 class CCheckMessage;
@@ -13,6 +14,7 @@ struct DefinitionTable;
 
 // Explains the first monitor-message line with that DEFNUM. False when the
 // table has none. The verdict and results are those of MatchDefinitions.
-// Patterns are compiled for the code page of `config`.
+// Patterns are compiled for the context's code page; texts are in its
+// language.
 bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uint32_t defnum,
-                 const pattern::CompileConfig& config, MessageSink& sink, LineExplanation& out);
+                 const TextContext& context, MessageSink& sink, LineExplanation& out);

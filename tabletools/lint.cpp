@@ -109,9 +109,12 @@ std::string List(const std::vector<uint32_t>& lines) {
 
 class Analyzer {
 public:
-    Analyzer(const DefinitionTable& table, const pattern::CompileConfig& config,
-             const LintOptions& options)
-        : table_(table), config_(config), options_(options), compiled_(&table, config) {}
+    Analyzer(const DefinitionTable& table, const TextContext& context, const LintOptions& options)
+        : table_(table),
+          context_(context),
+          config_{context.codePage},
+          options_(options),
+          compiled_(&table, config_) {}
     ~Analyzer() {
         for (Compiled& c : programs_) {
             c.automaton.reset();  // before the program it reads
@@ -506,7 +509,7 @@ private:
 
     // The typed text that splits into the point's label, error type and
     // body, or false.
-    static bool MessageTextOf(const Point& v, std::string& out) {
+    static bool MessageTextOf(const TextContext& context, const Point& v, std::string& out) {
         std::vector<std::string> tries;
         if (v.errorKind == 0) {
             if (v.labelEmpty) {
@@ -516,7 +519,7 @@ private:
                 tries.push_back(v.label + ": : " + v.text);
             }
         } else {
-            for (const ErrorTypePrefix& p : ErrorTypePrefixTable()) {
+            for (const ErrorTypePrefix& p : ErrorTypePrefixTable(context)) {
                 if (p.kind != v.errorKind) continue;
                 tries.push_back((v.labelEmpty ? std::string() : v.label + ": ") + p.prefix + " " +
                                 v.text);
@@ -526,7 +529,7 @@ private:
             if (t.size() > kMessageTextLimit) continue;
             std::string label, body;
             int kind = 0;
-            SplitMessageText(t, label, kind, body);
+            SplitMessageText(context, t, label, kind, body);
             if (label == (v.labelEmpty ? std::string() : v.label) && kind == v.errorKind &&
                 body == v.text) {
                 out = t;
@@ -536,8 +539,8 @@ private:
         return false;
     }
 
-    static void BuildMessage(const LintWitness& w, CCheckMessage& m) {
-        m.SetMonitorMessage(std::string_view(w.message), nullptr, std::string(), 0, MSGSET_ALL);
+    static void BuildMessage(const TextContext& context, const LintWitness& w, CCheckMessage& m) {
+        m.SetMonitorMessage(context, std::string_view(w.message), nullptr, std::string(), 0, MSGSET_ALL);
         m.m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, "System");
         const AttributeOptions& a = w.attributes;
         if (a.host) m.m_host.Set(CHostValue::STATE_SPECIFIED, *a.host, a.local ? 1 : 0);
@@ -564,9 +567,9 @@ private:
     // The witness of a point, as check's options state it, or none when the
     // point cannot be typed (a label that would split differently, a text
     // over its limit).
-    static std::optional<LintWitness> WitnessOf(const Point& v) {
+    std::optional<LintWitness> WitnessOf(const Point& v) const {
         LintWitness w;
-        if (!MessageTextOf(v, w.message)) return std::nullopt;
+        if (!MessageTextOf(context_, v, w.message)) return std::nullopt;
         AttributeOptions& a = w.attributes;
         if (v.host != kHostUnknown) {
             if (v.hostName.size() > 128) return std::nullopt;
@@ -593,7 +596,7 @@ private:
     std::vector<LineResult> Verdicts(const LintWitness& w) {
         work_ += compiled_.lineCount();
         CCheckMessage m;
-        BuildMessage(w, m);
+        BuildMessage(context_, w, m);
         std::vector<LineResult> results(compiled_.lineCount());
         compiled_.Check(m, results);
         return results;
@@ -610,6 +613,7 @@ private:
                           uint32_t defnum);
 
     const DefinitionTable& table_;
+    TextContext context_;
     pattern::CompileConfig config_;
     const LintOptions& options_;
     CompiledTable compiled_;
@@ -828,7 +832,7 @@ std::vector<LintFinding> Analyzer::Run() {
                         pair.definitions.push_back(std::move(copy));
                     }
                     CCheckMessage m;
-                    BuildMessage(*w, m);
+                    BuildMessage(context_, *w, m);
                     std::vector<LineResult> results(2);
                     MatchDefinitions(m, &pair, config_, results);
                     verified = results[0][0] == LINE_MATCHED && results[1][0] == LINE_MATCHED;
@@ -860,10 +864,9 @@ std::vector<LintFinding> Analyzer::Run() {
 
 }  // namespace
 
-std::vector<LintFinding> LintTable(const DefinitionTable& table,
-                                   const pattern::CompileConfig& config,
+std::vector<LintFinding> LintTable(const DefinitionTable& table, const TextContext& context,
                                    const LintOptions& options) {
-    Analyzer analyzer(table, config, options);
+    Analyzer analyzer(table, context, options);
     return analyzer.Run();
 }
 

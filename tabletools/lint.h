@@ -22,6 +22,7 @@
 
 #include "message/message_options.h"
 #include "pattern/pattern.h"
+#include "platform/text_context.h"
 
 struct DefinitionTable;
 
@@ -67,9 +68,9 @@ struct LintOptions {
 };
 
 // In table order of the line a finding is about. The patterns are compiled
-// (and their automata built) for the code page of `config`.
-std::vector<LintFinding> LintTable(const DefinitionTable& table,
-                                   const pattern::CompileConfig& config,
+// (and their automata built) for the context's code page, and witnesses are
+// typed as its language splits them.
+std::vector<LintFinding> LintTable(const DefinitionTable& table, const TextContext& context,
                                    const LintOptions& options = LintOptions{});
 
 // The witness as options of check: --message '...' [--host '...' ...],

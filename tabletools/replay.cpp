@@ -190,7 +190,7 @@ void AppendReplayActionJsonLine(std::string& out, const ReplayedMessage& message
         for (const std::string& n : ActionRecipients(*message.line, action)) {
             if (!first) out += ',';
             first = false;
-            AppendJsonText(out, n);
+            AppendJsonText(out, n, ActiveCodePage());
         }
     }
     out += "],\"state\":\"";

@@ -129,9 +129,10 @@ DefinitionTable WithProposals(const DefinitionTable& table,
     return out;
 }
 
-SuggestResult Suggest(const DefinitionTable& table, const pattern::CompileConfig& config,
+SuggestResult Suggest(const DefinitionTable& table, const TextContext& context,
                       const std::vector<std::unique_ptr<CCheckMessage>>& messages,
                       const SuggestOptions& options) {
+    const pattern::CompileConfig config{context.codePage};
     SuggestResult result;
     const std::vector<uint32_t> defnums = Defnums(table);
     CompiledTable compiled(&table, config);
@@ -244,7 +245,7 @@ SuggestResult Suggest(const DefinitionTable& table, const pattern::CompileConfig
             ok = ok && CatchingLine(withResults, withNumbers) == std::optional<uint32_t>(p.defnum);
         }
         if (ok) {
-            for (const LintFinding& f : LintTable(with, config)) {
+            for (const LintFinding& f : LintTable(with, context)) {
                 const bool aboutIt =
                     f.defnum == p.defnum && (f.code == "shadowed" || f.code == "unreachable" ||
                                              f.code == "bad-pattern" || f.code == "not-decided");

@@ -23,6 +23,7 @@
 
 #include "definitions/definition_table.h"
 #include "pattern/pattern.h"
+#include "platform/text_context.h"
 
 class CCheckMessage;
 
@@ -50,7 +51,7 @@ struct SuggestResult {
 
 // Proposes lines for the messages of `messages` that no line of `table`
 // catches. The table is not changed.
-SuggestResult Suggest(const DefinitionTable& table, const pattern::CompileConfig& config,
+SuggestResult Suggest(const DefinitionTable& table, const TextContext& context,
                       const std::vector<std::unique_ptr<CCheckMessage>>& messages,
                       const SuggestOptions& options);
 

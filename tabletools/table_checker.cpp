@@ -16,11 +16,15 @@ MsgAnswer OnceMessageSink::Show(const MessageRequest& request) {
     return request.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
 }
 
-TableChecker::TableChecker(const DefinitionTable* table, const pattern::CompileConfig& config,
+TableChecker::TableChecker(const DefinitionTable* table, const TextContext& context,
                            MessageSink& sink)
-    : table_(table), sink_(sink), defnums_(MonitorLineNumbers(table)), compiled_(table, config) {}
+    : table_(table),
+      sink_(sink),
+      strings_(context.Strings()),
+      defnums_(MonitorLineNumbers(table)),
+      compiled_(table, pattern::CompileConfig{context.codePage}) {}
 
-void TableChecker::Show(const MatchNotices& notices) { ShowMatchNotices(sink_, notices); }
+void TableChecker::Show(const MatchNotices& notices) { ShowMatchNotices(sink_, strings_, notices); }
 
 void TableChecker::SetJobs(unsigned jobs) { jobs_ = BatchWorkers(jobs); }
 

@@ -35,9 +35,9 @@ private:
 class TableChecker {
 public:
     // The table must outlive the checker; null is a table without lines.
-    // Its patterns are compiled here, once, for the code page of `config`.
-    TableChecker(const DefinitionTable* table, const pattern::CompileConfig& config,
-                 MessageSink& sink);
+    // Its patterns are compiled here, once, for the context's code page;
+    // notices are shown in its language.
+    TableChecker(const DefinitionTable* table, const TextContext& context, MessageSink& sink);
 
     const CompiledTable& Compiled() const { return compiled_; }
     // Shows the notices of a check (each distinct one once).
@@ -61,6 +61,7 @@ public:
 private:
     const DefinitionTable* table_;
     OnceMessageSink sink_;
+    const StringTable& strings_;
     std::vector<uint32_t> defnums_;
     CompiledTable compiled_;
     CheckScratch scratch_;  // of Check on the calling thread

@@ -114,7 +114,8 @@ CActDefPage::~CActDefPage() = default;
 
 void CActDefPage::OnInitDialog() {
     if (method_ != nullptr) {
-        method_->setText(ToQString(action_ != nullptr ? ActionMethodText(action_->PRACMETH) : ""));
+        method_->setText(
+            ToQString(action_ != nullptr ? ActionMethodText(UiText(), action_->PRACMETH) : ""));
     }
     if (recipients_ != nullptr) {
         // The list box scrolls horizontally as far as its widest name needs.
@@ -172,7 +173,7 @@ CActDefMSGPP::CActDefMSGPP(QWidget* parent) : CActDefPage(*PageLayoutOfKind(ACTK
 void CActDefMSGPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActMsg>(Action())) {
-        FillList(MessageActionRows(*body));
+        FillList(MessageActionRows(UiText(), *body));
     }
 }
 
@@ -182,7 +183,7 @@ CActDefPagerPP::CActDefPagerPP(QWidget* parent)
 void CActDefPagerPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActPkbell>(Action())) {
-        FillList(PagerActionRows(*body));
+        FillList(PagerActionRows(UiText(), *body));
     }
 }
 
@@ -192,7 +193,7 @@ CActDefMailPP::CActDefMailPP(QWidget* parent)
 void CActDefMailPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActMail>(Action())) {
-        FillList(MailActionRows(*body));
+        FillList(MailActionRows(UiText(), *body));
     }
 }
 
@@ -202,7 +203,7 @@ CActDefPopupPP::CActDefPopupPP(QWidget* parent)
 void CActDefPopupPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActPpmsg>(Action())) {
-        FillList(PopupActionRows(*body));
+        FillList(PopupActionRows(UiText(), *body));
     }
 }
 
@@ -212,7 +213,7 @@ CActDefSoundPP::CActDefSoundPP(QWidget* parent)
 void CActDefSoundPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActSound>(Action())) {
-        FillList(SoundActionRows(*body));
+        FillList(SoundActionRows(UiText(), *body));
     }
 }
 
@@ -222,7 +223,7 @@ CActDefLogoutPP::CActDefLogoutPP(QWidget* parent)
 void CActDefLogoutPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActEvntLogOut>(Action())) {
-        FillList(EventLogActionRows(*body));
+        FillList(EventLogActionRows(UiText(), *body));
     }
 }
 
@@ -231,7 +232,7 @@ CActDefAppPP::CActDefAppPP(QWidget* parent) : CActDefPage(*PageLayoutOfKind(ACTK
 void CActDefAppPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActApl>(Action())) {
-        FillList(ProgramActionRows(*body));
+        FillList(ProgramActionRows(UiText(), *body));
     }
 }
 
@@ -241,7 +242,7 @@ CActDefCmdPP::CActDefCmdPP(QWidget* parent)
 void CActDefCmdPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActRcmd>(Action())) {
-        FillList(RemoteCommandActionRows(*body));
+        FillList(RemoteCommandActionRows(UiText(), *body));
     }
 }
 
@@ -251,7 +252,7 @@ CActDefSnmpPP::CActDefSnmpPP(QWidget* parent)
 void CActDefSnmpPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActSnmp>(Action())) {
-        FillList(SnmpActionRows(*body));
+        FillList(SnmpActionRows(UiText(), *body));
     }
 }
 

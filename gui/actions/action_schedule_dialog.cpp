@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "report/action_texts.h"
 #include "gui/common/ui_text.h"
+#include "report/action_texts.h"
 #include "session/settings.h"
 
 namespace {
@@ -50,7 +50,7 @@ CActScheduleDlg::CActScheduleDlg(const EvntActDef* def, ActionDisplayServices se
     label->setBuddy(list_);
 
     if (def != nullptr) {
-        const std::vector<ActionListRow> rows = ScheduleRows(def->actCond);
+        const std::vector<ActionListRow> rows = ScheduleRows(UiText(), def->actCond);
         list_->setRowCount(static_cast<int>(rows.size()));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
             list_->setItem(r, 0, new QTableWidgetItem(ToQString(rows[r].item)));

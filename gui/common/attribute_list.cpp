@@ -43,7 +43,8 @@ CAttributeList::CAttributeList(bool lineNumberRow, QWidget* parent)
 }
 
 void CAttributeList::ShowMessage(const CCheckMessage* message) {
-    const std::array<std::string, kRowCount> texts = AttributeListTexts(message);
+    const std::array<std::string, kRowCount> texts =
+        AttributeListTexts(UiText().Strings(), message);
     if (first_ > 0) {
         item(0, 1)->setText(message != nullptr ? QString::number(message->m_index + 1) : QString());
     }

@@ -129,7 +129,7 @@ private:
 // The reader as seen by ReadWhole: its info, the sliced stream.
 class SlicedReader final : public MsgReader {
 public:
-    explicit SlicedReader(const MsgReader& inner) : inner_(inner) {}
+    explicit SlicedReader(const MsgReader& inner) : MsgReader(inner.Context()), inner_(inner) {}
     SourceOpen Open() override { return {}; }
     MsgSourceInfo Info() const override { return inner_.Info(); }
 

@@ -8,17 +8,36 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "platform/placeholders.h"
 
-QString ToQString(std::string_view bytes) { return QString::fromStdString(ToUtf8(bytes)); }
+namespace {
 
-std::string ToCodePage(const QString& text) { return FromUtf8(text.toStdString()); }
+TextContext g_uiText;
+SilentSink g_silent;
+MessageSink* g_uiSink = &g_silent;
+
+}  // namespace
+
+const TextContext& UiText() { return g_uiText; }
+
+void SetUiText(const TextContext& context) { g_uiText = context; }
+
+MessageSink& UiSink() { return *g_uiSink; }
+
+void SetUiSink(MessageSink* sink) { g_uiSink = sink != nullptr ? sink : &g_silent; }
+
+QString ToQString(std::string_view bytes) {
+    return QString::fromStdString(ToUtf8(bytes, g_uiText.codePage));
+}
+
+std::string ToCodePage(const QString& text) {
+    return FromUtf8(text.toStdString(), g_uiText.codePage);
+}
 
 // Straight from the UTF-8 table: no round trip through the code page.
-QString ResQString(int id) {
-    return QString::fromStdString(StringTable::Of(ResourceLanguage(), CODEPAGE_UTF8).Utf8(id));
-}
+QString ResQString(int id) { return QString::fromStdString(UiText().Strings().Utf8(id)); }
 
 QString ResFormat(int id, std::initializer_list<QString> inserts) {
     // In UTF-8, where the placeholders are the same bytes as in any code page.

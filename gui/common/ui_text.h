@@ -1,5 +1,5 @@
 // Text at the edge between the widgets (Unicode) and the rest of the system
-// (bytes in the active code page).
+// (bytes in the code page of the program's text context).
 #pragma once
 
 #include <QString>
@@ -7,9 +7,22 @@
 #include <string>
 #include <string_view>
 
-// Bytes in the active code page → widget text.
+#include "platform/text_context.h"
+
+// The desktop program's text context: set once by the start-up, before the
+// first window, and read by every window after.
+const TextContext& UiText();
+void SetUiText(const TextContext& context);
+
+class MessageSink;
+// The sink the windows show their message boxes on: set by the start-up
+// (the Qt boxes); until then boxes are answered Ok (or No) and shown nowhere.
+MessageSink& UiSink();
+void SetUiSink(MessageSink* sink);
+
+// Bytes in the context's code page → widget text.
 QString ToQString(std::string_view bytes);
-// Widget text → bytes in the active code page.
+// Widget text → bytes in the context's code page.
 std::string ToCodePage(const QString& text);
 // A string resource as widget text.
 QString ResQString(int id);

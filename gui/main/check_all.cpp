@@ -129,7 +129,7 @@ CorpusCheck CheckCorpus(const DefinitionTable* table, const ReadMsgList& list, u
     CollectingSink sink;
     {
         // Patterns compiled as a single Check compiles them.
-        TableChecker checker(table, pattern::CompileConfig{ActiveCodePage()}, sink);
+        TableChecker checker(table, UiText(), sink);
         checker.SetJobs(jobs);
         result.coverage = std::make_unique<Coverage>(checker.Defnums());
         CorpusVisitor visitor(*result.coverage, result.uncaught);
@@ -201,10 +201,10 @@ public:
         SessionState& state = view_.State();
         if (list == nullptr || list->items.empty() || !state.table) {
             MessageRequest request;
-            request.text = LoadResString(kNoList);
+            request.text = UiText().Text(kNoList);
             request.icon = MsgIcon::Information;
             request.stringId = kNoList;
-            DefaultMessageSink().Show(request);
+            UiSink().Show(request);
             return;
         }
         const DefinitionTable* table = state.table.get();
@@ -218,7 +218,7 @@ public:
             return;  // cancelled: the view stays as it was
         }
         for (const MessageRequest& notice : check.notices) {
-            DefaultMessageSink().Show(notice);
+            UiSink().Show(notice);
         }
         const Coverage& coverage = *check.coverage;
         CDefinitionTableModel* model = view_.TableModel();

@@ -219,7 +219,7 @@ void CDefSourceDlg::Refuse(QWidget* focus, int messageId, const std::string& det
                            const std::string& where) {
     focus->setFocus();
     MessageRequest request;
-    request.text = LoadResString(messageId);
+    request.text = UiText().Text(messageId);
     if (!where.empty()) {
         request.text += "\n\n" + where;
     }
@@ -227,7 +227,7 @@ void CDefSourceDlg::Refuse(QWidget* focus, int messageId, const std::string& det
     request.buttons = MsgButtons::Ok;
     request.details = details;
     request.stringId = messageId;
-    DefaultMessageSink().Show(request);
+    UiSink().Show(request);
 }
 
 void CDefSourceDlg::accept() {

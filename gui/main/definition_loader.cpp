@@ -5,6 +5,7 @@
 #include "definitions/csv_reader.h"
 #include "definitions/load_message.h"
 #include "definitions/text_reader.h"
+#include "gui/common/ui_text.h"
 #include "platform/string_table.h"
 
 DefinitionReaders DefinitionReaders::Default() {
@@ -26,8 +27,8 @@ int TextMessage(int code) { return LoadCodeMessageId(false, code); }
 // Where and why, and the reader's code and texts for those who know them.
 void DescribeFailure(const std::string& file, bool csv, const TableLoad& load,
                      LoadOutcome& outcome) {
-    outcome.where = DescribeLoadFault(file, load);
-    outcome.details = DescribeLoadCode(file, csv, load.code);
+    outcome.where = DescribeLoadFault(UiText().Strings(), file, load);
+    outcome.details = DescribeLoadCode(UiText().Strings(), file, csv, load.code);
     for (const auto& line : load.details) {
         outcome.details += '\n';
         outcome.details += line;
@@ -37,7 +38,7 @@ void DescribeFailure(const std::string& file, bool csv, const TableLoad& load,
 }  // namespace
 
 std::string LoadFailureText(const LoadOutcome& outcome) {
-    std::string text = LoadResString(outcome.messageId);
+    std::string text = UiText().Text(outcome.messageId);
     if (!outcome.where.empty()) {
         text += "\n\n" + outcome.where;
     }

@@ -131,12 +131,12 @@ void CLogSettingsDlg::accept() {
     const std::string path = ToCodePage(file_->currentText());
     if (path.size() > kAcceptedBytes) {
         file_->setFocus();
-        ShowMessage(DefaultMessageSink(), 61715, MsgIcon::Warning);
+        ShowMessage(UiSink(), UiText().Strings(), 61715, MsgIcon::Warning);
         return;
     }
     if (output_->isChecked() && path.empty()) {
         file_->setFocus();
-        ShowMessage(DefaultMessageSink(), 61462, MsgIcon::Warning);
+        ShowMessage(UiSink(), UiText().Strings(), 61462, MsgIcon::Warning);
         return;
     }
     values_.output = output_->isChecked() ? 1 : 0;

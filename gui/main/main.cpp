@@ -1,6 +1,7 @@
 // vexorin: the desktop program. Its command line is ignored.
 #include <QApplication>
 
+#include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
 #include "gui/main/about_box.h"
 #include "gui/main/action_displays.h"
@@ -22,13 +23,14 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QtMessageSink sink;
-    SetDefaultMessageSink(&sink);
+    SetUiSink(&sink);
     int status = 0;
     {
         // The language and code page first: every text read later depends on
         // them. Then the application state finds the product and the settings
         // file and reads what is read at start.
         const StartChoice start = ApplyStartOptions(SystemAppPlatform(), AppStartOptions());
+        SetUiText(start.Context());
         CVexorinAppState appState(SystemAppPlatform(), start.Settled());
         ProfileSettingsStore store(appState, DesktopWorkArea);
         // The help window, created at the first request, goes before the
@@ -73,6 +75,6 @@ int main(int argc, char** argv) {
         }
         app.ExitInstance();
     }
-    SetDefaultMessageSink(nullptr);
+    SetUiSink(nullptr);
     return status;
 }

@@ -1,4 +1,5 @@
 #include "gui/main/replay_command.h"
+#include "gui/common/ui_text.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -41,7 +42,7 @@ private:
     void Show() {
         CSelectMsgDlg* select = Select();
         if (select == nullptr || select->List() == nullptr || select->List()->items.empty()) {
-            ShowMessage(DefaultMessageSink(), kNoMessagesRead, MsgIcon::Information);
+            ShowMessage(UiSink(), UiText().Strings(), kNoMessagesRead, MsgIcon::Information);
             return;
         }
         if (window_ == nullptr) {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/search_dialog.h"
 #include "gui/main/select_column_dialog.h"
 #include "gui/main/vexorin_view.h"
@@ -42,7 +43,7 @@ private:
             if (view->Hooks().help) {
                 view->Hooks().help(context);
             } else {
-                ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information);
+                ShowMessage(UiSink(), UiText().Strings(), 128090, MsgIcon::Information);
             }
         };
     }

@@ -128,8 +128,8 @@ void CSearchDlg::Find() {
     static const std::vector<LineResult> kNone;
     const std::vector<LineResult>* results = services_.results ? services_.results() : nullptr;
     const int mark = services_.selectionMark ? services_.selectionMark() : -1;
-    const int row =
-        FindLine(choices_, results != nullptr ? *results : kNone, mark, DefaultMessageSink());
+    const int row = FindLine(choices_, results != nullptr ? *results : kNone, mark, UiSink(),
+                             UiText().Strings());
     // The start choice may have become "Current line".
     ShowChoices();
     if (row >= 0 && services_.selectRow) {

@@ -122,7 +122,7 @@ std::string CDefinitionTableModel::CellText(int row, int column) const {
         return std::string();
     }
     if (column < kFixedColumns) {
-        return FixedCellText(*def, column);
+        return FixedCellText(UiText(), *def, column);
     }
     if (column == CaughtColumn()) {
         const LineCoverage* line = CaughtOf(row);
@@ -261,12 +261,12 @@ void CDefinitionTableModel::FillActionTexts() {
         }
         std::string* texts = &actionTexts_[row * columns];
         if (columnOf[0] >= 0) {
-            texts[columnOf[0]] = ScheduleText(def->actCond, state_.languageMode);
+            texts[columnOf[0]] = ScheduleText(UiText(), def->actCond, state_.languageMode);
         }
         for (const ActDef& action : def->actions) {
             const int kind = action.kind();
             if (kind >= 1 && kind <= 9 && columnOf[kind] >= 0) {
-                texts[columnOf[kind]] = ActionText(action);
+                texts[columnOf[kind]] = ActionText(UiText(), action);
             }
         }
     }

@@ -25,7 +25,7 @@ QString MainTitle(int source, const std::string& path) {
 CVexorinApp::CVexorinApp(SettingsStore& store, DefinitionReaders readers)
     : store_(store), readers_(BusyReaders(std::move(readers))), state_(store.State()) {
     for (int i = 0; i < kActionColumns; ++i) {
-        state_.actionColumns[i].name = LoadResString(30101 + i);
+        state_.actionColumns[i].name = UiText().Text(30101 + i);
     }
 }
 
@@ -47,7 +47,7 @@ CDefSourceDlg& CVexorinApp::DefinitionDialog() {
             } else if (help) {
                 help(context);
             } else {
-                ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information);
+                ShowMessage(UiSink(), UiText().Strings(), 128090, MsgIcon::Information);
             }
         };
     }
@@ -101,7 +101,7 @@ bool CVexorinApp::Reload() {
         request.text = LoadFailureText(outcome);
         request.stringId = outcome.messageId;
         request.details = outcome.details;
-        DefaultMessageSink().Show(request);
+        UiSink().Show(request);
         return false;
     }
     return true;
@@ -123,7 +123,7 @@ bool CVexorinApp::LoadTable(int source, const QString& path) {
         request.icon = MsgIcon::Warning;
         request.stringId = outcome.messageId;
         request.details = outcome.details;
-        DefaultMessageSink().Show(request);
+        UiSink().Show(request);
         return false;
     }
     state_.definitionSource = source;
@@ -146,13 +146,12 @@ void CVexorinApp::OpenDropped(const QString& path) {
     DroppedFile dropped = ClassifyDroppedFile(path);
     if (dropped.kind == DroppedKind::kUnclear) {
         MessageRequest question;
-        question.text = LoadResString(165030);
+        question.text = UiText().Text(165030);
         question.icon = MsgIcon::Question;
         question.buttons = MsgButtons::YesNo;
         question.stringId = 165030;
-        dropped.kind = DefaultMessageSink().Show(question) == MsgAnswer::Yes
-                           ? DroppedKind::kTableCsv
-                           : DroppedKind::kSource;
+        dropped.kind = UiSink().Show(question) == MsgAnswer::Yes ? DroppedKind::kTableCsv
+                                                                 : DroppedKind::kSource;
     }
     switch (dropped.kind) {
         case DroppedKind::kTableFolder:
@@ -175,10 +174,10 @@ void CVexorinApp::OpenDropped(const QString& path) {
         default: {
             const int id = QFileInfo(path).isDir() ? 32009 : 32007;
             MessageRequest request;
-            request.text = LoadResString(id);
+            request.text = UiText().Text(id);
             request.icon = MsgIcon::Warning;
             request.stringId = id;
-            DefaultMessageSink().Show(request);
+            UiSink().Show(request);
             break;
         }
     }

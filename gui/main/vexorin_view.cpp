@@ -134,7 +134,7 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
     BuildActionColumns();
     ApplyFixedColumnWidths();
     if (!model_->FillRows()) {
-        ShowMessage(DefaultMessageSink(), 61454, MsgIcon::Warning);
+        ShowMessage(UiSink(), UiText().Strings(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
     FitNumberColumn();
@@ -174,7 +174,7 @@ void CVexorinView::ApplyFixedColumnWidths() {
 void CVexorinView::Refill() {
     model_->ClearRows();
     if (!model_->FillRows()) {
-        ShowMessage(DefaultMessageSink(), 61454, MsgIcon::Warning);
+        ShowMessage(UiSink(), UiText().Strings(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
     FitNumberColumn();
@@ -415,7 +415,7 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     }
     const QFontMetrics metrics(font);
     const std::string shown = ShortenCellText(
-        text, rect.width(),
+        UiText(), text, rect.width(),
         [&metrics](const std::string& part) { return metrics.horizontalAdvance(ToQString(part)); });
     Qt::Alignment align = Qt::AlignLeft;
     if (shown.size() == text.size() && (index.column() == 0 || index.column() >= kFixedColumns)) {
@@ -594,7 +594,7 @@ void CVexorinView::focusInEvent(QFocusEvent* event) {
     }
 }
 
-void ShowNotAvailable() { ShowMessage(DefaultMessageSink(), 128090, MsgIcon::Information); }
+void ShowNotAvailable() { ShowMessage(UiSink(), UiText().Strings(), 128090, MsgIcon::Information); }
 
 void CVexorinView::SpecifyDefinition() {
     if (onSpecifyDefinition && onSpecifyDefinition()) {

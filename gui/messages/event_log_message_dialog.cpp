@@ -163,7 +163,7 @@ bool CEventLogMessageDlg::EventIdAccepted(int* eventId) {
     const int value = digits ? text.left(5).toInt() : 0;
     if (!digits || text.size() > 5 || value > kMaxEventId) {
         box->setFocus();
-        ShowMessage(DefaultMessageSink(), 61470, MsgIcon::Warning);
+        ShowMessage(UiSink(), UiText().Strings(), 61470, MsgIcon::Warning);
         if (digits) {
             updating_ = true;
             box->setEditText(QString());
@@ -182,10 +182,11 @@ bool CEventLogMessageDlg::Rebuild(int extraMask) {
     }
     const int logKind = ValueAt(kLogKinds, logType_->currentIndex());
     const int eventType = ValueAt(kEventTypes, type_->currentIndex());
-    record_.SetEventLogMessage(
-        ToCodePage(boxes_[kSource]->currentText()), ToCodePage(boxes_[kCategory]->currentText()),
-        ToCodePage(boxes_[kDescription]->currentText()), std::string(), nullptr, eventId, eventType,
-        logKind, 0, extraMask | MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE);
+    record_.SetEventLogMessage(UiText(), ToCodePage(boxes_[kSource]->currentText()),
+                               ToCodePage(boxes_[kCategory]->currentText()),
+                               ToCodePage(boxes_[kDescription]->currentText()), std::string(),
+                               nullptr, eventId, eventType, logKind, 0,
+                               extraMask | MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE);
     RefreshAttributes();
     return true;
 }
@@ -194,7 +195,7 @@ void CEventLogMessageDlg::OnCheck() {
     TakeTexts();
     auto refuse = [](QWidget* control, int id) {
         control->setFocus();
-        ShowMessage(DefaultMessageSink(), id, MsgIcon::Warning);
+        ShowMessage(UiSink(), UiText().Strings(), id, MsgIcon::Warning);
     };
     if (texts_[kEventId].isEmpty()) {
         return refuse(boxes_[kEventId], 61460);

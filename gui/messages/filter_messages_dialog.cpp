@@ -243,7 +243,7 @@ void CFilterMsgDlg::accept() {
     if (list_ == nullptr) {
         return;
     }
-    MessageSink& sink = DefaultMessageSink();
+    MessageSink& sink = UiSink();
     MessageFilter filter;
     filter.byTime = byTime_->isChecked();
     filter.byHost = byHost_->isChecked();
@@ -254,7 +254,7 @@ void CFilterMsgDlg::accept() {
     filter.text = ToCodePage(text_->currentText());
     auto refuse = [&sink](QWidget* control, int id) {
         control->setFocus();
-        ShowMessage(sink, id, MsgIcon::Information);
+        ShowMessage(sink, UiText().Strings(), id, MsgIcon::Information);
     };
     if (filter.byTime) {
         if (!IsValidCivil(start)) {
@@ -287,7 +287,7 @@ void CFilterMsgDlg::accept() {
         shown_->swap(kept);
     } catch (const std::bad_alloc&) {
         // The shown list stays as it was.
-        ShowMessage(sink, 32002);
+        ShowMessage(sink, UiText().Strings(), 32002);
         return;
     }
     values_->start = start;

@@ -78,9 +78,9 @@ void CMonitorMessageDlg::showEvent(QShowEvent* event) {
     reloading_ = false;
     std::string empty;
     record_.SetMonitorMessage(
-        empty, nullptr, std::string(), 0,
+        UiText(), empty, nullptr, std::string(), 0,
         MSGSET_HOST | MSGSET_EVENTTYPE | MSGSET_MSGTYPE | MSGSET_DISPMODE | MSGSET_NUMBER);
-    record_.m_eventType.Set(-3, LoadResString(31000));
+    record_.m_eventType.Set(-3, UiText().Text(31000));
     OnMessageEdited();
     MakeCheckDefault();
     message_->setFocus();
@@ -89,7 +89,7 @@ void CMonitorMessageDlg::showEvent(QShowEvent* event) {
 void CMonitorMessageDlg::OnMessageEdited() {
     std::string text = ToCodePage(message_->currentText());
     const int previousKind = record_.m_errorType.Kind();
-    record_.SetMonitorMessage(text, nullptr, std::string(), 0,
+    record_.SetMonitorMessage(UiText(), text, nullptr, std::string(), 0,
                               MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE);
     if (record_.m_errorType.Kind() != previousKind) {
         // The display mode follows a change of the error type only, so that a

@@ -58,7 +58,7 @@ std::string UpperName(const std::string& name) {
     std::string upper = name;
     for (std::size_t i = 0; i < upper.size(); ++i) {
         const auto byte = static_cast<unsigned char>(upper[i]);
-        if (IsDBCSLeadByte(byte) && i + 1 < upper.size()) {
+        if (IsDBCSLeadByteEx(UiText().codePage, byte) && i + 1 < upper.size()) {
             ++i;
         } else if (byte >= 'a' && byte <= 'z') {
             upper[i] = static_cast<char>(byte - 'a' + 'A');
@@ -250,7 +250,7 @@ void CReadMsgDlg::FillEventLogs() {
         }
         const std::string upper = UpperName(name);
         for (int known = 0; known < kKnownLogCount; ++known) {
-            if (upper == LoadResString(kLogKeyNames + known)) {
+            if (upper == UiText().Text(kLogKeyNames + known)) {
                 logMap_[logs_->count()] = upper;
                 logs_->addItem(ResQString(kLogKeyNames + kLogDisplayOffset + known));
                 break;
@@ -350,7 +350,7 @@ MsgSourceRequest CReadMsgDlg::ChosenRequest() const {
     MsgSourceRequest request;
     request.file = QFile::encodeName(file_->currentText()).toStdString();
     const int csvLog = csvLog_->currentIndex();
-    request.logKind = csvLog == 0 ? LOGKIND_APPLICATION
+    request.logKind = csvLog == 0   ? LOGKIND_APPLICATION
                       : csvLog == 1 ? LOGKIND_SECURITY
                                     : LOGKIND_SYSTEM;
     if (choices_->checkedId() == kEvtxFile) {
@@ -364,7 +364,10 @@ MsgSourceRequest CReadMsgDlg::ChosenRequest() const {
     const int position = encoding_->currentIndex();
     request.encoding = position >= 0 && position <= 3 ? static_cast<SourceEncoding>(position)
                                                       : SourceEncoding::Automatic;
-    request.languageMode = services_.languageMode;
+    // The program's code page, in the language the dialog was given.
+    request.context =
+        MakeTextContext(services_.languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English,
+                        UiText().codePage);
     return request;
 }
 
@@ -385,7 +388,7 @@ void CReadMsgDlg::Preset(Choice choice, const QString& file) {
 
 void CReadMsgDlg::accept() {
     const int choice = choices_->checkedId();
-    MessageSink& sink = DefaultMessageSink();
+    MessageSink& sink = UiSink();
     const SourceKind* kind = ChosenKind();
     if (kind == nullptr) {
         return;
@@ -397,7 +400,7 @@ void CReadMsgDlg::accept() {
         auto entry = logMap_.find(logs_->currentIndex());
         if (entry == logMap_.end()) {
             logs_->setFocus();
-            ShowMessage(sink, kCannotOpenEventLog, MsgIcon::Information);
+            ShowMessage(sink, UiText().Strings(), kCannotOpenEventLog, MsgIcon::Information);
             return;
         }
         request.file = entry->second;
@@ -409,7 +412,7 @@ void CReadMsgDlg::accept() {
         } else {
             file_->setFocus();
         }
-        ShowMessage(sink, refusal->stringId, MsgIcon::Information);
+        ShowMessage(sink, UiText().Strings(), refusal->stringId, MsgIcon::Information);
         return;
     }
     const QString fileName = choice == kEventLog ? QString() : TrimmedBlanks(file_->currentText());
@@ -431,7 +434,8 @@ void CReadMsgDlg::accept() {
         ReadNotices shown;
         for (const ReadNotice& notice : read.notices) {
             if (notice.stringId == kRecordsSkipped) {
-                skipped = QString::fromStdString(ToUtf8(NoticeText(notice)));
+                skipped = QString::fromStdString(
+                    ToUtf8(NoticeText(UiText().Strings(), notice), UiText().codePage));
             } else {
                 shown.Add(notice.stringId, notice.Insert());
             }
@@ -439,7 +443,7 @@ void CReadMsgDlg::accept() {
         // Each notice names the file it is about.
         for (const ReadNotice& notice : shown) {
             MessageRequest request;
-            request.text = NoticeText(notice);
+            request.text = NoticeText(UiText().Strings(), notice);
             if (!fileName.isEmpty()) {
                 request.text += "\n\n" + ToCodePage(fileName);
             }
@@ -450,14 +454,14 @@ void CReadMsgDlg::accept() {
         }
         list = std::move(read.list);
     } catch (const std::bad_alloc&) {
-        ShowMessage(sink, IDS_OUT_OF_MEMORY);
+        ShowMessage(sink, UiText().Strings(), IDS_OUT_OF_MEMORY);
         return;
     }
     if (!list) {
         return;  // the reader has told the user why
     }
     if (list->empty()) {
-        ShowMessage(sink, IDS_NO_MESSAGE, MsgIcon::Information);
+        ShowMessage(sink, UiText().Strings(), IDS_NO_MESSAGE, MsgIcon::Information);
         return;
     }
     if (choice != kEventLog && !fileName.isEmpty()) {

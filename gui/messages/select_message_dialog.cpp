@@ -234,7 +234,7 @@ void CSelectMsgDlg::ShowList(std::unique_ptr<ReadMsgList> list) {
             }
         } catch (const std::bad_alloc&) {
             shown_.clear();
-            ShowMessage(DefaultMessageSink(), 32002);
+            ShowMessage(UiSink(), UiText().Strings(), 32002);
         }
     }
     Refill();
@@ -387,7 +387,7 @@ void CSelectMsgDlg::OnSet() {
         std::string oldText;
         if (oldHost.IsUnknown()) {
             ask = newHost.IsSpecified();
-            oldText = LoadResString(kUnknownHostWord);
+            oldText = UiText().Text(kUnknownHostWord);
         } else {
             ask = oldHost.Name() != newHost.Name() || newHost.IsUnknown() ||
                   oldHost.IsLocalHost() != newHost.IsLocalHost();
@@ -395,12 +395,12 @@ void CSelectMsgDlg::OnSet() {
         }
         if (ask) {
             MessageRequest question;
-            question.text =
-                FormatHostQuestion(LoadResString(kHostQuestion), oldText, newHost.DisplayText());
+            question.text = FormatHostQuestion(UiText().Text(kHostQuestion), oldText,
+                                               newHost.DisplayText(UiText().Strings()));
             question.icon = MsgIcon::Question;
             question.buttons = MsgButtons::YesNo;
             question.stringId = kHostQuestion;
-            const MsgAnswer answer = DefaultMessageSink().Show(question);
+            const MsgAnswer answer = UiSink().Show(question);
             if (generation != generation_) {
                 return;
             }
@@ -450,7 +450,7 @@ void CSelectMsgDlg::OnCancelFiltering() {
                 all.push_back(item.get());
             }
         } catch (const std::bad_alloc&) {
-            ShowMessage(DefaultMessageSink(), 32002);
+            ShowMessage(UiSink(), UiText().Strings(), 32002);
             return;
         }
         shown_.swap(all);

@@ -332,7 +332,7 @@ void CSetEventAttributesDlg::accept() {
 
     auto refuse = [](QWidget* control, int id) {
         control->setFocus();
-        ShowMessage(DefaultMessageSink(), id, MsgIcon::Information);
+        ShowMessage(UiSink(), UiText().Strings(), id, MsgIcon::Information);
     };
     if (eventSpecified && eventText.isEmpty()) {
         return refuse(eventType_, 61464);

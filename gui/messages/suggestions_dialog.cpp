@@ -59,7 +59,7 @@ void CSuggestionsDlg::Propose(const DefinitionTable* table,
     result_ = SuggestResult{};
     if (table != nullptr) {
         result_ =
-            Suggest(*table, pattern::CompileConfig{ActiveCodePage()}, messages, SuggestOptions{});
+            Suggest(*table, UiText(), messages, SuggestOptions{});
     }
     summary_->setText(ResQString(kSummary)
                           .arg(static_cast<qulonglong>(result_.uncaught))

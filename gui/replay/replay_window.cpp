@@ -278,7 +278,7 @@ void CReplayWindow::Update() {
     replay_ = std::make_unique<Replay>(table, options);
     replayed_.clear();
     QuietSink sink;
-    TableChecker checker(table, pattern::CompileConfig{ActiveCodePage()}, sink);
+    TableChecker checker(table, UiText(), sink);
     std::vector<LineResult> results;
     std::vector<std::pair<uint32_t, int32_t>> verdicts;
     replayed_.reserve(messages.size());
@@ -493,6 +493,6 @@ void CReplayWindow::OnExport() {
     const QString path = services_.chooseExport(this, FileDialogFilter(Text(172030)));
     if (path.isEmpty()) return;
     if (!Export(path)) {
-        ShowMessage(DefaultMessageSink(), 172028, MsgIcon::Error);
+        ShowMessage(UiSink(), UiText().Strings(), 172028, MsgIcon::Error);
     }
 }

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "definitions/definition_table.h"
-#include "tests/support/message_test_support.h"
 #include "platform/codepage.h"
+#include "tests/support/message_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ public:
             auto message = std::make_unique<CCheckMessage>();
             const std::string text = "APL0" + std::to_string(next_ % 7) + ": ERROR: disk " +
                                      std::to_string(next_ % 13) + " full";
-            message->SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+            message->SetMonitorMessage(TestText(), std::string_view(text), nullptr, "", 0,
+                                       MSGSET_ALL);
             message->m_index = next_++;
             batch.push_back(std::move(message));
         }
@@ -88,7 +90,7 @@ class BatchCheckTest : public EnglishMode {};
 
 TEST_F(BatchCheckTest, SameItemsInFeedOrderForAnyNumberOfWorkers) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable table(&definitions, pattern::CompileConfig{TestText().codePage});
     const int total = 3000;
     const Seen one = RunWith(table, total, 1, 0);
     ASSERT_EQ(one.index.size(), static_cast<std::size_t>(total));
@@ -125,7 +127,7 @@ TEST_F(BatchCheckTest, SameItemsInFeedOrderForAnyNumberOfWorkers) {
 // consumer gets none.
 TEST_F(BatchCheckTest, ResultsKeptOnlyForRendering) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable table(&definitions, pattern::CompileConfig{TestText().codePage});
     const Seen kept = RunWith(table, 500, 1, 0);
     for (unsigned workers : {1u, 3u}) {
         const Seen seen = RunWith(table, 500, workers, 9, false);
@@ -137,9 +139,9 @@ TEST_F(BatchCheckTest, ResultsKeptOnlyForRendering) {
 
 TEST_F(BatchCheckTest, EmptyFeedAndEmptyTable) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable table(&definitions, pattern::CompileConfig{TestText().codePage});
     EXPECT_TRUE(RunWith(table, 0, 4, 0).index.empty());
-    const CompiledTable none(nullptr, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable none(nullptr, pattern::CompileConfig{TestText().codePage});
     const Seen seen = RunWith(none, 10, 4, 3);
     ASSERT_EQ(seen.results.size(), 10u);
     EXPECT_TRUE(seen.results[9].empty());
@@ -147,7 +149,7 @@ TEST_F(BatchCheckTest, EmptyFeedAndEmptyTable) {
 
 TEST_F(BatchCheckTest, FailureOnAWorkerReachesTheCaller) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable table(&definitions, pattern::CompileConfig{TestText().codePage});
     for (unsigned workers : {1u, 4u}) {
         CountingFeed feed(2000);
         BatchOptions options;

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "definitions/definition_table.h"
 #include "message/check_message.h"
 #include "pattern/literal_scan.h"
-#include "definitions/definition_table.h"
-#include "tests/support/message_test_support.h"
 #include "platform/codepage.h"
+#include "tests/support/message_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ EvntActDef MonitorLine(const LuMsg& condition, uint32_t number, uint8_t defFlag 
 
 CCheckMessage Typed(const std::string& text, const char* host = nullptr) {
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), std::string_view(text), nullptr, "", 0, MSGSET_ALL);
     if (host != nullptr) message.m_host.Set(-3, host, 0);
     return message;
 }
@@ -95,8 +96,8 @@ class CompiledTableTest : public EnglishMode {};
 TEST_F(CompiledTableTest, ShortcutsGiveTheCellsOfThePlainCheck) {
     std::mt19937 rng(1322u);
     const DefinitionTable table = GeneratedTable(rng, 300);
-    const CompiledTable fast(&table, pattern::CompileConfig{ActiveCodePage()});
-    const CompiledTable plain(&table, pattern::CompileConfig{ActiveCodePage()}, {false, false});
+    const CompiledTable fast(&table, pattern::CompileConfig{TestText().codePage});
+    const CompiledTable plain(&table, pattern::CompileConfig{TestText().codePage}, {false, false});
     ASSERT_EQ(fast.lineCount(), CountMonitorMessageLines(&table));
     CheckScratch scratch;  // one scratch for many messages, as a batch uses it
     int matched = 0;
@@ -112,7 +113,8 @@ TEST_F(CompiledTableTest, ShortcutsGiveTheCellsOfThePlainCheck) {
         MatchNotices na;
         fast.Check(message, a, na, scratch);
         const MatchNotices nb = plain.Check(message, b);
-        const MatchNotices nc = MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, c);
+        const MatchNotices nc =
+            MatchDefinitions(message, &table, pattern::CompileConfig{TestText().codePage}, c);
         ASSERT_EQ(a, b) << "«" << text << "»";
         ASSERT_EQ(a, c) << "«" << text << "»";
         ASSERT_EQ(na, nb);
@@ -260,7 +262,7 @@ TEST_F(CompiledTableTest, IdenticalPatternsShareOneProgram) {
     d.MSGTXT = "(bad";
     DefinitionTable table;
     for (uint32_t i = 1; i <= 5; ++i) table.definitions.push_back(MonitorLine(i == 3 ? d : c, i));
-    const CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable compiled(&table, pattern::CompileConfig{TestText().codePage});
     EXPECT_EQ(compiled.programCount(), 2u);
     EXPECT_EQ(compiled.badPatternCount(), 1u);
     EXPECT_EQ(compiled.lineNumber(2), 3u);
@@ -279,7 +281,7 @@ TEST_F(CompiledTableTest, BadPatternsGiveNoticesInLineOrder) {
     table.definitions.push_back(MonitorLine(badLabel, 1));
     table.definitions.push_back(MonitorLine(LuMsg{}, 2));
     table.definitions.push_back(MonitorLine(badText, 3));
-    const CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable compiled(&table, pattern::CompileConfig{TestText().codePage});
     std::vector<LineResult> results(3);
     EXPECT_EQ(compiled.Check(Typed("APL01: ERROR: x"), results), (MatchNotices{61455, 61455}));
     EXPECT_EQ(results[0], LineResult{});

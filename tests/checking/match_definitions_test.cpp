@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "message/check_message.h"
 #include "definitions/definition_table.h"
-#include "tests/support/message_test_support.h"
-#include "platform/message_box.h"
-#include "tests/support/plain_message_sinks.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
+#include "platform/message_box.h"
+#include "tests/support/message_test_support.h"
+#include "tests/support/plain_message_sinks.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ EvntActDef EventLogLine() {
 // from the error type, message type normal, number 0.
 CCheckMessage Typed(const char* text) {
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), std::string_view(text), nullptr, "", 0, MSGSET_ALL);
     return message;
 }
 
@@ -45,7 +46,8 @@ protected:
         DefinitionTable table;
         table.definitions.push_back(def);
         std::vector<LineResult> results(1, LineResult{});
-        MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
+        MatchDefinitions(message, &table, pattern::CompileConfig{TestText().codePage}, results,
+                         sink, TestText().Strings());
         return results[0];
     }
     CollectingSink sink;
@@ -204,7 +206,8 @@ TEST_F(Match, SwitchedOffLineIsNotComparedAndKeepsCellNine) {
     std::vector<LineResult> results(1);
     results[0].fill(0);
     results[0][9] = 77;  // left from before: not written
-    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
+    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{TestText().codePage}, results, sink,
+                     TestText().Strings());
     const int32_t N = RESULT_NOT_COMPARED;
     EXPECT_EQ(results[0], (LineResult{N, N, N, N, N, N, N, N, N, 77}));
 }
@@ -216,7 +219,8 @@ TEST_F(Match, LineWithoutConditionGetsOnlyCellZero) {
     table.definitions.push_back(def);
     std::vector<LineResult> results(1);
     results[0] = LineResult{5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
+    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{TestText().codePage}, results, sink,
+                     TestText().Strings());
     EXPECT_EQ(results[0], (LineResult{0, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
 }
 
@@ -237,7 +241,8 @@ TEST_F(Match, BadPatternShowsOneBoxPerLineAndZeroesIt) {
     for (LineResult& r : results) r.fill(3);
     CCheckMessage message = Typed("APL01: ERROR: x");
     message.m_host.Set(-3, "web1", 0);
-    MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
+    MatchDefinitions(message, &table, pattern::CompileConfig{TestText().codePage}, results, sink,
+                     TestText().Strings());
     EXPECT_EQ(results[0], LineResult{});
     EXPECT_EQ(results[1], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(results[2], LineResult{});
@@ -270,7 +275,8 @@ TEST_F(Match, ResultsFollowMonitorMessageLinesInOrder) {
     table.definitions.push_back(MonitorLine(wantsError, 1));
     ASSERT_EQ(CountMonitorMessageLines(&table), 2u);
     std::vector<LineResult> results(2);
-    MatchDefinitions(Typed("ERROR: x"), &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
+    MatchDefinitions(Typed("ERROR: x"), &table, pattern::CompileConfig{TestText().codePage},
+                     results, sink, TestText().Strings());
     EXPECT_EQ(results[0][0], LINE_NOT_MATCHED);
     EXPECT_EQ(results[1], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
 }
@@ -278,17 +284,20 @@ TEST_F(Match, ResultsFollowMonitorMessageLinesInOrder) {
 TEST_F(Match, NullTableAndShortResultsAreSafe) {
     std::vector<LineResult> results(1);
     results[0].fill(9);
-    MatchDefinitions(Typed("x"), nullptr, pattern::CompileConfig{ActiveCodePage()}, results, sink);
+    MatchDefinitions(Typed("x"), nullptr, pattern::CompileConfig{TestText().codePage}, results,
+                     sink, TestText().Strings());
     EXPECT_EQ(results[0][0], 9);
     EXPECT_EQ(CountMonitorMessageLines(nullptr), 0u);
     DefinitionTable table;
     table.definitions.push_back(MonitorLine(LuMsg{}));
     table.definitions.push_back(MonitorLine(LuMsg{}));
-    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);  // room for one line only
+    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{TestText().codePage}, results, sink,
+                     TestText().Strings());  // room for one line only
     EXPECT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0][0], LINE_MATCHED);
     std::vector<LineResult> none;
-    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{ActiveCodePage()}, none, sink);
+    MatchDefinitions(Typed("x"), &table, pattern::CompileConfig{TestText().codePage}, none, sink,
+                     TestText().Strings());
     EXPECT_TRUE(none.empty());
 }
 
@@ -308,8 +317,8 @@ using MatchJapanese = JapaneseMode;
 TEST_F(MatchJapanese, ShiftJisMessageAgainstPatterns) {
     const std::string tokyo = "\x93\x8c\x8b\x9e";  // 東京
     CCheckMessage message;
-    message.SetMonitorMessage(tokyo + ": " + kSjisError + ": " + tokyo + "disk", nullptr, "", 0,
-                              MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), tokyo + ": " + kSjisError + ": " + tokyo + "disk",
+                              nullptr, "", 0, MSGSET_ALL);
     ASSERT_EQ(message.m_label, tokyo);
     LuMsg c;
     c.LBLSPC = 1;
@@ -321,7 +330,8 @@ TEST_F(MatchJapanese, ShiftJisMessageAgainstPatterns) {
     table.definitions.push_back(MonitorLine(c));
     std::vector<LineResult> results(1);
     CollectingSink sink;
-    MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
+    MatchDefinitions(message, &table, pattern::CompileConfig{TestText().codePage}, results, sink,
+                     TestText().Strings());
     EXPECT_EQ(results[0], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
 }
 
@@ -331,8 +341,8 @@ TEST_F(MatchJapanese, TrailBytesAreNotPatternSyntax) {
     const std::string nihon = "\x93\xfa\x96\x7b";
     const std::string so = "\x83\x5c";
     CCheckMessage message;
-    message.SetMonitorMessage(nihon + so + ": " + kSjisWarning + ": " + so + nihon, nullptr, "", 0,
-                              MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), nihon + so + ": " + kSjisWarning + ": " + so + nihon,
+                              nullptr, "", 0, MSGSET_ALL);
     ASSERT_EQ(message.m_label, nihon + so);
     ASSERT_EQ(message.m_text, so + nihon);
     LuMsg c;
@@ -345,7 +355,8 @@ TEST_F(MatchJapanese, TrailBytesAreNotPatternSyntax) {
     table.definitions.push_back(MonitorLine(c));
     std::vector<LineResult> results(1);
     CollectingSink sink;
-    MatchDefinitions(message, &table, pattern::CompileConfig{ActiveCodePage()}, results, sink);
+    MatchDefinitions(message, &table, pattern::CompileConfig{TestText().codePage}, results, sink,
+                     TestText().Strings());
     EXPECT_EQ(results[0], (LineResult{1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
     EXPECT_TRUE(sink.ids.empty());
 }

@@ -34,6 +34,19 @@ constexpr bool kAddressSanitizer = false;
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
+// ThreadSanitizer reserves its shadow memory up front and doubles what a
+// run keeps, so neither the address-space guard nor the peak applies.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
 
 constexpr std::int64_t kSparseBytes = 3LL << 30;      // past every 32-bit size
 constexpr long kPeakLimitKiB = 128 * 1024;            // what a bounded run stays below
@@ -59,7 +72,9 @@ BoundedRun RunTool(const TempDir& dir, const std::vector<std::string>& args, int
         ::dup2(out, 1);
         ::dup2(err, 2);
         // The address-space guard would refuse the sanitizer's own reserve.
-        if (!kAddressSanitizer) {
+        if (kThreadSanitizer) {
+            // No guard: the sanitizer's reserve is far larger.
+        } else if (!kAddressSanitizer) {
             rlimit limit{kAddressSpaceGuard, kAddressSpaceGuard};
             ::setrlimit(RLIMIT_AS, &limit);
         } else {
@@ -178,7 +193,9 @@ TEST_F(BoundedMemory, SparseMultiGigabyteFileInTheLineReaders) {
         }
         EXPECT_EQ(run.err, err) << c.name;
         EXPECT_EQ(LineCount(run.out), c.lines) << c.name;
-        EXPECT_LT(run.peakKiB, kPeakLimitKiB) << c.name;
+        if (!kThreadSanitizer) {
+            EXPECT_LT(run.peakKiB, kPeakLimitKiB) << c.name;
+        }
     }
 }
 
@@ -214,8 +231,8 @@ TEST_F(BoundedMemory, CheckOfALargeSourceKeepsNoListOfItsMessages) {
             ++matched;
         }
         EXPECT_EQ(matched, 1u + 10 + 100 + 1000) << "-j " << jobs;
-        // The sanitizer keeps freed memory aside, so its peak says nothing.
-        if (!kAddressSanitizer) {
+        // The sanitizers keep memory aside, so their peak says nothing.
+        if (!kAddressSanitizer && !kThreadSanitizer) {
             EXPECT_LT(run.peakKiB, 24 * 1024) << "-j " << jobs;
         }
     }
@@ -248,7 +265,7 @@ TEST_F(BoundedMemory, ReplayOfALargeSourceKeepsSumsOnly) {
         dir, {"replay", "--text", table, "--source", "syslog", source, "--json", "-j", "4"}, -1);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(LineCount(run.out), static_cast<std::size_t>(messages));
-    if (!kAddressSanitizer) {
+    if (!kAddressSanitizer && !kThreadSanitizer) {
         EXPECT_LT(run.peakKiB, 48 * 1024);
     }
 }
@@ -261,7 +278,9 @@ TEST_F(BoundedMemory, EndlessStandardInputOfMatch) {
     ::close(zero);
     EXPECT_EQ(fromDevice.status, 2);
     EXPECT_EQ(fromDevice.err, "vexorin-check: match: line 1 is longer than 1048576 bytes\n");
-    EXPECT_LT(fromDevice.peakKiB, kPeakLimitKiB);
+    if (!kThreadSanitizer) {
+        EXPECT_LT(fromDevice.peakKiB, kPeakLimitKiB);
+    }
 
     // From a pipe that a writer feeds for ever: a few short lines, then one
     // without end.
@@ -287,7 +306,9 @@ TEST_F(BoundedMemory, EndlessStandardInputOfMatch) {
     EXPECT_EQ(fromPipe.status, 2);
     EXPECT_EQ(fromPipe.out, "1\n0\n1\n");
     EXPECT_EQ(fromPipe.err, "vexorin-check: match: line 4 is longer than 1048576 bytes\n");
-    EXPECT_LT(fromPipe.peakKiB, kPeakLimitKiB);
+    if (!kThreadSanitizer) {
+        EXPECT_LT(fromPipe.peakKiB, kPeakLimitKiB);
+    }
 }
 
 }  // namespace

@@ -26,6 +26,17 @@ constexpr bool kAddressSanitizer = false;
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
 
 std::string Samples() { return std::string(VEXORIN_SOURCE_DIR) + "/tests/data/evtx"; }
 
@@ -169,9 +180,10 @@ TEST_F(EvtxCli, AFolderWithACostlyRecordInTheMiddle) {
     dir.Write("logs/b.evtx", testdata::EvtxFileOfChunks({writer.Finish(false)}, 2));
     event.strings = {"third"};
     dir.Write("logs/c.evtx", testdata::BuildEvtx({event}));
-    // Under AddressSanitizer (whose shadow memory takes address space) the
-    // run goes without the limit.
-    const std::string limit = kAddressSanitizer ? "" : "ulimit -v 1000000; ";
+    // Under AddressSanitizer and ThreadSanitizer (whose shadow memory takes
+    // address space) the run goes without the limit.
+    const std::string limit =
+        kAddressSanitizer || kThreadSanitizer ? "" : "ulimit -v 1000000; ";
     const ProcessResult r = RunProcess(
         "/bin/sh", {"-c", limit + "exec \"$0\" read --source evtx \"$1\"", CheckToolPath(), folder},
         std::string(), {{"LC_ALL", "C"}, {"TZ", "UTC"}, {"VEXORIN_REGISTRY", dir.Write("e.reg", "REGEDIT4\r\n")}});

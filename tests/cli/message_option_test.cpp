@@ -5,6 +5,7 @@
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ class MessageOption : public ::testing::Test {
 protected:
     void SetUp() override {
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
-        SetMessageLanguageMode(0);
+        SetTestLanguage(UiLanguage::English);
+        SetTestLanguage(UiLanguage::English);
     }
 };
 
@@ -32,9 +33,9 @@ TEST_F(MessageOption, TypedMessageAsTheWindowBuildsIt) {
         EXPECT_EQ(message.m_displayMode.Code(), c.displayMode) << c.text;
         EXPECT_EQ(message.m_eventType.Text(), "System");
         EXPECT_TRUE(message.m_eventType.IsSpecified());
-        EXPECT_EQ(message.m_messageType.Text(), "Normal Message");
-        EXPECT_EQ(message.m_messageNumber.Text(), "0");
-        EXPECT_EQ(message.m_host.DisplayText(), "-");
+        EXPECT_EQ(message.m_messageType.Text(TestText().Strings()), "Normal Message");
+        EXPECT_EQ(message.m_messageNumber.Text(TestText().Strings()), "0");
+        EXPECT_EQ(message.m_host.DisplayText(TestText().Strings()), "-");
         EXPECT_EQ(message.m_message, c.text);
     }
 }

@@ -1,10 +1,13 @@
 // How a CSV definition file is opened: only regular files, never blocking,
 // and one open for the layout check and the rows.
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -65,16 +68,34 @@ TEST(CsvFile, OnlyRegularFilesAreOpenedAndNothingBlocks) {
     }
 }
 
-// The open observer of the test below: replaces the file on disk with an
-// earlier-layout table the first time it has been opened.
+// For the test below: the reader's open(2) goes through this one, which
+// replaces the file on disk with an earlier-layout table right after the
+// first open of the armed path has succeeded. Every other open passes
+// straight through.
 int g_opens = 0;
+std::string g_armedPath;
 std::string g_replacement;
 
-void ReplaceOnFirstOpen(const std::string& path) {
-    if (++g_opens == 1) {
-        ASSERT_EQ(std::rename(g_replacement.c_str(), path.c_str()), 0);
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+        va_list args;
+        va_start(args, flags);
+        mode = static_cast<mode_t>(va_arg(args, int));
+        va_end(args);
     }
+    using Open = int (*)(const char*, int, ...);
+    static const Open next = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "open"));
+    const int fd = next(path, flags, mode);
+    if (fd >= 0 && !g_armedPath.empty() && g_armedPath == path && ++g_opens == 1) {
+        std::rename(g_replacement.c_str(), path);
+    }
+    return fd;
 }
+
+namespace {
 
 TEST(CsvFile, FileReplacedAfterTheLayoutCheckIsReadAsItWasOpened) {
     TempDir dir;
@@ -83,9 +104,9 @@ TEST(CsvFile, FileReplacedAfterTheLayoutCheckIsReadAsItWasOpened) {
     // would fail (and the other way round it would be read as the wrong one).
     g_replacement = dir.Write("new.csv", EarlierFile("V2.50", EarlierRow("8")));
     g_opens = 0;
-    SetCsvOpenObserver(ReplaceOnFirstOpen);
+    g_armedPath = path;
     TableLoad load = ReadCsvDefinitionFile(path);
-    SetCsvOpenObserver(nullptr);
+    g_armedPath.clear();
 
     EXPECT_EQ(g_opens, 1);
     ASSERT_EQ(load.code, 0) << ErrorDetail(load);

@@ -6,6 +6,7 @@
 #include "definitions/load_message.h"
 #include "definitions/text_expectations.h"
 #include "definitions/text_keywords.h"
+#include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/definitions/text_fixture.h"
 
@@ -13,15 +14,17 @@ namespace {
 
 using namespace text_fixture;
 
+const StringTable& English() { return StringTable::Of(UiLanguage::English, ActiveCodePage()); }
+
 std::string Describe(const std::string& content) {
     TableLoad load = Load(content);
     EXPECT_LT(load.code, 0);
-    return DescribeLoadFault("t", load);
+    return DescribeLoadFault(English(), "t", load);
 }
 
 class TextFault : public testing::Test {
 protected:
-    void SetUp() override { SetResourceLanguage(UiLanguage::English); }
+    void SetUp() override {}
 };
 
 TEST_F(TextFault, BadInputsGiveTheExactMessage) {
@@ -119,22 +122,21 @@ TEST_F(TextFault, FilesThatCannotBeOpenedSayWhy) {
     TempDir dir;
     TableLoad missing = ReadTextDefinitionFile(dir.path() + "/none");
     EXPECT_EQ(missing.code, LOAD_CANNOT_OPEN);
-    EXPECT_EQ(DescribeLoadFault("f", missing), "f: no such file or directory");
+    EXPECT_EQ(DescribeLoadFault(English(), "f", missing), "f: no such file or directory");
     TableLoad folder = ReadTextDefinitionFile(dir.path());
-    EXPECT_EQ(DescribeLoadFault("f", folder),
+    EXPECT_EQ(DescribeLoadFault(English(), "f", folder),
               "f: not a regular file (a directory, FIFO or device)");
     TableLoad empty = ReadTextDefinitionFile(dir.Write("empty", ""));
     EXPECT_EQ(empty.code, LOAD_CANNOT_OPEN);
-    EXPECT_EQ(DescribeLoadFault("f", empty), "f: the file is empty");
-    EXPECT_EQ(DescribeLoadCode("f", false, empty.code),
+    EXPECT_EQ(DescribeLoadFault(English(), "f", empty), "f: the file is empty");
+    EXPECT_EQ(DescribeLoadCode(English(), "f", false, empty.code),
               "f: Failed to open the definition file for conditions. (reader code -2)");
 }
 
 TEST_F(TextFault, JapaneseMessages) {
-    SetResourceLanguage(UiLanguage::Japanese);
     TableLoad load = Load(OneDefinition({"DEFFLAG 7"}));
-    std::string text = DescribeLoadFault("t", load);
-    SetResourceLanguage(UiLanguage::English);
+    std::string text =
+        DescribeLoadFault(StringTable::Of(UiLanguage::Japanese, ActiveCodePage()), "t", load);
     // The text is in the active code page; compare through the UTF-8 table.
     EXPECT_EQ(text.substr(0, 13), "t:4: DEFFLAG ");
     EXPECT_NE(ResStringUtf8(UiLanguage::Japanese, 170004),

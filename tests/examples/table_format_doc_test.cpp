@@ -126,7 +126,7 @@ TEST(TableFormatDoc, CsvContinuationRowAddsARecipient) {
 // The error the page shows is the one the tool prints for its example with
 // the mail address's length miscounted.
 TEST(TableFormatDoc, TheErrorShownIsTheErrorPrinted) {
-    SetResourceLanguage(UiLanguage::English);
+    const StringTable& english = StringTable::Of(UiLanguage::English, ActiveCodePage());
     std::vector<Example> examples = DocumentExamples();
     ASSERT_GE(examples.size(), 2u);
     std::string text = examples[1].text;
@@ -145,8 +145,8 @@ TEST(TableFormatDoc, TheErrorShownIsTheErrorPrinted) {
         if (line.rfind("    vexorin-check: shop/abevtact", 0) == 0) shown.push_back(line.substr(4));
     }
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], "vexorin-check: " + DescribeLoadFault("shop/abevtact", load));
-    EXPECT_EQ(shown[1], "vexorin-check: " + DescribeLoadCode("shop/abevtact", false, load.code));
+    EXPECT_EQ(shown[0], "vexorin-check: " + DescribeLoadFault(english, "shop/abevtact", load));
+    EXPECT_EQ(shown[1], "vexorin-check: " + DescribeLoadCode(english, "shop/abevtact", false, load.code));
 }
 
 // The Japanese page carries the same example files, byte for byte.

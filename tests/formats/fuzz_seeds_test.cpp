@@ -17,6 +17,7 @@
 #include "tests/support/evt_builder.h"
 #include "tests/support/evtx_builder.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST(FuzzSeeds, EvtxSeedsAreEvtxFiles) {
 
 TEST(FuzzSeeds, ModuleSeedsAreValidModules) {
     CheckOrWrite("fuzz_message_module", ModuleSeeds(), [](const std::string& seed) {
-        return MessageModule::FromBytes(seed.substr(5)) != nullptr;
+        return MessageModule::FromBytes(seed.substr(5), TestText()) != nullptr;
     });
 }
 
@@ -206,7 +207,7 @@ TEST(FuzzSeeds, EventLogReaderSeedsHoldALogAndModules) {
         parts.push_back(seed.substr(from));
         if (parts.size() < 6 || OpenEventLogBytes(parts[0]) == nullptr) return false;
         for (std::size_t i = 3; i < parts.size(); ++i) {
-            if (MessageModule::FromBytes(parts[i]) == nullptr) return false;
+            if (MessageModule::FromBytes(parts[i], TestText()) == nullptr) return false;
         }
         return true;
     });

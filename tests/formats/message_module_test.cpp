@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "formats/message_module.h"
+#include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/evt_builder.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ std::optional<std::string> Find(const MessageModule& m, std::uint32_t id) {
 TEST(MessageModule, FindsMessagesInEveryBlockOf32And64BitModules) {
     for (bool pe64 : {false, true}) {
         auto m = MessageModule::FromBytes(
-            BuildMessageModule(std::map<std::uint16_t, MessageTable>{{0x409, kTable}}, pe64));
+            BuildMessageModule(std::map<std::uint16_t, MessageTable>{{0x409, kTable}}, pe64),
+            TestText());
         ASSERT_NE(m, nullptr) << pe64;
         EXPECT_EQ(Find(*m, 1), "first\r\n");
         EXPECT_EQ(Find(*m, 2), "eight-bit %1\r\n");
@@ -51,15 +53,21 @@ TEST(MessageModule, FindsMessagesInEveryBlockOf32And64BitModules) {
     }
 }
 
-TEST(MessageModule, UnicodeEntriesComeInTheActiveCodePage) {
-    auto m = MessageModule::FromBytes(BuildMessageModule(kTable));
-    ASSERT_NE(m, nullptr);
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-    EXPECT_EQ(Find(*m, 1000), "\x93\xfa\x96\x7b %1\r\n");
-    SetActiveCodePage(CODEPAGE_UTF8);
-    EXPECT_EQ(Find(*m, 1000), "\xe6\x97\xa5\xe6\x9c\xac %1\r\n");
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-    EXPECT_EQ(Find(*m, 1000), "?? %1\r\n");
+TEST(MessageModule, UnicodeEntriesComeInTheContextsCodePage) {
+    struct Case {
+        int codePage;
+        const char* text;
+    } cases[] = {
+        {CODEPAGE_SHIFT_JIS, "\x93\xfa\x96\x7b %1\r\n"},
+        {CODEPAGE_UTF8, "\xe6\x97\xa5\xe6\x9c\xac %1\r\n"},
+        {CODEPAGE_WINDOWS_1252, "?? %1\r\n"},
+    };
+    for (const Case& c : cases) {
+        auto m = MessageModule::FromBytes(BuildMessageModule(kTable),
+                                          TestText(UiLanguage::English, c.codePage));
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(Find(*m, 1000), c.text) << c.codePage;
+    }
 }
 
 TEST(MessageModule, LanguageNeutralFirstThenTheInterfaceLanguage) {
@@ -78,12 +86,12 @@ TEST(MessageModule, LanguageNeutralFirstThenTheInterfaceLanguage) {
         {{{0x411, ja}, {0x407, de}}, UiLanguage::English, "german"},  // the first there is
     };
     for (const Case& c : cases) {
-        SetResourceLanguage(c.ui);
-        auto m = MessageModule::FromBytes(BuildMessageModule(c.languages));
+        SetTestLanguage(c.ui);
+        auto m = MessageModule::FromBytes(BuildMessageModule(c.languages), TestText());
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(Find(*m, 1), c.expected);
     }
-    SetResourceLanguage(UiLanguage::English);
+    SetTestLanguage(UiLanguage::English);
 }
 
 TEST(MessageModule, LoadsFromAWindowsPathAsADataFile) {
@@ -92,13 +100,13 @@ TEST(MessageModule, LoadsFromAWindowsPathAsADataFile) {
     dir.Write("Windows/msgs.dll", BuildMessageModule(kTable));
     dir.Write("Windows/empty.dll", "");
     ::setenv("VEXORIN_DRIVE_C", dir.path().c_str(), 1);
-    auto m = MessageModule::LoadAsDataFile("C:\\WINDOWS\\Msgs.DLL");
+    auto m = MessageModule::LoadAsDataFile("C:\\WINDOWS\\Msgs.DLL", TestText());
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(Find(*m, 3), "third\r\n");
-    EXPECT_EQ(MessageModule::LoadAsDataFile("C:\\Windows\\none.dll"), nullptr);
-    EXPECT_EQ(MessageModule::LoadAsDataFile("C:\\Windows\\empty.dll"), nullptr);
-    EXPECT_EQ(MessageModule::LoadAsDataFile("C:\\Windows"), nullptr);
-    EXPECT_EQ(MessageModule::LoadAsDataFile("D:\\Windows\\msgs.dll"), nullptr);
+    EXPECT_EQ(MessageModule::LoadAsDataFile("C:\\Windows\\none.dll", TestText()), nullptr);
+    EXPECT_EQ(MessageModule::LoadAsDataFile("C:\\Windows\\empty.dll", TestText()), nullptr);
+    EXPECT_EQ(MessageModule::LoadAsDataFile("C:\\Windows", TestText()), nullptr);
+    EXPECT_EQ(MessageModule::LoadAsDataFile("D:\\Windows\\msgs.dll", TestText()), nullptr);
     ::unsetenv("VEXORIN_DRIVE_C");
 }
 
@@ -120,7 +128,7 @@ TEST(MessageModule, AModuleCutShortOrReplacedAfterLoadingStillAnswers) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            auto m = MessageModule::LoadAsDataFile(path);
+            auto m = MessageModule::LoadAsDataFile(path, TestText());
             if (m == nullptr) _exit(2);
             if (c.replacement != nullptr) {
                 dir.Write("msgs.dll", c.replacement);
@@ -147,18 +155,18 @@ TEST(MessageModule, AFileLoadedAgainGivesWhatItHoldsNow) {
     dir.Write("msgs.dll", BuildMessageModule(both));
     // Loaded again unchanged, in either interface language.
     for (UiLanguage ui : {UiLanguage::English, UiLanguage::Japanese, UiLanguage::English}) {
-        SetResourceLanguage(ui);
-        auto m = MessageModule::LoadAsDataFile(path);
+        SetTestLanguage(ui);
+        auto m = MessageModule::LoadAsDataFile(path, TestText());
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(Find(*m, 1), ui == UiLanguage::English ? "english" : "japanese");
     }
     // Replaced in place by another module, and by a file that is none.
     dir.Write("msgs.dll", BuildMessageModule({{1, {"replaced, and longer than before"}}}));
-    auto replaced = MessageModule::LoadAsDataFile(path);
+    auto replaced = MessageModule::LoadAsDataFile(path, TestText());
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(Find(*replaced, 1), "replaced, and longer than before");
     dir.Write("msgs.dll", "MZ no longer a module");
-    EXPECT_EQ(MessageModule::LoadAsDataFile(path), nullptr);
+    EXPECT_EQ(MessageModule::LoadAsDataFile(path, TestText()), nullptr);
     // What was loaded before keeps its texts.
     EXPECT_EQ(Find(*replaced, 1), "replaced, and longer than before");
 }
@@ -191,11 +199,11 @@ TEST(MessageModule, MalformedModulesFailToLoadOrFindNothing) {
         {"too many blocks", patched(rsrc + 88, 0x10000)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MessageModule::FromBytes(c.bytes), nullptr) << c.name;
+        EXPECT_EQ(MessageModule::FromBytes(c.bytes, TestText()), nullptr) << c.name;
     }
     // Every prefix of a good module: loading fails or lookups stay inside.
     for (std::size_t n = 0; n < good.size(); ++n) {
-        auto m = MessageModule::FromBytes(good.substr(0, n));
+        auto m = MessageModule::FromBytes(good.substr(0, n), TestText());
         if (m) {
             std::string text;
             for (std::uint32_t id : {1u, 2u, 3u, 1000u}) m->FindMessage(id, text);
@@ -206,10 +214,10 @@ TEST(MessageModule, MalformedModulesFailToLoadOrFindNothing) {
     std::string zeroLength = good;
     zeroLength[rsrc + 88 + 40] = 0;
     zeroLength[rsrc + 88 + 41] = 0;
-    auto m = MessageModule::FromBytes(zeroLength);
+    auto m = MessageModule::FromBytes(zeroLength, TestText());
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(Find(*m, 3), std::nullopt);
-    EXPECT_EQ(Find(*m, 1000), Find(*MessageModule::FromBytes(good), 1000));
+    EXPECT_EQ(Find(*m, 1000), Find(*MessageModule::FromBytes(good, TestText()), 1000));
 }
 
 // One case of message expansion.
@@ -326,12 +334,18 @@ TEST(MessageFormat, SystemMessagesComeFromTheNamedModuleOnly) {
     TempDir dir;
     const std::string path = dir.Write("system.dll", BuildMessageModule({{42, {"from system"}}}));
     ::unsetenv("VEXORIN_SYSTEM_MESSAGES");
-    EXPECT_EQ(LoadSystemMessageModule(), nullptr);
-    EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 42, nullptr), std::nullopt);
+    EXPECT_EQ(LoadSystemMessageModule(TestText()), nullptr);
+    EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 42, nullptr,
+                            [] { return LoadSystemMessageModule(TestText()); }),
+              std::nullopt);
     ::setenv("VEXORIN_SYSTEM_MESSAGES", path.c_str(), 1);
-    EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 42, nullptr), "from system");
+    EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 42, nullptr,
+                            [] { return LoadSystemMessageModule(TestText()); }),
+              "from system");
     ::setenv("VEXORIN_SYSTEM_MESSAGES", (dir.path() + "/none.dll").c_str(), 1);
-    EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 42, nullptr), std::nullopt);
+    EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 42, nullptr,
+                            [] { return LoadSystemMessageModule(TestText()); }),
+              std::nullopt);
     ::unsetenv("VEXORIN_SYSTEM_MESSAGES");
 }
 
@@ -364,7 +378,7 @@ TEST(MessageModule, ReadsAModuleBuiltByTheWindowsTools) {
                                   dir.path() + "/msgs.o"});
     ASSERT_EQ(r.status, 0) << r.err;
 
-    auto m = MessageModule::LoadAsDataFile(dir.path() + "/msgs.dll");
+    auto m = MessageModule::LoadAsDataFile(dir.path() + "/msgs.dll", TestText());
     ASSERT_NE(m, nullptr);
     const std::vector<std::string> args = {"Spooler", "42"};
     constexpr unsigned flags =

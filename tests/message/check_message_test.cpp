@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/message_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(MessageValues, HostStatesAndDisplay) {
         EXPECT_EQ(host.state, c.wantState) << c.name << c.state;
         EXPECT_EQ(host.local, c.wantLocal) << c.state << c.local;
         EXPECT_EQ(host.Name(), c.wantName);
-        EXPECT_EQ(host.DisplayText(), c.wantDisplay);
+        EXPECT_EQ(host.DisplayText(TestText().Strings()), c.wantDisplay);
         EXPECT_EQ(host.IsUnknown(), c.wantState == -2);
         EXPECT_EQ(host.IsLocalHost(), c.wantState == -3 && c.wantLocal == 1);
         EXPECT_EQ(host.IsOtherHost(), c.wantState == -3 && c.wantLocal == 0);
@@ -117,7 +118,7 @@ TEST_F(MessageValues, CodesClampAndName) {
         if (c.which == 1) value.SetMessageType(c.in);
         if (c.which == 2) value.SetMessageNumber(c.in);
         EXPECT_EQ(value.Code(), c.code) << c.which << "/" << c.in;
-        EXPECT_EQ(value.Text(), c.text) << c.which << "/" << c.in;
+        EXPECT_EQ(value.Text(TestText().Strings()), c.text) << c.which << "/" << c.in;
         EXPECT_EQ(value.IsUnknown(), c.unknown) << c.which << "/" << c.in;
         EXPECT_EQ(value.IsSpecified(), !c.unknown) << c.which << "/" << c.in;
     }
@@ -125,7 +126,7 @@ TEST_F(MessageValues, CodesClampAndName) {
     number.SetMessageNumber(5);
     number.SetNumberUnknown();
     EXPECT_EQ(number.Code(), -1);
-    EXPECT_EQ(number.Text(), "-");
+    EXPECT_EQ(number.Text(TestText().Strings()), "-");
     // A message number of 5 is specified; a display mode of 5 is not.
     number.SetMessageNumber(5);
     EXPECT_TRUE(number.IsSpecified());
@@ -150,14 +151,14 @@ TEST_F(MessageValues, ErrorTypeNamesAndWords) {
         CErrorTypeValue value;
         value.Set(c.in);
         EXPECT_EQ(value.Kind(), c.kind) << c.in;
-        EXPECT_EQ(value.Name(), c.name) << c.in;
-        EXPECT_EQ(value.DisplayName(), c.display) << c.in;
+        EXPECT_EQ(value.Name(TestText().Strings()), c.name) << c.in;
+        EXPECT_EQ(value.DisplayName(TestText().Strings()), c.display) << c.in;
     }
 }
 
 TEST_F(MessageValues, FreshRecordShowsItsDefaults) {
     CCheckMessage message;
-    const auto texts = AttributeListTexts(&message);
+    const auto texts = AttributeListTexts(TestText().Strings(), &message);
     const std::array<std::string, 9> want = {"", "", "", "-", "", "", "", "-", ""};
     EXPECT_EQ(texts, want);
     EXPECT_EQ(message.m_index, 0);
@@ -168,23 +169,25 @@ TEST_F(MessageValues, FreshRecordShowsItsDefaults) {
     EXPECT_TRUE(message.m_messageNumber.IsUnknown());
     EXPECT_FALSE(message.m_occurred.IsValid());
     const std::array<std::string, 9> none{};
-    EXPECT_EQ(AttributeListTexts(nullptr), none);
+    EXPECT_EQ(AttributeListTexts(TestText().Strings(), nullptr), none);
 }
 
 TEST_F(MessageValues, CopyCopiesEveryField) {
     CCheckMessage original;
-    original.SetMonitorMessage(std::string_view("APL01: ERROR: disk full"), nullptr, "web1", 1,
-                               MSGSET_ALL);
+    original.SetMonitorMessage(TestText(), std::string_view("APL01: ERROR: disk full"), nullptr,
+                               "web1", 1, MSGSET_ALL);
     original.m_index = 7;
-    original.m_occurred.SetFromEpochSeconds(0);
+    original.m_occurred.SetFromEpochSeconds(0, TestLanguage());
     CCheckMessage copy(original);
-    EXPECT_EQ(AttributeListTexts(&copy), AttributeListTexts(&original));
+    EXPECT_EQ(AttributeListTexts(TestText().Strings(), &copy),
+              AttributeListTexts(TestText().Strings(), &original));
     EXPECT_EQ(copy.m_index, 7);
     EXPECT_EQ(copy.m_message, original.m_message);
     EXPECT_EQ(copy.m_host.local, 1);
     CCheckMessage assigned;
     assigned = original;
-    EXPECT_EQ(AttributeListTexts(&assigned), AttributeListTexts(&original));
+    EXPECT_EQ(AttributeListTexts(TestText().Strings(), &assigned),
+              AttributeListTexts(TestText().Strings(), &original));
 }
 
 struct SplitCase {
@@ -198,7 +201,7 @@ void ExpectSplit(const SplitCase& c) {
     std::string label;
     int kind = 0;
     std::string body;
-    SplitMessageText(c.text, label, kind, body);
+    SplitMessageText(TestText(), c.text, label, kind, body);
     EXPECT_EQ(label, c.label) << "text: " << c.text;
     EXPECT_EQ(kind, c.kind) << "text: " << c.text;
     EXPECT_EQ(body, c.body) << "text: " << c.text;
@@ -258,7 +261,7 @@ TEST_F(SplitEnglish, EmptyTextLeavesOutputsUntouched) {
     std::string label = "keep";
     int kind = 4;
     std::string body = "this";
-    SplitMessageText("", label, kind, body);
+    SplitMessageText(TestText(), "", label, kind, body);
     EXPECT_EQ(label, "keep");
     EXPECT_EQ(kind, 4);
     EXPECT_EQ(body, "this");
@@ -272,7 +275,7 @@ TEST_F(SplitEnglish, LabelEndsOnlyWithinFirst256Bytes) {
         std::string label;
         int kind = 0;
         std::string body;
-        SplitMessageText(text, label, kind, body);
+        SplitMessageText(TestText(), text, label, kind, body);
         if (p <= 256) {
             EXPECT_EQ(label, std::string(p, 'L')) << p;
             EXPECT_EQ(kind, 3) << p;
@@ -291,17 +294,16 @@ TEST_F(SplitEnglish, TextLongerThanLimitIsCutBeforeSplitting) {
     std::string label;
     int kind = 0;
     std::string body;
-    SplitMessageText(text, label, kind, body);
+    SplitMessageText(TestText(), text, label, kind, body);
     EXPECT_EQ(kind, 3);
     EXPECT_EQ(body.size(), kMessageTextLimit - 7);
 }
 
-TEST_F(SplitEnglish, NineEntryTableInEnglishThirteenBeforeTheModeIsSet) {
-    EXPECT_EQ(ErrorTypePrefixTable().size(), 9u);
+TEST_F(SplitEnglish, NineEntryTableInEnglishThirteenInJapanese) {
+    EXPECT_EQ(ErrorTypePrefixTable(TestText()).size(), 9u);
     SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-    SetMessageLanguageMode(-1);
-    EXPECT_EQ(MessageLanguageMode(), -1);
-    const auto& table = ErrorTypePrefixTable();
+    SetTestLanguage(UiLanguage::Japanese);
+    const auto& table = ErrorTypePrefixTable(TestText());
     ASSERT_EQ(table.size(), 13u);
     EXPECT_EQ(table[0].prefix, std::string(kSjisInfo) + ":");
     EXPECT_EQ(table[4].prefix, ":");
@@ -340,7 +342,7 @@ TEST_F(SplitJapanese, ShiftJisPrefixesAndLabels) {
         std::string label;
         int kind = 0;
         std::string body;
-        SplitMessageText(c.text, label, kind, body);
+        SplitMessageText(TestText(), c.text, label, kind, body);
         EXPECT_EQ(label, c.label) << c.text;
         EXPECT_EQ(kind, c.kind) << c.text;
         EXPECT_EQ(body, c.body) << c.text;
@@ -348,7 +350,7 @@ TEST_F(SplitJapanese, ShiftJisPrefixesAndLabels) {
 }
 
 TEST_F(SplitJapanese, ThirteenEntriesInTableOrder) {
-    const auto& table = ErrorTypePrefixTable();
+    const auto& table = ErrorTypePrefixTable(TestText());
     ASSERT_EQ(table.size(), 13u);
     const int kinds[] = {1, 2, 3, 4, 0, 1, 1, 2, 2, 3, 3, 4, 4};
     const std::size_t lengths[] = {5, 5, 7, 5, 1, 5, 12, 8, 8, 6, 6, 5, 5};
@@ -360,18 +362,18 @@ TEST_F(SplitJapanese, ThirteenEntriesInTableOrder) {
 
 TEST(SplitUtf8, JapanesePrefixesFollowTheCodePage) {
     SetActiveCodePage(CODEPAGE_UTF8);
-    SetResourceLanguage(UiLanguage::Japanese);
-    SetMessageLanguageMode(1);
+    SetTestLanguage(UiLanguage::Japanese);
+    SetTestLanguage(UiLanguage::Japanese);
     CCheckMessage message;
-    message.SetEventLogMessage("src", "", "d", "", nullptr, 1, EVENTTYPE_WARNING,
+    message.SetEventLogMessage(TestText(), "src", "", "d", "", nullptr, 1, EVENTTYPE_WARNING,
                                LOGKIND_APPLICATION, 0, MSGSET_ALL);
     EXPECT_EQ(message.m_message, "AP:src: \xe8\xad\xa6\xe5\x91\x8a: 1:d");
     EXPECT_EQ(message.m_errorType.Kind(), 2);
     EXPECT_EQ(message.m_label, "AP:src");
     EXPECT_EQ(message.m_text, "1:d");
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-    SetResourceLanguage(UiLanguage::English);
-    SetMessageLanguageMode(0);
+    SetTestLanguage(UiLanguage::English);
+    SetTestLanguage(UiLanguage::English);
 }
 
 TEST(CutToByteLimit, KeepsDoubleByteCharactersWhole) {
@@ -395,35 +397,35 @@ TEST(CutToByteLimit, KeepsDoubleByteCharactersWhole) {
     };
     for (const Case& c : cases) {
         std::string text = c.text;
-        CutToByteLimit(text, c.limit);
+        CutToByteLimit(text, c.limit, ActiveCodePage());
         EXPECT_EQ(text, c.want) << c.text << " " << c.limit;
     }
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     std::string bytes =
         "a\x93\xfa"
         "b";
-    CutToByteLimit(bytes, 2);
+    CutToByteLimit(bytes, 2, ActiveCodePage());
     EXPECT_EQ(bytes, "a\x93");
 }
 
 TEST_F(MonitorMessage, SplitsAndDerivesEveryAttribute) {
     CCheckMessage message;
     std::string text = "APL01: ERROR: disk full";
-    message.SetMonitorMessage(text, nullptr, "", 0, MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), text, nullptr, "", 0, MSGSET_ALL);
     EXPECT_EQ(message.m_message, "APL01: ERROR: disk full");
     EXPECT_EQ(message.m_label, "APL01");
     EXPECT_EQ(message.m_errorType.Kind(), 3);
     EXPECT_EQ(message.m_text, "disk full");
     EXPECT_TRUE(message.m_host.IsUnknown());
-    EXPECT_EQ(message.m_host.DisplayText(), "-");
+    EXPECT_EQ(message.m_host.DisplayText(TestText().Strings()), "-");
     EXPECT_TRUE(message.m_eventType.IsUnknown());
     EXPECT_EQ(message.m_eventType.Text(), "-");
     EXPECT_EQ(message.m_displayMode.Code(), 2);
-    EXPECT_EQ(message.m_displayMode.Text(), "Important");
+    EXPECT_EQ(message.m_displayMode.Text(TestText().Strings()), "Important");
     EXPECT_EQ(message.m_messageType.Code(), 4);
-    EXPECT_EQ(message.m_messageType.Text(), "Normal Message");
+    EXPECT_EQ(message.m_messageType.Text(TestText().Strings()), "Normal Message");
     EXPECT_EQ(message.m_messageNumber.Code(), 0);
-    EXPECT_EQ(message.m_messageNumber.Text(), "0");
+    EXPECT_EQ(message.m_messageNumber.Text(TestText().Strings()), "0");
     EXPECT_EQ(message.m_occurred.Text(), "-");
 }
 
@@ -433,29 +435,31 @@ TEST_F(MonitorMessage, DisplayModeFollowsErrorType) {
     };
     for (const auto& [text, mode] : cases) {
         CCheckMessage message;
-        message.SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+        message.SetMonitorMessage(TestText(), std::string_view(text), nullptr, "", 0, MSGSET_ALL);
         EXPECT_EQ(message.m_displayMode.Code(), mode) << text;
     }
 }
 
 TEST_F(MonitorMessage, MaskSetsOnlyItsFields) {
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view("L: WARNING: first"), nullptr, "h1", 1, MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), std::string_view("L: WARNING: first"), nullptr, "h1", 1,
+                              MSGSET_ALL);
     message.m_displayMode.SetDisplayMode(1);
     message.m_messageNumber.SetMessageNumber(12);
 
     // Text bits only: host, display mode, number stay as they were.
-    message.SetMonitorMessage(std::string_view("M: ERROR: second"), nullptr, "", 0,
+    message.SetMonitorMessage(TestText(), std::string_view("M: ERROR: second"), nullptr, "", 0,
                               MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE);
     EXPECT_EQ(message.m_label, "M");
     EXPECT_EQ(message.m_errorType.Kind(), 3);
     EXPECT_EQ(message.m_text, "second");
-    EXPECT_EQ(message.m_host.DisplayText(), "h1(Localhost)");
+    EXPECT_EQ(message.m_host.DisplayText(TestText().Strings()), "h1(Localhost)");
     EXPECT_EQ(message.m_displayMode.Code(), 1);
     EXPECT_EQ(message.m_messageNumber.Code(), 12);
 
     // Only the label: the whole text is stored, the error type and body stay.
-    message.SetMonitorMessage(std::string_view("N: INFO: third"), nullptr, "", 0, MSGSET_LABEL);
+    message.SetMonitorMessage(TestText(), std::string_view("N: INFO: third"), nullptr, "", 0,
+                              MSGSET_LABEL);
     EXPECT_EQ(message.m_message, "N: INFO: third");
     EXPECT_EQ(message.m_label, "N");
     EXPECT_EQ(message.m_errorType.Kind(), 3);
@@ -464,7 +468,7 @@ TEST_F(MonitorMessage, MaskSetsOnlyItsFields) {
     // No text bit: the stored text stays; display mode derives from the
     // error type held.
     message.SetMonitorMessage(
-        std::string_view(""), nullptr, "", 0,
+        TestText(), std::string_view(""), nullptr, "", 0,
         MSGSET_HOST | MSGSET_EVENTTYPE | MSGSET_MSGTYPE | MSGSET_DISPMODE | MSGSET_NUMBER);
     EXPECT_EQ(message.m_message, "N: INFO: third");
     EXPECT_TRUE(message.m_host.IsUnknown());
@@ -472,7 +476,7 @@ TEST_F(MonitorMessage, MaskSetsOnlyItsFields) {
     EXPECT_EQ(message.m_messageNumber.Code(), 0);
 
     // The empty text with the text bits clears label, error type and body.
-    message.SetMonitorMessage(std::string_view(""), nullptr, "", 0, MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), std::string_view(""), nullptr, "", 0, MSGSET_ALL);
     EXPECT_EQ(message.m_message, "");
     EXPECT_EQ(message.m_label, "");
     EXPECT_EQ(message.m_errorType.Kind(), 0);
@@ -481,26 +485,27 @@ TEST_F(MonitorMessage, MaskSetsOnlyItsFields) {
 
 TEST_F(MonitorMessage, HostAndTime) {
     COccurredTime time;
-    time.SetFromEpochSeconds(0);
-    time.SetText("given text");
+    time.SetFromEpochSeconds(0, TestLanguage());
+    time.SetText("given text", TestLanguage());
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view("x"), &time, "srv01", 1, MSGSET_ALL);
-    EXPECT_EQ(message.m_host.DisplayText(), "srv01(Localhost)");
+    message.SetMonitorMessage(TestText(), std::string_view("x"), &time, "srv01", 1, MSGSET_ALL);
+    EXPECT_EQ(message.m_host.DisplayText(TestText().Strings()), "srv01(Localhost)");
     EXPECT_EQ(message.m_occurred.Text(), "given text");
     EXPECT_TRUE(message.m_occurred.IsValid());
     // A null time leaves the time; no time bit leaves it too.
-    message.SetMonitorMessage(std::string_view("x"), nullptr, "srv02", 0, MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), std::string_view("x"), nullptr, "srv02", 0, MSGSET_ALL);
     EXPECT_EQ(message.m_occurred.Text(), "given text");
-    EXPECT_EQ(message.m_host.DisplayText(), "srv02(Any Host)");
+    EXPECT_EQ(message.m_host.DisplayText(TestText().Strings()), "srv02(Any Host)");
     COccurredTime other;
-    message.SetMonitorMessage(std::string_view("x"), &other, "", 0, MSGSET_ALL & ~MSGSET_TIME);
+    message.SetMonitorMessage(TestText(), std::string_view("x"), &other, "", 0,
+                              MSGSET_ALL & ~MSGSET_TIME);
     EXPECT_EQ(message.m_occurred.Text(), "given text");
 }
 
 TEST_F(MonitorMessage, LongTextIsCutInTheCallersStringToo) {
     CCheckMessage message;
     std::string text(3000, 'a');
-    message.SetMonitorMessage(text, nullptr, "", 0, MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), text, nullptr, "", 0, MSGSET_ALL);
     EXPECT_EQ(text.size(), kMessageTextLimit);
     EXPECT_EQ(message.m_message.size(), kMessageTextLimit);
     EXPECT_EQ(message.m_text.size(), kMessageTextLimit);
@@ -508,17 +513,17 @@ TEST_F(MonitorMessage, LongTextIsCutInTheCallersStringToo) {
 
 TEST(MonitorMessageJapanese, CutKeepsTheLastCharacterWhole) {
     SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-    SetResourceLanguage(UiLanguage::Japanese);
-    SetMessageLanguageMode(1);
+    SetTestLanguage(UiLanguage::Japanese);
+    SetTestLanguage(UiLanguage::Japanese);
     // 2047 single bytes and then a double-byte character across the limit.
     std::string text = std::string(2047, 'a') + "\x93\xfa" + "tail";
     CCheckMessage message;
-    message.SetMonitorMessage(text, nullptr, "", 0, MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), text, nullptr, "", 0, MSGSET_ALL);
     EXPECT_EQ(text, std::string(2047, 'a'));
     EXPECT_EQ(message.m_message, text);
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-    SetResourceLanguage(UiLanguage::English);
-    SetMessageLanguageMode(0);
+    SetTestLanguage(UiLanguage::English);
+    SetTestLanguage(UiLanguage::English);
 }
 
 TEST_F(EventLogMessage, BuildsTheTextAndSplitsIt) {
@@ -551,8 +556,8 @@ TEST_F(EventLogMessage, BuildsTheTextAndSplitsIt) {
     };
     for (const Case& c : cases) {
         CCheckMessage message;
-        message.SetEventLogMessage(c.source, c.category, c.description, "", nullptr, c.eventId,
-                                   c.eventType, c.logKind, 0, MSGSET_ALL);
+        message.SetEventLogMessage(TestText(), c.source, c.category, c.description, "", nullptr,
+                                   c.eventId, c.eventType, c.logKind, 0, MSGSET_ALL);
         EXPECT_EQ(message.m_message, c.message);
         EXPECT_EQ(message.m_label, c.label) << c.message;
         EXPECT_EQ(message.m_errorType.Kind(), c.kind) << c.message;
@@ -568,17 +573,17 @@ TEST_F(EventLogMessage, BuildsTheTextAndSplitsIt) {
 
 TEST_F(EventLogMessage, LongDescriptionIsCut) {
     CCheckMessage message;
-    message.SetEventLogMessage("s", "", std::string(4000, 'd'), "h", nullptr, 1, 1, 0, 1,
-                               MSGSET_ALL);
+    message.SetEventLogMessage(TestText(), "s", "", std::string(4000, 'd'), "h", nullptr, 1, 1, 0,
+                               1, MSGSET_ALL);
     EXPECT_EQ(message.m_message.size(), kMessageTextLimit);
-    EXPECT_EQ(message.m_host.DisplayText(), "h(Localhost)");
+    EXPECT_EQ(message.m_host.DisplayText(TestText().Strings()), "h(Localhost)");
 }
 
 TEST_F(EventLogMessage, MaskWithoutEventTypeAndDisplayModeKeepsThem) {
     CCheckMessage message;
     message.m_eventType.Set(-3, "Custom");
     message.m_displayMode.SetDisplayMode(4);
-    message.SetEventLogMessage("s", "", "", "", nullptr, 1, 1, 1, 0,
+    message.SetEventLogMessage(TestText(), "s", "", "", "", nullptr, 1, 1, 1, 0,
                                MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE);
     EXPECT_EQ(message.m_eventType.Text(), "Custom");
     EXPECT_EQ(message.m_displayMode.Code(), 4);
@@ -587,16 +592,17 @@ TEST_F(EventLogMessage, MaskWithoutEventTypeAndDisplayModeKeepsThem) {
 
 TEST_F(EventLogJapanese, ShiftJisWordIsFoundAgain) {
     CCheckMessage message;
-    message.SetEventLogMessage("src", "", "d", "", nullptr, 5, 4, 2, 0, MSGSET_ALL);
+    message.SetEventLogMessage(TestText(), "src", "", "d", "", nullptr, 5, 4, 2, 0, MSGSET_ALL);
     EXPECT_EQ(message.m_message, std::string("SY:src: ") + kSjisInfo + ": 5:d");
     EXPECT_EQ(message.m_label, "SY:src");
     EXPECT_EQ(message.m_errorType.Kind(), 1);
-    EXPECT_EQ(message.m_errorType.Name(), kSjisInfo);
+    EXPECT_EQ(message.m_errorType.Name(TestText().Strings()), kSjisInfo);
     EXPECT_EQ(message.m_text, "5:d");
     EXPECT_EQ(message.m_eventType.Text(), "\x83\x56\x83\x58\x83\x65\x83\x80");  // システム
     const std::pair<int, const char*> stops[] = {{1, kSjisError}, {2, kSjisWarning}};
     for (const auto& [type, word] : stops) {
-        message.SetEventLogMessage("s", "", "", "", nullptr, -1, type, 0, 0, MSGSET_ALL);
+        message.SetEventLogMessage(TestText(), "s", "", "", "", nullptr, -1, type, 0, 0,
+                                   MSGSET_ALL);
         EXPECT_EQ(message.m_message, std::string("AP:s: ") + word + ": ");
         EXPECT_EQ(message.m_label, "AP:s");
     }
@@ -628,39 +634,39 @@ private:
 TEST_F(OccurredTime, EpochSecondsInLocalTimeWithYear) {
     ZoneGuard zone("UTC");
     COccurredTime time;
-    time.SetFromEpochSeconds(1766311200);  // 2025-12-21 10:00:00 UTC
+    time.SetFromEpochSeconds(1766311200, TestLanguage());  // 2025-12-21 10:00:00 UTC
     EXPECT_TRUE(time.IsValid());
     EXPECT_EQ(time.WithYear(), 1);
     EXPECT_EQ(time.Text(), "12/21/2025 10:00:00");
     ZoneGuard tokyo("JST-9");
-    time.SetFromEpochSeconds(1766311200);
+    time.SetFromEpochSeconds(1766311200, TestLanguage());
     EXPECT_EQ(time.Text(), "12/21/2025 19:00:00");
 }
 
 TEST_F(OccurredTime, ParseFormatsWithOrWithoutYear) {
     COccurredTime time;
-    EXPECT_EQ(time.Parse("2026/12/21 10:15:30", 1), 1);
+    EXPECT_EQ(time.Parse("2026/12/21 10:15:30", 1, TestText()), 1);
     EXPECT_EQ(time.Text(), "12/21/2026 10:15:30");
-    EXPECT_EQ(time.Parse("Dec 21 2000 09:05:01", 0), 1);
+    EXPECT_EQ(time.Parse("Dec 21 2000 09:05:01", 0, TestText()), 1);
     EXPECT_EQ(time.Text(), "12/21 09:05:01");
-    EXPECT_EQ(time.Parse("12/21/2026 1:02:03 PM", 1), 1);
+    EXPECT_EQ(time.Parse("12/21/2026 1:02:03 PM", 1, TestText()), 1);
     EXPECT_EQ(time.Text(), "12/21/2026 13:02:03");
     // A failed parse makes the value invalid and keeps the text.
-    EXPECT_EQ(time.Parse("not a date", 1), 0);
+    EXPECT_EQ(time.Parse("not a date", 1, TestText()), 0);
     EXPECT_FALSE(time.IsValid());
     EXPECT_EQ(time.Text(), "12/21/2026 13:02:03");
-    EXPECT_EQ(time.Parse("2026/02/30 10:00:00", 1), 0);
-    EXPECT_EQ(time.SetText(nullptr), 1);
+    EXPECT_EQ(time.Parse("2026/02/30 10:00:00", 1, TestText()), 0);
+    EXPECT_EQ(time.SetText(nullptr, TestLanguage()), 1);
     EXPECT_EQ(time.Text(), "-");
 }
 
 TEST_F(OccurredTime, SetTextReplacesOrReformats) {
     COccurredTime time;
-    ASSERT_EQ(time.Parse("2026/12/21 10:15:30", 1), 1);
-    time.SetText("shown");
+    ASSERT_EQ(time.Parse("2026/12/21 10:15:30", 1, TestText()), 1);
+    time.SetText("shown", TestLanguage());
     EXPECT_EQ(time.Text(), "shown");
     EXPECT_TRUE(time.IsValid());
-    time.SetText(nullptr);
+    time.SetText(nullptr, TestLanguage());
     EXPECT_EQ(time.Text(), "12/21/2026 10:15:30");
     COccurredTime copy = time;
     EXPECT_EQ(copy.Text(), time.Text());
@@ -671,53 +677,53 @@ TEST_F(OccurredTime, SetTextReplacesOrReformats) {
 // was when set, whatever happens to the original or the language later.
 TEST_F(OccurredTime, ShownTextKeptThroughCopiesAndFailedParses) {
     COccurredTime given;
-    ASSERT_EQ(given.Parse("2026/12/21 10:15:30", 1), 1);
-    given.SetText("shown");
+    ASSERT_EQ(given.Parse("2026/12/21 10:15:30", 1, TestText()), 1);
+    given.SetText("shown", TestLanguage());
     COccurredTime copy = given;
     COccurredTime assigned;
     assigned = given;
-    given.SetText("changed");
+    given.SetText("changed", TestLanguage());
     EXPECT_EQ(copy.Text(), "shown");
     EXPECT_EQ(assigned.Text(), "shown");
     // A failed parse keeps a given text and a formatted one alike.
-    EXPECT_EQ(given.Parse("not a date", 0), 0);
+    EXPECT_EQ(given.Parse("not a date", 0, TestText()), 0);
     EXPECT_EQ(given.Text(), "changed");
     COccurredTime formatted;
-    ASSERT_EQ(formatted.Parse("2026/12/21 10:15:30", 1), 1);
-    EXPECT_EQ(formatted.Parse("not a date", 0), 0);
+    ASSERT_EQ(formatted.Parse("2026/12/21 10:15:30", 1, TestText()), 1);
+    EXPECT_EQ(formatted.Parse("not a date", 0, TestText()), 0);
     EXPECT_EQ(formatted.WithYear(), 0);
     EXPECT_EQ(formatted.Text(), "12/21/2026 10:15:30");
     // An empty given text is a text, not the missing-value dash.
     COccurredTime empty;
-    empty.SetText("");
+    empty.SetText("", TestLanguage());
     EXPECT_EQ(empty.Text(), "");
 }
 
 TEST(OccurredTimeLanguage, TextKeepsTheLanguageItWasFormattedIn) {
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-    SetResourceLanguage(UiLanguage::English);
+    SetTestLanguage(UiLanguage::English);
     COccurredTime english;
-    ASSERT_EQ(english.Parse("2026/12/21 10:15:30", 1), 1);
-    SetResourceLanguage(UiLanguage::Japanese);
+    ASSERT_EQ(english.Parse("2026/12/21 10:15:30", 1, TestText()), 1);
+    SetTestLanguage(UiLanguage::Japanese);
     COccurredTime japanese;
-    ASSERT_EQ(japanese.Parse("2026/12/21 10:15:30", 1), 1);
+    ASSERT_EQ(japanese.Parse("2026/12/21 10:15:30", 1, TestText()), 1);
     EXPECT_EQ(english.Text(), "12/21/2026 10:15:30");
     EXPECT_EQ(japanese.Text(), "2026/12/21 10:15:30");
-    SetResourceLanguage(UiLanguage::English);
+    SetTestLanguage(UiLanguage::English);
     EXPECT_EQ(japanese.Text(), "2026/12/21 10:15:30");
     // Formatting again follows the language in force.
-    japanese.Format();
+    japanese.Format(TestLanguage());
     EXPECT_EQ(japanese.Text(), "12/21/2026 10:15:30");
 }
 
 TEST(OccurredTimeJapanese, YearFirstFormat) {
     SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-    SetResourceLanguage(UiLanguage::Japanese);
+    SetTestLanguage(UiLanguage::Japanese);
     COccurredTime time;
-    ASSERT_EQ(time.Parse("2026/12/21 10:15:30", 1), 1);
+    ASSERT_EQ(time.Parse("2026/12/21 10:15:30", 1, TestText()), 1);
     EXPECT_EQ(time.Text(), "2026/12/21 10:15:30");
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-    SetResourceLanguage(UiLanguage::English);
+    SetTestLanguage(UiLanguage::English);
 }
 
 }  // namespace

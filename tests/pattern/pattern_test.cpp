@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "tests/pattern/pattern_test_support.h"
 #include "tests/support/alloc_fault.h"
-#include "platform/codepage.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -130,9 +131,10 @@ TEST_F(PatternTest, CompileFailures) {
         "((((((((((a))))))))))",
     };
     for (const char* p : bad) {
-        EXPECT_EQ(pattern::Compile(p, pattern::CompileConfig{ActiveCodePage()}), nullptr) << Show(p);
+        EXPECT_EQ(pattern::Compile(p, pattern::CompileConfig{TestText().codePage}), nullptr)
+            << Show(p);
     }
-    EXPECT_EQ(pattern::Compile(nullptr, pattern::CompileConfig{ActiveCodePage()}), nullptr);
+    EXPECT_EQ(pattern::Compile(nullptr, pattern::CompileConfig{TestText().codePage}), nullptr);
 
     // The limits themselves still compile.
     const char* good[] = {
@@ -325,7 +327,8 @@ TEST_F(PatternTest, NullAndForeignInputGiveNoMatch) {
 TEST_F(PatternTest, LackOfMemoryGivesNoProgramAndRunsAllocateNothing) {
     const long runs = alloc_fault::ForEachAllocation(
         [] {
-            ProgramPtr program(pattern::Compile("^(ab|cd)*[x-z]+e$", pattern::CompileConfig{ActiveCodePage()}));
+            ProgramPtr program(
+                pattern::Compile("^(ab|cd)*[x-z]+e$", pattern::CompileConfig{TestText().codePage}));
             if (!alloc_fault::Triggered()) {
                 ASSERT_NE(program, nullptr);
             } else {

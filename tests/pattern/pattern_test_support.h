@@ -6,6 +6,7 @@
 
 #include "pattern/pattern.h"
 #include "platform/codepage.h"
+#include "tests/support/test_text.h"
 
 namespace pattern_test {
 
@@ -15,7 +16,7 @@ struct ProgramDeleter {
 using ProgramPtr = std::unique_ptr<pattern::Program, ProgramDeleter>;
 
 inline ProgramPtr CompileText(const std::string& text) {
-    return ProgramPtr(pattern::Compile(text.c_str(), pattern::CompileConfig{ActiveCodePage()}));
+    return ProgramPtr(pattern::Compile(text.c_str(), pattern::CompileConfig{TestText().codePage}));
 }
 
 // 1 or 0 from a run, or -1 when the pattern does not compile.

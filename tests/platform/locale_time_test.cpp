@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/string_table.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -93,11 +94,11 @@ TEST(LocaleTime, OrderFollowsTheLocaleAndFallsBackByLanguage) {
     const char* savedAll = std::getenv("LC_ALL");
     std::string saved = savedAll ? savedAll : "";
     setenv("LC_ALL", "C", 1);
-    SetResourceLanguage(UiLanguage::English);
-    EXPECT_EQ(UserDateOrder(), DateOrder::MonthDayYear);
-    SetResourceLanguage(UiLanguage::Japanese);
-    EXPECT_EQ(UserDateOrder(), DateOrder::YearMonthDay);
-    SetResourceLanguage(UiLanguage::English);
+    SetTestLanguage(UiLanguage::English);
+    EXPECT_EQ(UserDateOrder(TestLanguage()), DateOrder::MonthDayYear);
+    SetTestLanguage(UiLanguage::Japanese);
+    EXPECT_EQ(UserDateOrder(TestLanguage()), DateOrder::YearMonthDay);
+    SetTestLanguage(UiLanguage::English);
     if (savedAll)
         setenv("LC_ALL", saved.c_str(), 1);
     else

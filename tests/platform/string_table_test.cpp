@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr int kJapaneseOnly = 32021;
 class StringTable : public ::testing::Test {
 protected:
     void TearDown() override {
-        SetResourceLanguage(UiLanguage::English);
+        SetTestLanguage(UiLanguage::English);
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     }
 };
@@ -126,14 +127,14 @@ TEST_F(StringTable, JapaneseTextsFitShiftJisAndColumnNamesFit31Bytes) {
 }
 
 TEST_F(StringTable, LoadedTextIsInTheActiveCodePage) {
-    SetResourceLanguage(UiLanguage::Japanese);
+    SetTestLanguage(UiLanguage::Japanese);
     SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-    EXPECT_EQ(LoadResString(31110), "\x8f\xee\x95\xf1");  // 情報
+    EXPECT_EQ(TestText().Text(31110), "\x8f\xee\x95\xf1");  // 情報
     SetActiveCodePage(CODEPAGE_UTF8);
-    EXPECT_EQ(LoadResString(31110), "情報");
-    SetResourceLanguage(UiLanguage::English);
-    EXPECT_EQ(LoadResString(31110), "Information");
-    EXPECT_EQ(LoadResString(kJapaneseOnly), "");
+    EXPECT_EQ(TestText().Text(31110), "情報");
+    SetTestLanguage(UiLanguage::English);
+    EXPECT_EQ(TestText().Text(31110), "Information");
+    EXPECT_EQ(TestText().Text(kJapaneseOnly), "");
 }
 
 TEST_F(StringTable, SourceFilesAreSortedByNumber) {

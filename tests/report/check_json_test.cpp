@@ -14,6 +14,7 @@
 #include "report/message_json.h"
 #include "report/result_log.h"
 #include "report/result_words.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::string DocumentLine(const CCheckMessage& message, const std::vector<LineRes
                          const std::vector<uint32_t>& defnums, int mode) {
     nlohmann::ordered_json json;
     json["index"] = message.m_index;
-    json["message"] = MessageToJson(message);
+    json["message"] = MessageToJson(TestText(), message);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const ShownRow& shown : ShownRowsForMode(results, mode)) {
         nlohmann::ordered_json row;
@@ -46,7 +47,7 @@ class CheckJson : public ::testing::Test {
 protected:
     void SetUp() override {
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        SetTestLanguage(UiLanguage::English);
     }
     void TearDown() override { SetActiveCodePage(CODEPAGE_WINDOWS_1252); }
 };
@@ -61,7 +62,8 @@ TEST_F(CheckJson, LineWrittenDirectlyIsTheDocumentsLine) {
                                                 "bytes \x80\xff\x81 \\ /",
                                                 std::string("NUL \0 inside", 12)};
             CCheckMessage message;
-            message.SetMonitorMessage(std::string_view(texts[random() % std::size(texts)]), nullptr,
+            message.SetMonitorMessage(TestText(),
+                                      std::string_view(texts[random() % std::size(texts)]), nullptr,
                                       std::string(), 0, MSGSET_TEXT | MSGSET_LABEL);
             message.m_index = static_cast<int>(random() % 100000);
             const std::size_t lines = random() % 6;
@@ -72,7 +74,7 @@ TEST_F(CheckJson, LineWrittenDirectlyIsTheDocumentsLine) {
                 defnums.push_back(static_cast<uint32_t>(random()));
             }
             for (const int mode : {LOGMODE_ALL_LINES, LOGMODE_UP_TO_MATCH, LOGMODE_MATCHED_ONLY}) {
-                EXPECT_EQ(ResultJsonLine(message, results, defnums, mode),
+                EXPECT_EQ(ResultJsonLine(TestText(), message, results, defnums, mode),
                           DocumentLine(message, results, defnums, mode))
                     << "code page " << codePage << ", mode " << mode;
             }

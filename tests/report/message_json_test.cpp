@@ -10,6 +10,7 @@
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -17,14 +18,14 @@ class MessageJson : public ::testing::Test {
 protected:
     void SetUp() override {
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
-        SetMessageLanguageMode(0);
+        SetTestLanguage(UiLanguage::English);
+        SetTestLanguage(UiLanguage::English);
     }
 };
 
 TEST_F(MessageJson, KeysInOrderAndStates) {
     CCheckMessage message;
-    const std::string line = JsonLine(MessageToJson(message));
+    const std::string line = JsonLine(MessageToJson(TestText(), message));
     EXPECT_EQ(
         line,
         "{\"index\":0,\"message\":\"\",\"label\":\"\",\"errorType\":0,\"errorTypeName\":\"\","
@@ -34,26 +35,27 @@ TEST_F(MessageJson, KeysInOrderAndStates) {
         "\"messageNumber\":{\"code\":-1,\"text\":\"\"},"
         "\"occurred\":{\"valid\":false,\"withYear\":0,\"text\":\"-\"}}");
     message.m_eventType.Set(0, "");
-    EXPECT_EQ(MessageToJson(message)["eventType"]["state"], "none");
+    EXPECT_EQ(MessageToJson(TestText(), message)["eventType"]["state"], "none");
     message.m_host.Set(-3, "h", 1);
-    EXPECT_EQ(MessageToJson(message)["host"]["state"], "specified");
+    EXPECT_EQ(MessageToJson(TestText(), message)["host"]["state"], "specified");
 }
 
 TEST_F(MessageJson, TextsAreDecodedFromTheCodePage) {
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view("caf\xe9: ERROR: \"q\"\\"), nullptr, "", 0,
-                              MSGSET_ALL);
-    const nlohmann::ordered_json json = MessageToJson(message);
+    message.SetMonitorMessage(TestText(), std::string_view("caf\xe9: ERROR: \"q\"\\"), nullptr, "",
+                              0, MSGSET_ALL);
+    const nlohmann::ordered_json json = MessageToJson(TestText(), message);
     EXPECT_EQ(json["label"], "caf\xc3\xa9");
     EXPECT_EQ(json["text"], "\"q\"\\");
     SetActiveCodePage(CODEPAGE_UTF8);
-    message.SetMonitorMessage(std::string_view("a\xff"
+    message.SetMonitorMessage(TestText(),
+                              std::string_view("a\xff"
                                                "b"),
                               nullptr, "", 0, MSGSET_ALL);
-    EXPECT_EQ(MessageToJson(message)["text"],
+    EXPECT_EQ(MessageToJson(TestText(), message)["text"],
               "a\xef\xbf\xbd"
               "b");
-    EXPECT_NO_THROW(JsonLine(MessageToJson(message)));
+    EXPECT_NO_THROW(JsonLine(MessageToJson(TestText(), message)));
 }
 
 // The line written directly is the document writer's, byte for byte: every
@@ -62,8 +64,8 @@ TEST_F(MessageJson, TextsAreDecodedFromTheCodePage) {
 TEST_F(MessageJson, LineWrittenDirectlyIsTheDocumentsLine) {
     auto expectSame = [](const CCheckMessage& message, const std::string& what) {
         std::string direct;
-        AppendMessageJsonLine(direct, message);
-        EXPECT_EQ(direct, JsonLine(MessageToJson(message)) + "\n") << what;
+        AppendMessageJsonLine(direct, TestText(), message);
+        EXPECT_EQ(direct, JsonLine(MessageToJson(TestText(), message)) + "\n") << what;
     };
     static constexpr char kControls[] = "controls \x01\x08\t\n\x0b\x0c\r\x1f\x7f and NUL \0 inside";
     const std::vector<std::string> texts = {
@@ -88,8 +90,8 @@ TEST_F(MessageJson, LineWrittenDirectlyIsTheDocumentsLine) {
         const std::string page = std::to_string(codePage);
         for (const std::string& text : texts) {
             CCheckMessage built;
-            built.SetMonitorMessage(std::string_view("APP: ERROR: " + text), nullptr, text, 1,
-                                    MSGSET_ALL);
+            built.SetMonitorMessage(TestText(), std::string_view("APP: ERROR: " + text), nullptr,
+                                    text, 1, MSGSET_ALL);
             expectSame(built, page + " built from: " + text);
         }
         for (std::size_t i = 0; i < noise.size(); ++i) {
@@ -101,7 +103,7 @@ TEST_F(MessageJson, LineWrittenDirectlyIsTheDocumentsLine) {
             m.m_text = noise[(i + 2) % noise.size()];
             m.m_host.Set(-3, noise[(i + 3) % noise.size()], static_cast<int>(i % 2));
             m.m_eventType.Set(i % 3 == 0 ? 0 : 1, noise[(i + 4) % noise.size()]);
-            m.m_occurred.SetText(noise[(i + 5) % noise.size()].c_str());
+            m.m_occurred.SetText(noise[(i + 5) % noise.size()].c_str(), TestLanguage());
             expectSame(m, page + " noise " + std::to_string(i));
         }
     }

@@ -20,6 +20,7 @@
 #include "platform/string_table.h"
 #include "tests/support/alloc_fault.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ class ResultLog : public ::testing::Test {
 protected:
     void SetUp() override {
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
-        SetMessageLanguageMode(0);
+        SetTestLanguage(UiLanguage::English);
+        SetTestLanguage(UiLanguage::English);
     }
 };
 
@@ -37,7 +38,7 @@ constexpr int32_t N = RESULT_NOT_COMPARED;
 
 CCheckMessage Typed(const char* text) {
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), std::string_view(text), nullptr, "", 0, MSGSET_ALL);
     return message;
 }
 
@@ -49,14 +50,14 @@ const LineResult kOff{N, N, N, N, N, N, N, N, N, 0};
 TEST_F(ResultLog, BlockOfAllLines) {
     const CCheckMessage message = Typed("APL01: ERROR: disk full");
     const std::vector<LineResult> results = {kNotMatched, kMatchedScheduled, kOff};
-    EXPECT_EQ(RenderResultLogBlock(message, results, LOGMODE_ALL_LINES),
+    EXPECT_EQ(RenderResultLogBlock(TestText().Strings(), message, results, LOGMODE_ALL_LINES),
               "LINE,FILTER,LABEL,ERRTYPE,MSGTEXT,HOST,CATEGORY,DISPLAYMODE,MSGTYPE,NUMBER\r\n"
               "MSG,-,\"APL01\",Error,\"disk full\",?,?,EMG,NORM,0\r\n"
               "1,x,x,o,o,o,o,o,o,o\r\n"
               "2,S,o,o,o,o,o,o,o,o\r\n"
               "3,x,x,x,x,x,x,x,x,x\r\n"
               "\r\n");
-    EXPECT_EQ(RenderResultLogBlock(message, results, LOGMODE_ALL_LINES, "\n"),
+    EXPECT_EQ(RenderResultLogBlock(TestText().Strings(), message, results, LOGMODE_ALL_LINES, "\n"),
               "LINE,FILTER,LABEL,ERRTYPE,MSGTEXT,HOST,CATEGORY,DISPLAYMODE,MSGTYPE,NUMBER\n"
               "MSG,-,\"APL01\",Error,\"disk full\",?,?,EMG,NORM,0\n"
               "1,x,x,o,o,o,o,o,o,o\n"
@@ -90,10 +91,12 @@ TEST_F(ResultLog, OutputModesChooseTheLines) {
         {"unknown mode writes all", &none, 7, "1,x,x,o,o,o,o,o,o,o\n2,x,x,o,o,o,o,o,o,o\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RenderResultLogBlock(message, *c.results, c.mode, "\n"), head + c.lines + "\n")
+        EXPECT_EQ(RenderResultLogBlock(TestText().Strings(), message, *c.results, c.mode, "\n"),
+                  head + c.lines + "\n")
             << c.name;
     }
-    EXPECT_EQ(RenderResultLogBlock(message, {}, LOGMODE_ALL_LINES, "\n"), head + "\n");
+    EXPECT_EQ(RenderResultLogBlock(TestText().Strings(), message, {}, LOGMODE_ALL_LINES, "\n"),
+              head + "\n");
 }
 
 TEST_F(ResultLog, MarksOfEveryCell) {
@@ -120,7 +123,7 @@ TEST_F(ResultLog, MessageLineFields) {
     everything.m_displayMode.SetDisplayMode(1);
     everything.m_messageType.SetMessageType(2);
     everything.m_messageNumber.SetMessageNumber(42);
-    EXPECT_EQ(ResultLogMessageLine(everything),
+    EXPECT_EQ(ResultLogMessageLine(TestText().Strings(), everything),
               "MSG,-,\"L\"q\",Warning,\"say \"hi\"\",web1(Localhost),System,SPEMG,REPLY,42");
 
     struct Case {
@@ -143,30 +146,30 @@ TEST_F(ResultLog, MessageLineFields) {
         message.m_displayMode.SetDisplayMode(c.displayMode);
         message.m_messageType.SetMessageType(c.messageType);
         message.m_messageNumber.SetNumberUnknown();
-        EXPECT_EQ(ResultLogMessageLine(message), std::string("MSG,-,\"\",") + c.errType +
-                                                     ",\"\",db(Any host), ," + c.modeText + "," +
-                                                     c.typeText + ",?");
+        EXPECT_EQ(ResultLogMessageLine(TestText().Strings(), message),
+                  std::string("MSG,-,\"\",") + c.errType + ",\"\",db(Any host), ," + c.modeText +
+                      "," + c.typeText + ",?");
     }
     // Codes that no setter gives are written empty.
     CCheckMessage odd;
     odd.m_displayMode.code = 9;
     odd.m_messageType.code = 0;
-    EXPECT_EQ(ResultLogMessageLine(odd), "MSG,-,\"\", ,\"\",?,?,,,?");
+    EXPECT_EQ(ResultLogMessageLine(TestText().Strings(), odd), "MSG,-,\"\", ,\"\",?,?,,,?");
 }
 
 TEST_F(ResultLog, JapaneseCodesComeFromTheJapaneseTable) {
     SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-    SetResourceLanguage(UiLanguage::Japanese);
-    SetMessageLanguageMode(1);
+    SetTestLanguage(UiLanguage::Japanese);
+    SetTestLanguage(UiLanguage::Japanese);
     CCheckMessage message;
-    message.SetMonitorMessage(std::string_view("\x93\x8c\x8b\x9e: \x8c\x78\x8d\x90: q"), nullptr,
-                              "", 0, MSGSET_ALL);
+    message.SetMonitorMessage(TestText(), std::string_view("\x93\x8c\x8b\x9e: \x8c\x78\x8d\x90: q"),
+                              nullptr, "", 0, MSGSET_ALL);
     std::string want = "MSG,-,\"\x93\x8c\x8b\x9e\",Warning,\"q\",?,?,";
-    want += LoadResString(62002) + "," + LoadResString(62006) + ",0";
-    EXPECT_EQ(ResultLogMessageLine(message), want);
+    want += TestText().Text(62002) + "," + TestText().Text(62006) + ",0";
+    EXPECT_EQ(ResultLogMessageLine(TestText().Strings(), message), want);
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-    SetResourceLanguage(UiLanguage::English);
-    SetMessageLanguageMode(0);
+    SetTestLanguage(UiLanguage::English);
+    SetTestLanguage(UiLanguage::English);
 }
 
 TEST_F(ResultLog, WritesAppendsAndCreates) {
@@ -177,16 +180,18 @@ TEST_F(ResultLog, WritesAppendsAndCreates) {
     const std::vector<LineResult> results = {kMatched};
     const CCheckMessage first = Typed("one");
     const CCheckMessage second = Typed("two");
-    EXPECT_EQ(WriteResultLog(settings, first, results), 1);
-    EXPECT_EQ(WriteResultLog(settings, second, results), 1);
+    EXPECT_EQ(WriteResultLog(settings, TestText().Strings(), first, results), 1);
+    EXPECT_EQ(WriteResultLog(settings, TestText().Strings(), second, results), 1);
     EXPECT_EQ(ReadWholeFile(settings.path),
-              RenderResultLogBlock(first, results, 0) + RenderResultLogBlock(second, results, 0));
+              RenderResultLogBlock(TestText().Strings(), first, results, 0) +
+                  RenderResultLogBlock(TestText().Strings(), second, results, 0));
 
     // Text already in the file stays before the new block.
     const std::string other = dir.Write("other.log", "kept line\r\n");
     settings.path = other;
-    EXPECT_EQ(WriteResultLog(settings, first, results), 1);
-    EXPECT_EQ(ReadWholeFile(other), "kept line\r\n" + RenderResultLogBlock(first, results, 0));
+    EXPECT_EQ(WriteResultLog(settings, TestText().Strings(), first, results), 1);
+    EXPECT_EQ(ReadWholeFile(other),
+              "kept line\r\n" + RenderResultLogBlock(TestText().Strings(), first, results, 0));
 }
 
 TEST_F(ResultLog, LogOffWritesNothing) {
@@ -194,7 +199,7 @@ TEST_F(ResultLog, LogOffWritesNothing) {
     LogSettings settings;
     settings.output = 0;
     settings.path = dir.path() + "/off.log";
-    EXPECT_EQ(WriteResultLog(settings, Typed("x"), {}), 1);
+    EXPECT_EQ(WriteResultLog(settings, TestText().Strings(), Typed("x"), {}), 1);
     struct stat st;
     EXPECT_NE(stat(settings.path.c_str(), &st), 0);
 }
@@ -208,7 +213,9 @@ TEST_F(ResultLog, FileThatCannotBeOpenedChangesNothing) {
                                  root ? dir.path() : readOnly};
     for (const std::string& path : paths) {
         LogSettings settings{1, path, 0};
-        EXPECT_EQ(WriteResultLog(settings, Typed("x"), std::vector<LineResult>{kMatched}), 0)
+        EXPECT_EQ(WriteResultLog(settings, TestText().Strings(), Typed("x"),
+                                 std::vector<LineResult>{kMatched}),
+                  0)
             << path;
     }
     EXPECT_EQ(ReadWholeFile(readOnly), "before\r\n");
@@ -233,7 +240,9 @@ TEST_F(ResultLog, ImmutableFileIsNotWritten) {
                         "immutable";
     }
     const LogSettings settings{1, path, 0};
-    EXPECT_EQ(WriteResultLog(settings, Typed("x"), std::vector<LineResult>{kMatched}), 0);
+    EXPECT_EQ(WriteResultLog(settings, TestText().Strings(), Typed("x"),
+                             std::vector<LineResult>{kMatched}),
+              0);
     flags &= ~FS_IMMUTABLE_FL;
     ioctl(fd, FS_IOC_SETFLAGS, &flags);
     close(fd);
@@ -245,16 +254,17 @@ TEST_F(ResultLog, LackOfMemoryWritesNothingOrTheWholeBlock) {
     const LogSettings settings{1, dir.path() + "/mem.log", 0};
     const CCheckMessage message = Typed("APL01: ERROR: disk full");
     const std::vector<LineResult> results(20, kMatched);
-    const std::string block = RenderResultLogBlock(message, results, 0);
+    const std::string block = RenderResultLogBlock(TestText().Strings(), message, results, 0);
     int blocks = 0;
     int written = 0;
-    alloc_fault::ForEachAllocation([&] { written = WriteResultLog(settings, message, results); },
-                                   [&](bool) {
-                                       blocks += written;
-                                       std::string expected;
-                                       for (int i = 0; i < blocks; ++i) expected += block;
-                                       EXPECT_EQ(ReadWholeFile(settings.path), expected);
-                                   });
+    alloc_fault::ForEachAllocation(
+        [&] { written = WriteResultLog(settings, TestText().Strings(), message, results); },
+        [&](bool) {
+            blocks += written;
+            std::string expected;
+            for (int i = 0; i < blocks; ++i) expected += block;
+            EXPECT_EQ(ReadWholeFile(settings.path), expected);
+        });
     EXPECT_GE(blocks, 1);
 }
 
@@ -299,13 +309,14 @@ TEST_F(ResultLog, FullDiskAppendsWholeBlocksOrNothing) {
     const std::string path = dir.Write("full.log", "kept line\r\n");
     const CCheckMessage message = Typed("APL01: ERROR: disk full");
     const std::vector<LineResult> results(3, kMatched);
-    const std::string block = RenderResultLogBlock(message, results, 0);
+    const std::string block = RenderResultLogBlock(TestText().Strings(), message, results, 0);
     // Room for the kept line and two blocks and a half.
     const rlim_t limit = 11 + 2 * block.size() + block.size() / 2;
     const int written = InChildWithFileLimit(limit, [&] {
         const LogSettings settings{1, path, 0};
         int ok = 0;
-        for (int i = 0; i < 4; ++i) ok = ok * 2 + WriteResultLog(settings, message, results);
+        for (int i = 0; i < 4; ++i)
+            ok = ok * 2 + WriteResultLog(settings, TestText().Strings(), message, results);
         return ok;
     });
     // The first two went in; the third did not fit, nor did the fourth.
@@ -322,13 +333,16 @@ TEST_F(ResultLog, FifoIsNeverWaitedForNorWritten) {
     // reports back, or is stopped after a while as hung.
     const int alone = InChildWithFileLimit(RLIM_INFINITY, [&] {
         alarm(20);
-        return WriteResultLog(settings, Typed("x"), std::vector<LineResult>{kMatched});
+        return WriteResultLog(settings, TestText().Strings(), Typed("x"),
+                              std::vector<LineResult>{kMatched});
     });
     EXPECT_EQ(alone, 0);
     // With a reader it would take the block: nothing reaches the reader.
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    EXPECT_EQ(WriteResultLog(settings, Typed("x"), std::vector<LineResult>{kMatched}), 0);
+    EXPECT_EQ(WriteResultLog(settings, TestText().Strings(), Typed("x"),
+                             std::vector<LineResult>{kMatched}),
+              0);
     char byte;
     EXPECT_EQ(read(reader, &byte, 1), 0);
     close(reader);
@@ -339,8 +353,9 @@ TEST_F(ResultLog, AppenderThatRunsOutOfRoomNeverTearsAnothersBlocks) {
     const std::string path = dir.path() + "/shared.log";
     const std::vector<LineResult> results(40, kMatchedScheduled);
     const CCheckMessage messages[] = {Typed("first: ERROR: a"), Typed("second: ERROR: b")};
-    const std::vector<std::string> blocks = {RenderResultLogBlock(messages[0], results, 0),
-                                             RenderResultLogBlock(messages[1], results, 0)};
+    const std::vector<std::string> blocks = {
+        RenderResultLogBlock(TestText().Strings(), messages[0], results, 0),
+        RenderResultLogBlock(TestText().Strings(), messages[1], results, 0)};
     constexpr int kBlocks = 150;
     // The first appender may grow the file to about a third of what both write,
     // so the file crosses its limit part way, in the middle of one of its blocks.
@@ -352,14 +367,16 @@ TEST_F(ResultLog, AppenderThatRunsOutOfRoomNeverTearsAnothersBlocks) {
         _exit(InChildWithFileLimit(limit, [&] {
             const LogSettings settings{1, path, 0};
             int ok = 0;
-            for (int i = 0; i < kBlocks; ++i) ok += WriteResultLog(settings, messages[0], results);
+            for (int i = 0; i < kBlocks; ++i)
+                ok += WriteResultLog(settings, TestText().Strings(), messages[0], results);
             return ok;
         }));
     }
     status[1] = InChildWithFileLimit(RLIM_INFINITY, [&] {
         const LogSettings settings{1, path, 0};
         int ok = 0;
-        for (int i = 0; i < kBlocks; ++i) ok += WriteResultLog(settings, messages[1], results);
+        for (int i = 0; i < kBlocks; ++i)
+            ok += WriteResultLog(settings, TestText().Strings(), messages[1], results);
         return ok;
     });
     int raw = 0;
@@ -397,13 +414,14 @@ TEST_F(ResultLog, LogHeldLockedByAnotherAppenderIsNotWrittenOutOfTurn) {
     ASSERT_EQ(byte, 'y');
     const LogSettings settings{1, path, 0};
     const std::vector<LineResult> results = {kMatched};
-    EXPECT_EQ(WriteResultLog(settings, Typed("x"), results), 0);
+    EXPECT_EQ(WriteResultLog(settings, TestText().Strings(), Typed("x"), results), 0);
     EXPECT_EQ(ReadWholeFile(path), "before\r\n");
     (void)!write(release[1], "x", 1);
     int status = 0;
     ASSERT_EQ(waitpid(holder, &status, 0), holder);
-    EXPECT_EQ(WriteResultLog(settings, Typed("x"), results), 1);
-    EXPECT_EQ(ReadWholeFile(path), "before\r\n" + RenderResultLogBlock(Typed("x"), results, 0));
+    EXPECT_EQ(WriteResultLog(settings, TestText().Strings(), Typed("x"), results), 1);
+    EXPECT_EQ(ReadWholeFile(path),
+              "before\r\n" + RenderResultLogBlock(TestText().Strings(), Typed("x"), results, 0));
     for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
@@ -420,7 +438,8 @@ TEST_F(ResultLog, BlocksOfTwoProcessesBothSurvive) {
             const CCheckMessage message = Typed(p == 0 ? "first: ERROR: a" : "second: ERROR: b");
             LogSettings settings{1, path, 0};
             int ok = 1;
-            for (int i = 0; i < kBlocks; ++i) ok &= WriteResultLog(settings, message, results);
+            for (int i = 0; i < kBlocks; ++i)
+                ok &= WriteResultLog(settings, TestText().Strings(), message, results);
             _exit(ok == 1 ? 0 : 1);
         }
     }
@@ -429,8 +448,10 @@ TEST_F(ResultLog, BlocksOfTwoProcessesBothSurvive) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    const std::string blockA = RenderResultLogBlock(Typed("first: ERROR: a"), results, 0);
-    const std::string blockB = RenderResultLogBlock(Typed("second: ERROR: b"), results, 0);
+    const std::string blockA =
+        RenderResultLogBlock(TestText().Strings(), Typed("first: ERROR: a"), results, 0);
+    const std::string blockB =
+        RenderResultLogBlock(TestText().Strings(), Typed("second: ERROR: b"), results, 0);
     const std::string log = ReadWholeFile(path);
     ASSERT_EQ(log.size(), kBlocks * (blockA.size() + blockB.size()));
     // The file is a sequence of whole blocks, each from one of the two.

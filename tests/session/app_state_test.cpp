@@ -9,6 +9,7 @@
 #include "platform/string_table.h"
 #include "tests/session/fake_platform.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class AppState : public ::testing::Test {
 protected:
     void SetUp() override { platform.driveC = drive.path(); }
     void TearDown() override {
-        SetResourceLanguage(UiLanguage::English);
+        SetTestLanguage(UiLanguage::English);
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     }
     // An installed product: component directory C:\Lumora\Tarnex, installation
@@ -132,9 +133,9 @@ TEST_F(AppState, LanguageModeRules) {
         CVexorinAppState app(platform, options);
         EXPECT_EQ(app.languageMode, c.mode);
         EXPECT_EQ(app.threadLocale, c.mode == 1 ? 0x11 : 0x09);
-        EXPECT_EQ(ResourceLanguage(), c.mode == 1 ? UiLanguage::Japanese : UiLanguage::English);
+        EXPECT_EQ(app.text.language, c.mode == 1 ? UiLanguage::Japanese : UiLanguage::English);
         // The message record splits texts with the same language's prefixes.
-        EXPECT_EQ(MessageLanguageMode(), c.mode);
+        EXPECT_EQ(app.text.LanguageMode(), c.mode);
         if (c.mode == 1 && !std::getenv("VEXORIN_CODEPAGE")) {
             EXPECT_EQ(ActiveCodePage(), CODEPAGE_SHIFT_JIS);
         }
@@ -194,7 +195,7 @@ TEST_F(AppState, ProductDefinitionAvailabilityAndTheUserRightsCheck) {
 
 TEST_F(AppState, TitleShowsThePathOfADirectoryOrCsvSource) {
     CVexorinAppState app(platform, English());
-    SetResourceLanguage(UiLanguage::English);
+    SetTestLanguage(UiLanguage::English);
     struct Case {
         int source;
         const char* path;

@@ -13,6 +13,7 @@
 #include "session/profile_settings_store.h"
 #include "tests/session/fake_platform.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class Settings : public ::testing::Test {
 protected:
     void SetUp() override { platform.currentDirectory = dir.path(); }
     void TearDown() override {
-        SetResourceLanguage(UiLanguage::English);
+        SetTestLanguage(UiLanguage::English);
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     }
     std::string Ini() const { return dir.path() + "/vexorin.ini"; }
@@ -175,8 +176,8 @@ TEST_F(Settings, ActionColumnsTakeTheLowByteAndTheResourceNames) {
 
 TEST_F(Settings, JapaneseColumnNamesInTheActiveCodePage) {
     CVexorinAppState* app = App();
-    SetResourceLanguage(UiLanguage::Japanese);
     SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    app->text = TestText(UiLanguage::Japanese, CODEPAGE_SHIFT_JIS);
     app->LoadSettings();
     EXPECT_EQ(app->actionColumns[4].name,
               FromUtf8(ResStringUtf8(UiLanguage::Japanese, 30105), 932));

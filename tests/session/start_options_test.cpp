@@ -9,21 +9,18 @@
 #include "platform/string_table.h"
 #include "session/app_state.h"
 #include "tests/session/fake_platform.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
 class StartOptions : public ::testing::Test {
 protected:
-    void TearDown() override {
-        SetResourceLanguage(UiLanguage::English);
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetMessageLanguageMode(0);
-    }
+    void TearDown() override { SetActiveCodePage(CODEPAGE_WINDOWS_1252); }
     FakePlatform platform;
 };
 
-// Given choices win over the product's language and the code-page rule, and
-// applying them sets all three process-wide choices together.
+// Given choices win over the product's language and the code-page rule; the
+// choice's text context has both, and applying it sets the active code page.
 TEST_F(StartOptions, ChoicesAreAppliedTogether) {
     struct Case {
         std::optional<int> language;
@@ -49,23 +46,22 @@ TEST_F(StartOptions, ChoicesAreAppliedTogether) {
         options.codePage = c.codePage;
 
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(c.mode == 1 ? UiLanguage::English : UiLanguage::Japanese);
-        SetMessageLanguageMode(-1);
         const StartChoice chosen = ChooseStartOptions(platform, options);
         EXPECT_EQ(chosen.languageMode, c.mode);
         if (c.page) {
             EXPECT_EQ(chosen.codePage, *c.page);
         }
+        const TextContext context = chosen.Context();
+        EXPECT_EQ(context.language, c.mode == 1 ? UiLanguage::Japanese : UiLanguage::English);
+        EXPECT_EQ(context.LanguageMode(), c.mode);
+        EXPECT_EQ(context.codePage, chosen.codePage);
         // Choosing alone leaves the process as it was.
-        EXPECT_EQ(MessageLanguageMode(), -1);
-        EXPECT_NE(ResourceLanguage(), c.mode == 1 ? UiLanguage::Japanese : UiLanguage::English);
+        EXPECT_EQ(ActiveCodePage(), CODEPAGE_WINDOWS_1252);
 
         const StartChoice applied = ApplyStartOptions(platform, options);
         EXPECT_EQ(applied.languageMode, chosen.languageMode);
         EXPECT_EQ(applied.codePage, chosen.codePage);
         EXPECT_EQ(ActiveCodePage(), chosen.codePage);
-        EXPECT_EQ(ResourceLanguage(), c.mode == 1 ? UiLanguage::Japanese : UiLanguage::English);
-        EXPECT_EQ(MessageLanguageMode(), c.mode);
     }
 }
 
@@ -76,12 +72,12 @@ TEST_F(StartOptions, SettledChoiceIsNotAppliedAgain) {
     const AppStartOptions settled = start.Settled();
     EXPECT_FALSE(settled.applyToProcess);
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-    SetMessageLanguageMode(0);
     CVexorinAppState app(platform, settled);
     EXPECT_EQ(app.languageMode, 1);
     EXPECT_EQ(app.codePage, CODEPAGE_UTF8);
+    EXPECT_EQ(app.text.language, UiLanguage::Japanese);
+    EXPECT_EQ(app.text.codePage, CODEPAGE_UTF8);
     EXPECT_EQ(ActiveCodePage(), CODEPAGE_WINDOWS_1252);
-    EXPECT_EQ(MessageLanguageMode(), 0);
 }
 
 }  // namespace

@@ -13,10 +13,11 @@
 
 #include "checking/batch_check.h"
 #include "definitions/definition_table.h"
+#include "platform/codepage.h"
 #include "sources/message_stream.h"
 #include "sources/syslog_reader.h"
 #include "tests/sources/source_test_support.h"
-#include "platform/codepage.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ class BatchOverStreamTest : public SourcesTest {};
 
 TEST_F(BatchOverStreamTest, SameItemsAsTheWholeListForAnyNumberOfWorkers) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable table(&definitions, pattern::CompileConfig{TestText().codePage});
     const std::string path = Write(Corpus(3500));
 
-    SourceRead read = SyslogReader(path, 0).Read();
+    SourceRead read = SyslogReader(TestTextOfMode(0), path).Read();
     ASSERT_NE(read.list, nullptr);
     ASSERT_EQ(read.list->size(), 3500u);
     ListMessageStream whole(std::move(read.list));
@@ -103,7 +104,7 @@ TEST_F(BatchOverStreamTest, SameItemsAsTheWholeListForAnyNumberOfWorkers) {
     EXPECT_EQ(expected[0].substr(0, 30), "0|APL01: ERROR: disk 12 full 0");
 
     for (unsigned workers : {1u, 8u}) {
-        SyslogReader reader(path, 0);
+        SyslogReader reader(TestTextOfMode(0), path);
         SourceOpen open = reader.Open();
         ASSERT_NE(open.stream, nullptr);
         EXPECT_TRUE(Checked(table, *open.stream, workers) == expected) << workers;
@@ -114,12 +115,12 @@ TEST_F(BatchOverStreamTest, SameItemsAsTheWholeListForAnyNumberOfWorkers) {
 
 TEST_F(BatchOverStreamTest, FailurePartWayKeepsWhatWasCheckedAndIsTold) {
     const DefinitionTable definitions = Table();
-    const CompiledTable table(&definitions, pattern::CompileConfig{ActiveCodePage()});
+    const CompiledTable table(&definitions, pattern::CompileConfig{TestText().codePage});
     const std::string corpus = Corpus(3500);
     // The file fails in the middle of message 2000.
     const std::size_t cut = corpus.find("\n", corpus.find(" 1999\n") + 1) + 10;
     const std::string path = Write(corpus.substr(0, cut - 10));
-    SourceRead before = SyslogReader(path, 0).Read();
+    SourceRead before = SyslogReader(TestTextOfMode(0), path).Read();
     ASSERT_NE(before.list, nullptr);
     ListMessageStream whole(std::move(before.list));
     const std::vector<std::string> expected = Checked(table, whole, 1);
@@ -131,7 +132,7 @@ TEST_F(BatchOverStreamTest, FailurePartWayKeepsWhatWasCheckedAndIsTold) {
         functions.read = ReadThenFail;
         FilePtr file(::fopencookie(&source, "rb", functions));
         ASSERT_NE(file, nullptr);
-        SyslogReader reader("x", 0);
+        SyslogReader reader(TestTextOfMode(0), "x");
         SourceOpen open = reader.OpenFrom(file.get());
         ASSERT_NE(open.stream, nullptr);
         EXPECT_TRUE(Checked(table, *open.stream, workers) == expected) << workers;

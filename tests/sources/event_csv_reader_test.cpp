@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -15,7 +16,9 @@ class EventCsvReaderTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadText(const std::string& content, int logKind = 0,
                                           int languageMode = 0) {
-        return Shown(EventCsvReader(Write(content, "app.csv"), logKind, languageMode).Read(), sink);
+        return Shown(
+            EventCsvReader(TestTextOfMode(languageMode), Write(content, "app.csv"), logKind).Read(),
+            sink);
     }
 };
 
@@ -184,7 +187,8 @@ TEST_F(EventCsvReaderTest, EmptyFileGivesAnEmptyListAndMissingFileNothing) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->empty());
     EXPECT_TRUE(sink.ids.empty());
-    EXPECT_EQ(Shown(EventCsvReader(dir.path() + "/none.csv", 0, 0).Read(), sink), nullptr);
+    EXPECT_EQ(Shown(EventCsvReader(TestTextOfMode(0), dir.path() + "/none.csv", 0).Read(), sink),
+              nullptr);
     EXPECT_EQ(sink.ids, std::vector<int>{32001});
 }
 
@@ -255,8 +259,8 @@ TEST_F(EventCsvReaderTest, LongDescriptionsOverManyLinesGiveTheSameMessageAsWhol
         }
         CCheckMessage expected;
         COccurredTime time;
-        expected.SetEventLogMessage("Src", "Cat", EventCsvDescription(whole), "PC", &time, 7,
-                                    EVENTTYPE_ERROR, 0, 0, MSGSET_ALL);
+        expected.SetEventLogMessage(TestText(), "Src", "Cat", EventCsvDescription(whole), "PC",
+                                    &time, 7, EVENTTYPE_ERROR, 0, 0, MSGSET_ALL);
         EXPECT_EQ(list->items[0]->m_message, expected.m_message) << c.name;
         EXPECT_EQ(list->items[1]->m_host.Name(), "SRV01") << c.name;
     }

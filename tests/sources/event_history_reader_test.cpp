@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string Line(const std::string& kind = "NORMALMSG",
 class EventHistoryReaderTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadText(const std::string& content) {
-        return Shown(EventHistoryReader(Write(content, "history.csv")).Read(), sink);
+        return Shown(EventHistoryReader(TestText(), Write(content, "history.csv")).Read(), sink);
     }
 };
 
@@ -41,7 +42,7 @@ TEST_F(EventHistoryReaderTest, LineBecomesAMonitorMessage) {
     EXPECT_TRUE(m.m_eventType.IsSpecified());
     EXPECT_EQ(m.m_eventType.Text(), "EVT01");
     EXPECT_EQ(m.m_messageType.Code(), 4);
-    EXPECT_EQ(m.m_messageType.Text(), "Normal Message");
+    EXPECT_EQ(m.m_messageType.Text(TestText().Strings()), "Normal Message");
     EXPECT_TRUE(m.m_occurred.IsValid());
     EXPECT_EQ(m.m_occurred.Text(), "12/21/2026 10:15:30");
 }
@@ -161,7 +162,7 @@ TEST_F(EventHistoryReaderTest, ShiftJisFieldsInJapaneseMode) {
     EXPECT_EQ(list->items[0]->m_text, hyou);
     EXPECT_EQ(list->items[0]->m_host.Name(), hyou);
     EXPECT_EQ(list->items[0]->m_eventType.Text(), hyou);
-    EXPECT_EQ(list->items[0]->m_messageType.Text(),
+    EXPECT_EQ(list->items[0]->m_messageType.Text(TestText().Strings()),
               "\x92\xca\x8f\xed\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57");  // 通常メッセージ
 }
 

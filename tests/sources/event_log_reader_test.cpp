@@ -14,6 +14,7 @@
 #include "tests/sources/source_test_support.h"
 #include "tests/support/alloc_fault.h"
 #include "tests/support/evt_builder.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ protected:
             loaded.push_back(path);
             auto it = modules.find(path);
             if (it == modules.end()) return nullptr;
-            if (!it->second.bytes.empty()) return MessageModule::FromBytes(it->second.bytes);
+            if (!it->second.bytes.empty())
+                return MessageModule::FromBytes(it->second.bytes, TestText());
             return MessageModule::FromTexts(it->second.texts);
         };
         env.loadSystem = [this]() -> std::unique_ptr<MessageModule> {
@@ -87,7 +89,8 @@ protected:
         };
         env.computerName = "MYPC";
         return std::unique_ptr<ShownReader>(new ShownReader{
-            EventLogReader(std::move(logKey), "Application log", std::move(env)), sink});
+            EventLogReader(TestText(), std::move(logKey), "Application log", std::move(env)),
+            sink});
     }
 
     struct Module {
@@ -145,8 +148,8 @@ TEST_F(EventLogReaderTest, ReadsEveryRecordNewestFirst) {
     ExpectIndexesInOrder(*list);
     const CCheckMessage& newest = *list->items[0];
     EXPECT_EQ(newest.m_occurred.Text(), "12/21/2025 10:15:33");
-    EXPECT_EQ(newest.m_host.DisplayText(), "MYPC(Localhost)");
-    EXPECT_EQ(list->items[1]->m_host.DisplayText(), "OTHER(Any Host)");
+    EXPECT_EQ(newest.m_host.DisplayText(TestText().Strings()), "MYPC(Localhost)");
+    EXPECT_EQ(list->items[1]->m_host.DisplayText(TestText().Strings()), "OTHER(Any Host)");
 }
 
 TEST_F(EventLogReaderTest, LogKindFollowsTheKeyName) {

@@ -15,6 +15,7 @@
 #include "sources/evtx_reader.h"
 #include "tests/sources/source_test_support.h"
 #include "tests/support/evtx_builder.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(EvtxSourceTest, ALogWhoseFileIsAnEvtxFileReadsLikeAClassicLog) {
                                  "Application\\Svc]\r\n" +
                                  Value("EventMessageFile", "C:\\mods\\svc.dll") +
                                  Value("CategoryMessageFile", "C:\\mods\\cat.dll") + "\r\n";
-    EventLogReader reader("APPLICATION", "Application log", Environment(registry));
+    EventLogReader reader(TestText(), "APPLICATION", "Application log", Environment(registry));
     auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(sink.ids.empty());
@@ -97,7 +98,7 @@ TEST_F(EvtxSourceTest, ADamagedLogOfTheRegistryKeepsWhatItCanReadAndSaysSo) {
         BuildEvtx({Event("S", 1, {"a"}), Event("S", 2, {"b"}), Event("S", 3, {"c"})}, {}, &places);
     bytes[places[2].offset + 28] = 0x77;
     const std::string file = Write(bytes, "damaged.evtx");
-    EventLogReader reader("APPLICATION", "Application log",
+    EventLogReader reader(TestText(), "APPLICATION", "Application log",
                           Environment(kKey + "Application]\r\n" + Value("File", file)));
     auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
@@ -113,7 +114,7 @@ TEST_F(EvtxSourceTest, ASampleFileNamedByTheRegistryWithAMessageModule) {
                                  Value("File", SamplePath("new-user-security.evtx")) + "\r\n" +
                                  kKey + "Security\\Microsoft-Windows-Security-Auditing]\r\n" +
                                  Value("EventMessageFile", "C:\\mods\\audit.dll") + "\r\n";
-    EventLogReader reader("SECURITY", "Security log", Environment(registry));
+    EventLogReader reader(TestText(), "SECURITY", "Security log", Environment(registry));
     auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->size(), 4u);
@@ -132,7 +133,7 @@ TEST_F(EvtxSourceTest, FilesOfAFolderInNameOrderEachNewestFirst) {
     Write(BuildEvtx({Event("B", 1, {"b1"}), Event("B", 2, {"b2"})}), "b.evtx");
     Write(BuildEvtx({Event("A", 1, {"a1"}), Event("A", 2, {"a2"})}), "a.EVTX");
     Write("not read", "c.txt");
-    EvtxFileReader reader(dir.path(), std::nullopt, Environment(""));
+    EvtxFileReader reader(TestText(), dir.path(), std::nullopt, Environment(""));
     auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(sink.ids.empty());
@@ -144,11 +145,11 @@ TEST_F(EvtxSourceTest, FilesOfAFolderInNameOrderEachNewestFirst) {
 
 TEST_F(EvtxSourceTest, AStreamHandsOverTheSameMessagesInBatches) {
     const std::string samples = std::string(VEXORIN_SOURCE_DIR) + "/tests/data/evtx";
-    EvtxFileReader reader(samples, std::nullopt, Environment(""));
+    EvtxFileReader reader(TestText(), samples, std::nullopt, Environment(""));
     auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->size(), 28u);
-    EvtxFileReader again(samples, std::nullopt, Environment(""));
+    EvtxFileReader again(TestText(), samples, std::nullopt, Environment(""));
     SourceOpen open = again.Open();
     ASSERT_NE(open.stream, nullptr);
     MessageStream& stream = *open.stream;
@@ -185,7 +186,7 @@ TEST_F(EvtxSourceTest, LogKindFromTheChannelUnlessGiven) {
         {LOGKIND_APPLICATION, {"AP", "AP", "AP", "AP", "AP"}},
     };
     for (const Case& c : cases) {
-        EvtxFileReader reader(file, c.kind, Environment(""));
+        EvtxFileReader reader(TestText(), file, c.kind, Environment(""));
         auto list = ReadAll(reader);
         ASSERT_NE(list, nullptr);
         std::vector<std::string> prefixes;
@@ -202,7 +203,7 @@ TEST_F(EvtxSourceTest, DescriptionsFromTheRegistryWhereItKnowsTheSource) {
     modules["C:\\mods\\known.dll"] = {{10, "Known %2 %1\r\n"}};
     const std::string registry = kKey + "Application\\Known]\r\n" +
                                  Value("EventMessageFile", "C:\\mods\\known.dll") + "\r\n";
-    EvtxFileReader reader(file, std::nullopt, Environment(registry));
+    EvtxFileReader reader(TestText(), file, std::nullopt, Environment(registry));
     auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     // The registry knows Known under Application only: under System it is
@@ -221,14 +222,15 @@ TEST_F(EvtxSourceTest, FilesThatCannotBeReadAndDamagedRecords) {
     bytes[places[1].offset + 28] = 0x77;
     const std::string damaged = Write(bytes, "damaged.evtx");
     {
-        EvtxFileReader reader(damaged, std::nullopt, Environment(""));
+        EvtxFileReader reader(TestText(), damaged, std::nullopt, Environment(""));
         SourceRead read = reader.Read();
         ASSERT_NE(read.list, nullptr);
         EXPECT_EQ(MessageTexts(*read.list),
                   (std::vector<std::string>{"AP:S: Information: 3:c ", "AP:S: Information: 1:a "}));
         ASSERT_EQ(read.notices.size(), 1u);
         EXPECT_EQ(read.notices[0].stringId, 32401);
-        EXPECT_EQ(NoticeText(read.notices[0]), "1 records that could not be read were skipped.");
+        EXPECT_EQ(NoticeText(TestText().Strings(), read.notices[0]),
+                  "1 records that could not be read were skipped.");
     }
     struct Case {
         const char* name;
@@ -241,7 +243,7 @@ TEST_F(EvtxSourceTest, FilesThatCannotBeReadAndDamagedRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sink.ids.clear();
-        EvtxFileReader reader(c.path, std::nullopt, Environment(""));
+        EvtxFileReader reader(TestText(), c.path, std::nullopt, Environment(""));
         EXPECT_EQ(ReadAll(reader), nullptr);
         EXPECT_EQ(sink.ids, c.ids);
     }
@@ -250,12 +252,12 @@ TEST_F(EvtxSourceTest, FilesThatCannotBeReadAndDamagedRecords) {
     // A folder without .evtx files reads as a source without messages (the
     // caller says "No message to read."); in a folder, a file that is not
     // one is said and passed over.
-    EvtxFileReader folder(dir.path() + "/empty", std::nullopt, Environment(""));
+    EvtxFileReader folder(TestText(), dir.path() + "/empty", std::nullopt, Environment(""));
     auto none = ReadAll(folder);
     ASSERT_NE(none, nullptr);
     EXPECT_TRUE(none->empty());
     EXPECT_TRUE(sink.ids.empty());
-    EvtxFileReader mixed(dir.path(), std::nullopt, Environment(""));
+    EvtxFileReader mixed(TestText(), dir.path(), std::nullopt, Environment(""));
     SourceRead read = mixed.Read();
     ASSERT_NE(read.list, nullptr);
     EXPECT_EQ(read.list->size(), 2u);  // damaged.evtx; other.evtx is no .evtx file
@@ -308,7 +310,7 @@ TEST_F(EvtxSourceTest, AFolderReadsTheSameWithAnyNumberOfWorkers) {
     Write(BuildEvtx(Numbered("E", 3)), "e.evtx");
     Write(BuildEvtx({}), "f.evtx");
     Write(BuildEvtx(Numbered("G", 1200)), "g.evtx");
-    EvtxFileReader one(dir.path(), std::nullopt, Environment(""));
+    EvtxFileReader one(TestText(), dir.path(), std::nullopt, Environment(""));
     one.SetWorkers(1);
     const Reading expected = ReadWith(one);
     ASSERT_EQ(expected.texts.size(), 2500u + 29 + 3 + 1200);
@@ -318,7 +320,7 @@ TEST_F(EvtxSourceTest, AFolderReadsTheSameWithAnyNumberOfWorkers) {
     EXPECT_EQ(expected.notices[1], (std::pair<int, std::string>{32401, "1"}));
     for (unsigned workers : {2u, 3u, 8u, 16u, 0u}) {
         SCOPED_TRACE(workers);
-        EvtxFileReader reader(dir.path(), std::nullopt, Environment(""));
+        EvtxFileReader reader(TestText(), dir.path(), std::nullopt, Environment(""));
         reader.SetWorkers(workers);
         EXPECT_TRUE(ReadWith(reader) == expected);
     }
@@ -330,7 +332,7 @@ TEST_F(EvtxSourceTest, AFolderReadingGivenUpPartWayEnds) {
     for (const char* name : {"a.evtx", "b.evtx", "c.evtx", "d.evtx"}) {
         Write(BuildEvtx(Numbered(name, 3000)), name);
     }
-    EvtxFileReader reader(dir.path(), std::nullopt, Environment(""));
+    EvtxFileReader reader(TestText(), dir.path(), std::nullopt, Environment(""));
     reader.SetWorkers(4);
     SourceOpen open = reader.Open();
     ASSERT_NE(open.stream, nullptr);
@@ -345,7 +347,7 @@ TEST_F(EvtxSourceTest, EventsOfTooManyStringsAreSkippedAndSaid) {
     Write(BuildEvtx({Event("S", 1, std::vector<std::string>(200, "s")),
                      Event("S", 2, std::vector<std::string>(201, "s")), Event("S", 3, {"c"})}),
           "many.evtx");
-    EvtxFileReader reader(dir.path() + "/many.evtx", std::nullopt, Environment(""));
+    EvtxFileReader reader(TestText(), dir.path() + "/many.evtx", std::nullopt, Environment(""));
     const Reading r = ReadWith(reader);
     EXPECT_EQ(r.texts.size(), 2u);
     ASSERT_EQ(r.notices.size(), 1u);
@@ -361,14 +363,13 @@ TEST_F(EvtxSourceTest, ManyUnreadableFilesOfAFolderAreCountedNotCrowdingOutTheEn
     std::string damaged = BuildEvtx(Numbered("D", 3), {}, &places);
     damaged[places[1].offset + 28] = 0x77;
     Write(damaged, "z.evtx");
-    EvtxFileReader reader(dir.path(), std::nullopt, Environment(""));
+    EvtxFileReader reader(TestText(), dir.path(), std::nullopt, Environment(""));
     const Reading r = ReadWith(reader);
     EXPECT_EQ(r.texts.size(), 2u);
     const std::size_t named = ReadNotices::kCapacity - 4;
     ASSERT_EQ(r.notices.size(), named + 2);
     EXPECT_EQ(r.notices[0], (std::pair<int, std::string>{32404, "bad10.evtx"}));
-    EXPECT_EQ(r.notices[named],
-              (std::pair<int, std::string>{32406, std::to_string(12 - named)}));
+    EXPECT_EQ(r.notices[named], (std::pair<int, std::string>{32406, std::to_string(12 - named)}));
     EXPECT_EQ(r.notices[named + 1], (std::pair<int, std::string>{32401, "1"}));
 }
 

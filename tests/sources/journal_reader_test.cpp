@@ -20,6 +20,7 @@
 #include "sources/read_line.h"
 #include "sources/syslog_reader.h"
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ void ExpectSameMessages(const ReadMsgList& journal, const ReadMsgList& syslog) {
         EXPECT_EQ(a.m_text, b.m_text);
         EXPECT_EQ(a.m_label, b.m_label);
         EXPECT_EQ(a.m_host.Name(), b.m_host.Name());
-        EXPECT_EQ(a.m_host.DisplayText(), b.m_host.DisplayText());
+        EXPECT_EQ(a.m_host.DisplayText(TestText().Strings()),
+                  b.m_host.DisplayText(TestText().Strings()));
         EXPECT_EQ(a.m_index, b.m_index);
         EXPECT_EQ(a.m_occurred.Text(), b.m_occurred.Text());
     }
@@ -122,7 +124,7 @@ TEST_F(JournalReaderTest, EntriesAreTheMessagesOfTheirSyslogLines) {
         {At(86400 * 12), {"SYSLOG_IDENTIFIER=app", "MESSAGE=first\nsecond"}},
     });
     if (journal.empty()) GTEST_SKIP() << "systemd-journal-remote is not installed";
-    JournalReader reader(journal, std::nullopt, std::nullopt, 0);
+    JournalReader reader(TestTextOfMode(0), journal, std::nullopt, std::nullopt);
     auto list = ReadAll(reader);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(sink.ids.empty());
@@ -133,7 +135,7 @@ TEST_F(JournalReaderTest, EntriesAreTheMessagesOfTheirSyslogLines) {
         "Dec 21 10:16:31 db02 cron[7]: ERROR: job failed\n"
         "Dec 21 10:16:32 db02 no tag at all\n"
         "Jan  2 10:15:30 localhost app: first#012second\n";
-    SyslogReader syslog(Write(lines, "syslog"), 0);
+    SyslogReader syslog(TestTextOfMode(0), Write(lines, "syslog"));
     auto expected = ReadAll(syslog);
     ASSERT_NE(expected, nullptr);
     ExpectSameMessages(*list, *expected);
@@ -163,13 +165,13 @@ TEST_F(JournalReaderTest, SinceAndUntilLimitTheEntries) {
         {At(1000), std::nullopt, {}},
     };
     for (const Case& c : cases) {
-        JournalReader reader(journal, c.since, c.until, 0);
+        JournalReader reader(TestTextOfMode(0), journal, c.since, c.until);
         auto list = ReadAll(reader);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(MessageTexts(*list), c.texts);
     }
     // The folder that holds the file reads the same.
-    JournalReader folder(dir.path(), At(240), std::nullopt, 0);
+    JournalReader folder(TestTextOfMode(0), dir.path(), At(240), std::nullopt);
     auto list = ReadAll(folder);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(MessageTexts(*list), std::vector<std::string>{"t: m4"});
@@ -197,9 +199,9 @@ TEST_F(JournalReaderTest, UnicodeTextsAreConvertedAsAUtf8FileIs) {
             UseEnglish();
         }
         const int mode = japanese ? 1 : 0;
-        JournalReader reader(journal, std::nullopt, std::nullopt, mode);
+        JournalReader reader(TestTextOfMode(mode), journal, std::nullopt, std::nullopt);
         auto list = ReadAll(reader);
-        SyslogReader syslog(syslogFile, mode);
+        SyslogReader syslog(TestTextOfMode(mode), syslogFile);
         syslog.SetEncoding(SourceEncoding::Utf8);
         auto expected = ReadAll(syslog);
         ASSERT_NE(list, nullptr);
@@ -235,7 +237,7 @@ TEST_F(JournalReaderTest, BoundsHoldWhenTheClockStepsBack) {
         {At(301), At(399), {}},
     };
     for (const Case& c : cases) {
-        JournalReader reader(journal, c.since, c.until, 0);
+        JournalReader reader(TestTextOfMode(0), journal, c.since, c.until);
         auto list = ReadAll(reader);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(MessageTexts(*list), c.texts);
@@ -255,7 +257,7 @@ TEST_F(JournalReaderTest, ALongMessageIsCutAsItsLineIs) {
         {At(3), {"_HOSTNAME=h", "SYSLOG_IDENTIFIER=t", "MESSAGE=after"}},
     });
     if (journal.empty()) GTEST_SKIP() << "systemd-journal-remote is not installed";
-    JournalReader reader(journal, std::nullopt, std::nullopt, 0);
+    JournalReader reader(TestTextOfMode(0), journal, std::nullopt, std::nullopt);
     SourceRead read = reader.Read();
     const std::string lines =
         "Dec 21 10:15:30 h t: short\n"
@@ -266,7 +268,7 @@ TEST_F(JournalReaderTest, ALongMessageIsCutAsItsLineIs) {
         longText +
         "\n"
         "Dec 21 10:15:33 h t: after\n";
-    SyslogReader syslog(Write(lines, "syslog"), 0);
+    SyslogReader syslog(TestTextOfMode(0), Write(lines, "syslog"));
     SourceRead expected = syslog.Read();
     ASSERT_NE(read.list, nullptr);
     ASSERT_NE(expected.list, nullptr);
@@ -295,7 +297,7 @@ TEST_F(JournalReaderTest, NoTemporaryFileIsWritten) {
         std::unique_ptr<ReadMsgList> list;
         {
             TmpDirSetting setting(tmp);
-            JournalReader reader(journal, std::nullopt, std::nullopt, 0);
+            JournalReader reader(TestTextOfMode(0), journal, std::nullopt, std::nullopt);
             list = ReadAll(reader);
         }
         ASSERT_NE(list, nullptr);
@@ -327,7 +329,7 @@ TEST_F(JournalReaderTest, ALargeJournalStreamsInBatches) {
     }
     const std::string journal = Journal(entries);
     if (journal.empty()) GTEST_SKIP() << "systemd-journal-remote is not installed";
-    JournalReader reader(journal, std::nullopt, std::nullopt, 0);
+    JournalReader reader(TestTextOfMode(0), journal, std::nullopt, std::nullopt);
     SourceOpen open = reader.Open();
     ASSERT_NE(open.stream, nullptr);
     MessageStream& stream = *open.stream;
@@ -356,7 +358,8 @@ TEST_F(JournalReaderTest, ALargeJournalStreamsInBatches) {
 }
 
 TEST_F(JournalReaderTest, AFileThatIsNoJournal) {
-    JournalReader reader(Write("not a journal", "x.journal"), std::nullopt, std::nullopt, 0);
+    JournalReader reader(TestTextOfMode(0), Write("not a journal", "x.journal"), std::nullopt,
+                         std::nullopt);
     EXPECT_EQ(ReadAll(reader), nullptr);
     EXPECT_EQ(sink.ids, std::vector<int>{32001});
 }

@@ -13,6 +13,7 @@
 #include "sources/read_line.h"
 #include "sources/source_strings.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ TEST(JsonlReader, EveryStateOfEveryComparedAttribute) {
     CCheckMessage m;
     std::string error;
     ASSERT_TRUE(ParseMessageJsonLine(
-        Line(kKnownHost, R"({"state":"specified","text":"Security"})", 3, 2, 17), m, error))
+        Line(kKnownHost, R"({"state":"specified","text":"Security"})", 3, 2, 17), TestText(), m,
+        error))
         << error;
     EXPECT_EQ(m.m_index, 41);
     EXPECT_EQ(m.m_message, "APL: ERROR: x");
@@ -51,7 +53,7 @@ TEST(JsonlReader, EveryStateOfEveryComparedAttribute) {
     EXPECT_EQ(m.m_messageNumber.Code(), 17);
 
     ASSERT_TRUE(ParseMessageJsonLine(
-        Line(kUnknownHost, R"({"state":"unknown","text":""})", 5, 5, -1), m, error))
+        Line(kUnknownHost, R"({"state":"unknown","text":""})", 5, 5, -1), TestText(), m, error))
         << error;
     EXPECT_TRUE(m.m_host.IsUnknown());
     EXPECT_TRUE(m.m_eventType.IsUnknown());
@@ -60,7 +62,7 @@ TEST(JsonlReader, EveryStateOfEveryComparedAttribute) {
     EXPECT_EQ(m.m_messageNumber.Code(), CCodeValue::NUMBER_UNKNOWN);
 
     ASSERT_TRUE(ParseMessageJsonLine(Line(kUnknownHost, R"({"state":"none","text":""})", 1, 4, 0),
-                                     m, error));
+                                     TestText(), m, error));
     EXPECT_TRUE(m.m_eventType.IsNone());
 }
 
@@ -89,7 +91,7 @@ TEST(JsonlReader, RefusedLines) {
     for (const Case& c : cases) {
         CCheckMessage m;
         std::string error;
-        EXPECT_FALSE(ParseMessageJsonLine(c.line, m, error)) << c.line;
+        EXPECT_FALSE(ParseMessageJsonLine(c.line, TestText(), m, error)) << c.line;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.line << "\n" << error;
     }
     // Longer than any message may be.
@@ -97,7 +99,7 @@ TEST(JsonlReader, RefusedLines) {
     line.replace(line.find("\"text\":\"x\""), 10, "\"text\":\"" + std::string(2049, 'a') + "\"");
     CCheckMessage m;
     std::string error;
-    EXPECT_FALSE(ParseMessageJsonLine(line, m, error));
+    EXPECT_FALSE(ParseMessageJsonLine(line, TestText(), m, error));
     EXPECT_EQ(error, "a text is longer than a message can be");
 }
 
@@ -110,14 +112,14 @@ struct JsonlRead {
 
 JsonlRead ReadText(std::string text) {
     std::FILE* file = ::fmemopen(text.data(), text.size(), "rb");
-    JsonlReader reader("x.jsonl");
+    JsonlReader reader(TestText(), "x.jsonl");
     SourceRead read = reader.ReadFrom(file);
     std::fclose(file);
     JsonlRead out;
     out.list = std::move(read.list);
     for (const ReadNotice& notice : read.notices) {
         out.ids.push_back(notice.stringId);
-        out.texts.push_back(NoticeText(notice));
+        out.texts.push_back(NoticeText(TestText().Strings(), notice));
     }
     return out;
 }
@@ -144,9 +146,9 @@ TEST(JsonlReader, FileKeepsIndexesSkipsBlankLinesAndNamesTheBadLine) {
 // readers, and refused as not a message; the lines before it stay.
 TEST(JsonlReader, ALongLineIsBoundedAsInTheOtherReaders) {
     const std::string good = Line(kUnknownHost, R"({"state":"none","text":""})", 1, 4, 0);
-    const std::string huge = Line(kUnknownHost, R"({"state":"none","text":")" +
-                                                    std::string(3 * kSourceLineLimit, 'x') + "\"}",
-                                  1, 4, 0);
+    const std::string huge = Line(
+        kUnknownHost,
+        R"({"state":"none","text":")" + std::string(3 * kSourceLineLimit, 'x') + "\"}", 1, 4, 0);
     JsonlRead read = ReadText(good + "\n" + huge + "\n" + good + "\n");
     ASSERT_TRUE(read.list);
     EXPECT_EQ(read.list->size(), 1u);
@@ -161,7 +163,7 @@ TEST(JsonlReader, OnlyRegularFilesAreOpened) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {fifo, dir.path() + "/missing.jsonl", dir.path()}) {
         SCOPED_TRACE(path);
-        JsonlReader reader(path);
+        JsonlReader reader(TestText(), path);
         SourceOpen open = reader.Open();
         EXPECT_FALSE(open.stream);
         ASSERT_EQ(open.notices.size(), 1u);

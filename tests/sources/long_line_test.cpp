@@ -16,6 +16,7 @@
 #include "sources/read_line.h"
 #include "sources/syslog_reader.h"
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -36,34 +37,38 @@ TEST_F(LongLineTest, EachReaderCutsTheLineAndSaysSoOnce) {
         {"syslog",
          "Dec 21 10:15:30 h1 one\nDec 21 10:15:30 h1 " + longText + "\nDec 21 10:15:30 h1 " +
              longText + "\nDec 21 10:15:30 h1 last\n",
-         [](const std::string& p) { return std::make_unique<SyslogReader>(p, 0); },
+         [](const std::string& p) { return std::make_unique<SyslogReader>(TestTextOfMode(0), p); },
          {"one", cutText, cutText, "last"},
          {32050},
          "2"},
         {"monitoring log: as many chunks as the kept bytes make",
          longText + "\nafter\n",
-         [](const std::string& p) { return std::make_unique<MonitorLogReader>(p, "", ""); },
+         [](const std::string& p) {
+             return std::make_unique<MonitorLogReader>(TestText(), p, "", "");
+         },
          {cutText, cutText, cutText, cutText, cutText, cutText, cutText, cutText, "after"},
          {32050},
          "1"},
         {"event csv description",
          "12/21/2026,10:15:30,Src,Error,Cat,1,N/A,PC," + longText +
              "\n12/21/2026,10:15:30,Src,Error,Cat,2,N/A,PC,next\n",
-         [](const std::string& p) { return std::make_unique<EventCsvReader>(p, 0, 0); },
+         [](const std::string& p) {
+             return std::make_unique<EventCsvReader>(TestTextOfMode(0), p, 0);
+         },
          {"AP:Src: Error: 1:Cat:" + cutText.substr(0, kMessageTextLimit - 21),
           "AP:Src: Error: 2:Cat:next"},
          {32050},
          "1"},
         {"message search: too long a message",
          "2026/12/21 10:15:30 h1 " + longText + "\n",
-         [](const std::string& p) { return std::make_unique<MsgSearchReader>(p); },
+         [](const std::string& p) { return std::make_unique<MsgSearchReader>(TestText(), p); },
          {},
          {32050, 32003},
          "1"},
         {"event history: a cut line has not the form",
          "1,\"NORMALMSG" + evh + "one\",\"d\",\"e\",\"f\",\"g\"\n" + "2,\"NORMALMSG" + evh +
              "two\",\"d\",\"e\",\"f\",\"" + longText + "\"\n",
-         [](const std::string& p) { return std::make_unique<EventHistoryReader>(p); },
+         [](const std::string& p) { return std::make_unique<EventHistoryReader>(TestText(), p); },
          {"one"},
          {32050, 32003},
          "2"},

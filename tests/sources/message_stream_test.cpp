@@ -16,6 +16,7 @@
 #include "sources/msg_search_reader.h"
 #include "sources/syslog_reader.h"
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -63,38 +64,44 @@ TEST_F(MessageStreamTest, BatchesGiveWhatTheWholeReadGives) {
     } cases[] = {
         {"syslog with empty lines",
          manyLines,
-         [](const std::string& p) { return std::make_unique<SyslogReader>(p, 0); },
+         [](const std::string& p) { return std::make_unique<SyslogReader>(TestTextOfMode(0), p); },
          600,
          {},
          600},
         {"syslog stopped by a bad line",
          "Dec 21 10:15:30 h1 one\nbad\nDec 21 10:15:30 h1 x\n",
-         [](const std::string& p) { return std::make_unique<SyslogReader>(p, 0); },
+         [](const std::string& p) { return std::make_unique<SyslogReader>(TestTextOfMode(0), p); },
          1,
          {32003},
          0},
         {"monitoring log in chunks",
          "one\n" + std::string(5000, 'x') + "\n\n",
-         [](const std::string& p) { return std::make_unique<MonitorLogReader>(p, "LBL", "INFO"); },
+         [](const std::string& p) {
+             return std::make_unique<MonitorLogReader>(TestText(), p, "LBL", "INFO");
+         },
          5,
          {},
          0},
         {"event csv over several lines",
          "12/21/2026,10:15:30,Src,Error,Cat,1,N/A,PC,\"a\nb\"\n"
          "12/21/2026,10:15:30,Src,Warning,(3),2,N/A,PC,c\n",
-         [](const std::string& p) { return std::make_unique<EventCsvReader>(p, 0, 0); },
+         [](const std::string& p) {
+             return std::make_unique<EventCsvReader>(TestTextOfMode(0), p, 0);
+         },
          2,
          {},
          0},
         {"event csv of another type",
          "not,a,record\n",
-         [](const std::string& p) { return std::make_unique<EventCsvReader>(p, 0, 0); },
+         [](const std::string& p) {
+             return std::make_unique<EventCsvReader>(TestTextOfMode(0), p, 0);
+         },
          0,
          {32003},
          0},
         {"message search",
          "2026/12/21 10:15:30 h1 one\ncontinued\n--/--/-- --:--:-- h2 two\n",
-         [](const std::string& p) { return std::make_unique<MsgSearchReader>(p); },
+         [](const std::string& p) { return std::make_unique<MsgSearchReader>(TestText(), p); },
          2,
          {},
          0},
@@ -102,7 +109,7 @@ TEST_F(MessageStreamTest, BatchesGiveWhatTheWholeReadGives) {
          "1,\"NORMALMSG" + evh + "one\",\"d\",\"e\",\"f\",\"g\"\n" + "2,\"DOM" + evh +
              "skip\",\"d\",\"e\",\"f\",\"g\"\n" + "3,\"REPLYMSG" + evh +
              "two\",\"d\",\"e\",\"f\",\"g\"\n\n",
-         [](const std::string& p) { return std::make_unique<EventHistoryReader>(p); },
+         [](const std::string& p) { return std::make_unique<EventHistoryReader>(TestText(), p); },
          2,
          {32003},
          1},
@@ -134,12 +141,12 @@ TEST_F(MessageStreamTest, BatchesGiveWhatTheWholeReadGives) {
 }
 
 TEST_F(MessageStreamTest, OpeningTellsWhyASourceCannotBeRead) {
-    SourceOpen open = SyslogReader(dir.path() + "/missing", 0).Open();
+    SourceOpen open = SyslogReader(TestTextOfMode(0), dir.path() + "/missing").Open();
     EXPECT_EQ(open.stream, nullptr);
     ASSERT_EQ(open.notices.size(), 1u);
     EXPECT_EQ(open.notices[0].stringId, 32001);
     // A whole read says the same.
-    SourceRead read = SyslogReader(dir.path(), 0).Read();
+    SourceRead read = SyslogReader(TestTextOfMode(0), dir.path()).Read();
     EXPECT_EQ(read.list, nullptr);
     ASSERT_EQ(read.notices.size(), 1u);
     EXPECT_EQ(read.notices[0].stringId, 32001);
@@ -160,15 +167,15 @@ TEST_F(MessageStreamTest, AListStreamHandsOverTheListsMessagesInOrder) {
 }
 
 TEST(ReadNotices, TextsTakeTheirInsertAndShowInOrder) {
-    SetResourceLanguage(UiLanguage::English);
+    SetTestLanguage(UiLanguage::English);
     ReadNotices notices;
     notices.Add(32050, "12");
     notices.Add(32003);
-    EXPECT_EQ(NoticeText(notices[0]),
+    EXPECT_EQ(NoticeText(TestText().Strings(), notices[0]),
               "Line 12 is longer than 16384 bytes: only its first 16384 bytes are read.");
-    EXPECT_EQ(NoticeText(notices[1]), "Invalid file type.");
+    EXPECT_EQ(NoticeText(TestText().Strings(), notices[1]), "Invalid file type.");
     CollectingSink sink;
-    ShowNotices(sink, notices);
+    ShowNotices(sink, TestText().Strings(), notices);
     EXPECT_EQ(sink.ids, (std::vector<int>{32050, 32003}));
     // Never more than it can hold, and never a failed allocation.
     for (int i = 0; i < 20; ++i) notices.Add(32002);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -12,7 +13,9 @@ class MonitorLogReaderTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadText(const std::string& content, const std::string& label = "",
                                           const std::string& errorType = "") {
-        return Shown(MonitorLogReader(Write(content, "monitor.log"), label, errorType).Read(), sink);
+        return Shown(
+            MonitorLogReader(TestText(), Write(content, "monitor.log"), label, errorType).Read(),
+            sink);
     }
 };
 
@@ -120,7 +123,8 @@ TEST_F(MonitorLogReaderTest, LineEndingsDoNotChangeTheMessages) {
 }
 
 TEST_F(MonitorLogReaderTest, MissingFileGivesNothing) {
-    EXPECT_EQ(Shown(MonitorLogReader(dir.path() + "/missing.log", "", "").Read(), sink), nullptr);
+    EXPECT_EQ(Shown(MonitorLogReader(TestText(), dir.path() + "/missing.log", "", "").Read(), sink),
+              nullptr);
     EXPECT_EQ(sink.ids, std::vector<int>{32001});
 }
 

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
 class MsgSearchReaderTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadText(const std::string& content) {
-        return Shown(MsgSearchReader(Write(content, "found.txt")).Read(), sink);
+        return Shown(MsgSearchReader(TestText(), Write(content, "found.txt")).Read(), sink);
     }
 };
 
@@ -82,7 +83,7 @@ TEST_F(MsgSearchReaderTest, RecordStartTest) {
         {"placeholder without its blank", "--/--/--x --:--:-- host1 x", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsMsgSearchRecordStart(c.line), c.start) << c.name;
+        EXPECT_EQ(IsMsgSearchRecordStart(c.line, TestText()), c.start) << c.name;
     }
 }
 

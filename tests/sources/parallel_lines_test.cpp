@@ -17,6 +17,7 @@
 #include "sources/source_strings.h"
 #include "sources/syslog_reader.h"
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ Streamed StreamAll(MessageStream& stream, std::size_t max) {
 }
 
 Streamed Read(const std::string& path, unsigned threads, std::size_t max) {
-    SyslogReader reader(path, 0);
+    SyslogReader reader(TestTextOfMode(0), path);
     reader.SetReadThreads(threads);
     SourceOpen open = reader.Open();
     EXPECT_NE(open.stream, nullptr);
@@ -110,7 +111,7 @@ TEST_F(ParallelLinesTest, WorkersGiveWhatOneThreadGives) {
         const std::string path = Write(c.content, "messages");
         const Streamed expected = Read(path, 1, 256);
         for (unsigned threads : {2u, 16u}) {
-            SyslogReader reader(path, 0);
+            SyslogReader reader(TestTextOfMode(0), path);
             reader.SetReadThreads(threads);
             SourceOpen open = reader.Open();
             auto* lines = dynamic_cast<ParallelLineStream*>(open.stream.get());
@@ -160,7 +161,7 @@ TEST_F(ParallelLinesTest, RenderTakesOverWhereBatchesStopped) {
     const std::string path = Write(Lines(4000) + "bad\n" + Lines(10), "messages");
     const Streamed expected = Read(path, 1, 256);
     for (std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{300}, std::size_t{3000}}) {
-        SyslogReader reader(path, 0);
+        SyslogReader reader(TestTextOfMode(0), path);
         reader.SetReadThreads(5);
         SourceOpen open = reader.Open();
         auto* lines = dynamic_cast<ParallelLineStream*>(open.stream.get());
@@ -232,7 +233,7 @@ TEST_F(ParallelLinesTest, ReadErrorDiscardsAsOnOneThread) {
             functions.read = ReadThenFail;
             FilePtr file(::fopencookie(&source, "rb", functions));
             ASSERT_NE(file, nullptr);
-            SyslogReader reader("messages", 0);
+            SyslogReader reader(TestTextOfMode(0), "messages");
             reader.SetReadThreads(threads);
             SourceOpen open = reader.OpenFrom(file.get());
             ASSERT_NE(open.stream, nullptr);

@@ -16,6 +16,7 @@
 #include "sources/read_line.h"
 #include "sources/syslog_reader.h"
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -67,15 +68,15 @@ TEST_F(ReadErrorTest, EveryReaderGivesNothingAfterFailedToReadTheFile) {
         std::function<SourceRead(std::FILE*)> read;
     } cases[] = {
         {"syslog", "Dec 21 10:15:30 h1 one\nDec 21 10:15:30 h1 two\n",
-         [](std::FILE* f) { return SyslogReader("x", 0).ReadFrom(f); }},
+         [](std::FILE* f) { return SyslogReader(TestTextOfMode(0), "x").ReadFrom(f); }},
         {"monitoring log", "one\ntwo\n",
-         [](std::FILE* f) { return MonitorLogReader("x", "", "").ReadFrom(f); }},
+         [](std::FILE* f) { return MonitorLogReader(TestText(), "x", "", "").ReadFrom(f); }},
         {"event csv", "12/21/2026,10:15:30,Src,Error,Cat,1,N/A,PC,a\n",
-         [](std::FILE* f) { return EventCsvReader("x", 0, 0).ReadFrom(f); }},
+         [](std::FILE* f) { return EventCsvReader(TestTextOfMode(0), "x", 0).ReadFrom(f); }},
         {"message search", "2026/12/21 10:15:30 h1 one\n",
-         [](std::FILE* f) { return MsgSearchReader("x").ReadFrom(f); }},
+         [](std::FILE* f) { return MsgSearchReader(TestText(), "x").ReadFrom(f); }},
         {"event history", "1,\"NORMALMSG" + evh + "one\",\"d\",\"e\",\"f\",\"g\"\n",
-         [](std::FILE* f) { return EventHistoryReader("x").ReadFrom(f); }},
+         [](std::FILE* f) { return EventHistoryReader(TestText(), "x").ReadFrom(f); }},
     };
     for (const Case& c : cases) {
         sink.ids.clear();

@@ -15,6 +15,7 @@
 #include "sources/syslog_reader.h"
 #include "tests/sources/source_test_support.h"
 #include "tests/support/alloc_fault.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -29,33 +30,27 @@ TEST_F(ReaderMemoryTest, EveryFailedAllocationIsReportedAndKeepsOnlyWholeMessage
     } cases[] = {
         {"syslog",
          "Dec 21 10:15:30 h1 APP: ERROR: one\nDec 21 10:15:30 h1 two\nDec 21 10:15:30 h1 three\n",
-         [](const std::string& p) {
-             return std::make_unique<SyslogReader>(p, 0);
-         }},
+         [](const std::string& p) { return std::make_unique<SyslogReader>(TestTextOfMode(0), p); }},
         {"monitoring log", "one\n" + std::string(3000, 'x') + "\n",
          [](const std::string& p) {
-             return std::make_unique<MonitorLogReader>(p, "LBL", "INFO");
+             return std::make_unique<MonitorLogReader>(TestText(), p, "LBL", "INFO");
          }},
         {"event csv",
          "12/21/2026,10:15:30,Src,Error,Cat,1,N/A,PC,\"a\nb\"\n"
          "12/21/2026,10:15:30,Src,Warning,(3),2,N/A,PC,c\n"
          "12/21/2026,10:15:30,Src,Information,Cat,3,N/A,PC,d\n",
          [](const std::string& p) {
-             return std::make_unique<EventCsvReader>(p, 0, 0);
+             return std::make_unique<EventCsvReader>(TestTextOfMode(0), p, 0);
          }},
         {"message search",
          "2026/12/21 10:15:30 h1 one\ncontinued\n--/--/-- --:--:-- h2 two\n"
          "2026/12/21 10:15:30 h3 three\n",
-         [](const std::string& p) {
-             return std::make_unique<MsgSearchReader>(p);
-         }},
+         [](const std::string& p) { return std::make_unique<MsgSearchReader>(TestText(), p); }},
         {"event history",
          "1,\"NORMALMSG" + evh + "one\",\"d\",\"e\",\"f\",\"g\"\n" + "2,\"DOM" + evh +
              "skip\",\"d\",\"e\",\"f\",\"g\"\n" + "3,\"REPLYMSG" + evh +
              "two\",\"d\",\"e\",\"f\",\"g\"\n",
-         [](const std::string& p) {
-             return std::make_unique<EventHistoryReader>(p);
-         }},
+         [](const std::string& p) { return std::make_unique<EventHistoryReader>(TestText(), p); }},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.content, "memory.src");

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "sources/syslog_reader.h"
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ const std::string kEAcuteUtf8 = "\xc3\xa9";
 class SourceEncodingTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadSyslog(const std::string& content, SourceEncoding encoding) {
-        SyslogReader reader(Write(content, "messages"), 1);
+        SyslogReader reader(TestTextOfMode(1), Write(content, "messages"));
         reader.SetEncoding(encoding);
         return Shown(reader.Read(), sink);
     }

@@ -19,6 +19,7 @@
 #include "sources/read_msg_list.h"
 #include "tests/support/plain_message_sinks.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_text.h"
 
 class SourcesTest : public ::testing::Test {
 protected:
@@ -31,13 +32,13 @@ protected:
 
     static void UseEnglish() {
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
-        SetMessageLanguageMode(0);
+        SetTestLanguage(UiLanguage::English);
+        SetTestLanguage(UiLanguage::English);
     }
     static void UseJapanese() {
         SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
-        SetMessageLanguageMode(1);
+        SetTestLanguage(UiLanguage::Japanese);
+        SetTestLanguage(UiLanguage::Japanese);
     }
 
     std::string Write(const std::string& content, const std::string& name = "source.log") {

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "tests/sources/source_test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
 class SyslogReaderTest : public SourcesTest {
 protected:
     std::unique_ptr<ReadMsgList> ReadText(const std::string& content, int languageMode = 0) {
-        return Shown(SyslogReader(Write(content, "messages"), languageMode).Read(), sink);
+        return Shown(SyslogReader(TestTextOfMode(languageMode), Write(content, "messages")).Read(),
+                     sink);
     }
 };
 
@@ -35,7 +37,7 @@ TEST_F(SyslogReaderTest, EachLineBecomesAMonitorMessageWithHostTimeAndSystemType
     EXPECT_TRUE(first.m_host.IsSpecified());
     EXPECT_EQ(first.m_host.Name(), "web01");
     EXPECT_EQ(first.m_host.local, 0);
-    EXPECT_EQ(first.m_host.DisplayText(), "web01(Any Host)");
+    EXPECT_EQ(first.m_host.DisplayText(TestText().Strings()), "web01(Any Host)");
     EXPECT_TRUE(first.m_eventType.IsSpecified());
     EXPECT_EQ(first.m_eventType.Text(), "System");
     EXPECT_EQ(first.m_messageType.Code(), 4);
@@ -156,14 +158,14 @@ TEST_F(SyslogReaderTest, DateTextFollowsTheLanguageMode) {
 // answers for the text made of them, for every form of every field, in
 // both language modes (and, whatever the form, the shown text is the same).
 TEST_F(SyslogReaderTest, DateReadStraightAnswersLikeTheParserOfItsText) {
-    const char* months[] = {"Dec", "dec", "DEC", "Feb", "Sep", "Sept", "December", "Dec.", "Dec-",
-                            "12",  "Foo", "De",  "Mayo", "Ma", ""};
-    const char* days[] = {"1", "01", "21", "29", "30", "31", "0", "00", "001", "1,", "1-", "32",
-                          "x", "\t1", "1\t"};
-    const char* times[] = {"10:15:30", "1:05:07", "00:00:00", "23:59:59", "24:00:00", "23:60:00",
-                           "23:59:60", "10:15", "10:15:3", "10:15:30pm", "10:15:30x", "100:15:30",
-                           "10:1:30", ":15:30", "10:15:30:", "1a:15:30", "10:1a:30", "10:15:3a",
-                           "am10:15:30"};
+    const char* months[] = {"Dec",  "dec", "DEC", "Feb", "Sep",  "Sept", "December", "Dec.",
+                            "Dec-", "12",  "Foo", "De",  "Mayo", "Ma",   ""};
+    const char* days[] = {"1",   "01", "21", "29", "30", "31",  "0",  "00",
+                          "001", "1,", "1-", "32", "x",  "\t1", "1\t"};
+    const char* times[] = {
+        "10:15:30",  "1:05:07",  "00:00:00",   "23:59:59",  "24:00:00",  "23:60:00", "23:59:60",
+        "10:15",     "10:15:3",  "10:15:30pm", "10:15:30x", "100:15:30", "10:1:30",  ":15:30",
+        "10:15:30:", "1a:15:30", "10:1a:30",   "10:15:3a",  "am10:15:30"};
     for (int mode : {0, 1}) {
         if (mode == 1) UseJapanese();
         for (const char* month : months) {
@@ -172,9 +174,10 @@ TEST_F(SyslogReaderTest, DateReadStraightAnswersLikeTheParserOfItsText) {
                     const SyslogLineFields fields{month, day, time, "h", ""};
                     COccurredTime straight;
                     COccurredTime parsed;
-                    const bool a = ParseSyslogTime(fields, mode, DateOrder::MonthDayYear, straight);
-                    const bool b = parsed.Parse(SyslogDateText(fields, mode), 0,
-                                                DateOrder::MonthDayYear) != 0;
+                    TextContext context = TestTextOfMode(mode);
+                    context.dateOrder = DateOrder::MonthDayYear;
+                    const bool a = ParseSyslogTime(fields, context, straight);
+                    const bool b = parsed.Parse(SyslogDateText(fields, mode), 0, context) != 0;
                     ASSERT_EQ(a, b) << mode << " " << month << " " << day << " " << time;
                     EXPECT_EQ(straight.IsValid(), parsed.IsValid());
                     EXPECT_EQ(straight.WithYear(), parsed.WithYear());
@@ -191,7 +194,7 @@ TEST_F(SyslogReaderTest, DateReadStraightAnswersLikeTheParserOfItsText) {
 TEST_F(SyslogReaderTest, FilesThatCannotBeOpenedGiveNothing) {
     for (const std::string& path : {dir.path() + "/missing", dir.path()}) {
         sink.ids.clear();
-        EXPECT_EQ(Shown(SyslogReader(path, 0).Read(), sink), nullptr) << path;
+        EXPECT_EQ(Shown(SyslogReader(TestTextOfMode(0), path).Read(), sink), nullptr) << path;
         EXPECT_EQ(sink.ids, std::vector<int>{32001}) << path;
     }
 }

@@ -1,12 +1,13 @@
 #include "tests/support/memory_settings_store.h"
 
 #include "platform/string_table.h"
+#include "tests/support/test_text.h"
 
 void MemorySettingsStore::LoadSettings(SessionState& state) {
     state.definitionSource = saved.definitionSource;
     state.fixedColumnWidths = saved.fixedColumnWidths;
     for (int i = 0; i < kActionColumns; ++i) {
-        state.actionColumns[i].name = LoadResString(30101 + i);
+        state.actionColumns[i].name = TestText().Text(30101 + i);
         state.actionColumns[i].shown = saved.shown[i];
         state.actionColumns[i].width = saved.widths[i];
     }

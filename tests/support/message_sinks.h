@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "gui/common/ui_text.h"
 #include "platform/message_box.h"
 #include "tests/support/plain_message_sinks.h"
 #include "tests/support/qt_driver.h"
@@ -27,8 +28,8 @@ public:
     // Called for every box after it was recorded.
     std::function<void(const MessageRequest&)> onShow;
 
-    RecordingSink() { SetDefaultMessageSink(this); }
-    ~RecordingSink() override { SetDefaultMessageSink(nullptr); }
+    RecordingSink() { SetUiSink(this); }
+    ~RecordingSink() override { SetUiSink(nullptr); }
     RecordingSink(const RecordingSink&) = delete;
     RecordingSink& operator=(const RecordingSink&) = delete;
 

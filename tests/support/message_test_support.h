@@ -6,18 +6,19 @@
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/test_text.h"
 
 class EnglishMode : public ::testing::Test {
 protected:
     void SetUp() override {
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
-        SetMessageLanguageMode(0);
+        SetTestLanguage(UiLanguage::English);
+        SetTestLanguage(UiLanguage::English);
     }
     void TearDown() override {
         SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
-        SetMessageLanguageMode(0);
+        SetTestLanguage(UiLanguage::English);
+        SetTestLanguage(UiLanguage::English);
     }
 };
 
@@ -26,8 +27,8 @@ class JapaneseMode : public EnglishMode {
 protected:
     void SetUp() override {
         SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
-        SetMessageLanguageMode(1);
+        SetTestLanguage(UiLanguage::Japanese);
+        SetTestLanguage(UiLanguage::Japanese);
     }
 };
 

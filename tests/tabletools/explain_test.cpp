@@ -3,12 +3,13 @@
 
 #include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
+#include "platform/codepage.h"
 #include "platform/message_box.h"
 #include "tabletools/explain.h"
 #include "tabletools/line_outcome.h"
 #include "tests/support/plain_message_sinks.h"
+#include "tests/support/test_text.h"
 #include "tests/tabletools/tabletools_test_support.h"
-#include "platform/codepage.h"
 
 namespace {
 
@@ -21,11 +22,13 @@ TEST(Explain, VerdictAndResultsAreThoseOfTheCheck) {
         for (const std::string host : {"", "web01", "db01"}) {
             auto message = TestMessage(text, host);
             std::vector<LineResult> results(defnums.size(), LineResult{});
-            MatchDefinitions(*message, load.table.get(), pattern::CompileConfig{ActiveCodePage()}, results, sink);
+            MatchDefinitions(*message, load.table.get(),
+                             pattern::CompileConfig{TestText().codePage}, results, sink,
+                             TestText().Strings());
             for (std::size_t k = 0; k < defnums.size(); ++k) {
                 if (k > 0 && defnums[k] == defnums[k - 1]) continue;  // the second 70
                 LineExplanation e;
-                ASSERT_TRUE(ExplainLine(*load.table, *message, defnums[k], pattern::CompileConfig{ActiveCodePage()}, sink, e));
+                ASSERT_TRUE(ExplainLine(*load.table, *message, defnums[k], TestText(), sink, e));
                 const int32_t v = results[k][CELL_LINE];
                 const char* verdict = v == LINE_MATCHED          ? "matched"
                                       : v == LINE_UNKNOWN        ? "undecided"
@@ -49,7 +52,7 @@ TEST(Explain, VerdictAndResultsAreThoseOfTheCheck) {
         }
     }
     LineExplanation e;
-    EXPECT_FALSE(ExplainLine(*load.table, *TestMessage("x"), 99, pattern::CompileConfig{ActiveCodePage()}, sink, e));
+    EXPECT_FALSE(ExplainLine(*load.table, *TestMessage("x"), 99, TestText(), sink, e));
 }
 
 TEST(Explain, SpanIsTheLeftmostMatch) {
@@ -76,7 +79,7 @@ TEST(Explain, SpanIsTheLeftmostMatch) {
         def.condition = cond;
         table.definitions.push_back(def);
         LineExplanation e;
-        ASSERT_TRUE(ExplainLine(table, *TestMessage(c.text), 1, pattern::CompileConfig{ActiveCodePage()}, sink, e));
+        ASSERT_TRUE(ExplainLine(table, *TestMessage(c.text), 1, TestText(), sink, e));
         ASSERT_EQ(e.attributes[2].name, "text");
         ASSERT_TRUE(e.attributes[2].span) << c.pattern;
         EXPECT_EQ(e.attributes[2].span->first, c.start) << c.pattern;
@@ -89,13 +92,13 @@ TEST(Explain, APatternThatDoesNotCompileIsNoted) {
     TableLoad load = LoadTestTable();
     QuietSink sink;
     LineExplanation e;
-    ASSERT_TRUE(ExplainLine(*load.table, *TestMessage("disk full"), 60, pattern::CompileConfig{ActiveCodePage()}, sink, e));
+    ASSERT_TRUE(ExplainLine(*load.table, *TestMessage("disk full"), 60, TestText(), sink, e));
     EXPECT_EQ(e.verdict, "not-matched");
     EXPECT_NE(e.note.find("text pattern does not compile"), std::string::npos);
     EXPECT_NE(ExplanationText(e).find("note: "), std::string::npos);
     EXPECT_EQ(ExplanationJson(e)["note"], e.note);
     EXPECT_EQ(e.noteAttribute, 2);  // the text
-    ASSERT_TRUE(ExplainLine(*load.table, *TestMessage("disk full"), 10, pattern::CompileConfig{ActiveCodePage()}, sink, e));
+    ASSERT_TRUE(ExplainLine(*load.table, *TestMessage("disk full"), 10, TestText(), sink, e));
     EXPECT_EQ(e.noteAttribute, -1);
 }
 
@@ -120,7 +123,7 @@ TEST(Explain, KindsAgreeWithTheWords) {
     message->m_errorType.Set(2);
     QuietSink sink;
     LineExplanation e;
-    ASSERT_TRUE(ExplainLine(table, *message, 1, pattern::CompileConfig{ActiveCodePage()}, sink, e));
+    ASSERT_TRUE(ExplainLine(table, *message, 1, TestText(), sink, e));
     struct Case {
         const char* name;
         ConditionKind condition;

@@ -14,6 +14,7 @@
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "tabletools/lint.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ std::vector<std::string> Findings(const DefinitionTable& table, bool all = false
     LintOptions options;
     options.all = all;
     std::vector<std::string> out;
-    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()}, options))
+    for (const LintFinding& f : LintTable(table, TestText(), options))
         out.push_back(Describe(f));
     return out;
 }
@@ -112,7 +113,7 @@ struct Case {
 
 TEST(LintExact, DecidesShadowingOverEveryConditionKind) {
     CodePage cp(CODEPAGE_WINDOWS_1252);
-    SetMessageLanguageMode(0);
+    SetTestLanguage(UiLanguage::English);
     const Cond bill = Cond().Label("BILL").Error(3);
     Case cases[] = {
         {"a pattern that holds the later one's messages",
@@ -188,7 +189,6 @@ TEST(LintExact, DecidesShadowingOverEveryConditionKind) {
         table.definitions = c.lines;
         EXPECT_EQ(Findings(table), c.findings) << c.what;
     }
-    SetMessageLanguageMode(-1);
 }
 
 TEST(LintExact, DoubleByteCharactersOfTheCodePage) {
@@ -228,7 +228,7 @@ TEST(LintExact, AShadowedLineOverlapsNothing) {
 // says, and can be given to check as it is printed.
 TEST(LintExact, OverlapCarriesAVerifiedWitness) {
     CodePage cp(CODEPAGE_WINDOWS_1252);
-    SetMessageLanguageMode(0);
+    SetTestLanguage(UiLanguage::English);
     DefinitionTable table;
     table.definitions = {
         Line(20, Cond().Label("BILL").Error(3).Text("payment card .* failed").Host(1, "^web")),
@@ -237,7 +237,7 @@ TEST(LintExact, OverlapCarriesAVerifiedWitness) {
     LintOptions options;
     options.all = true;
     const std::vector<LintFinding> findings =
-        LintTable(table, pattern::CompileConfig{ActiveCodePage()}, options);
+        LintTable(table, TestText(), options);
     ASSERT_EQ(findings.size(), 1u);
     const LintFinding& f = findings[0];
     EXPECT_EQ(f.code, "overlap");
@@ -251,11 +251,11 @@ TEST(LintExact, OverlapCarriesAVerifiedWitness) {
     EXPECT_EQ(w.message.rfind("BILL: ERROR: ", 0), 0u) << w.message;
     // Both lines match the witness.
     CCheckMessage m;
-    m.SetMonitorMessage(std::string_view(w.message), nullptr, std::string(), 0, MSGSET_ALL);
+    m.SetMonitorMessage(TestText(), std::string_view(w.message), nullptr, std::string(), 0, MSGSET_ALL);
     m.m_host.Set(CHostValue::STATE_SPECIFIED, *w.attributes.host, 0);
     m.m_eventType.Set(CEventTypeValue::STATE_NONE, nullptr);
     m.m_messageNumber.SetMessageNumber(7);
-    CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
+    CompiledTable compiled(&table, pattern::CompileConfig{TestText().codePage});
     std::vector<LineResult> results(2);
     compiled.Check(m, results);
     EXPECT_EQ(results[0][0], LINE_MATCHED);
@@ -266,7 +266,6 @@ TEST(LintExact, OverlapCarriesAVerifiedWitness) {
     const nlohmann::ordered_json j = LintJson(findings);
     EXPECT_EQ(j["findings"][0]["witness"]["number"], "7");
     EXPECT_EQ(j["findings"][0]["witness"]["event-type-none"], true);
-    SetMessageLanguageMode(-1);
 }
 
 TEST(LintExact, PastTheBoundsItSaysNotDecided) {
@@ -276,7 +275,7 @@ TEST(LintExact, PastTheBoundsItSaysNotDecided) {
     LintOptions small;
     small.automatonStates = 8;
     std::vector<std::string> codes;
-    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()}, small))
+    for (const LintFinding& f : LintTable(table, TestText(), small))
         codes.push_back(Describe(f));
     ASSERT_FALSE(codes.empty());
     for (const std::string& c : codes) EXPECT_NE(c.find("not-decided"), std::string::npos) << c;
@@ -285,7 +284,7 @@ TEST(LintExact, PastTheBoundsItSaysNotDecided) {
     LintOptions tight;
     tight.statesPerTable = 10;
     std::vector<std::string> bounded;
-    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()}, tight)) {
+    for (const LintFinding& f : LintTable(table, TestText(), tight)) {
         bounded.push_back(Describe(f));
     }
     EXPECT_EQ(bounded, std::vector<std::string>{"2 not-decided"});
@@ -300,7 +299,7 @@ TEST(LintExact, PastTheBoundsItSaysNotDecided) {
     little.workPerTable = 100;
     std::vector<std::string> left;
     for (const LintFinding& f :
-         LintTable(large, pattern::CompileConfig{ActiveCodePage()}, little)) {
+         LintTable(large, TestText(), little)) {
         left.push_back(Describe(f));
     }
     ASSERT_EQ(left.size(), 2u);
@@ -313,7 +312,7 @@ TEST(LintExact, PastTheBoundsItSaysNotDecided) {
 // never called shadowed.
 TEST(LintExact, NoMessageContradictsAFinding) {
     CodePage cp(CODEPAGE_WINDOWS_1252);
-    SetMessageLanguageMode(0);
+    SetTestLanguage(UiLanguage::English);
     std::mt19937 rng(777);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const char* const patterns[] = {"a", "b", "ab", "^a", "b$", "a.*b", "[ab]", "^$", "."};
@@ -335,12 +334,12 @@ TEST(LintExact, NoMessageContradictsAFinding) {
             table.definitions.push_back(Line(static_cast<uint32_t>(i + 1), c));
         }
         std::vector<bool> shadowed(5), unreachable(5);
-        for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()})) {
+        for (const LintFinding& f : LintTable(table, TestText())) {
             if (f.code == "shadowed") shadowed[f.defnum - 1] = true;
             if (f.code == "unreachable") unreachable[f.defnum - 1] = true;
             claims += f.code == "shadowed" || f.code == "unreachable";
         }
-        CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
+        CompiledTable compiled(&table, pattern::CompileConfig{TestText().codePage});
         std::vector<LineResult> results(5);
         for (int m = 0; m < 60; ++m) {
             CCheckMessage msg;
@@ -350,7 +349,7 @@ TEST(LintExact, NoMessageContradictsAFinding) {
             if (shape == 0) text = ": " + body;
             if (shape == 1) text = "ERROR: " + body;
             if (shape == 2) text = std::string(pick(2) == 0 ? "a" : "ab") + ": WARNING: " + body;
-            msg.SetMonitorMessage(std::string_view(text), nullptr, std::string(), 0, MSGSET_ALL);
+            msg.SetMonitorMessage(TestText(), std::string_view(text), nullptr, std::string(), 0, MSGSET_ALL);
             const int host = pick(3);
             if (host > 0) msg.m_host.Set(CHostValue::STATE_SPECIFIED, texts[1 + pick(7)], host - 1);
             const int event = pick(3);
@@ -374,7 +373,6 @@ TEST(LintExact, NoMessageContradictsAFinding) {
         }
     }
     EXPECT_GT(claims, 50);
-    SetMessageLanguageMode(-1);
 }
 
 }  // namespace

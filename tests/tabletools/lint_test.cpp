@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "definitions/definition_table.h"
-#include "tabletools/lint.h"
 #include "platform/codepage.h"
+#include "tabletools/lint.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ LuMsg Text(const std::string& pattern) {
 
 std::vector<std::string> Findings(const DefinitionTable& table) {
     std::vector<std::string> out;
-    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()})) {
+    for (const LintFinding& f : LintTable(table, TestText())) {
         out.push_back(std::to_string(f.defnum) + " " + f.code +
                       (f.by ? " by " + std::to_string(*f.by) : std::string()));
     }
@@ -103,7 +104,7 @@ TEST(Lint, BadPatternsNameTheirAttribute) {
     DefinitionTable table;
     table.definitions = {Line(3, c)};
     std::vector<std::string> attributes;
-    for (const LintFinding& f : LintTable(table, pattern::CompileConfig{ActiveCodePage()})) {
+    for (const LintFinding& f : LintTable(table, TestText())) {
         EXPECT_EQ(f.severity, LintSeverity::Error);
         attributes.push_back(f.attribute);
     }

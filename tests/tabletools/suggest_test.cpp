@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "tabletools/suggest.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ private:
 
 std::unique_ptr<CCheckMessage> Message(const std::string& text, const std::string& host = "") {
     auto m = std::make_unique<CCheckMessage>();
-    m->SetMonitorMessage(std::string_view(text), nullptr, host, 0, MSGSET_ALL);
+    m->SetMonitorMessage(TestText(), std::string_view(text), nullptr, host, 0, MSGSET_ALL);
     if (host.empty()) m->m_host.Set(CHostValue::STATE_UNKNOWN, "", 0);
     return m;
 }
@@ -59,7 +60,7 @@ std::optional<uint32_t> Catching(const DefinitionTable& table, const CCheckMessa
 
 TEST(Suggest, RecoversTheMissingLinesWithoutMovingCaughtMessages) {
     CodePage cp(CODEPAGE_WINDOWS_1252);
-    SetMessageLanguageMode(0);
+    SetTestLanguage(UiLanguage::English);
     std::vector<std::unique_ptr<CCheckMessage>> messages;
     for (int n : {5100, 5200, 6100, 7000, 5001}) {
         messages.push_back(
@@ -74,7 +75,7 @@ TEST(Suggest, RecoversTheMissingLinesWithoutMovingCaughtMessages) {
     messages.push_back(Message("something else entirely"));
     const DefinitionTable table = DiskTable();
     const SuggestResult result =
-        Suggest(table, pattern::CompileConfig{ActiveCodePage()}, messages, SuggestOptions{});
+        Suggest(table, TestText(), messages, SuggestOptions{});
     EXPECT_EQ(result.uncaught, 9u);
     ASSERT_EQ(result.proposals.size(), 2u);
     const Proposal& queue = result.proposals[0];
@@ -109,23 +110,22 @@ TEST(Suggest, RecoversTheMissingLinesWithoutMovingCaughtMessages) {
     SuggestOptions one;
     one.min = 1;
     EXPECT_EQ(
-        Suggest(table, pattern::CompileConfig{ActiveCodePage()}, messages, one).proposals.size(),
+        Suggest(table, TestText(), messages, one).proposals.size(),
         3u);
     SuggestOptions many;
     many.min = 6;
     EXPECT_TRUE(
-        Suggest(table, pattern::CompileConfig{ActiveCodePage()}, messages, many).proposals.empty());
-    SetMessageLanguageMode(-1);
+        Suggest(table, TestText(), messages, many).proposals.empty());
 }
 
 TEST(Suggest, SectionsLoadBackAsTheProposedLines) {
     CodePage cp(CODEPAGE_WINDOWS_1252);
-    SetMessageLanguageMode(0);
+    SetTestLanguage(UiLanguage::English);
     std::vector<std::unique_ptr<CCheckMessage>> messages;
     messages.push_back(Message(": job 12 ended (rc=3)"));
     messages.push_back(Message(": job 13 ended (rc=4)"));
     const SuggestResult result =
-        Suggest(DiskTable(), pattern::CompileConfig{ActiveCodePage()}, messages, SuggestOptions{});
+        Suggest(DiskTable(), TestText(), messages, SuggestOptions{});
     ASSERT_EQ(result.proposals.size(), 1u);
     EXPECT_EQ(result.proposals[0].condition.LBLSPC, 255);
     EXPECT_EQ(result.proposals[0].condition.ERRKIND, 255);
@@ -140,7 +140,6 @@ TEST(Suggest, SectionsLoadBackAsTheProposedLines) {
     EXPECT_EQ(c->MSGTXT, result.proposals[0].condition.MSGTXT);
     EXPECT_EQ(c->LBLSPC, 255);
     EXPECT_EQ(Catching(*back.table, *messages[0]), std::optional<uint32_t>(20));
-    SetMessageLanguageMode(-1);
 }
 
 TEST(Suggest, EscapedTextsMatchExactlyThemselves) {

@@ -4,11 +4,12 @@
 
 #include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
+#include "platform/codepage.h"
 #include "sources/message_stream.h"
 #include "tabletools/table_checker.h"
 #include "tests/support/plain_message_sinks.h"
+#include "tests/support/test_text.h"
 #include "tests/tabletools/tabletools_test_support.h"
-#include "platform/codepage.h"
 
 namespace {
 
@@ -43,15 +44,16 @@ TEST(TableChecker, RowsAreThoseOfMatchDefinitionsInOrderOnAnyNumberOfJobs) {
         auto list = Corpus(1500);
         for (const auto& m : list->items) {
             std::vector<LineResult> r(CountMonitorMessageLines(load.table.get()), LineResult{});
-            MatchDefinitions(*m, load.table.get(), pattern::CompileConfig{ActiveCodePage()}, r, quiet);
+            MatchDefinitions(*m, load.table.get(), pattern::CompileConfig{TestText().codePage}, r,
+                             quiet, TestText().Strings());
             expected.push_back(r);
         }
     }
     for (unsigned jobs : {1u, 3u, 8u}) {
         for (std::size_t tables : {1u, 2u}) {
             CollectingSink sink;
-            TableChecker checker(load.table.get(), pattern::CompileConfig{ActiveCodePage()}, sink);
-            TableChecker again(load.table.get(), pattern::CompileConfig{ActiveCodePage()}, sink);
+            TableChecker checker(load.table.get(), TestText(), sink);
+            TableChecker again(load.table.get(), TestText(), sink);
             checker.SetJobs(jobs);
             again.SetJobs(jobs);
             ListMessageStream stream(Corpus(1500));
@@ -76,7 +78,7 @@ TEST(TableChecker, RowsAreThoseOfMatchDefinitionsInOrderOnAnyNumberOfJobs) {
 
 TEST(TableChecker, ATableWithoutLinesGivesEmptyRows) {
     CollectingSink sink;
-    TableChecker checker(nullptr, pattern::CompileConfig{ActiveCodePage()}, sink);
+    TableChecker checker(nullptr, TestText(), sink);
     std::vector<LineResult> results(3);
     checker.Check(*TestMessage("x"), results);
     EXPECT_TRUE(results.empty());

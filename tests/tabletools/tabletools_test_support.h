@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "message/check_message.h"
 #include "definitions/table_load.h"
 #include "definitions/text_reader.h"
+#include "message/check_message.h"
+#include "tests/support/test_text.h"
 
 inline TableLoad LoadTestTable() {
     return ReadTextDefinitionFile(std::string(VEXORIN_SOURCE_DIR) +
@@ -17,7 +18,7 @@ inline TableLoad LoadTestTable() {
 inline std::unique_ptr<CCheckMessage> TestMessage(const std::string& text,
                                                   const std::string& host = "") {
     auto m = std::make_unique<CCheckMessage>();
-    m->SetMonitorMessage(std::string_view(text), nullptr, host, 0, MSGSET_ALL);
+    m->SetMonitorMessage(TestText(), std::string_view(text), nullptr, host, 0, MSGSET_ALL);
     if (host.empty()) m->m_host.Set(CHostValue::STATE_UNKNOWN, "", 0);
     return m;
 }

@@ -11,6 +11,7 @@
 #include "gui/actions/act_def_pages.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/ui_test_text.h"
 
 namespace {
 
@@ -146,8 +147,8 @@ class ActionPagesTest : public QObject {
 
 private slots:
     void init() {
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
     }
 
     void everyPageShowsItsAction() {
@@ -496,7 +497,7 @@ private slots:
                                "Spring green", "Brown",        "Light gray", "Ocher"};
         for (uint8_t index = 0; index < 16; ++index) {
             const auto rows =
-                MessageActionRows(Message(0, 0, 0, "", 0, 0, 0, 1, index, 2, index, 0, "", 0));
+                MessageActionRows(UiText(), Message(0, 0, 0, "", 0, 0, 0, 1, index, 2, index, 0, "", 0));
             QCOMPARE(QString::fromStdString(rows[5].description), QString::fromUtf8(names[index]));
             QCOMPARE(QString::fromStdString(rows[6].description), QStringLiteral("Standard"));
         }
@@ -542,8 +543,8 @@ private slots:
     }
 
     void japaneseTextsAndShiftJisValues() {
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
+        UseLanguage(UiLanguage::Japanese);
         // "監視" and "情報" in Shift-JIS.
         const std::string watch = "\x8a\xc4\x8e\x8b";
         const std::string info = "\x8f\xee\x95\xf1";
@@ -577,8 +578,8 @@ private slots:
         }
         QVERIFY(notes.contains(
             QString::fromUtf8("- その他のサーバ\n[監視サーバへ転送]に[はい]を指定してください。")));
-        SetResourceLanguage(UiLanguage::English);
-        SetActiveCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
     }
 };
 

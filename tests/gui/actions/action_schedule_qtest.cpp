@@ -13,6 +13,7 @@
 #include "gui/actions/action_schedule_dialog.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/ui_test_text.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ class ActionScheduleTest : public QObject {
 
 private slots:
     void init() {
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
     }
 
     void everyCombinationOfTheCodedValues() {
@@ -165,8 +166,8 @@ private slots:
     }
 
     void japaneseTextsWithShiftJisValues() {
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
+        UseLanguage(UiLanguage::Japanese);
         // Calendar "監視" and full-width times "０９００" and "１７３０" in
         // Shift-JIS: a double-byte character is never split.
         const DefinitionTable table =
@@ -182,8 +183,8 @@ private slots:
                       {"時間帯", "０９:００-１７:３０ "}}));
         const DefinitionTable none = TableWith({Scheduled(1, 0, 1, 2)});
         QCOMPARE(Shown(none, "1")[0].second, QString::fromUtf8("指定なし"));
-        SetResourceLanguage(UiLanguage::English);
-        SetActiveCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
     }
 };
 

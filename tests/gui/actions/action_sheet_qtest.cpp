@@ -12,6 +12,7 @@
 #include "gui/actions/act_def_sheet.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/ui_test_text.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ class ActionSheetTest : public QObject {
 
 private slots:
     void init() {
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
     }
 
     void pagesFollowTheActionsOfTheLine() {
@@ -221,8 +222,8 @@ private slots:
     }
 
     void japaneseTexts() {
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
+        UseLanguage(UiLanguage::Japanese);
         // Recipient "監視" in Shift-JIS.
         const DefinitionTable table =
             TableWith({LineWith(1, {MailTo("x", {"\x8a\xc4\x8e\x8b"}), Kind(9)})});
@@ -234,8 +235,8 @@ private slots:
         QCOMPARE(sheet.Tabs()->currentIndex(), 1);
         QCOMPARE(sheet.Page(0)->Recipients()->item(0)->text(), QString::fromUtf8("監視"));
         QCOMPARE(sheet.findChild<QPushButton*>("9")->text(), QString::fromUtf8("ヘルプ(&H)"));
-        SetResourceLanguage(UiLanguage::English);
-        SetActiveCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
     }
 };
 

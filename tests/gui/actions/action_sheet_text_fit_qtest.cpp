@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/text_fit.h"
+#include "tests/support/ui_test_text.h"
 
 class ActionSheetTextFitTest : public QObject {
     Q_OBJECT
@@ -32,8 +33,8 @@ private slots:
         }
         const DefinitionTable table = TableWith({LineWith(1, all)});
         for (const Language& l : languages) {
-            SetActiveCodePage(l.codePage);
-            SetResourceLanguage(l.language);
+            UseCodePage(l.codePage);
+            UseLanguage(l.language);
             FakeServices services;
             CActDefPSheet sheet(LineOf(&table, "1"), 0, services.Services());
             sheet.show();
@@ -77,8 +78,8 @@ private slots:
             tabs->setCurrentIndex(0);
             QVERIFY(SaveScreenshot(sheet, QStringLiteral("action_sheet_message_%1").arg(l.name)));
         }
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "gui/common/progress_work.h"
 #include "platform/string_table.h"
 #include "sources/syslog_reader.h"
+#include "tests/support/ui_test_text.h"
 
 namespace {
 
@@ -80,13 +81,13 @@ class ProgressWorkTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetResourceLanguage(UiLanguage::English); }
+    void initTestCase() { UseLanguage(UiLanguage::English); }
 
     void aLongReadShowsTheDialogAndReadsEverything() {
         QTemporaryDir dir;
         const QString path = WriteSyslog(dir, kLines);
         SlowUntilShown slow;
-        SyslogReader reader(QFile::encodeName(path).toStdString(), 0);
+        SyslogReader reader(UiText(), QFile::encodeName(path).toStdString());
         bool cancelled = true;
         SourceRead read = ReadWithProgress(reader, nullptr, cancelled);
         QVERIFY(slow.shown);
@@ -103,7 +104,7 @@ private slots:
         const QString path = WriteSyslog(dir, kLines);
         SlowUntilShown slow;
         slow.then = [](QProgressDialog* dialog) { ClickCancel(dialog); };
-        SyslogReader reader(QFile::encodeName(path).toStdString(), 0);
+        SyslogReader reader(UiText(), QFile::encodeName(path).toStdString());
         bool cancelled = false;
         SourceRead read = ReadWithProgress(reader, nullptr, cancelled);
         QVERIFY(slow.shown);
@@ -115,10 +116,10 @@ private slots:
     void aQuickReadIsTheSameAsAWholeRead() {
         QTemporaryDir dir;
         const QString path = WriteSyslog(dir, 300);
-        SyslogReader reader(QFile::encodeName(path).toStdString(), 0);
+        SyslogReader reader(UiText(), QFile::encodeName(path).toStdString());
         bool cancelled = true;
         SourceRead sliced = ReadWithProgress(reader, nullptr, cancelled);
-        SyslogReader again(QFile::encodeName(path).toStdString(), 0);
+        SyslogReader again(UiText(), QFile::encodeName(path).toStdString());
         SourceRead whole = again.Read();
         QVERIFY(!cancelled);
         QVERIFY(sliced.list && whole.list);
@@ -130,10 +131,10 @@ private slots:
     }
 
     void aMissingSourceGivesTheReadersNotices() {
-        SyslogReader reader("no-such-dir/messages", 0);
+        SyslogReader reader(UiText(), "no-such-dir/messages");
         bool cancelled = true;
         SourceRead read = ReadWithProgress(reader, nullptr, cancelled);
-        SyslogReader again("no-such-dir/messages", 0);
+        SyslogReader again(UiText(), "no-such-dir/messages");
         SourceRead whole = again.Read();
         QVERIFY(!cancelled);
         QCOMPARE(read.list == nullptr, whole.list == nullptr);

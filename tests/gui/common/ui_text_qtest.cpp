@@ -5,14 +5,15 @@
 #include "gui/common/ui_text.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/ui_test_text.h"
 
 class UiTextTest : public QObject {
     Q_OBJECT
 
 private slots:
     void cleanup() {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
     }
 
     void insertsInBothLanguages_data() {
@@ -41,8 +42,8 @@ private slots:
         QFETCH(int, id);
         QFETCH(QStringList, inserts);
         QFETCH(QString, expected);
-        SetActiveCodePage(codePage);
-        SetResourceLanguage(japanese ? UiLanguage::Japanese : UiLanguage::English);
+        UseCodePage(codePage);
+        UseLanguage(japanese ? UiLanguage::Japanese : UiLanguage::English);
         QString text;
         if (inserts.size() == 2) text = ResFormat(id, {inserts[0], inserts[1]});
         QCOMPARE(text, expected);

@@ -16,6 +16,7 @@
 #include "platform/string_table.h"
 #include "tests/gui/actions/action_test_support.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct ViewWithActions {
 
     ViewWithActions() {
         for (int i = 0; i < kActionColumns; ++i) {
-            state.actionColumns[i].name = LoadResString(30101 + i);
+            state.actionColumns[i].name = UiText().Text(30101 + i);
         }
         for (int entry : {0, 1, 3, 9}) {
             state.actionColumns[entry].shown = true;
@@ -107,8 +108,8 @@ class ActionViewTest : public QObject {
 
 private slots:
     void init() {
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
     }
 
     // The displays find their line from the focused row and name it in

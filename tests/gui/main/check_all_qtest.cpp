@@ -30,6 +30,7 @@
 #include "platform/string_table.h"
 #include "sources/syslog_reader.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "tests/support/window_test_support.h"
 #include "ui_test_support.h"
 
@@ -38,7 +39,7 @@ namespace {
 const std::string kSource = VEXORIN_SOURCE_DIR;
 
 std::unique_ptr<ReadMsgList> ReadSyslogFile(const std::string& path) {
-    SyslogReader reader(path, 0);
+    SyslogReader reader(UiText(), path);
     SourceRead read = reader.Read();
     if (!read.list) {
         qFatal("cannot read %s", path.c_str());
@@ -91,7 +92,7 @@ struct Fixture {
     QString syslog;
 
     explicit Fixture(DefinitionTablePtr table) {
-        SetResourceLanguage(UiLanguage::English);
+        UseLanguage(UiLanguage::English);
         ::setenv("VEXORIN_REGISTRY", (dir.path() + "/none.reg").toLocal8Bit().constData(), 1);
         state.table = std::move(table);
         state.columnWidthsSaved = true;

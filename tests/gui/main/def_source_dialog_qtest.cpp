@@ -8,10 +8,12 @@
 #include <QtTest>
 #include <optional>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/vexorin_app.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 class DefSourceDialogTest : public QObject {
@@ -64,7 +66,7 @@ class DefSourceDialogTest : public QObject {
     };
 
 private slots:
-    void initTestCase() { SetResourceLanguage(UiLanguage::English); }
+    void initTestCase() { UseLanguage(UiLanguage::English); }
 
     void enablingFollowsChoiceAndAvailability() {
         struct Case {
@@ -174,11 +176,11 @@ private slots:
             // The details: the reader's code, then its own texts.
             const std::string& details = f.sink.shown[0].request.details;
             if (c.choice == 2) {
-                QCOMPARE(details, csv.toStdString() + ": " + LoadResString(c.message) +
+                QCOMPARE(details, csv.toStdString() + ": " + UiText().Text(c.message) +
                                       " (reader code " + std::to_string(c.code) +
                                       ")\nline 3, column 2: bad value\nline 4: short row");
             } else if (c.code < 0) {
-                QVERIFY(details.ends_with(": " + LoadResString(c.message) + " (reader code " +
+                QVERIFY(details.ends_with(": " + UiText().Text(c.message) + " (reader code " +
                                           std::to_string(c.code) + ")"));
             } else {
                 QVERIFY(details.empty());
@@ -203,7 +205,7 @@ private slots:
         f.ClickOk();
         QCOMPARE(f.sink.Ids(), std::vector<int>{61452});
         QCOMPARE(f.sink.shown[0].request.text,
-                 LoadResString(61452) + "\n\n" + dir.path().toStdString() +
+                 UiText().Text(61452) + "\n\n" + dir.path().toStdString() +
                      "/abevtact:12: DEFFLAG on the definition level: expected a number from 0 to "
                      "1; found \"7\"");
     }

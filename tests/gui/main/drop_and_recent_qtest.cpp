@@ -30,6 +30,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -103,7 +104,7 @@ class DropAndRecentTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetResourceLanguage(UiLanguage::English); }
+    void initTestCase() { UseLanguage(UiLanguage::English); }
 
     void droppedPathsAreToldApart_data() {
         QTest::addColumn<QString>("name");  // "dir/" makes a folder
@@ -375,8 +376,8 @@ private slots:
     void topMenusHaveMnemonicsOfTheirOwn() {
         QFETCH(int, language);
         const bool japanese = language == int(UiLanguage::Japanese);
-        SetActiveCodePage(japanese ? CODEPAGE_SHIFT_JIS : CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(static_cast<UiLanguage>(language));
+        UseCodePage(japanese ? CODEPAGE_SHIFT_JIS : CODEPAGE_WINDOWS_1252);
+        UseLanguage(static_cast<UiLanguage>(language));
         Started s;
         QSet<QChar> keys;
         for (QAction* top : s.app->Frame()->menuBar()->actions()) {
@@ -391,8 +392,8 @@ private slots:
         if (japanese) {
             QCOMPARE(s.app->Frame()->menuBar()->actions()[4]->text(), QStringLiteral("設定(&S)"));
         }
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
     }
 
     void aboutBoxNamesTheVersionAndOffersQt() {

@@ -22,6 +22,7 @@
 #include "gui/main/vexorin_view.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -56,7 +57,7 @@ class HelpWindowTest : public QObject {
     CHelpService service_{0, SourceHelp()};
 
 private slots:
-    void initTestCase() { SetResourceLanguage(UiLanguage::English); }
+    void initTestCase() { UseLanguage(UiLanguage::English); }
 
     // Every context id of the program shows its own topic, in both languages;
     // the title names the window the topic is about.

@@ -19,6 +19,7 @@
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
 #include "ui_test_support.h"
+#include "tests/support/ui_test_text.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ struct Viewed {
     CheckSteps steps;
 
     Viewed() {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
         TableLoad load = ReadTextDefinitionFile(std::string(VEXORIN_SOURCE_DIR) +
                                                 "/tests/tabletools/data/abevtact");
         state.table = std::move(load.table);
@@ -91,8 +92,7 @@ private slots:
         QVERIFY(v.Hover(60, 0).contains(QStringLiteral("60: bad-pattern (error)")));
         QVERIFY(!v.Hover(10, 0).contains(QStringLiteral("10: ")));  // no finding about line 10
         auto m = std::make_unique<CCheckMessage>();
-        m->SetMonitorMessage(std::string_view("AGNT: ERROR: disk C full"), nullptr, "", 0,
-                             MSGSET_ALL);
+        m->SetMonitorMessage(UiText(), std::string_view("AGNT: ERROR: disk C full"), nullptr, "", 0, MSGSET_ALL);
         v.steps.compare(*m);
         QVERIFY(v.Hover(50, 0).contains(QStringLiteral("50: shadowed (warning)")));
         // The other cells still explain the result.

@@ -24,6 +24,7 @@
 #include "platform/string_table.h"
 #include "tabletools/case_file.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -64,7 +65,7 @@ class MainFrameTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetResourceLanguage(UiLanguage::English); }
+    void initTestCase() { UseLanguage(UiLanguage::English); }
 
     void menusHoldTheCommandsInOrder() {
         FrameFixture f;
@@ -218,10 +219,10 @@ private slots:
     void legendExplainsTheViewsColours() {
         QFETCH(int, language);
         QFETCH(QStringList, names);
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(static_cast<UiLanguage>(language));
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(static_cast<UiLanguage>(language));
         FrameFixture f(0, 1);
-        SetResourceLanguage(UiLanguage::English);
+        UseLanguage(UiLanguage::English);
         CColourLegend* legend = f.frame->Legend();
         QVERIFY(legend != nullptr);
         QVERIFY(legend->isVisible());
@@ -341,7 +342,7 @@ private slots:
         };
         for (const std::string& text : texts) {
             CCheckMessage message;
-            message.SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+            message.SetMonitorMessage(UiText(), std::string_view(text), nullptr, "", 0, MSGSET_ALL);
             message.m_host.Set(CHostValue::STATE_SPECIFIED, "web02", 0);
             ResultTooltipsOf(*f.view)->Remember(message);
             QMenu* menu = f.frame->MakeRowMenu(1);

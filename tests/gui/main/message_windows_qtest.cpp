@@ -23,6 +23,7 @@
 #include "gui/messages/monitor_message_dialog.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -45,7 +46,7 @@ struct Fixture {
     int searchResets = 0;
 
     Fixture() {
-        SetResourceLanguage(UiLanguage::English);
+        UseLanguage(UiLanguage::English);
         LuMsg errors;
         errors.ERRKIND = 3;
         auto table = std::make_unique<DefinitionTable>();

@@ -8,14 +8,15 @@
 #include "gui/main/qt_message_sink.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/ui_test_text.h"
 
 class QtMessageSinkTest : public QObject {
     Q_OBJECT
 
 private slots:
     void boxesShowTheRequestAndAnswerTheButton() {
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
         struct Case {
             MsgButtons buttons;
             MsgIcon icon;
@@ -69,7 +70,7 @@ private slots:
     }
 
     void shiftJisTextIsShownAsJapanese() {
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
         QtMessageSink sink;
         MessageRequest request;
         request.text = "\x8a\xc4\x8e\x8b";  // "監視"
@@ -82,7 +83,7 @@ private slots:
         });
         QCOMPARE(sink.Show(request), MsgAnswer::Ok);
         QCOMPARE(text, QString::fromUtf8("監視"));
-        SetActiveCodePage(CODEPAGE_UTF8);
+        UseCodePage(CODEPAGE_UTF8);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "platform/string_table.h"
 #include "tests/support/evtx_builder.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -44,7 +45,7 @@ struct Fixture {
     QString syslog;
 
     Fixture() {
-        SetResourceLanguage(UiLanguage::English);
+        UseLanguage(UiLanguage::English);
         ::setenv("VEXORIN_REGISTRY", (dir.path() + "/none.reg").toLocal8Bit().constData(), 1);
         LuMsg errors;
         errors.ERRKIND = 3;

@@ -22,6 +22,7 @@
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/window_test_support.h"
+#include "tests/support/ui_test_text.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct Fixture {
     QString syslog;
 
     Fixture() {
-        SetResourceLanguage(UiLanguage::English);
+        UseLanguage(UiLanguage::English);
         ::setenv("VEXORIN_REGISTRY", (dir.path() + "/none.reg").toLocal8Bit().constData(), 1);
         // 1: errors, a pager; 2: every other message, no actions.
         EvntActDef errors;

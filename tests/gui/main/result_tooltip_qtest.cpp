@@ -6,24 +6,25 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "message/check_message.h"
 #include "definitions/text_reader.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/message_windows.h"
 #include "gui/main/result_tooltip.h"
 #include "gui/main/table_model.h"
 #include "gui/main/vexorin_view.h"
+#include "message/check_message.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tabletools/explain.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 namespace {
 
 std::unique_ptr<CCheckMessage> Message(const std::string& text) {
     auto m = std::make_unique<CCheckMessage>();
-    m->SetMonitorMessage(std::string_view(text), nullptr, "", 0, MSGSET_ALL);
+    m->SetMonitorMessage(UiText(), std::string_view(text), nullptr, "", 0, MSGSET_ALL);
     m->m_host.Set(CHostValue::STATE_UNKNOWN, "", 0);
     return m;
 }
@@ -89,8 +90,8 @@ class ResultTooltipTest : public QObject {
 
 private slots:
     void init() {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
     }
 
     void beforeACheckTheTooltipSaysSo() {
@@ -105,7 +106,7 @@ private slots:
         v.steps.compare(*message);
         LineExplanation why;
         QuietSink quiet;
-        QVERIFY(ExplainLine(*v.state.table, *message, 10, pattern::CompileConfig{ActiveCodePage()}, quiet, why));
+        QVERIFY(ExplainLine(*v.state.table, *message, 10, UiText(), quiet, why));
         QCOMPARE(why.verdict, std::string("matched"));
         const QString tip = v.Tip(10, 3);
         QVERIFY2(tip.contains(QStringLiteral("Verdict: matched")), qPrintable(tip));
@@ -136,7 +137,7 @@ private slots:
         for (int row = 0; row < v.view->TableModel()->rowCount(); ++row) {
             const uint32_t defnum = v.view->TableModel()->RowDefinition(row)->DEFNUM;
             LineExplanation why;
-            QVERIFY(ExplainLine(*v.state.table, *message, defnum, pattern::CompileConfig{ActiveCodePage()}, quiet, why));
+            QVERIFY(ExplainLine(*v.state.table, *message, defnum, UiText(), quiet, why));
             const QString tip = v.Tip(defnum, 1);
             QVERIFY2(tip.contains(QStringLiteral("Verdict: ") + words.at(why.verdict)),
                      qPrintable(tip));
@@ -146,8 +147,8 @@ private slots:
     void theTooltipFollowsTheLanguage() {
         Viewed v;
         v.steps.compare(*Message("AGNT: ERROR: disk C full"));
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
+        UseLanguage(UiLanguage::Japanese);
         const QString tip = v.Tip(10, 3);
         QVERIFY2(tip.contains(QStringLiteral("判定: 一致")), qPrintable(tip));
     }
@@ -160,8 +161,8 @@ private slots:
         auto message = Message("AGNT: ERROR: disk C full");
         message->m_errorType.Set(3);
         v.steps.compare(*message);
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
+        UseLanguage(UiLanguage::Japanese);
         for (int row = 0; row < v.view->TableModel()->rowCount(); ++row) {
             const uint32_t defnum = v.view->TableModel()->RowDefinition(row)->DEFNUM;
             const QString tip = v.Tip(defnum, 1);

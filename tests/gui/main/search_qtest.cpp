@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -38,7 +39,7 @@ struct Fixture {
 
     explicit Fixture(std::vector<EvntActDef> defs) {
         for (int i = 0; i < kActionColumns; ++i) {
-            state.actionColumns[i].name = LoadResString(30101 + i);
+            state.actionColumns[i].name = UiText().Text(30101 + i);
         }
         state.table = TableOf(std::move(defs));
         view =
@@ -97,8 +98,8 @@ class SearchTest : public QObject {
 
 private slots:
     void init() {
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
     }
 
     void findWalksTheQualifyingRowsAndWrapsOnYes() {
@@ -360,7 +361,7 @@ private slots:
     }
 
     void japaneseTexts() {
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseLanguage(UiLanguage::Japanese);
         Fixture f(Fixture::Lines(1));
         CSearchDlg* window = f.Open();
         QCOMPARE(window->windowTitle(), QString::fromUtf8("検索"));

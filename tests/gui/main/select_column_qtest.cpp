@@ -22,6 +22,7 @@
 #include "session/profile_settings_store.h"
 #include "tests/session/fake_platform.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -57,7 +58,7 @@ struct Fixture {
 
     explicit Fixture(std::vector<int> shown) {
         for (int i = 0; i < kActionColumns; ++i) {
-            state.actionColumns[i].name = LoadResString(30101 + i);
+            state.actionColumns[i].name = UiText().Text(30101 + i);
         }
         for (int entry : shown) {
             state.actionColumns[entry].shown = true;
@@ -105,8 +106,8 @@ class SelectColumnTest : public QObject {
 
 private slots:
     void init() {
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
     }
 
     void openingShowsWhichColumnsAreShown() {
@@ -282,7 +283,7 @@ private slots:
     }
 
     void japaneseTexts() {
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseLanguage(UiLanguage::Japanese);
         Fixture f({});
         QString title;
         QString prompt;

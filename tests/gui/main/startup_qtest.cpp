@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/status_bar.h"
@@ -16,6 +17,7 @@
 #include "gui/main/vexorin_view.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -43,7 +45,7 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetResourceLanguage(UiLanguage::English); }
+    void initTestCase() { UseLanguage(UiLanguage::English); }
 
     void cancelEndsTheStartAndStillSavesTheSettings() {
         MemorySettingsStore store;
@@ -160,7 +162,7 @@ private slots:
         readers.csvDetails = {"cannot open the file"};
         app.Frame()->Action(CMD_RELOAD_DEFINITION)->trigger();
         QCOMPARE(sink.Ids(), std::vector<int>{61449});
-        QCOMPARE(sink.shown[0].request.details, csv.toStdString() + ": " + LoadResString(61449) +
+        QCOMPARE(sink.shown[0].request.details, csv.toStdString() + ": " + UiText().Text(61449) +
                                                     " (reader code -2)\ncannot open the file");
         QCOMPARE(app.View()->TableModel()->rowCount(), 2);
         QCOMPARE(readers.csvPaths.back(), csv.toStdString());

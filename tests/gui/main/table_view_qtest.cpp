@@ -19,6 +19,7 @@
 #include "platform/string_table.h"
 #include "report/table_texts.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -103,7 +104,7 @@ struct ViewFixture {
         state.columnWidthsSaved = widthsSaved;
         state.fixedColumnWidths[0] = numberWidth;
         for (int i = 0; i < kActionColumns; ++i) {
-            state.actionColumns[i].name = LoadResString(30101 + i);
+            state.actionColumns[i].name = UiText().Text(30101 + i);
         }
         for (int entry : shownEntries) {
             state.actionColumns[entry].shown = true;
@@ -141,8 +142,8 @@ class TableViewTest : public QObject {
 
 private slots:
     void init() {
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
     }
 
     void fixedCellTexts() {
@@ -168,7 +169,7 @@ private slots:
              {"12", "", "", "", "", "", "", "", ""}},
         };
         for (const Case& c : cases) {
-            const auto texts = FixedCellTexts(Line(12, c.condition));
+            const auto texts = FixedCellTexts(UiText(), Line(12, c.condition));
             for (int col = 0; col < 9; ++col) {
                 QCOMPARE(QString::fromStdString(texts[col]), QString::fromUtf8(c.texts[col]));
             }
@@ -177,7 +178,7 @@ private slots:
         EvntActDef bare;
         bare.DEFNUM = 3;
         bare.EVNTTYPE = 1;
-        const auto texts = FixedCellTexts(bare);
+        const auto texts = FixedCellTexts(UiText(), bare);
         QCOMPARE(texts[0], std::string("3"));
         for (int col = 1; col < 9; ++col) {
             QVERIFY(texts[col].empty());
@@ -209,8 +210,8 @@ private slots:
             cond.CALENDAR = c.calendar;
             cond.STARTTIME = c.start;
             cond.ENDTIME = c.end;
-            QCOMPARE(QString::fromStdString(ScheduleText(cond, 0)), QString::fromUtf8(c.english));
-            QCOMPARE(QString::fromStdString(ScheduleText(cond, 1)),
+            QCOMPARE(QString::fromStdString(ScheduleText(UiText(), cond, 0)), QString::fromUtf8(c.english));
+            QCOMPARE(QString::fromStdString(ScheduleText(UiText(), cond, 1)),
                      QString::fromUtf8(c.japaneseMode));
         }
         struct ActionCase {
@@ -227,7 +228,7 @@ private slots:
             {Action(ACTKIND_RCMD, 3), ""},
         };
         for (const ActionCase& c : actions) {
-            QCOMPARE(QString::fromStdString(ActionText(c.action)), QString::fromUtf8(c.text));
+            QCOMPARE(QString::fromStdString(ActionText(UiText(), c.action)), QString::fromUtf8(c.text));
         }
     }
 
@@ -462,7 +463,7 @@ private slots:
     }
 
     void shorteningKeepsDoubleByteCharactersWhole() {
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
         // One pixel per byte.
         auto bytes = [](const std::string& s) { return static_cast<int>(s.size()); };
         const std::string kanji = "\x88\x9f";  // a trail byte inside the lead-byte range
@@ -482,14 +483,14 @@ private slots:
             {kanji + kanji, 5, kanji + "..."},
         };
         for (const Case& c : cases) {
-            QCOMPARE(QByteArray::fromStdString(ShortenCellText(c.text, c.width, bytes)),
+            QCOMPARE(QByteArray::fromStdString(ShortenCellText(UiText(), c.text, c.width, bytes)),
                      QByteArray::fromStdString(c.shown));
         }
-        SetActiveCodePage(CODEPAGE_UTF8);
+        UseCodePage(CODEPAGE_UTF8);
         // In UTF-8 a character is its whole sequence.
         const std::string e = "\xc3\xa9";
-        QCOMPARE(ShortenCellText("a" + e + e + e, 14, bytes), "a" + e + "...");
-        QCOMPARE(ShortenCellText("a" + e + e + e, 13, bytes), std::string("a..."));
+        QCOMPARE(ShortenCellText(UiText(), "a" + e + e + e, 14, bytes), "a" + e + "...");
+        QCOMPARE(ShortenCellText(UiText(), "a" + e + e + e, 13, bytes), std::string("a..."));
     }
 
     void longLabelIsDrawnCut() {
@@ -510,8 +511,8 @@ private slots:
     }
 
     void japaneseTablesDisplayInJapaneseMode() {
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
+        UseLanguage(UiLanguage::Japanese);
         // "監視" in Shift-JIS.
         ViewFixture f(
             {Line(1, Condition(1, "\x8a\xc4\x8e\x8b", 1, 0, "", 0, "", 0, "", 0, 0, 0, 0))});
@@ -519,8 +520,8 @@ private slots:
         QCOMPARE(f.Text(0, 2), QString::fromUtf8("情報"));
         QCOMPARE(f.Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QString::fromUtf8("ラベル"));
-        SetResourceLanguage(UiLanguage::English);
-        SetActiveCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
     }
 
     void refillClearsFocusAndResults() {
@@ -607,7 +608,7 @@ private slots:
             QVERIFY2(width > 20, qPrintable(QString::number(width)));
             QVERIFY(width >= measure(c.longest));
             if (c.column == 1) {
-                QCOMPARE(ShortenCellText(c.longest, width, measure), c.longest);
+                QCOMPARE(ShortenCellText(UiText(), c.longest, width, measure), c.longest);
             }
         }
     }
@@ -642,13 +643,13 @@ private slots:
         for (int row = 0; row < f.Model()->rowCount(); ++row) {
             const std::string number = f.Text(row, 0).toStdString();
             const int cell = f.view->visualRect(f.Model()->index(row, 0)).width();
-            QCOMPARE(ShortenCellText(number, cell, measure), number);
+            QCOMPARE(ShortenCellText(UiText(), number, cell, measure), number);
         }
         // A reload lists a larger number: the column widens again.
         f.state.table = TableOf({MonitorLine(1), MonitorLine(123456789)});
         f.view->Refill();
-        QCOMPARE(ShortenCellText("123456789", f.view->visualRect(f.Model()->index(1, 0)).width(),
-                                 measure),
+        QCOMPARE(ShortenCellText(UiText(), "123456789",
+                                 f.view->visualRect(f.Model()->index(1, 0)).width(), measure),
                  std::string("123456789"));
     }
 
@@ -802,7 +803,7 @@ private slots:
         for (int row = 0; row < 2; ++row) {
             const std::string text = saved.Text(row, 3).toStdString();
             const int cell = saved.view->visualRect(saved.Model()->index(row, 3)).width();
-            QCOMPARE(ShortenCellText(text, cell, measure), text);
+            QCOMPARE(ShortenCellText(UiText(), text, cell, measure), text);
         }
         // A narrow window narrows the widest columns first, never a header.
         ViewFixture narrow(defs, {0}, 50, false);

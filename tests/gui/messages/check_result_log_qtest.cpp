@@ -9,11 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "definitions/definition_table.h"
 #include "gui/messages/check_steps.h"
 #include "gui/messages/event_log_message_dialog.h"
 #include "gui/messages/monitor_message_dialog.h"
-#include "definitions/definition_table.h"
 #include "platform/string_table.h"
+#include "tests/support/ui_test_text.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -60,7 +61,7 @@ struct Fixture {
     CheckSteps steps;
 
     Fixture() {
-        SetResourceLanguage(UiLanguage::English);
+        UseLanguage(UiLanguage::English);
         log.output = 1;
         log.path = (dir.path() + "/check.log").toStdString();
         SetCompareAndLogSteps(

@@ -19,6 +19,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/text_fit.h"
+#include "tests/support/ui_test_text.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -32,8 +33,8 @@ const Language kLanguages[] = {{"en", UiLanguage::English, CODEPAGE_WINDOWS_1252
                                {"ja", UiLanguage::Japanese, CODEPAGE_SHIFT_JIS}};
 
 void Use(const Language& l) {
-    SetActiveCodePage(l.codePage);
-    SetResourceLanguage(l.language);
+    UseCodePage(l.codePage);
+    UseLanguage(l.language);
 }
 
 void ShowAndWait(QWidget& window) {
@@ -55,7 +56,7 @@ std::unique_ptr<ReadMsgList> TwoMessages() {
     auto list = std::make_unique<ReadMsgList>(MSGSOURCE_SYSLOG, "messages", MSGTIME_MONTH_DAY);
     for (const char* text : {"APL01: ERROR: disk full", "second\r\nline"}) {
         auto m = std::make_unique<CCheckMessage>();
-        m->SetMonitorMessage(std::string_view(text), nullptr, "web01", 0, MSGSET_ALL);
+        m->SetMonitorMessage(UiText(), std::string_view(text), nullptr, "web01", 0, MSGSET_ALL);
         list->items.push_back(std::move(m));
     }
     return list;

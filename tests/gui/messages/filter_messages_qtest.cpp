@@ -14,6 +14,7 @@
 #include "gui/messages/select_message_dialog.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/ui_test_text.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -37,9 +38,9 @@ std::unique_ptr<ReadMsgList> List(const std::vector<Item>& items,
                 precision == MSGTIME_MONTH_DAY ? 2000 : 2026, 12, item.day, item.hour, 0, 0};
             time.status = COccurredTime::Status::Valid;
             time.withYear = precision == MSGTIME_MONTH_DAY ? 0 : 1;
-            time.Format();
+            time.Format(UiText().language);
         }
-        m->SetMonitorMessage(std::string_view(item.text), &time,
+        m->SetMonitorMessage(UiText(), std::string_view(item.text), &time,
                              item.host != nullptr ? item.host : "", 0, MSGSET_ALL);
         list->Append(std::move(m));
     }
@@ -54,8 +55,8 @@ struct Fixture {
     CSelectMsgDlg window{steps, settings};
 
     Fixture() {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
     }
     void Show(std::unique_ptr<ReadMsgList> list) {
         window.ShowList(std::move(list));
@@ -301,7 +302,8 @@ private slots:
 
     void filterTestsEachConditionOnTheMessage() {
         CCheckMessage m;
-        m.SetMonitorMessage(std::string_view("Disk full"), nullptr, "web1", 0, MSGSET_ALL);
+        m.SetMonitorMessage(UiText(), std::string_view("Disk full"), nullptr, "web1", 0,
+                            MSGSET_ALL);
         struct Case {
             MessageFilter filter;
             bool kept;

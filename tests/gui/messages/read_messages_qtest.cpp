@@ -17,6 +17,7 @@
 #include "platform/string_table.h"
 #include "tests/support/evt_builder.h"
 #include "tests/support/evtx_builder.h"
+#include "tests/support/ui_test_text.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -31,8 +32,8 @@ struct Fixture {
     QString browseFilter;
 
     explicit Fixture(const char* registry = nullptr) {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
         // This machine's registry: the given export, or none at all.
         const QString path = dir.path() + "/registry.reg";
         if (registry != nullptr) {
@@ -445,7 +446,7 @@ private slots:
         } cases[] = {{0, sjis}, {1, "APP\xe3\x81\x82"}, {2, sjis}};
         for (const Case& c : cases) {
             Fixture f;
-            SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+            UseCodePage(CODEPAGE_SHIFT_JIS);
             const QString path =
                 f.Write("messages", "Dec 21 10:15:30 web01 APP" + a + ": WARNING: x\n");
             CReadMsgDlg dialog(f.settings, f.Services());
@@ -461,7 +462,7 @@ private slots:
             QCOMPARE(list->items[0]->m_label, c.label);
             QCOMPARE(list->items[0]->m_errorType.Kind(), 2);
             QCOMPARE(f.settings.numbers["QELT_BASESELECT/encoding"], c.encoding);
-            SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+            UseCodePage(CODEPAGE_WINDOWS_1252);
 
             // The next dialog starts with the saved choice.
             CReadMsgDlg again(f.settings, f.Services());
@@ -585,7 +586,7 @@ private slots:
     void choicesHaveAccessKeysAndTheFocusStartsOnTheCheckedOne() {
         for (UiLanguage language : {UiLanguage::English, UiLanguage::Japanese}) {
             Fixture f;
-            SetResourceLanguage(language);
+            UseLanguage(language);
             f.settings.numbers["QELT_BASESELECT/radio"] = 3;
             CReadMsgDlg dialog(f.settings, f.Services());
             Open(dialog);
@@ -607,7 +608,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
             QTRY_VERIFY2(Control<QRadioButton>(&dialog, "3302")->isChecked(),
                          qPrintable(Control<QRadioButton>(&dialog, "3302")->text()));
-            SetResourceLanguage(UiLanguage::English);
+            UseLanguage(UiLanguage::English);
         }
     }
 
@@ -636,8 +637,8 @@ private slots:
 
     void theNewChoicesInJapanese() {
         Fixture f;
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
+        UseLanguage(UiLanguage::Japanese);
         {
             CReadMsgDlg dialog(f.settings, f.Services());
             QCOMPARE(Control<QRadioButton>(&dialog, "3340")->text(),
@@ -646,8 +647,8 @@ private slots:
                         ->text()
                         .startsWith(QString::fromUtf8("systemd ジャーナル")));
         }
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
     }
 
     void readsAnEvtxFileNewestFirst() {

@@ -22,6 +22,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "sources/syslog_reader.h"
+#include "tests/support/ui_test_text.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -31,8 +32,8 @@ class AnsweringSink : public MessageSink {
 public:
     MsgAnswer answer = MsgAnswer::No;
     std::vector<MessageRequest> shown;
-    AnsweringSink() { SetDefaultMessageSink(this); }
-    ~AnsweringSink() override { SetDefaultMessageSink(nullptr); }
+    AnsweringSink() { SetUiSink(this); }
+    ~AnsweringSink() override { SetUiSink(nullptr); }
     MsgAnswer Show(const MessageRequest& request) override {
         shown.push_back(request);
         return request.buttons == MsgButtons::YesNo ? answer : MsgAnswer::Ok;
@@ -49,8 +50,8 @@ std::unique_ptr<ReadMsgList> List(const std::vector<std::pair<std::string, Host>
     auto list = std::make_unique<ReadMsgList>(kind, "messages", MSGTIME_MONTH_DAY);
     for (const auto& [text, host] : messages) {
         auto m = std::make_unique<CCheckMessage>();
-        m->SetMonitorMessage(std::string_view(text), nullptr, host.name != nullptr ? host.name : "",
-                             host.local, MSGSET_ALL);
+        m->SetMonitorMessage(UiText(), std::string_view(text), nullptr,
+                             host.name != nullptr ? host.name : "", host.local, MSGSET_ALL);
         list->Append(std::move(m));
     }
     return list;
@@ -85,8 +86,8 @@ struct Fixture {
     std::vector<std::string> checked;  // the message texts compared, in order
 
     Fixture() {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
         log = LogSettings{1, (dir.path() + "/select.log").toStdString(), LOGMODE_ALL_LINES};
         SetCompareAndLogSteps(
             steps, [this] { return &table; }, results, log);
@@ -164,12 +165,12 @@ private slots:
         file.write("Dec 21 10:15:30 web01 first\nDec 21 10:15:31 db-server-2 second\n");
         file.close();
         std::unique_ptr<ReadMsgList> list =
-            SyslogReader(QFile::encodeName(path).toStdString(), 0).Read().list;
+            SyslogReader(UiText(), QFile::encodeName(path).toStdString()).Read().list;
         QVERIFY(list != nullptr);
         // A message with line breaks of every kind (an event log export's).
         auto multi = std::make_unique<CCheckMessage>();
-        multi->SetMonitorMessage(std::string_view("one\r\ntwo\nthree\rfour"), nullptr, "", 0,
-                                 MSGSET_ALL);
+        multi->SetMonitorMessage(UiText(), std::string_view("one\r\ntwo\nthree\rfour"), nullptr, "",
+                                 0, MSGSET_ALL);
         list->items.push_back(std::move(multi));
         CSelectMsgDlg window(f.steps, f.settings);
         Show(window, std::move(list));
@@ -216,7 +217,7 @@ private slots:
         file.write("Dec 21 10:15:30 web01 short\nDec 21 10:15:31 web01 " + longText + "\n");
         file.close();
         CSelectMsgDlg window(f.steps, f.settings);
-        Show(window, SyslogReader(QFile::encodeName(path).toStdString(), 0).Read().list);
+        Show(window, SyslogReader(UiText(), QFile::encodeName(path).toStdString()).Read().list);
         QListWidget* messages = Messages(&window);
         QCOMPARE(messages->count(), 2);
         QScrollBar* bar = messages->horizontalScrollBar();
@@ -358,8 +359,8 @@ private slots:
 
     void japaneseInterfaceNamesTheUnknownHost() {
         Fixture f;
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
+        UseLanguage(UiLanguage::Japanese);
         CSelectMsgDlg window(f.steps, f.settings);
         Show(window, List({{"one", {nullptr, 0}}}));
         RunSet(window, [](QWidget* d) {
@@ -368,12 +369,12 @@ private slots:
             Control<QPushButton>(d, "1")->click();
         });
         QCOMPARE(f.sink.shown.size(), std::size_t{1});
-        const std::string unknown = LoadResString(32021);
+        const std::string unknown = UiText().Text(32021);
         QVERIFY(!unknown.empty());
         QVERIFY(f.sink.shown[0].text.find("\"" + unknown + "\"") != std::string::npos);
         QCOMPARE(window.windowTitle(), QString::fromUtf8("メッセージの選択 - messages"));
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
     }
 
     void setWithoutAHostChangeAsksNothing() {

@@ -11,6 +11,7 @@
 #include "gui/messages/set_event_attributes_dialog.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/ui_test_text.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -18,8 +19,8 @@ namespace {
 // A message as the Monitor Message window holds it after a show.
 CCheckMessage TypedMessage() {
     CCheckMessage m;
-    m.SetMonitorMessage(std::string_view("APL01: ERROR: disk full"), nullptr, std::string(), 0,
-                        MSGSET_ALL);
+    m.SetMonitorMessage(UiText(), std::string_view("APL01: ERROR: disk full"), nullptr,
+                        std::string(), 0, MSGSET_ALL);
     m.m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, "System");
     return m;
 }
@@ -120,7 +121,7 @@ private slots:
             Click(d, "1");
         });
         QVERIFY(changed);
-        QCOMPARE(m.m_host.DisplayText(), std::string("web1(Localhost)"));
+        QCOMPARE(m.m_host.DisplayText(UiText().Strings()), std::string("web1(Localhost)"));
         QVERIFY(m.m_eventType.IsNone());
         QCOMPARE(m.m_messageType.Code(), 5);
         QCOMPARE(m.m_displayMode.Code(), 3);
@@ -140,7 +141,7 @@ private slots:
             Click(d, "1");
         });
         QVERIFY(m.m_host.IsSpecified());
-        QCOMPARE(m.m_host.DisplayText(), std::string("(Any Host)"));
+        QCOMPARE(m.m_host.DisplayText(UiText().Strings()), std::string("(Any Host)"));
         QVERIFY(f.settings.histories["ATTRI_HOST"].empty());
     }
 
@@ -209,8 +210,8 @@ private slots:
     }
 
     void japaneseInterfaceShowsTheJapaneseTexts() {
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-        SetResourceLanguage(UiLanguage::Japanese);
+        UseCodePage(CODEPAGE_SHIFT_JIS);
+        UseLanguage(UiLanguage::Japanese);
         {
             MemoryWindowSettings settings;
             CSetEventAttributesDlg dialog(settings, nullptr);
@@ -218,8 +219,8 @@ private slots:
             QCOMPARE(Control<QComboBox>(&dialog, "3613")->itemText(0), QString::fromUtf8("最重要"));
             QCOMPARE(Control<QRadioButton>(&dialog, "3600")->text(), QString::fromUtf8("不明"));
         }
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
     }
 
     void historiesFillTheBoxesAndHelpOpensItsTopic() {

@@ -16,6 +16,7 @@
 #include "platform/string_table.h"
 #include "sources/read_msg_list.h"
 #include "tests/support/window_test_support.h"
+#include "tests/support/ui_test_text.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::unique_ptr<ReadMsgList> List(const std::vector<std::string>& texts) {
     auto list = std::make_unique<ReadMsgList>(MSGSOURCE_SYSLOG, "messages", MSGTIME_MONTH_DAY);
     for (const std::string& text : texts) {
         auto m = std::make_unique<CCheckMessage>();
-        m->SetMonitorMessage(std::string_view(text), nullptr, "web01", 0, MSGSET_ALL);
+        m->SetMonitorMessage(UiText(), std::string_view(text), nullptr, "web01", 0, MSGSET_ALL);
         list->Append(std::move(m));
     }
     return list;
@@ -49,8 +50,8 @@ struct Fixture {
     LogSettings log;
     CheckSteps steps;
     Fixture() {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
         SetCompareAndLogSteps(
             steps, [this] { return &table; }, results, log);
     }

@@ -16,6 +16,7 @@
 #include "platform/string_table.h"
 #include "tests/support/text_fit.h"
 #include "tests/support/window_test_support.h"
+#include "tests/support/ui_test_text.h"
 
 class ReplayTextFitTest : public QObject {
     Q_OBJECT
@@ -40,8 +41,8 @@ private slots:
         message.m_occurred.status = COccurredTime::Status::Valid;
         message.m_occurred.withYear = 1;
         for (const Language& l : languages) {
-            SetActiveCodePage(l.codePage);
-            SetResourceLanguage(l.language);
+            UseCodePage(l.codePage);
+            UseLanguage(l.language);
             MemoryWindowSettings settings;
             ReplayWindowServices services;
             services.table = [&table] { return &table; };
@@ -64,8 +65,8 @@ private slots:
             QCOMPARE(values->max(), 1.0);
             QVERIFY(SaveScreenshot(window, QStringLiteral("replay_%1").arg(l.name)));
         }
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_WINDOWS_1252);
+        UseLanguage(UiLanguage::English);
     }
 };
 

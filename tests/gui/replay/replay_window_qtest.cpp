@@ -26,6 +26,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/window_test_support.h"
+#include "tests/support/ui_test_text.h"
 
 namespace {
 
@@ -59,11 +60,11 @@ DefinitionTable TestTable() {
 
 std::unique_ptr<CCheckMessage> Message(const std::string& text, int day, int hour, int minute) {
     auto m = std::make_unique<CCheckMessage>();
-    m->SetMonitorMessage(std::string_view(text), nullptr, "web01", 0, MSGSET_ALL);
+    m->SetMonitorMessage(UiText(), std::string_view(text), nullptr, "web01", 0, MSGSET_ALL);
     m->m_occurred.value = CivilTime{2027, 1, day, hour, minute, 0};
     m->m_occurred.status = COccurredTime::Status::Valid;
     m->m_occurred.withYear = 1;
-    m->m_occurred.Format();
+    m->m_occurred.Format(UiText().language);
     return m;
 }
 
@@ -78,8 +79,8 @@ struct Fixture {
     QString exportPath;
 
     Fixture() {
-        SetActiveCodePage(CODEPAGE_UTF8);
-        SetResourceLanguage(UiLanguage::English);
+        UseCodePage(CODEPAGE_UTF8);
+        UseLanguage(UiLanguage::English);
         // 5 January: three disk messages at 10:00-10:02 (a storm of line
         // 10), a mail at 10:30 (runs) and one at 20:00 (held); 6 January a
         // disk message at 03:00.

@@ -1,0 +1,21 @@
+// The desktop program's text context in widget tests: a test chooses the
+// language and the code page, and the windows read them through UiText()
+// as they do in the program.
+#pragma once
+
+#include "gui/common/ui_text.h"
+#include "platform/codepage.h"
+#include "platform/text_context.h"
+
+// The code page of the windows (and the platform's active one).
+inline void UseCodePage(int codePage) {
+    SetActiveCodePage(codePage);
+    TextContext text = UiText();
+    text.codePage = codePage;
+    SetUiText(text);
+}
+
+// The interface language of the windows, with its date order.
+inline void UseLanguage(UiLanguage language) {
+    SetUiText(MakeTextContext(language, UiText().codePage));
+}
