@@ -66,7 +66,7 @@ bool ParseTop(const std::optional<std::string>& value, std::size_t& top, std::st
 
 int Print(const Coverage& coverage, bool json, std::size_t top) {
     if (json) {
-        WriteStdout(JsonLine(coverage.ToJson(top)) + "\n");
+        WriteStdout(JsonLine(coverage.ToJson(top, CliText().codePage)) + "\n");
     } else {
         WriteStdout(coverage.ToText(top));
     }
@@ -94,7 +94,7 @@ int Merge(const Args& files, bool json, std::size_t top) {
                 if (!CoverageLineNumbers(parts[i], defnums, error)) break;
                 total = std::make_unique<Coverage>(defnums);
             }
-            total->MergeJson(parts[i], error);
+            total->MergeJson(parts[i], CliText().codePage, error);
         }
         if (!error.empty()) {
             std::fprintf(stderr, "vexorin-check: coverage: %s: %s\n", where.c_str(), error.c_str());

@@ -34,7 +34,7 @@ public:
                const std::vector<const std::vector<LineResult>*>& results) override {
         CatchChange change;
         if (!diff_.Add(message, *results[0], *results[1], change)) return;
-        output += (json_ ? JsonLine(TableDiff::ToJson(change)) : TableDiff::ToText(change)) + "\n";
+        output += (json_ ? JsonLine(TableDiff::ToJson(change, CliText().codePage)) : TableDiff::ToText(change)) + "\n";
     }
 
 private:

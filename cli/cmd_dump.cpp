@@ -23,7 +23,7 @@ int RunDump(const Args& args) {
         return status;
     }
     // The whole document is made before anything is written.
-    std::string out = TableLoadToJson(load, IsCsv(option))
+    std::string out = TableLoadToJson(load, IsCsv(option), CliText().codePage)
                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     out += '\n';
     FreeDefinitionTable(load.table);

@@ -66,7 +66,7 @@ int RunExplain(const Args& args) {
     if (!ExplainLine(*table.table, message, defnum, CliText(), CliSink(), explanation)) {
         return UsageError("explain: no monitor-message line has DEFNUM " + *lineValue);
     }
-    WriteStdout(json ? JsonLine(ExplanationJson(explanation)) + "\n"
+    WriteStdout(json ? JsonLine(ExplanationJson(explanation, CliText().codePage)) + "\n"
                      : ExplanationText(explanation));
     if (!FlushStdout("explain")) return EXIT_LOAD;
     return explanation.verdict == "matched" ? EXIT_OK : EXIT_NO_MATCH;

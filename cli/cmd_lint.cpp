@@ -51,7 +51,7 @@ int RunLint(const Args& args) {
     const std::vector<LintFinding> findings =
         LintTable(*table.table, CliText(), options);
     if (json) {
-        WriteStdout(JsonLine(LintJson(findings)) + "\n");
+        WriteStdout(JsonLine(LintJson(findings, CliText().codePage)) + "\n");
     } else {
         for (const LintFinding& f : findings) WriteStdout(LintText(f) + "\n");
     }

@@ -59,7 +59,7 @@ public:
         if (actions_ == nullptr || replayed.line == nullptr) return;
         line_.clear();
         for (std::size_t a = 0; a < replayed.line->actions.size(); ++a) {
-            AppendReplayActionJsonLine(line_, replayed, a);
+            AppendReplayActionJsonLine(line_, replayed, a, CliText().codePage);
         }
         if (std::fwrite(line_.data(), 1, line_.size(), actions_) != line_.size()) failed = true;
     }
@@ -131,7 +131,7 @@ int Merge(const Args& files, const Output& output) {
             }
             ++summaries;
             if (!total) {
-                total = Replay::ShapeOf(part, error);
+                total = Replay::ShapeOf(part, CliText().codePage, error);
                 if (!total) break;
             }
             total->MergeJson(part, error);
@@ -200,6 +200,7 @@ int RunReplay(const Args& args) {
         return Merge(rest, output);
     }
     ReplayOptions options;
+    options.codePage = CliText().codePage;
     if (yearText) {
         int year = 0;
         if (!ParseYear(*yearText, year, error)) return UsageError("replay: " + error);
@@ -217,7 +218,7 @@ int RunReplay(const Args& args) {
     CalendarSet calendars;
     if (calendarFile) {
         CalendarError calendarError;
-        if (!ReadCalendarFile(*calendarFile, ActiveCodePage(), calendars, calendarError)) {
+        if (!ReadCalendarFile(*calendarFile, CliText().codePage, calendars, calendarError)) {
             std::fprintf(stderr, "vexorin-check: replay: calendar %s\n",
                          calendarError.Text().c_str());
             return EXIT_LOAD;

@@ -145,7 +145,7 @@ int RunSuggest(const Args& args) {
         }
     }
     if (json) {
-        WriteStdout(JsonLine(SuggestJson(result)) + "\n");
+        WriteStdout(JsonLine(SuggestJson(result, CliText().codePage)) + "\n");
     } else {
         WriteStdout(SuggestText(result));
     }

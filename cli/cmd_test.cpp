@@ -163,7 +163,7 @@ int RunTest(const Args& args) {
     // Everything is read and built before anything is written.
     std::vector<CaseFile> files(rest.size());
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (!ReadCaseFile(rest[i], files[i], error)) {
+        if (!ReadCaseFile(CliText().codePage, rest[i], files[i], error)) {
             std::fprintf(stderr, "vexorin-check: %s\n", error.c_str());
             return EXIT_LOAD;
         }

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/codepage.h"
 #include "tabletools/case_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     CaseFile file;
     std::string error;
-    const bool ok = ParseCaseFile("fuzz.yaml", text, file, error);
+    const bool ok = ParseCaseFile(CODEPAGE_WINDOWS_1252, "fuzz.yaml", text, file, error);
     if (ok == !error.empty() || (!ok && error.rfind("fuzz.yaml", 0) != 0)) {
         __builtin_trap();
     }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/codepage.h"
 #include "tabletools/coverage.h"
 
 namespace {
@@ -49,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!CoverageLineNumbers(part, defnums, error)) continue;
             total = std::make_unique<Coverage>(defnums);
         }
-        const nlohmann::ordered_json before = total->ToJson(0);
-        const bool merged = total->MergeJson(part, error);
+        const nlohmann::ordered_json before = total->ToJson(0, CODEPAGE_WINDOWS_1252);
+        const bool merged = total->MergeJson(part, CODEPAGE_WINDOWS_1252, error);
         if (merged == !error.empty()) __builtin_trap();
-        if (!merged && total->ToJson(0) != before) __builtin_trap();
+        if (!merged && total->ToJson(0, CODEPAGE_WINDOWS_1252) != before) __builtin_trap();
         CheckConsistent(*total);
     }
     // What the merge wrote merges again to the same figures.
@@ -61,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const LineCoverage& line : total->Lines()) defnums.push_back(line.defnum);
         Coverage again(defnums);
         std::string error;
-        const nlohmann::json written = nlohmann::json::parse(total->ToJson(0).dump());
-        if (!again.MergeJson(written, error) || again.ToJson(0) != total->ToJson(0)) {
+        const nlohmann::json written = nlohmann::json::parse(total->ToJson(0, CODEPAGE_WINDOWS_1252).dump());
+        if (!again.MergeJson(written, CODEPAGE_WINDOWS_1252, error) || again.ToJson(0, CODEPAGE_WINDOWS_1252) != total->ToJson(0, CODEPAGE_WINDOWS_1252)) {
             __builtin_trap();
         }
     }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded()) return 0;
     std::string error;
-    std::unique_ptr<Replay> total = Replay::ShapeOf(document, error);
+    std::unique_ptr<Replay> total = Replay::ShapeOf(document, CODEPAGE_WINDOWS_1252, error);
     if (!total) {
         if (error.empty()) __builtin_trap();
         return 0;
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const nlohmann::json once = nlohmann::json::parse(total->ToJson().dump());
-    std::unique_ptr<Replay> again = Replay::ShapeOf(once, error);
+    std::unique_ptr<Replay> again = Replay::ShapeOf(once, CODEPAGE_WINDOWS_1252, error);
     if (!again || !again->MergeJson(once, error)) __builtin_trap();
     (void)again->ToText(ReplayPeriod::Day, StormRule{0, 1});
     (void)again->Storms(StormRule{1, 60});

@@ -4,7 +4,7 @@
 
 #include "platform/codepage.h"
 
-nlohmann::ordered_json ExplanationJson(const LineExplanation& e) {
+nlohmann::ordered_json ExplanationJson(const LineExplanation& e, int codePage) {
     nlohmann::ordered_json json;
     json["DEFNUM"] = e.defnum;
     json["verdict"] = e.verdict;
@@ -12,8 +12,8 @@ nlohmann::ordered_json ExplanationJson(const LineExplanation& e) {
     for (const AttributeExplanation& a : e.attributes) {
         nlohmann::ordered_json j;
         j["name"] = a.name;
-        j["condition"] = ToUtf8(a.condition);
-        j["value"] = ToUtf8(a.value);
+        j["condition"] = ToUtf8(a.condition, codePage);
+        j["value"] = ToUtf8(a.value, codePage);
         j["result"] = a.result;
         j["span"] = a.span ? nlohmann::ordered_json::array({a.span->first, a.span->second})
                            : nlohmann::ordered_json(nullptr);

@@ -59,6 +59,6 @@ struct LineExplanation {
 };
 
 // The explanation as `vexorin-check explain --json` prints it.
-nlohmann::ordered_json ExplanationJson(const LineExplanation& explanation);
+nlohmann::ordered_json ExplanationJson(const LineExplanation& explanation, int codePage);
 // A small aligned table; under a value a pattern matched, "^" marks the span.
 std::string ExplanationText(const LineExplanation& explanation);

@@ -8,82 +8,82 @@ namespace {
 
 using J = OrderedJson;
 
-J Text(const std::string& bytes) { return ToUtf8(bytes); }
+J Text(int cp, const std::string& bytes) { return ToUtf8(bytes, cp); }
 
-J ConditionJson(const EventCondition& condition) {
+J ConditionJson(const EventCondition& condition, int cp) {
     if (const auto* m = std::get_if<LuMsg>(&condition)) {
         return J{{"record", "LuMsg"},
                  {"HOSTSPC", m->HOSTSPC},
-                 {"HOST", Text(m->HOST)},
+                 {"HOST", Text(cp, m->HOST)},
                  {"EVNTSPC", m->EVNTSPC},
-                 {"EVNTTYPE", Text(m->EVNTTYPE)},
+                 {"EVNTTYPE", Text(cp, m->EVNTTYPE)},
                  {"LBLSPC", m->LBLSPC},
-                 {"LABEL", Text(m->LABEL)},
+                 {"LABEL", Text(cp, m->LABEL)},
                  {"ERRKIND", m->ERRKIND},
                  {"REPNUMSPC", m->REPNUMSPC},
                  {"REPNUM", m->REPNUM},
                  {"MSGTYPE", m->MSGTYPE},
                  {"ATTRKIND", m->ATTRKIND},
                  {"MSGTXTSPC", m->MSGTXTSPC},
-                 {"MSGTXT", Text(m->MSGTXT)}};
+                 {"MSGTXT", Text(cp, m->MSGTXT)}};
     }
     if (const auto* e = std::get_if<EvntLog>(&condition)) {
         return J{
             {"record", "EvntLog"},     {"EVNTKIND", e->EVNTKIND},    {"LOGKIND", e->LOGKIND},
-            {"SRCSPC", e->SRCSPC},     {"SOURCE", Text(e->SOURCE)},  {"EVENTIDSPC", e->EVENTIDSPC},
-            {"EVENTID", e->EVENTID},   {"CLASSSPC", e->CLASSSPC},    {"CLASS", Text(e->CLASS)},
-            {"EXPLNSPC", e->EXPLNSPC}, {"EXPLAIN", Text(e->EXPLAIN)}};
+            {"SRCSPC", e->SRCSPC},     {"SOURCE", Text(cp, e->SOURCE)},  {"EVENTIDSPC", e->EVENTIDSPC},
+            {"EVENTID", e->EVENTID},   {"CLASSSPC", e->CLASSSPC},    {"CLASS", Text(cp, e->CLASS)},
+            {"EXPLNSPC", e->EXPLNSPC}, {"EXPLAIN", Text(cp, e->EXPLAIN)}};
     }
     if (const auto* w = std::get_if<LogWatch>(&condition)) {
         return J{{"record", "LogWatch"},
                  {"LBLSPC", w->LBLSPC},
-                 {"LABEL", Text(w->LABEL)},
+                 {"LABEL", Text(cp, w->LABEL)},
                  {"MSGSPC", w->MSGSPC},
-                 {"MESSAGE", Text(w->MESSAGE)}};
+                 {"MESSAGE", Text(cp, w->MESSAGE)}};
     }
     return nullptr;
 }
 
-J ActCondJson(const ActCond& c) {
+J ActCondJson(const ActCond& c, int cp) {
     return J{{"ACTRANGE", c.ACTRANGE},         {"ACTDAY", c.ACTDAY},
-             {"CALENDAR", Text(c.CALENDAR)},   {"ACTTIME", c.ACTTIME},
-             {"STARTTIME", Text(c.STARTTIME)}, {"ENDTIME", Text(c.ENDTIME)}};
+             {"CALENDAR", Text(cp, c.CALENDAR)},   {"ACTTIME", c.ACTTIME},
+             {"STARTTIME", Text(cp, c.STARTTIME)}, {"ENDTIME", Text(cp, c.ENDTIME)}};
 }
 
-J AddressJson(const PkbellAddr& a) {
+J AddressJson(const PkbellAddr& a, int cp) {
     return J{{"ADDRKIND", a.ADDRKIND},
-             {"ADDRID", Text(a.ADDRID)},
-             {"ADDRNAME", Text(a.ADDRNAME)},
-             {"ADDREXT", Text(a.ADDREXT)}};
+             {"ADDRID", Text(cp, a.ADDRID)},
+             {"ADDRNAME", Text(cp, a.ADDRNAME)},
+             {"ADDREXT", Text(cp, a.ADDREXT)}};
 }
-J AddressJson(const MailAddr& a) {
+J AddressJson(const MailAddr& a, int cp) {
     return J{{"ADDRKIND", a.ADDRKIND},
-             {"ADDRID", Text(a.ADDRID)},
+             {"ADDRID", Text(cp, a.ADDRID)},
              {"ADDRTYPE", a.ADDRTYPE},
-             {"ADDRNAME", Text(a.ADDRNAME)}};
+             {"ADDRNAME", Text(cp, a.ADDRNAME)}};
 }
-J AddressJson(const PpmsgAddr& a) {
-    return J{{"ADDRKIND", a.ADDRKIND}, {"ADDRID", Text(a.ADDRID)}, {"ADDRNAME", Text(a.ADDRNAME)}};
+J AddressJson(const PpmsgAddr& a, int cp) {
+    return J{{"ADDRKIND", a.ADDRKIND}, {"ADDRID", Text(cp, a.ADDRID)}, {"ADDRNAME", Text(cp, a.ADDRNAME)}};
 }
-J AddressJson(const SoundAddr& a) {
-    return J{{"ADDRKIND", a.ADDRKIND}, {"ADDRNAME", Text(a.ADDRNAME)}};
+J AddressJson(const SoundAddr& a, int cp) {
+    return J{{"ADDRKIND", a.ADDRKIND}, {"ADDRNAME", Text(cp, a.ADDRNAME)}};
 }
 
 template <class Body>
-void AddAddresses(J& j, const Body& body) {
+void AddAddresses(J& j, const Body& body, int cp) {
     j["ADDRNUM"] = body.ADDRNUM;
     J list = J::array();
     for (const auto& a : body.addresses) {
-        list.push_back(AddressJson(a));
+        list.push_back(AddressJson(a, cp));
     }
     j["addresses"] = std::move(list);
 }
 
-void AddBody(J& j, const ActMsg& b) {
+void AddBody(J& j, const ActMsg& b, int cp) {
     j["SENDUP"] = b.SENDUP;
     j["LOGWRITE"] = b.LOGWRITE;
     j["STUPEVNT"] = b.STUPEVNT;
-    j["EVNTNAME"] = Text(b.EVNTNAME);
+    j["EVNTNAME"] = Text(cp, b.EVNTNAME);
     j["STUPSEV"] = b.STUPSEV;
     j["CHGREPNUM"] = b.CHGREPNUM;
     j["REPNUM"] = b.REPNUM;
@@ -93,70 +93,70 @@ void AddBody(J& j, const ActMsg& b) {
     j["BACKCLR"] = b.BACKCLR;
     j["TRBL"] = b.TRBL;
     j["EVNTEDT"] = b.EVNTEDT;
-    j["TCLPRCDR"] = Text(b.TCLPRCDR);
+    j["TCLPRCDR"] = Text(cp, b.TCLPRCDR);
 }
-void AddBody(J& j, const ActPkbell& b) {
-    AddAddresses(j, b);
+void AddBody(J& j, const ActPkbell& b, int cp) {
+    AddAddresses(j, b, cp);
     j["MSGTYPE"] = b.MSGTYPE;
-    j["MESSAGE"] = Text(b.MESSAGE);
+    j["MESSAGE"] = Text(cp, b.MESSAGE);
 }
-void AddBody(J& j, const ActMail& b) {
-    AddAddresses(j, b);
-    j["TITLE"] = Text(b.TITLE);
-    j["COMMENT"] = Text(b.COMMENT);
-    j["SENDFILE"] = Text(b.SENDFILE);
+void AddBody(J& j, const ActMail& b, int cp) {
+    AddAddresses(j, b, cp);
+    j["TITLE"] = Text(cp, b.TITLE);
+    j["COMMENT"] = Text(cp, b.COMMENT);
+    j["SENDFILE"] = Text(cp, b.SENDFILE);
     j["SENDEVNT"] = b.SENDEVNT;
     j["SENDMESG"] = b.SENDMESG;
     j["SENDIMODE"] = b.SENDIMODE;
 }
-void AddBody(J& j, const ActPpmsg& b) {
-    AddAddresses(j, b);
-    j["SENDPPMSG"] = Text(b.SENDPPMSG);
+void AddBody(J& j, const ActPpmsg& b, int cp) {
+    AddAddresses(j, b, cp);
+    j["SENDPPMSG"] = Text(cp, b.SENDPPMSG);
 }
-void AddBody(J& j, const ActSound& b) {
-    AddAddresses(j, b);
+void AddBody(J& j, const ActSound& b, int cp) {
+    AddAddresses(j, b, cp);
     j["SOUNDTYPE"] = b.SOUNDTYPE;
     j["VOICETYPE"] = b.VOICETYPE;
     j["SENDEVNT"] = b.SENDEVNT;
     j["REPEATNUM"] = b.REPEATNUM;
-    j["TXTFILE"] = Text(b.TXTFILE);
+    j["TXTFILE"] = Text(cp, b.TXTFILE);
 }
-void AddBody(J& j, const ActEvntLogOut& b) {
+void AddBody(J& j, const ActEvntLogOut& b, int cp) {
     j["EVNTERRKIND"] = b.EVNTERRKIND;
-    j["COMNAME"] = Text(b.COMNAME);
-    j["MSGTEXT"] = Text(b.MSGTEXT);
+    j["COMNAME"] = Text(cp, b.COMNAME);
+    j["MSGTEXT"] = Text(cp, b.MSGTEXT);
 }
-void AddBody(J& j, const ActApl& b) {
+void AddBody(J& j, const ActApl& b, int cp) {
     j["STARTMODE"] = b.STARTMODE;
-    j["CMDNAME"] = Text(b.CMDNAME);
-    j["CMDPARAM"] = Text(b.CMDPARAM);
-    j["CMDDIR"] = Text(b.CMDDIR);
+    j["CMDNAME"] = Text(cp, b.CMDNAME);
+    j["CMDPARAM"] = Text(cp, b.CMDPARAM);
+    j["CMDDIR"] = Text(cp, b.CMDDIR);
 }
-void AddBody(J& j, const ActRcmd& b) {
+void AddBody(J& j, const ActRcmd& b, int cp) {
     j["HOSTMODE"] = b.HOSTMODE;
-    j["HOST"] = Text(b.HOST);
-    j["CMDNAME"] = Text(b.CMDNAME);
-    j["CMDPARAM"] = Text(b.CMDPARAM);
+    j["HOST"] = Text(cp, b.HOST);
+    j["CMDNAME"] = Text(cp, b.CMDNAME);
+    j["CMDPARAM"] = Text(cp, b.CMDPARAM);
 }
-void AddBody(J& j, const ActSnmp& b) {
-    j["CMTYNAME"] = Text(b.CMTYNAME);
-    j["HOST"] = Text(b.HOST);
-    j["MSG"] = Text(b.MSG);
+void AddBody(J& j, const ActSnmp& b, int cp) {
+    j["CMTYNAME"] = Text(cp, b.CMTYNAME);
+    j["HOST"] = Text(cp, b.HOST);
+    j["MSG"] = Text(cp, b.MSG);
     j["MSGKIND"] = b.MSGKIND;
 }
 
-J ActionJson(const ActDef& action) {
+J ActionJson(const ActDef& action, int cp) {
     J j = {{"kind", action.kind()}, {"PRACMETH", action.PRACMETH}};
-    std::visit([&j](const auto& body) { AddBody(j, body); }, action.body);
+    std::visit([&j, cp](const auto& body) { AddBody(j, body, cp); }, action.body);
     return j;
 }
 
 }  // namespace
 
-OrderedJson DefinitionToJson(const EvntActDef& def) {
+OrderedJson DefinitionToJson(const EvntActDef& def, int cp) {
     J actions = J::array();
     for (const ActDef& a : def.actions) {
-        actions.push_back(ActionJson(a));
+        actions.push_back(ActionJson(a, cp));
     }
     return J{{"DEFNUM", def.DEFNUM},
              {"DEFFROM", def.DEFFROM},
@@ -164,16 +164,16 @@ OrderedJson DefinitionToJson(const EvntActDef& def) {
              {"DEFFLAG", def.DEFFLAG},
              {"ACTNUM", def.ACTNUM},
              {"ALLTIMEFLG", def.ALLTIMEFLG},
-             {"condition", ConditionJson(def.condition)},
-             {"ActCond", ActCondJson(def.actCond)},
+             {"condition", ConditionJson(def.condition, cp)},
+             {"ActCond", ActCondJson(def.actCond, cp)},
              {"actions", std::move(actions)}};
 }
 
-OrderedJson TableLoadToJson(const TableLoad& load, bool csv) {
+OrderedJson TableLoadToJson(const TableLoad& load, bool csv, int codePage) {
     J defs = J::array();
     if (load.table != nullptr) {
         for (const EvntActDef& def : load.table->definitions) {
-            defs.push_back(DefinitionToJson(def));
+            defs.push_back(DefinitionToJson(def, codePage));
         }
     }
     J version = csv ? J(load.versionCode) : J(nullptr);

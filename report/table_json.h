@@ -1,5 +1,5 @@
 // The definition table as the JSON document of `vexorin-check dump`. Texts
-// are decoded from the active code page; bytes that do not decode become
+// are decoded from the code page the table was read in; bytes that do not decode become
 // U+FFFD.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 using OrderedJson = nlohmann::ordered_json;
 
-OrderedJson DefinitionToJson(const EvntActDef& def);
+OrderedJson DefinitionToJson(const EvntActDef& def, int codePage);
 
 // {"source", "code", "version", "definitions"} for a loaded table.
-OrderedJson TableLoadToJson(const TableLoad& load, bool csv);
+OrderedJson TableLoadToJson(const TableLoad& load, bool csv, int codePage);

@@ -40,8 +40,12 @@ std::string TooLarge() {
            " MiB, more than a case file holds";
 }
 
+// The state of one reading: the bound on the texts it may still take, and
+// the code page the texts are converted to from the file's UTF-8.
 class Budget {
 public:
+    explicit Budget(int codePage) : codePage_(codePage) {}
+    std::string Text(const std::string& utf8) const { return FromUtf8(utf8, codePage_); }
     // Takes `bytes` read at `node`; fails when the file's whole would pass
     // the bound, at the case being read (an alias's node stands where its
     // anchor is, which says nothing of the use that crossed the bound).
@@ -56,6 +60,7 @@ public:
     void AtCase(const YAML::Node* node) { caseNode_ = node; }
 
 private:
+    int codePage_;
     std::size_t left_ = kMaxExpandedBytes;
     const YAML::Node* caseNode_ = nullptr;
 };
@@ -121,7 +126,7 @@ CaseTable ParseTable(const YAML::Node& node, const std::string& casePath, Budget
     } else {
         Fail(entry.first, "unknown table kind \"" + key + "\" (text, dir or csv)");
     }
-    const std::string path = FromUtf8(Scalar(entry.second, key, budget));
+    const std::string path = budget.Text(Scalar(entry.second, key, budget));
     if (path.empty()) Fail(entry.second, "the table path is empty");
     table.path = Resolve(path, casePath);
     return table;
@@ -145,7 +150,7 @@ EventLogOptions ParseEventLog(const YAML::Node& node, Budget& budget) {
                                   "category, description)");
         }
         if (slot->has_value()) Fail(entry.first, "\"" + key + "\" given twice in event-log");
-        *slot = FromUtf8(Scalar(entry.second, key, budget));
+        *slot = budget.Text(Scalar(entry.second, key, budget));
     }
     return e;
 }
@@ -165,7 +170,7 @@ CaseSource ParseSource(const YAML::Node& node, const std::string& casePath, Budg
             source.kind = Scalar(v, key, budget);
         } else if (key == "path") {
             sawPath = true;
-            source.path = FromUtf8(Scalar(v, key, budget));
+            source.path = budget.Text(Scalar(v, key, budget));
             if (source.path.empty()) Fail(v, "the source path is empty");
         } else if (key == "index") {
             sawIndex = true;
@@ -178,7 +183,7 @@ CaseSource ParseSource(const YAML::Node& node, const std::string& casePath, Budg
         } else if (key == "log-kind") {
             source.logKind = Scalar(v, key, budget);
         } else if (key == "label") {
-            source.label = FromUtf8(Scalar(v, key, budget));
+            source.label = budget.Text(Scalar(v, key, budget));
         } else if (key == "error-type") {
             source.errorType = Scalar(v, key, budget);
         } else if (key == "encoding") {
@@ -210,7 +215,7 @@ TestCase ParseCase(const YAML::Node& node, const std::string& casePath, Budget& 
         if (key == "name") {
             c.name = Scalar(v, key, budget);
         } else if (key == "message") {
-            c.message = FromUtf8(Scalar(v, key, budget));
+            c.message = budget.Text(Scalar(v, key, budget));
         } else if (key == "event-log") {
             c.eventLog = ParseEventLog(v, budget);
         } else if (key == "source") {
@@ -227,13 +232,13 @@ TestCase ParseCase(const YAML::Node& node, const std::string& casePath, Budget& 
         } else if (key == "undecided") {
             c.undecided = LineList(v, key, budget);
         } else if (key == "host") {
-            a.host = FromUtf8(Scalar(v, key, budget));
+            a.host = budget.Text(Scalar(v, key, budget));
         } else if (key == "local") {
             a.local = Flag(v, key, budget);
         } else if (key == "host-unknown") {
             a.hostUnknown = Flag(v, key, budget);
         } else if (key == "event-type") {
-            a.eventType = FromUtf8(Scalar(v, key, budget));
+            a.eventType = budget.Text(Scalar(v, key, budget));
         } else if (key == "event-type-none") {
             a.eventTypeNone = Flag(v, key, budget);
         } else if (key == "event-type-unknown") {
@@ -260,8 +265,8 @@ TestCase ParseCase(const YAML::Node& node, const std::string& casePath, Budget& 
 
 }  // namespace
 
-bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& file,
-                   std::string& error) {
+bool ParseCaseFile(int codePage, const std::string& path, const std::string& text,
+                   CaseFile& file, std::string& error) {
     file = CaseFile{};
     file.path = path;
     try {
@@ -270,7 +275,7 @@ bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& f
         }
         const YAML::Node root = YAML::Load(text);
         if (!root.IsMap()) Fail(root, "a case file must be a mapping with \"cases\"");
-        Budget budget;
+        Budget budget(codePage);
         bool sawTable = false;
         bool sawCases = false;
         for (const auto& entry : root) {
@@ -316,12 +321,12 @@ bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& f
     return true;
 }
 
-bool ReadCaseFile(const std::string& path, CaseFile& file, std::string& error) {
+bool ReadCaseFile(int codePage, const std::string& path, CaseFile& file, std::string& error) {
     // Only a regular file is read, and a FIFO is refused rather than waited
     // on; a file larger than a case file may hold is refused unread.
     SharedFileReader reader;
     const SharedReadStatus status = reader.Open(path);
-    if (status == SharedReadStatus::Empty) return ParseCaseFile(path, "", file, error);
+    if (status == SharedReadStatus::Empty) return ParseCaseFile(codePage, path, "", file, error);
     if (status != SharedReadStatus::Ok) {
         error = path + ": cannot be read";
         return false;
@@ -342,5 +347,5 @@ bool ReadCaseFile(const std::string& path, CaseFile& file, std::string& error) {
         got += static_cast<std::size_t>(n);
     }
     text.resize(got);
-    return ParseCaseFile(path, text, file, error);
+    return ParseCaseFile(codePage, path, text, file, error);
 }

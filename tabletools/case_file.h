@@ -58,9 +58,10 @@ struct CaseFile {
 };
 
 // Reads and checks a case file. False with "FILE:LINE:COLUMN: what is wrong"
-// (or "FILE: ..." where there is no place) in `error`.
-bool ReadCaseFile(const std::string& path, CaseFile& file, std::string& error);
+// (or "FILE: ..." where there is no place) in `error`. The file's UTF-8
+// texts are converted to `codePage`.
+bool ReadCaseFile(int codePage, const std::string& path, CaseFile& file, std::string& error);
 // The same over text already read; `path` names it in errors and anchors
 // relative table paths.
-bool ParseCaseFile(const std::string& path, const std::string& text, CaseFile& file,
-                   std::string& error);
+bool ParseCaseFile(int codePage, const std::string& path, const std::string& text,
+                   CaseFile& file, std::string& error);

@@ -73,7 +73,7 @@ std::vector<UncaughtMessage> Coverage::UncaughtTop(std::size_t top) const {
     return all;
 }
 
-nlohmann::ordered_json Coverage::ToJson(std::size_t top) const {
+nlohmann::ordered_json Coverage::ToJson(std::size_t top, int codePage) const {
     nlohmann::ordered_json json;
     json["messages"] = messages_;
     json["caught"] = caught_;
@@ -91,7 +91,7 @@ nlohmann::ordered_json Coverage::ToJson(std::size_t top) const {
     nlohmann::ordered_json uncaught = nlohmann::ordered_json::array();
     for (const UncaughtMessage& u : UncaughtTop(top)) {
         nlohmann::ordered_json e;
-        e["message"] = ToUtf8(u.message);
+        e["message"] = ToUtf8(u.message, codePage);
         e["count"] = u.count;
         uncaught.push_back(std::move(e));
     }
@@ -174,7 +174,7 @@ bool CoverageLineNumbers(const nlohmann::json& document, std::vector<uint32_t>& 
     return true;
 }
 
-bool Coverage::MergeJson(const nlohmann::json& part, std::string& error) {
+bool Coverage::MergeJson(const nlohmann::json& part, int codePage, std::string& error) {
     error.clear();
     std::vector<uint32_t> defnums;
     if (!CoverageLineNumbers(part, defnums, error)) return false;
@@ -261,7 +261,7 @@ bool Coverage::MergeJson(const nlohmann::json& part, std::string& error) {
             if (error.empty()) error = "an \"uncaughtTop\" entry has no \"message\" text";
             return false;
         }
-        std::string text = FromUtf8(u["message"].get<std::string>());
+        std::string text = FromUtf8(u["message"].get<std::string>(), codePage);
         if (count == 0) {
             error = "an \"uncaughtTop\" entry has a count of 0";
             return false;

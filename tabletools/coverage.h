@@ -48,7 +48,8 @@ public:
 
     // {"messages", "caught", "uncaught", "lines": [{"DEFNUM", "catches",
     // "matched", "undecided"}], "uncaughtTop": [{"message", "count"}]}
-    nlohmann::ordered_json ToJson(std::size_t top) const;
+    // Texts are converted from `codePage` to UTF-8.
+    nlohmann::ordered_json ToJson(std::size_t top, int codePage) const;
     // The same as aligned text, lines that catch nothing marked.
     std::string ToText(std::size_t top) const;
 
@@ -56,7 +57,8 @@ public:
     // texts in UTF-8). False, with the reason, when the document is not of
     // that shape or its lines are not this table's lines; nothing changes
     // then.
-    bool MergeJson(const nlohmann::json& part, std::string& error);
+    // Texts are converted to `codePage`.
+    bool MergeJson(const nlohmann::json& part, int codePage, std::string& error);
 
 private:
     std::vector<LineCoverage> lines_;

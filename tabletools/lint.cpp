@@ -890,7 +890,7 @@ std::string LintText(const LintFinding& f) {
     return out;
 }
 
-nlohmann::ordered_json LintJson(const std::vector<LintFinding>& findings) {
+nlohmann::ordered_json LintJson(const std::vector<LintFinding>& findings, int codePage) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const LintFinding& f : findings) {
         nlohmann::ordered_json j;
@@ -901,19 +901,19 @@ nlohmann::ordered_json LintJson(const std::vector<LintFinding>& findings) {
                                                               : "note";
         j["attribute"] = f.attribute.empty() ? nlohmann::ordered_json(nullptr)
                                              : nlohmann::ordered_json(f.attribute);
-        j["text"] = ToUtf8(f.text);
+        j["text"] = ToUtf8(f.text, codePage);
         j["by"] = f.by ? nlohmann::ordered_json(*f.by) : nlohmann::ordered_json(nullptr);
         if (!f.lines.empty()) j["lines"] = f.lines;
         if (f.witness) {
             // The keys of a case file's case.
             nlohmann::ordered_json w;
             const AttributeOptions& a = f.witness->attributes;
-            w["message"] = ToUtf8(f.witness->message);
+            w["message"] = ToUtf8(f.witness->message, codePage);
             if (a.host) {
-                w["host"] = ToUtf8(*a.host);
+                w["host"] = ToUtf8(*a.host, codePage);
                 w["local"] = a.local;
             }
-            if (a.eventType) w["event-type"] = ToUtf8(*a.eventType);
+            if (a.eventType) w["event-type"] = ToUtf8(*a.eventType, codePage);
             if (a.eventTypeNone) w["event-type-none"] = true;
             if (a.eventTypeUnknown) w["event-type-unknown"] = true;
             if (a.displayMode) w["display-mode"] = *a.displayMode;

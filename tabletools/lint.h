@@ -79,4 +79,4 @@ std::string WitnessArguments(const LintWitness& witness);
 
 // "DEFNUM: code: sentence", then "  check --message ..." under an overlap.
 std::string LintText(const LintFinding& finding);
-nlohmann::ordered_json LintJson(const std::vector<LintFinding>& findings);
+nlohmann::ordered_json LintJson(const std::vector<LintFinding>& findings, int codePage);

@@ -142,7 +142,8 @@ std::vector<std::string> ActionRecipients(const EvntActDef& line, std::size_t ac
     return names;
 }
 
-nlohmann::ordered_json ReplayActionJson(const ReplayedMessage& message, std::size_t action) {
+nlohmann::ordered_json ReplayActionJson(const ReplayedMessage& message, std::size_t action,
+                                        int codePage) {
     nlohmann::ordered_json j;
     j["index"] = message.index;
     j["time"] = message.time ? nlohmann::ordered_json(TimeText(*message.time))
@@ -154,7 +155,7 @@ nlohmann::ordered_json ReplayActionJson(const ReplayedMessage& message, std::siz
     nlohmann::ordered_json names = nlohmann::ordered_json::array();
     if (message.line) {
         for (const std::string& n : ActionRecipients(*message.line, action)) {
-            names.push_back(ToUtf8(n));
+            names.push_back(ToUtf8(n, codePage));
         }
     }
     j["recipients"] = std::move(names);
@@ -164,7 +165,7 @@ nlohmann::ordered_json ReplayActionJson(const ReplayedMessage& message, std::siz
 }
 
 void AppendReplayActionJsonLine(std::string& out, const ReplayedMessage& message,
-                                std::size_t action) {
+                                std::size_t action, int codePage) {
     // Keys, words and the time are plain ASCII and need no escaping; the
     // recipients are the only texts.
     out += "{\"index\":";
@@ -190,7 +191,7 @@ void AppendReplayActionJsonLine(std::string& out, const ReplayedMessage& message
         for (const std::string& n : ActionRecipients(*message.line, action)) {
             if (!first) out += ',';
             first = false;
-            AppendJsonText(out, n, ActiveCodePage());
+            AppendJsonText(out, n, codePage);
         }
     }
     out += "],\"state\":\"";
@@ -207,13 +208,13 @@ void AppendReplayActionJsonLine(std::string& out, const ReplayedMessage& message
     out += "}\n";
 }
 
-std::string ReplayActionCsv(const ReplayedMessage& message, std::size_t action) {
+std::string ReplayActionCsv(const ReplayedMessage& message, std::size_t action, int codePage) {
     const int kind = message.line ? message.line->actions[action].kind() : 0;
     std::string recipients;
     if (message.line) {
         for (const std::string& n : ActionRecipients(*message.line, action)) {
             if (!recipients.empty()) recipients += "; ";
-            recipients += ToUtf8(n);
+            recipients += ToUtf8(n, codePage);
         }
     }
     std::string undecided;
@@ -237,7 +238,7 @@ Replay::Replay(const DefinitionTable* table, ReplayOptions options)
     : options_(options), year_(options.year) {
     if (options.calendars != nullptr) {
         calendarDigest_ = options.calendars->Digest();
-        for (const std::string& n : options.calendars->Names()) calendarNames_.push_back(ToUtf8(n));
+        for (const std::string& n : options.calendars->Names()) calendarNames_.push_back(ToUtf8(n, options.codePage));
     }
     if (table == nullptr) return;
     for (const EvntActDef& def : table->definitions) {
@@ -463,7 +464,7 @@ nlohmann::ordered_json Replay::ToJson() const {
         J r;
         r["kind"] = key.first;
         r["action"] = ActionKindWord(key.first);
-        r["recipient"] = ToUtf8(key.second);
+        r["recipient"] = ToUtf8(key.second, options_.codePage);
         PutStates(r, counts);
         recipients.push_back(std::move(r));
     }
@@ -588,9 +589,10 @@ std::string Replay::ToText(ReplayPeriod by, const std::optional<StormRule>& stor
     return out;
 }
 
-std::unique_ptr<Replay> Replay::ShapeOf(const nlohmann::json& document, std::string& error) {
+std::unique_ptr<Replay> Replay::ShapeOf(const nlohmann::json& document, int codePage,
+                                        std::string& error) {
     try {
-        return ShapeOfDocument(document, error);
+        return ShapeOfDocument(document, codePage, error);
     } catch (const nlohmann::json::exception& e) {
         // Every value is looked at after its type; this is a last guard.
         error = std::string("not a replay summary: ") + e.what();
@@ -607,7 +609,7 @@ bool Replay::MergeJson(const nlohmann::json& part, std::string& error) {
     }
 }
 
-std::unique_ptr<Replay> Replay::ShapeOfDocument(const nlohmann::json& document,
+std::unique_ptr<Replay> Replay::ShapeOfDocument(const nlohmann::json& document, int codePage,
                                                 std::string& error) {
     // Any value may stand under any key (a key given twice keeps its last
     // value): each is looked at only after its type.
@@ -621,6 +623,7 @@ std::unique_ptr<Replay> Replay::ShapeOfDocument(const nlohmann::json& document,
         return nullptr;
     }
     std::unique_ptr<Replay> shape(new Replay());
+    shape->options_.codePage = codePage;
     const auto& year = document.find("year");
     if (year == document.end() || !(year->is_null() || year->is_number_integer())) {
         error = "\"year\" is neither a year nor null";
@@ -681,7 +684,7 @@ std::unique_ptr<Replay> Replay::ShapeOfDocument(const nlohmann::json& document,
 
 bool Replay::MergeDocument(const nlohmann::json& part, std::string& error) {
     error.clear();
-    std::unique_ptr<Replay> shape = ShapeOfDocument(part, error);
+    std::unique_ptr<Replay> shape = ShapeOfDocument(part, options_.codePage, error);
     if (!shape) return false;
     if (shape->year_ != year_) {
         error = "it was replayed with another --year";
@@ -799,7 +802,7 @@ bool Replay::MergeDocument(const nlohmann::json& part, std::string& error) {
             if (error.empty()) error = "a recipient has no \"recipient\" text";
             return false;
         }
-        if (!AddCounts(sum.recipients_[{kind, FromUtf8(r["recipient"].get<std::string>())}], add)) {
+        if (!AddCounts(sum.recipients_[{kind, FromUtf8(r["recipient"].get<std::string>(), options_.codePage)}], add)) {
             error = overflow;
             return false;
         }

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/codepage.h"
 #include "platform/locale_time.h"
 #include "tabletools/action_schedule.h"
 
@@ -45,6 +46,9 @@ struct ReplayOptions {
     std::optional<int> year;
     // The calendars schedules name; null when no calendar file was given.
     const CalendarSet* calendars = nullptr;
+    // The code page of the table's and the calendars' texts, which the
+    // summary writes as UTF-8.
+    int codePage = CODEPAGE_WINDOWS_1252;
 };
 
 // One message as replayed.
@@ -60,14 +64,15 @@ struct ReplayedMessage {
 
 // {"index", "time" ("YYYY-MM-DDTHH:MM:SS" or null), "line", "kind", "action",
 // "recipients", "state"} and "undecidedBefore" when there are such lines.
-nlohmann::ordered_json ReplayActionJson(const ReplayedMessage& message, std::size_t action);
+nlohmann::ordered_json ReplayActionJson(const ReplayedMessage& message, std::size_t action,
+                                        int codePage);
 // The same as JsonLine writes it, and a line feed, appended to `out` directly
 // (no document is built): what `replay --json` writes for every action.
 void AppendReplayActionJsonLine(std::string& out, const ReplayedMessage& message,
-                                std::size_t action);
+                                std::size_t action, int codePage);
 // The same as a CSV record (UTF-8, CR LF): index,time,line,kind,action,
 // recipients (joined with "; "),state,undecidedBefore (joined with " ").
-std::string ReplayActionCsv(const ReplayedMessage& message, std::size_t action);
+std::string ReplayActionCsv(const ReplayedMessage& message, std::size_t action, int codePage);
 inline constexpr const char* kReplayCsvHeader =
     "index,time,line,kind,action,recipients,state,undecidedBefore\r\n";
 
@@ -134,7 +139,9 @@ public:
     // An empty replay of the shape of a summary document (its lines, kinds,
     // year and calendars), for merging parts into. Null with the reason when
     // the document is no replay summary.
-    static std::unique_ptr<Replay> ShapeOf(const nlohmann::json& document, std::string& error);
+    // Its texts are in `codePage`.
+    static std::unique_ptr<Replay> ShapeOf(const nlohmann::json& document, int codePage,
+                                           std::string& error);
     // Adds the figures of a summary document of the same table, year and
     // calendars. False with the reason (nothing changes then) when it is of
     // another shape, inconsistent, or a sum would overflow.
@@ -142,7 +149,7 @@ public:
 
 private:
     Replay() = default;
-    static std::unique_ptr<Replay> ShapeOfDocument(const nlohmann::json& document,
+    static std::unique_ptr<Replay> ShapeOfDocument(const nlohmann::json& document, int codePage,
                                                    std::string& error);
     bool MergeDocument(const nlohmann::json& part, std::string& error);
     // Adds the sums of `part` (of the same shape), or with apply false only

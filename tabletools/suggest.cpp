@@ -359,7 +359,7 @@ std::string SuggestText(const SuggestResult& result) {
     return out;
 }
 
-nlohmann::ordered_json SuggestJson(const SuggestResult& result) {
+nlohmann::ordered_json SuggestJson(const SuggestResult& result, int codePage) {
     nlohmann::ordered_json doc;
     doc["uncaught"] = result.uncaught;
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -370,18 +370,18 @@ nlohmann::ordered_json SuggestJson(const SuggestResult& result) {
         j["count"] = p.count;
         nlohmann::ordered_json condition;
         condition["LBLSPC"] = c.LBLSPC;
-        condition["LABEL"] = ToUtf8(c.LABEL);
+        condition["LABEL"] = ToUtf8(c.LABEL, codePage);
         condition["ERRKIND"] = c.ERRKIND;
         condition["HOSTSPC"] = c.HOSTSPC;
-        condition["HOST"] = ToUtf8(c.HOST);
+        condition["HOST"] = ToUtf8(c.HOST, codePage);
         condition["MSGTXTSPC"] = c.MSGTXTSPC;
-        condition["MSGTXT"] = ToUtf8(c.MSGTXT);
+        condition["MSGTXT"] = ToUtf8(c.MSGTXT, codePage);
         j["condition"] = std::move(condition);
         nlohmann::ordered_json words = nlohmann::ordered_json::array();
-        for (const std::string& w : p.template_) words.push_back(ToUtf8(w));
+        for (const std::string& w : p.template_) words.push_back(ToUtf8(w, codePage));
         j["template"] = std::move(words);
         nlohmann::ordered_json examples = nlohmann::ordered_json::array();
-        for (const std::string& e : p.examples) examples.push_back(ToUtf8(e));
+        for (const std::string& e : p.examples) examples.push_back(ToUtf8(e, codePage));
         j["examples"] = std::move(examples);
         j["verified"] = true;
         list.push_back(std::move(j));

@@ -68,4 +68,4 @@ std::string ProposalSections(const std::vector<Proposal>& proposals);
 std::string EscapePattern(const std::string& text, const pattern::CompileConfig& config);
 
 std::string SuggestText(const SuggestResult& result);
-nlohmann::ordered_json SuggestJson(const SuggestResult& result);
+nlohmann::ordered_json SuggestJson(const SuggestResult& result, int codePage);

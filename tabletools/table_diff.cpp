@@ -36,10 +36,10 @@ std::string TableDiff::ToText(const CatchChange& change) {
            LineName(change.newLine) + ": " + change.message;
 }
 
-nlohmann::ordered_json TableDiff::ToJson(const CatchChange& change) {
+nlohmann::ordered_json TableDiff::ToJson(const CatchChange& change, int codePage) {
     nlohmann::ordered_json json;
     json["index"] = change.index;
-    json["message"] = ToUtf8(change.message);
+    json["message"] = ToUtf8(change.message, codePage);
     json["old"] = change.oldLine ? nlohmann::ordered_json(*change.oldLine) : nullptr;
     json["new"] = change.newLine ? nlohmann::ordered_json(*change.newLine) : nullptr;
     return json;

@@ -35,7 +35,7 @@ public:
     // "INDEX: OLD -> NEW: MESSAGE" with "none" where no line catches.
     static std::string ToText(const CatchChange& change);
     // {"index", "message", "old": DEFNUM|null, "new": DEFNUM|null}
-    static nlohmann::ordered_json ToJson(const CatchChange& change);
+    static nlohmann::ordered_json ToJson(const CatchChange& change, int codePage);
 
 private:
     std::vector<uint32_t> old_;

@@ -253,13 +253,14 @@ void CReplayWindow::Update() {
     calendarError_->hide();
     const QString path = calendar_->currentText().trimmed();
     ReplayOptions options;
+    options.codePage = UiText().codePage;
     // The year of times their source wrote without one (syslog); 0 keeps
     // the reader's.
     if (year_->value() > 0) options.year = year_->value();
     calendars_ = CalendarSet{};
     if (!path.isEmpty()) {
         CalendarError error;
-        if (ReadCalendarFile(QFile::encodeName(path).toStdString(), ActiveCodePage(), calendars_,
+        if (ReadCalendarFile(QFile::encodeName(path).toStdString(), UiText().codePage, calendars_,
                              error)) {
             options.calendars = &calendars_;
             settings_.SaveHistory(kCalendarHistory, *calendar_);
@@ -478,9 +479,9 @@ bool CReplayWindow::Export(const QString& path) const {
         if (r.outcome.line == nullptr) continue;
         for (std::size_t a = 0; a < r.outcome.line->actions.size(); ++a) {
             if (csv) {
-                text += ReplayActionCsv(r.outcome, a);
+                text += ReplayActionCsv(r.outcome, a, UiText().codePage);
             } else {
-                AppendReplayActionJsonLine(text, r.outcome, a);
+                AppendReplayActionJsonLine(text, r.outcome, a, UiText().codePage);
             }
         }
     }

@@ -15,6 +15,7 @@
 #include "definitions/load_message.h"
 #include "definitions/text_reader.h"
 #include "platform/string_table.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(TableFormatDoc, CsvContinuationRowAddsARecipient) {
 // The error the page shows is the one the tool prints for its example with
 // the mail address's length miscounted.
 TEST(TableFormatDoc, TheErrorShownIsTheErrorPrinted) {
-    const StringTable& english = StringTable::Of(UiLanguage::English, ActiveCodePage());
+    const StringTable& english = StringTable::Of(UiLanguage::English, TestText().codePage);
     std::vector<Example> examples = DocumentExamples();
     ASSERT_GE(examples.size(), 2u);
     std::string text = examples[1].text;

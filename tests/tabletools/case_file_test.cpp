@@ -4,13 +4,14 @@
 #include <unistd.h>
 
 #include "tabletools/case_file.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
 TEST(CaseFile, ReadsEveryFieldOfACase) {
     CaseFile file;
     std::string error;
-    ASSERT_TRUE(ParseCaseFile("dir/cases.yaml",
+    ASSERT_TRUE(ParseCaseFile(TestText().codePage, "dir/cases.yaml",
                               "table: {csv: tables/t.csv}\n"
                               "cases:\n"
                               "  - name: one\n"
@@ -62,9 +63,9 @@ TEST(CaseFile, ReadsEveryFieldOfACase) {
 
     // An absolute table path stays; a file without a table leaves it to the
     // command line.
-    ASSERT_TRUE(ParseCaseFile("c.yaml", "table: {dir: /etc/t}\ncases: []\n", file, error));
+    ASSERT_TRUE(ParseCaseFile(TestText().codePage, "c.yaml", "table: {dir: /etc/t}\ncases: []\n", file, error));
     EXPECT_EQ(file.table->path, "/etc/t");
-    ASSERT_TRUE(ParseCaseFile("c.yaml", "cases: []\n", file, error));
+    ASSERT_TRUE(ParseCaseFile(TestText().codePage, "c.yaml", "cases: []\n", file, error));
     EXPECT_FALSE(file.table);
 }
 
@@ -120,7 +121,7 @@ TEST(CaseFile, FaultsAreNamedWithLineAndColumn) {
     for (const Case& c : cases) {
         CaseFile file;
         std::string error;
-        EXPECT_FALSE(ParseCaseFile("c.yaml", c.text, file, error)) << c.text;
+        EXPECT_FALSE(ParseCaseFile(TestText().codePage, "c.yaml", c.text, file, error)) << c.text;
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text;
     }
 }
@@ -148,12 +149,12 @@ TEST(CaseFile, SizesAreBoundedWhereverTheyAreReached) {
     for (const Case& c : cases) {
         CaseFile file;
         std::string error;
-        EXPECT_FALSE(ParseCaseFile("c.yaml", c.text, file, error));
+        EXPECT_FALSE(ParseCaseFile(TestText().codePage, "c.yaml", c.text, file, error));
         EXPECT_EQ(error.substr(0, c.error.size()), c.error);
     }
     CaseFile file;
     std::string error;
-    ASSERT_FALSE(ParseCaseFile("c.yaml", bomb, file, error));
+    ASSERT_FALSE(ParseCaseFile(TestText().codePage, "c.yaml", bomb, file, error));
     EXPECT_NE(error.find("expands to more than 32 MiB of texts"), std::string::npos) << error;
     // The crossing case is the 33rd or so, on its own line.
     const int line = std::stoi(error.substr(7));
@@ -171,7 +172,7 @@ TEST(CaseFile, LargeFileOnDiskIsRefused) {
     close(fd);
     CaseFile file;
     std::string error;
-    EXPECT_FALSE(ReadCaseFile(name, file, error));
+    EXPECT_FALSE(ReadCaseFile(TestText().codePage, name, file, error));
     EXPECT_EQ(error,
               std::string(name) + ": the file is larger than 16 MiB, more than a case file holds");
     unlink(name);
@@ -180,7 +181,7 @@ TEST(CaseFile, LargeFileOnDiskIsRefused) {
 TEST(CaseFile, ASourceRecordResolvesAgainstTheCaseFile) {
     CaseFile file;
     std::string error;
-    ASSERT_TRUE(ParseCaseFile("dir/c.yaml",
+    ASSERT_TRUE(ParseCaseFile(TestText().codePage, "dir/c.yaml",
                               "cases:\n  - name: r\n    source: {kind: monlog, path: logs/m.log, "
                               "index: 12, label: BATCH, error-type: ERROR}\n    catches: none\n"
                               "  - name: e\n    source: {kind: evtlog, path: System, index: 0}\n"
@@ -202,7 +203,7 @@ TEST(CaseFile, ASourceRecordResolvesAgainstTheCaseFile) {
 TEST(CaseFile, UnreadableFileIsAnError) {
     CaseFile file;
     std::string error;
-    EXPECT_FALSE(ReadCaseFile("/nonexistent/cases.yaml", file, error));
+    EXPECT_FALSE(ReadCaseFile(TestText().codePage, "/nonexistent/cases.yaml", file, error));
     EXPECT_EQ(error, "/nonexistent/cases.yaml: cannot be read");
 }
 

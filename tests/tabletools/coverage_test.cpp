@@ -64,9 +64,9 @@ TEST(Coverage, PartsMergeToTheWholeAndMismatchesChangeNothing) {
     }
     Coverage merged({1, 2});
     std::string error;
-    ASSERT_TRUE(merged.MergeJson(nlohmann::json::parse(part1.ToJson(0).dump()), error)) << error;
-    ASSERT_TRUE(merged.MergeJson(nlohmann::json::parse(part2.ToJson(0).dump()), error)) << error;
-    EXPECT_EQ(merged.ToJson(0), whole.ToJson(0));
+    ASSERT_TRUE(merged.MergeJson(nlohmann::json::parse(part1.ToJson(0, TestText().codePage).dump()), TestText().codePage, error)) << error;
+    ASSERT_TRUE(merged.MergeJson(nlohmann::json::parse(part2.ToJson(0, TestText().codePage).dump()), TestText().codePage, error)) << error;
+    EXPECT_EQ(merged.ToJson(0, TestText().codePage), whole.ToJson(0, TestText().codePage));
 
     struct Bad {
         const char* json;
@@ -135,10 +135,10 @@ TEST(Coverage, PartsMergeToTheWholeAndMismatchesChangeNothing) {
          "line 2 (DEFNUM 2): the merged counts overflow"},
     };
     for (const Bad& b : bad) {
-        const nlohmann::ordered_json before = merged.ToJson(0);
-        EXPECT_FALSE(merged.MergeJson(nlohmann::json::parse(b.json), error)) << b.json;
+        const nlohmann::ordered_json before = merged.ToJson(0, TestText().codePage);
+        EXPECT_FALSE(merged.MergeJson(nlohmann::json::parse(b.json), TestText().codePage, error)) << b.json;
         EXPECT_NE(error.find(b.error), std::string::npos) << error;
-        EXPECT_EQ(merged.ToJson(0), before);
+        EXPECT_EQ(merged.ToJson(0, TestText().codePage), before);
     }
 }
 

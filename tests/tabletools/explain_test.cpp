@@ -96,7 +96,7 @@ TEST(Explain, APatternThatDoesNotCompileIsNoted) {
     EXPECT_EQ(e.verdict, "not-matched");
     EXPECT_NE(e.note.find("text pattern does not compile"), std::string::npos);
     EXPECT_NE(ExplanationText(e).find("note: "), std::string::npos);
-    EXPECT_EQ(ExplanationJson(e)["note"], e.note);
+    EXPECT_EQ(ExplanationJson(e, TestText().codePage)["note"], e.note);
     EXPECT_EQ(e.noteAttribute, 2);  // the text
     ASSERT_TRUE(ExplainLine(*load.table, *TestMessage("disk full"), 10, TestText(), sink, e));
     EXPECT_EQ(e.noteAttribute, -1);

@@ -263,7 +263,7 @@ TEST(LintExact, OverlapCarriesAVerifiedWitness) {
     const std::string text = LintText(f);
     EXPECT_NE(text.find("\n  check --message 'BILL: ERROR: "), std::string::npos) << text;
     EXPECT_NE(text.find("--event-type-none --number 7"), std::string::npos) << text;
-    const nlohmann::ordered_json j = LintJson(findings);
+    const nlohmann::ordered_json j = LintJson(findings, TestText().codePage);
     EXPECT_EQ(j["findings"][0]["witness"]["number"], "7");
     EXPECT_EQ(j["findings"][0]["witness"]["event-type-none"], true);
 }

@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "tabletools/action_calendar.h"
 #include "tabletools/replay.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -90,10 +91,10 @@ TEST(Replay, CatchingLineIsTheFirstMatchedWithTheUndecidedBeforeIt) {
     EXPECT_EQ(r.defnum, 20u);
     EXPECT_EQ(r.state, ActionState::Runs);
     EXPECT_EQ(r.undecidedBefore, std::vector<uint32_t>{10});
-    EXPECT_EQ(ReplayActionJson(r, 0).dump(),
+    EXPECT_EQ(ReplayActionJson(r, 0, TestText().codePage).dump(),
               R"({"index":7,"time":"2027-01-05T10:00:00","line":20,"kind":3,"action":"mail",)"
               R"("recipients":["M"],"state":"runs","undecidedBefore":[10]})");
-    EXPECT_EQ(ReplayActionCsv(r, 0), "7,2027-01-05T10:00:00,20,3,mail,M,runs,10\r\n");
+    EXPECT_EQ(ReplayActionCsv(r, 0, TestText().codePage), "7,2027-01-05T10:00:00,20,3,mail,M,runs,10\r\n");
     // Only undecided lines: nothing is caught, nothing is done.
     const ReplayedMessage& none = replay.Add(At(8, 2027, 1, 5, 10, 0), {{0, LINE_UNKNOWN}});
     EXPECT_FALSE(none.row.has_value());
@@ -138,9 +139,9 @@ TEST(Replay, ActionJsonLineIsTheDumpOfItsDocument) {
                                                      : std::vector<uint32_t>{};
             for (std::size_t a = 0; a < line.actions.size(); ++a) {
                 std::string direct;
-                AppendReplayActionJsonLine(direct, r, a);
+                AppendReplayActionJsonLine(direct, r, a, page);
                 const std::string dumped =
-                    ReplayActionJson(r, a).dump(-1, ' ', false,
+                    ReplayActionJson(r, a, page).dump(-1, ' ', false,
                                                 nlohmann::json::error_handler_t::replace) +
                     "\n";
                 EXPECT_EQ(direct, dumped) << "code page " << page << ", action " << a;
@@ -281,7 +282,7 @@ TEST(Replay, PartsMergeExactlyIntoTheWhole) {
     Replay b(&table, options);
     Feed(b, 25, 60);
     std::string error;
-    std::unique_ptr<Replay> merged = Replay::ShapeOf(a.ToJson(), error);
+    std::unique_ptr<Replay> merged = Replay::ShapeOf(a.ToJson(), TestText().codePage, error);
     ASSERT_TRUE(merged) << error;
     // Through text, as the files carry them.
     for (const Replay* part : {&a, &b}) {
@@ -354,7 +355,7 @@ TEST(Replay, MergeRefusesOtherShapesAndBadFigures) {
     };
     for (const Row& r : rows) {
         std::string error;
-        std::unique_ptr<Replay> into = Replay::ShapeOf(good, error);
+        std::unique_ptr<Replay> into = Replay::ShapeOf(good, TestText().codePage, error);
         ASSERT_TRUE(into) << error;
         const std::string before = into->ToJson().dump();
         EXPECT_FALSE(into->MergeJson(r.document, error)) << r.name;
@@ -366,7 +367,7 @@ TEST(Replay, MergeRefusesOtherShapesAndBadFigures) {
     nlohmann::json huge = good;
     const uint64_t max = std::numeric_limits<uint64_t>::max();
     huge["messages"] = max;
-    std::unique_ptr<Replay> into = Replay::ShapeOf(good, error);
+    std::unique_ptr<Replay> into = Replay::ShapeOf(good, TestText().codePage, error);
     ASSERT_TRUE(into->MergeJson(good, error)) << error;
     EXPECT_FALSE(into->MergeJson(huge, error));
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
