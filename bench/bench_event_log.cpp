@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "formats/event_log.h"
 #include "platform/registry.h"
 #include "platform/text_context.h"
@@ -56,7 +57,7 @@ void BM_ReadEventLog(benchmark::State& state) {
     const auto registry = Registry::Parse(reg);
     for (auto _ : state) {
         EventLogEnvironment env;
-        env.openLog = [&bytes](std::string_view) { return OpenEventLogBytes(bytes); };
+        env.openLog = [&bytes](std::string_view) { return OpenEventLogBytes(bytes, ActiveCodePage()); };
         env.registry = registry;
         env.loadSystem = [] { return std::unique_ptr<MessageModule>(); };
         env.computerName = "BENCH";

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "formats/event_log.h"
 #include "formats/evtx_file.h"
 
@@ -135,7 +136,7 @@ void BM_EvtxThroughEventLogCalls(benchmark::State& state) {
     const std::string path = TempFile(BuildFile(static_cast<std::size_t>(state.range(0))));
     std::size_t records = 0;
     for (auto _ : state) {
-        std::unique_ptr<EventLog> log = OpenEventLogFile(path);
+        std::unique_ptr<EventLog> log = OpenEventLogFile(path, ActiveCodePage());
         std::vector<char> buffer;
         records = 0;
         for (;;) {

@@ -42,7 +42,7 @@ int RunMatch(const Args& args) {
     } else {
         // A line longer than any text the product checks is refused, so
         // that an endless input without line feeds never fills the memory.
-        LineReader lines(stdin, kMatchLineLimit, LineReader::CarriageReturn::Keep);
+        LineReader lines(stdin, CliText().codePage, kMatchLineLimit, LineReader::CarriageReturn::Keep);
         std::string_view line;
         while (lines.Next(line)) {
             if (lines.Cut()) {

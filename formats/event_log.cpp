@@ -53,32 +53,33 @@ std::uint16_t Get16(const std::string& b, std::size_t at) {
                                       (static_cast<unsigned char>(b[at + 1]) << 8));
 }
 
-// A UTF-16LE string from `at` up to its NUL (or `end`), in the active code
-// page; `at` moves past the NUL.
-std::string TakeUtf16(const std::string& rec, std::size_t& at, std::size_t end) {
+// A UTF-16LE string from `at` up to its NUL (or `end`), in `codePage`; `at`
+// moves past the NUL.
+std::string TakeUtf16(const std::string& rec, std::size_t& at, std::size_t end, int codePage) {
     std::size_t stop = at;
     while (stop + 1 < end && (rec[stop] != 0 || rec[stop + 1] != 0)) {
         stop += 2;
     }
     std::string text =
-        FromUtf8(Utf16LeToUtf8(std::string_view(rec).substr(at, std::min(stop, end) - at)));
+        FromUtf8(Utf16LeToUtf8(std::string_view(rec).substr(at, std::min(stop, end) - at)),
+                 codePage);
     at = stop + 2 <= end ? stop + 2 : end;
     return text;
 }
 
 // A record of the file (UTF-16 texts) in the form the 8-bit calls hand over.
-std::string ToAnsiRecord(const std::string& rec) {
+std::string ToAnsiRecord(const std::string& rec, int codePage) {
     const std::size_t end = rec.size() - 4;  // before the closing length
     std::size_t at = L::kFixedSize;
-    const std::string source = TakeUtf16(rec, at, end);
-    const std::string computer = TakeUtf16(rec, at, end);
+    const std::string source = TakeUtf16(rec, at, end, codePage);
+    const std::string computer = TakeUtf16(rec, at, end, codePage);
 
     std::vector<std::string> strings;
     const std::uint16_t numStrings = Get16(rec, L::kNumStrings);
     std::size_t s = Get32(rec, L::kStringOffset);
     if (s >= L::kFixedSize && s < end) {
         while (strings.size() < numStrings && s < end) {
-            strings.push_back(TakeUtf16(rec, s, end));
+            strings.push_back(TakeUtf16(rec, s, end, codePage));
         }
     }
     const std::uint32_t dataOffset = Get32(rec, L::kDataOffset);
@@ -118,7 +119,7 @@ std::string ToAnsiRecord(const std::string& rec) {
 
 class FileEventLog final : public EventLog {
 public:
-    explicit FileEventLog(std::string bytes) : bytes_(std::move(bytes)) {}
+    FileEventLog(std::string bytes, int codePage) : bytes_(std::move(bytes)), codePage_(codePage) {}
 
     // Checks the header and finds every record, newest first. False when the
     // header is not valid or there is no end-of-file record.
@@ -140,7 +141,7 @@ public:
             return result;
         }
         if (pending_.empty()) {
-            pending_ = ToAnsiRecord(RecordBytes(records_[next_]));
+            pending_ = ToAnsiRecord(RecordBytes(records_[next_]), codePage_);
         }
         result = HandOverRecord(pending_, buffer, size);
         if (result.status == EventLogStatus::Ok) {
@@ -183,6 +184,7 @@ private:
     }
 
     std::string bytes_;
+    int codePage_;
     std::vector<Span> records_;
     bool corrupt_ = false;
     std::uint32_t claimed_ = 0;  // current minus oldest record number of the end-of-file record
@@ -259,33 +261,33 @@ bool FileEventLog::Index() {
 
 }  // namespace
 
-std::unique_ptr<EventLog> OpenEventLogBytes(std::string bytes) {
+std::unique_ptr<EventLog> OpenEventLogBytes(std::string bytes, int codePage) {
     if (HasEvtxSignature(bytes)) {
         std::unique_ptr<EvtxFile> file;
         EvtxFile::FromBytes(std::move(bytes), file);
-        return OpenEvtxEventLog(std::move(file));
+        return OpenEvtxEventLog(std::move(file), codePage);
     }
-    auto log = std::make_unique<FileEventLog>(std::move(bytes));
+    auto log = std::make_unique<FileEventLog>(std::move(bytes), codePage);
     if (!log->Index()) {
         return nullptr;
     }
     return log;
 }
 
-std::unique_ptr<EventLog> OpenEventLogFile(const std::string& path) {
+std::unique_ptr<EventLog> OpenEventLogFile(const std::string& path, int codePage) {
     // An .evtx log is read a chunk at a time rather than whole.
     std::unique_ptr<EvtxFile> evtx;
     const EvtxOpenStatus status = EvtxFile::Open(path, evtx);
-    if (status == EvtxOpenStatus::Ok) return OpenEvtxEventLog(std::move(evtx));
+    if (status == EvtxOpenStatus::Ok) return OpenEvtxEventLog(std::move(evtx), codePage);
     SharedFileData file = ReadSharedFile(path, SharedReadRetry{2, std::chrono::milliseconds(100)});
     if (file.status != SharedReadStatus::Ok) {
         return nullptr;
     }
-    return OpenEventLogBytes(std::string(file.bytes.get(), file.size));
+    return OpenEventLogBytes(std::string(file.bytes.get(), file.size), codePage);
 }
 
-FileEventLogService::FileEventLogService(std::shared_ptr<const Registry> registry)
-    : registry_(std::move(registry)) {}
+FileEventLogService::FileEventLogService(int codePage, std::shared_ptr<const Registry> registry)
+    : codePage_(codePage), registry_(std::move(registry)) {}
 
 std::optional<std::string> FileEventLogService::LogFilePath(std::string_view logName) const {
     std::shared_ptr<const Registry> registry = registry_ ? registry_ : LocalMachineRegistry();
@@ -304,7 +306,7 @@ std::unique_ptr<EventLog> FileEventLogService::Open(std::string_view logName) {
     if (!path) {
         return nullptr;
     }
-    return OpenEventLogFile(*path);
+    return OpenEventLogFile(*path, codePage_);
 }
 
 EventLogReadResult HandOverRecord(std::string& record, void* buffer, std::size_t size) {

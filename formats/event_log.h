@@ -98,16 +98,18 @@ public:
 
 // A log over the bytes of a log file; null when its header is not valid or it
 // has no end-of-file record. Bytes that start as an .evtx file are read as
-// one (evtx_event_log.h). Throws std::bad_alloc when memory runs out.
-std::unique_ptr<EventLog> OpenEventLogBytes(std::string bytes);
+// one (evtx_event_log.h). Its records hand their texts over in `codePage`.
+// Throws std::bad_alloc when memory runs out.
+std::unique_ptr<EventLog> OpenEventLogBytes(std::string bytes, int codePage);
 // The same for a file of this machine; null also when it cannot be read.
-std::unique_ptr<EventLog> OpenEventLogFile(const std::string& path);
+std::unique_ptr<EventLog> OpenEventLogFile(const std::string& path, int codePage);
 
 // The service of this machine over `registry` (LocalMachineRegistry() when
 // null).
 class FileEventLogService final : public EventLogService {
 public:
-    explicit FileEventLogService(std::shared_ptr<const Registry> registry = nullptr);
+    // The logs hand their texts over in `codePage`.
+    explicit FileEventLogService(int codePage, std::shared_ptr<const Registry> registry = nullptr);
     std::unique_ptr<EventLog> Open(std::string_view logName) override;
 
     // The path of this machine of the file of log `logName`; nothing when the
@@ -115,6 +117,7 @@ public:
     std::optional<std::string> LogFilePath(std::string_view logName) const;
 
 private:
+    int codePage_;
     std::shared_ptr<const Registry> registry_;
 };
 

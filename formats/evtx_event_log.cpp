@@ -14,17 +14,18 @@ namespace L = EventLogRecordLayout;
 void Pad4(std::string& b) { b.resize((b.size() + 3) & ~std::size_t{3}, '\0'); }
 
 // The classic form has NUL-terminated texts: a text stops at its first NUL.
-std::string Ansi(const std::string& utf8) {
+std::string Ansi(const std::string& utf8, int codePage) {
     const std::string_view text = std::string_view(utf8).substr(0, utf8.find('\0'));
     // ASCII is the same in every code page the program supports.
     bool ascii = true;
     for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    return ascii ? std::string(text) : FromUtf8(text);
+    return ascii ? std::string(text) : FromUtf8(text, codePage);
 }
 
 class EvtxEventLog final : public EventLog {
 public:
-    explicit EvtxEventLog(std::unique_ptr<EvtxFile> file) : file_(std::move(file)) {}
+    EvtxEventLog(std::unique_ptr<EvtxFile> file, int codePage)
+        : file_(std::move(file)), codePage_(codePage) {}
 
     bool NumberOfRecords(std::uint32_t& count) override {
         count = static_cast<std::uint32_t>(std::min<std::uint64_t>(
@@ -40,7 +41,7 @@ public:
                 result.status = EventLogStatus::EndOfFile;
                 return result;
             }
-            pending_ = ClassicEventLogRecord(event);
+            pending_ = ClassicEventLogRecord(event, codePage_);
         }
         return HandOverRecord(pending_, buffer, size);
     }
@@ -49,12 +50,13 @@ public:
 
 private:
     std::unique_ptr<EvtxFile> file_;
+    int codePage_;
     std::string pending_;
 };
 
 }  // namespace
 
-std::string ClassicEventLogRecord(const EvtxEvent& event) {
+std::string ClassicEventLogRecord(const EvtxEvent& event, int codePage) {
     std::string out(L::kFixedSize, '\0');
     Put32(out, L::kSignature, kEventLogSignature);
     Put32(out, L::kRecordNumber, static_cast<std::uint32_t>(event.recordId));
@@ -63,9 +65,9 @@ std::string ClassicEventLogRecord(const EvtxEvent& event) {
     Put32(out, L::kEventId, event.eventId);
     Put16(out, L::kEventType, event.eventType);
     Put16(out, L::kEventCategory, event.category);
-    out += Ansi(event.source);
+    out += Ansi(event.source, codePage);
     out += '\0';
-    out += Ansi(event.computer);
+    out += Ansi(event.computer, codePage);
     out += '\0';
     Pad4(out);
     const std::size_t sidOffset = out.size();
@@ -74,7 +76,7 @@ std::string ClassicEventLogRecord(const EvtxEvent& event) {
     const std::size_t stringOffset = out.size();
     const std::size_t count = std::min<std::size_t>(event.strings.size(), 0xFFFF);
     for (std::size_t i = 0; i < count; ++i) {
-        out += Ansi(event.strings[i]);
+        out += Ansi(event.strings[i], codePage);
         out += '\0';
     }
     const std::size_t dataOffset = out.size();
@@ -93,25 +95,25 @@ std::string ClassicEventLogRecord(const EvtxEvent& event) {
     return out;
 }
 
-EventLogRecordFields EvtxEventRecordFields(const EvtxEvent& event) {
+EventLogRecordFields EvtxEventRecordFields(const EvtxEvent& event, int codePage) {
     EventLogRecordFields fields;
     fields.recordNumber = static_cast<std::uint32_t>(event.recordId);
     fields.timeWritten = FileTimeToEpochSeconds(event.writtenFileTime);
     fields.eventId = event.eventId;
     fields.eventType = event.eventType;
     fields.eventCategory = event.category;
-    fields.sourceName = Ansi(event.source);
-    fields.computerName = Ansi(event.computer);
+    fields.sourceName = Ansi(event.source, codePage);
+    fields.computerName = Ansi(event.computer, codePage);
     const std::size_t count = std::min<std::size_t>(event.strings.size(), 0xFFFF);
     fields.numStrings = static_cast<std::uint16_t>(count);
     fields.strings.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) fields.strings.push_back(Ansi(event.strings[i]));
+    for (std::size_t i = 0; i < count; ++i) fields.strings.push_back(Ansi(event.strings[i], codePage));
     fields.hasData = event.hasData;
     if (event.hasData) fields.data = event.data;
     return fields;
 }
 
-std::unique_ptr<EventLog> OpenEvtxEventLog(std::unique_ptr<EvtxFile> file) {
+std::unique_ptr<EventLog> OpenEvtxEventLog(std::unique_ptr<EvtxFile> file, int codePage) {
     if (!file) return nullptr;
-    return std::make_unique<EvtxEventLog>(std::move(file));
+    return std::make_unique<EvtxEventLog>(std::move(file), codePage);
 }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool withSystem = (choices & 2) != 0 && !modules.empty();
 
     EventLogEnvironment env;
-    env.openLog = [&log](std::string_view) { return OpenEventLogBytes(log); };
+    env.openLog = [&log](std::string_view) { return OpenEventLogBytes(log, ActiveCodePage()); };
     env.registry = Registry::Parse(registryText);
     env.environment = [&environment](std::string_view name) -> std::optional<std::string> {
         for (const auto& [key, value] : environment) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "formats/event_log.h"
 #include "formats/message_module.h"
 #include "message/check_message.h"
@@ -51,7 +52,7 @@ inline void CheckReaderWithoutMessageFiles(const std::string& bytes, const std::
     const TextContext kText = MakeTextContext(UiLanguage::English, ActiveCodePage());
     static const std::shared_ptr<const Registry> noKeys = Registry::Parse("");
     EventLogEnvironment env;
-    env.openLog = [&bytes](std::string_view) { return OpenEventLogBytes(bytes); };
+    env.openLog = [&bytes](std::string_view) { return OpenEventLogBytes(bytes, ActiveCodePage()); };
     env.registry = noKeys;
     env.loadModule = [](const std::string&) { return std::unique_ptr<MessageModule>(); };
     env.loadSystem = [] { return std::unique_ptr<MessageModule>(); };

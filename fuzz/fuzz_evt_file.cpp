@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The service's own protocol; a log never hands over more records than
     // its bytes can hold.
-    if (std::unique_ptr<EventLog> log = OpenEventLogBytes(bytes)) {
+    if (std::unique_ptr<EventLog> log = OpenEventLogBytes(bytes, ActiveCodePage())) {
         std::uint32_t count = 0;
         if (!log->NumberOfRecords(count)) __builtin_trap();
         CheckReadBackwards(*log, bytes.size() / 64);

@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (++read > framed) __builtin_trap();
             // The fields made directly are those the classic record parses
             // back to.
-            const std::string record = ClassicEventLogRecord(event);
+            const std::string record = ClassicEventLogRecord(event, ActiveCodePage());
             const std::optional<EventLogRecordFields> parsed =
                 ParseEventLogRecord(record.data(), record.size());
-            const EventLogRecordFields direct = EvtxEventRecordFields(event);
+            const EventLogRecordFields direct = EvtxEventRecordFields(event, ActiveCodePage());
             if (!parsed || direct.strings != parsed->strings ||
                 direct.sourceName != parsed->sourceName ||
                 direct.computerName != parsed->computerName || direct.data != parsed->data ||
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (read + file->Skipped() < framed) __builtin_trap();
     }
 
-    if (std::unique_ptr<EventLog> log = OpenEventLogBytes(bytes)) {
+    if (std::unique_ptr<EventLog> log = OpenEventLogBytes(bytes, ActiveCodePage())) {
         std::uint32_t count = 0;
         if (!log->NumberOfRecords(count)) __builtin_trap();
         CheckReadBackwards(*log, count);

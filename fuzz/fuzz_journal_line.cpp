@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The journal source makes its message of the line as the file reader
     // does: cut to the longest line read, then the same one-line step.
     const std::string_view taken =
-        std::string_view(line).substr(0, WholeCharsPrefix(line, kSourceLineLimit));
+        std::string_view(line).substr(0, WholeCharsPrefix(CODEPAGE_UTF8, line, kSourceLineLimit));
     ReadNotices notices;
     std::unique_ptr<CCheckMessage> message =
         ParseSyslogLine(taken, context, context.Text(IDS_EVENTTYPE_SYSTEM), notices);

@@ -73,7 +73,7 @@ void CheckDates(std::string_view text, int languageMode) {
         const std::size_t feed = text.find('\n');
         const std::string_view line = text.substr(0, feed);
         text = feed == std::string_view::npos ? std::string_view() : text.substr(feed + 1);
-        const std::optional<SyslogLineFields> fields = SplitSyslogLine(line);
+        const std::optional<SyslogLineFields> fields = SplitSyslogLine(line, ActiveCodePage());
         if (!fields) continue;
         COccurredTime straight;
         COccurredTime parsed;

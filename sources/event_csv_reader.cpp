@@ -53,11 +53,11 @@ long EventIdOf(std::string_view field) {
 
 }  // namespace
 
-std::optional<EventCsvFields> SplitEventCsvRecord(std::string_view record) {
+std::optional<EventCsvFields> SplitEventCsvRecord(std::string_view record, int codePage) {
     std::string_view fields[8];
     std::size_t start = 0;
     for (std::string_view& field : fields) {
-        std::size_t comma = FindChar(record, ',', start);
+        std::size_t comma = FindChar(codePage, record, ',', start);
         if (comma == std::string_view::npos) {
             return std::nullopt;
         }
@@ -82,7 +82,7 @@ int EventCsvEventType(std::string_view typeName, const TextContext& context) {
 }
 
 bool IsEventCsvRecordStart(std::string_view line, const TextContext& context) {
-    std::optional<EventCsvFields> f = SplitEventCsvRecord(line);
+    std::optional<EventCsvFields> f = SplitEventCsvRecord(line, context.codePage);
     if (!f) {
         return false;
     }
@@ -96,7 +96,7 @@ bool IsEventCsvRecordStart(std::string_view line, const TextContext& context) {
     return ParseDateTime(JoinDateTime(f->date, f->time), context.dateOrder, parsed);
 }
 
-std::string EventCsvDescription(std::string_view field, bool cut, char lastByte) {
+std::string EventCsvDescription(std::string_view field, int codePage, bool cut, char lastByte) {
     std::string text;
     if (!cut) {
         lastByte = field.empty() ? '\0' : field.back();
@@ -114,9 +114,9 @@ std::string EventCsvDescription(std::string_view field, bool cut, char lastByte)
             }
         }
     } else {
-        text.assign(field.substr(0, WholeCharsPrefix(field, kMessageTextLimit)));
+        text.assign(field.substr(0, WholeCharsPrefix(codePage, field, kMessageTextLimit)));
     }
-    CutToChars(text, kMessageTextLimit);
+    CutToChars(codePage, text, kMessageTextLimit);
     return text;
 }
 
@@ -138,7 +138,7 @@ std::unique_ptr<CCheckMessage> ParseEventCsvRecord(const GatheredRecord& record,
                                                    ReadNotices& notices) {
     // Record gathering hands over only records whose first line passed the
     // record-start test, so every field below has its form.
-    std::optional<EventCsvFields> f = SplitEventCsvRecord(record.text);
+    std::optional<EventCsvFields> f = SplitEventCsvRecord(record.text, context.codePage);
     int eventType = f ? EventCsvEventType(f->type, context) : -1;
     if (!f || eventType < 0) {
         notices.Add(IDS_INVALID_FILE_TYPE);
@@ -146,7 +146,7 @@ std::unique_ptr<CCheckMessage> ParseEventCsvRecord(const GatheredRecord& record,
     }
     COccurredTime occurred;
     occurred.Parse(JoinDateTime(f->date, f->time), 1, context);
-    std::string description = EventCsvDescription(f->description, record.cut, record.lastByte);
+    std::string description = EventCsvDescription(f->description, context.codePage, record.cut, record.lastByte);
     int eventId = static_cast<int>(EventIdOf(f->eventId));
     std::string category(EventCsvCategory(f->category, context));
     auto message = std::make_unique<CCheckMessage>();
@@ -166,7 +166,7 @@ std::unique_ptr<FileRecordSource> EventCsvReader::MakeSource(std::FILE* file) {
     const int logKind = logKind_;
     const TextContext context = Context();
     return std::make_unique<GatheringSource>(
-        file, [context](std::string_view line) { return IsEventCsvRecordStart(line, context); },
+        file, context.codePage, [context](std::string_view line) { return IsEventCsvRecordStart(line, context); },
         [logKind, context](const GatheredRecord& record, ReadNotices& notices) {
             return ParseEventCsvRecord(record, logKind, context, notices);
         },

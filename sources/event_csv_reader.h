@@ -26,7 +26,7 @@ struct EventCsvFields {
 };
 
 // Splits a record at its first eight commas; nothing with fewer commas.
-std::optional<EventCsvFields> SplitEventCsvRecord(std::string_view record);
+std::optional<EventCsvFields> SplitEventCsvRecord(std::string_view record, int codePage);
 
 // The Windows event type named by a type field in the interface language
 // (the half-width katakana word for error counts only in the Japanese mode);
@@ -42,7 +42,8 @@ bool IsEventCsvRecordStart(std::string_view line, const TextContext& context);
 // with every doubled quote inside reduced to one, cut to 2048 bytes. When
 // `cut`, the field is only the start of the description (enough of it for
 // 2048 bytes) and `lastByte` is its real last byte.
-std::string EventCsvDescription(std::string_view field, bool cut = false, char lastByte = 0);
+std::string EventCsvDescription(std::string_view field, int codePage, bool cut = false,
+                                char lastByte = 0);
 
 // The category as the message takes it: empty for "None", for a text longer
 // than 100 bytes and for a bare category number such as "(3)".

@@ -30,12 +30,13 @@ std::string_view Inside(std::string_view field) {
 
 }  // namespace
 
-EventHistoryLine SplitEventHistoryLine(std::string_view line, EventHistoryFields& out) {
+EventHistoryLine SplitEventHistoryLine(std::string_view line, int codePage,
+                                       EventHistoryFields& out) {
     // Where each field starts: field n (1-based) begins after comma n - 1.
     std::size_t commas[kMinCommas];
     std::size_t count = 0;
-    for (std::size_t i = FindChar(line, ','); i != std::string_view::npos && count < kMinCommas;
-         i = FindChar(line, ',', i + 1)) {
+    for (std::size_t i = FindChar(codePage, line, ','); i != std::string_view::npos && count < kMinCommas;
+         i = FindChar(codePage, line, ',', i + 1)) {
         commas[count++] = i;
     }
     if (count < kMinCommas || line.empty() || line.back() != '"') {
@@ -77,7 +78,7 @@ EventHistoryLine SplitEventHistoryLine(std::string_view line, EventHistoryFields
     if (host.empty() || host.size() > kHostFieldLimit) {
         return EventHistoryLine::Invalid;
     }
-    std::size_t slash = FindChar(host, '/');
+    std::size_t slash = FindChar(codePage, host, '/');
     if (slash != std::string_view::npos) {
         host = host.substr(0, slash);
     }
@@ -89,8 +90,8 @@ EventHistoryLine SplitEventHistoryLine(std::string_view line, EventHistoryFields
     // closing quote ahead of the next comma that a double quote follows.
     std::size_t open = commas[7] + 1;
     std::size_t end = std::string_view::npos;
-    for (std::size_t i = FindChar(line, ',', open + 1); i != std::string_view::npos;
-         i = FindChar(line, ',', i + 1)) {
+    for (std::size_t i = FindChar(codePage, line, ',', open + 1); i != std::string_view::npos;
+         i = FindChar(codePage, line, ',', i + 1)) {
         if (i + 1 < line.size() && line[i + 1] == '"') {
             end = i;
             break;
@@ -137,7 +138,7 @@ std::unique_ptr<CCheckMessage> BuildEventHistoryMessage(const EventHistoryFields
 class EventHistorySource final : public FileRecordSource {
 public:
     EventHistorySource(std::FILE* file, const TextContext& context)
-        : FileRecordSource(file), context_(context) {}
+        : FileRecordSource(file, context.codePage), context_(context) {}
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
         std::string_view line;
@@ -145,7 +146,7 @@ public:
             return EndOfLines(notices);
         }
         EventHistoryFields fields;
-        switch (SplitEventHistoryLine(line, fields)) {
+        switch (SplitEventHistoryLine(line, context_.codePage, fields)) {
             case EventHistoryLine::Skip:
                 return RecordStep::Skip;
             case EventHistoryLine::Message:

@@ -26,7 +26,8 @@ enum class EventHistoryLine { Message, Skip, Invalid };
 
 // Checks one line and takes its fields apart. Skip for the kinds "DOM" and
 // "RECOVERY"; Invalid for a line of any other form.
-EventHistoryLine SplitEventHistoryLine(std::string_view line, EventHistoryFields& out);
+EventHistoryLine SplitEventHistoryLine(std::string_view line, int codePage,
+                                       EventHistoryFields& out);
 
 class EventHistoryReader final : public FileMsgReader {
 public:

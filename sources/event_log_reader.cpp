@@ -393,7 +393,7 @@ SourceOpen EventLogReader::Open() {
     std::unique_ptr<EventLog> log;
     try {
         log =
-            env_.openLog ? env_.openLog(logKey_) : FileEventLogService(env_.registry).Open(logKey_);
+            env_.openLog ? env_.openLog(logKey_) : FileEventLogService(Context().codePage, env_.registry).Open(logKey_);
     } catch (const std::bad_alloc&) {
         open.notices.Add(IDS_OUT_OF_MEMORY);
         return open;

@@ -84,7 +84,7 @@ public:
             maker = std::make_unique<EventLogMessageMaker>(settings_.context, event.channel,
                                                            settings_.env);
         const int kind = settings_.logKind ? *settings_.logKind : EventLogKindOf(event.channel);
-        return maker->Make(EvtxEventRecordFields(event), kind, true);
+        return maker->Make(EvtxEventRecordFields(event, settings_.context.codePage), kind, true);
     }
 
 private:

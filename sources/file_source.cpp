@@ -61,7 +61,7 @@ SourceOpen FileMsgReader::OpenWith(FilePtr owned, std::FILE* file) {
     try {
         if (readThreads_ > 1) {
             if (std::unique_ptr<LineParser> parser = MakeLineParser()) {
-                open.stream = std::make_unique<ParallelLineStream>(file, std::move(owned),
+                open.stream = std::make_unique<ParallelLineStream>(file, Context().codePage, std::move(owned),
                                                                    std::move(parser), readThreads_);
                 return open;
             }

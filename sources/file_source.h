@@ -21,7 +21,8 @@ public:
     void Own(FilePtr file) { owned_ = std::move(file); }
 
 protected:
-    explicit FileRecordSource(std::FILE* file) : lines_(file) {}
+    // Lines are cut keeping the double-byte characters of `codePage` whole.
+    FileRecordSource(std::FILE* file, int codePage) : lines_(file, codePage) {}
 
     // The next line (valid until the next call); false at the end of the
     // file or on a read error. The first line longer than a reader takes

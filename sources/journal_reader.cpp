@@ -107,7 +107,7 @@ public:
             // file: cut to the longest line it reads, the first cut named.
             std::string_view taken = line_;
             if (taken.size() > kSourceLineLimit) {
-                taken = taken.substr(0, WholeCharsPrefix(taken, kSourceLineLimit));
+                taken = taken.substr(0, WholeCharsPrefix(context_.codePage, taken, kSourceLineLimit));
                 if (!toldCut_) {
                     toldCut_ = true;
                     notices.Add(IDS_LINE_TOO_LONG, std::to_string(lineNumber_));

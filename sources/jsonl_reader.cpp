@@ -170,7 +170,7 @@ namespace {
 class JsonlSource final : public FileRecordSource {
 public:
     JsonlSource(std::FILE* file, const TextContext& context)
-        : FileRecordSource(file), context_(context) {}
+        : FileRecordSource(file, context.codePage), context_(context) {}
 
     bool KeepsIndex() const override { return true; }
 

@@ -45,7 +45,7 @@ class MonitorLogSource final : public FileRecordSource {
 public:
     MonitorLogSource(std::FILE* file, const TextContext& context, const std::string& label,
                      const std::string& errorType)
-        : FileRecordSource(file),
+        : FileRecordSource(file, context.codePage),
           context_(context),
           label_(label),
           errorType_(errorType),
@@ -58,7 +58,7 @@ public:
                 return EndOfLines(notices);
             }
         }
-        const std::size_t take = WholeCharsPrefix(rest_, chunkLength_);
+        const std::size_t take = WholeCharsPrefix(context_.codePage, rest_, chunkLength_);
         const std::string text = MonitorLogMessageText(label_, errorType_, rest_.substr(0, take));
         message = std::make_unique<CCheckMessage>();
         message->SetMonitorMessage(context_, std::string_view(text), nullptr, std::string(), 0,

@@ -22,10 +22,11 @@ constexpr std::size_t kMessageNotBegun = GatheredRecord::kNoMark - 1;
 // byte is left out (it would be removed anyway), and of the message no more
 // than 2049 bytes are kept: enough to tell that it is too long. `mark` is
 // where the message begins in the record.
-void AppendContinuation(GatheredRecord& record, std::size_t firstLineSize, std::string_view line) {
+void AppendContinuation(int codePage, GatheredRecord& record, std::size_t firstLineSize,
+                        std::string_view line) {
     if (record.mark == GatheredRecord::kNoMark) {
         std::string_view first = std::string_view(record.text).substr(0, firstLineSize);
-        std::optional<MsgSearchFields> f = SplitMsgSearchRecord(first);
+        std::optional<MsgSearchFields> f = SplitMsgSearchRecord(first, codePage);
         std::string_view trimmed = f ? TrimLeadingWhite(f->message) : std::string_view();
         record.mark = trimmed.empty() ? kMessageNotBegun : firstLineSize - trimmed.size();
     }
@@ -54,11 +55,11 @@ void AppendContinuation(GatheredRecord& record, std::size_t firstLineSize, std::
 
 }  // namespace
 
-std::optional<MsgSearchFields> SplitMsgSearchRecord(std::string_view record) {
+std::optional<MsgSearchFields> SplitMsgSearchRecord(std::string_view record, int codePage) {
     std::string_view parts[3];
     std::size_t start = 0;
     for (std::string_view& part : parts) {
-        std::size_t space = FindChar(record, ' ', start);
+        std::size_t space = FindChar(codePage, record, ' ', start);
         if (space == std::string_view::npos) {
             return std::nullopt;
         }
@@ -69,7 +70,7 @@ std::optional<MsgSearchFields> SplitMsgSearchRecord(std::string_view record) {
 }
 
 bool IsMsgSearchRecordStart(std::string_view line, const TextContext& context) {
-    std::optional<MsgSearchFields> f = SplitMsgSearchRecord(line);
+    std::optional<MsgSearchFields> f = SplitMsgSearchRecord(line, context.codePage);
     if (!f || f->host.empty() || f->host.size() > kHostLimit) {
         return false;
     }
@@ -86,7 +87,7 @@ namespace {
 std::unique_ptr<CCheckMessage> ParseMsgSearchRecord(const GatheredRecord& record,
                                                     const TextContext& context,
                                                     ReadNotices& notices) {
-    std::optional<MsgSearchFields> f = SplitMsgSearchRecord(record.text);
+    std::optional<MsgSearchFields> f = SplitMsgSearchRecord(record.text, context.codePage);
     if (!f) {
         notices.Add(IDS_INVALID_FILE_TYPE);
         return nullptr;
@@ -115,9 +116,12 @@ MsgSearchReader::MsgSearchReader(const TextContext& context, std::string path)
 std::unique_ptr<FileRecordSource> MsgSearchReader::MakeSource(std::FILE* file) {
     const TextContext context = Context();
     return std::make_unique<GatheringSource>(
-        file, [context](std::string_view line) { return IsMsgSearchRecordStart(line, context); },
+        file, context.codePage, [context](std::string_view line) { return IsMsgSearchRecordStart(line, context); },
         [context](const GatheredRecord& record, ReadNotices& notices) {
             return ParseMsgSearchRecord(record, context, notices);
         },
-        AppendContinuation);
+        [codePage = context.codePage](GatheredRecord& record, std::size_t firstLineSize,
+                                      std::string_view line) {
+            AppendContinuation(codePage, record, firstLineSize, line);
+        });
 }

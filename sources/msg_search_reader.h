@@ -20,7 +20,7 @@ struct MsgSearchFields {
 };
 
 // Splits at the first three spaces; nothing with fewer.
-std::optional<MsgSearchFields> SplitMsgSearchRecord(std::string_view record);
+std::optional<MsgSearchFields> SplitMsgSearchRecord(std::string_view record, int codePage);
 
 // Whether a line starts a record: three spaces, a date and time that parse
 // (or the placeholder "--/--/-- " of an unknown time) and a host of 1 to 128

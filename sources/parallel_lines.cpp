@@ -57,9 +57,9 @@ struct ParallelLineStream::Piece {
     }
 };
 
-ParallelLineStream::ParallelLineStream(std::FILE* file, FilePtr owned,
+ParallelLineStream::ParallelLineStream(std::FILE* file, int codePage, FilePtr owned,
                                        std::unique_ptr<LineParser> parser, unsigned threads)
-    : lines_(file), owned_(std::move(owned)), parser_(std::move(parser)),
+    : lines_(file, codePage), owned_(std::move(owned)), parser_(std::move(parser)),
       threads_(threads == 0 ? 1 : threads) {}
 
 ParallelLineStream::~ParallelLineStream() { Finish(); }

@@ -48,8 +48,9 @@ class ParallelLineStream final : public MessageStream {
 public:
     // Reads `file` (owned: closed when the reading ends, may be null when
     // the caller closes it later) with `threads` workers (at least 1).
-    ParallelLineStream(std::FILE* file, FilePtr owned, std::unique_ptr<LineParser> parser,
-                       unsigned threads);
+    // Lines are cut keeping the double-byte characters of `codePage` whole.
+    ParallelLineStream(std::FILE* file, int codePage, FilePtr owned,
+                       std::unique_ptr<LineParser> parser, unsigned threads);
     ~ParallelLineStream() override;
 
     bool Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) override;

@@ -17,8 +17,10 @@ constexpr std::size_t kBlockBytes = 128 * 1024;
 
 }  // namespace
 
-LineReader::LineReader(std::FILE* file, std::size_t limit, CarriageReturn carriageReturn)
+LineReader::LineReader(std::FILE* file, int codePage, std::size_t limit,
+                       CarriageReturn carriageReturn)
     : file_(file),
+      codePage_(codePage),
       limit_(limit),
       dropCarriageReturn_(carriageReturn == CarriageReturn::Drop),
       block_(new char[kBlockBytes]) {}
@@ -79,7 +81,7 @@ bool LineReader::Deliver(std::string_view text, std::string_view& line) {
         text.remove_suffix(1);
     }
     if (text.size() > limit_) {
-        text = text.substr(0, WholeCharsPrefix(text, limit_));
+        text = text.substr(0, WholeCharsPrefix(codePage_, text, limit_));
         cut_ = true;
     }
     line = text;
@@ -154,8 +156,7 @@ FilePtr OpenSourceFile(const std::string& path) {
     return FilePtr(file);
 }
 
-std::size_t FindChar(std::string_view text, char c, std::size_t from) {
-    const int codePage = ActiveCodePage();
+std::size_t FindChar(int codePage, std::string_view text, char c, std::size_t from) {
     if (codePage != CODEPAGE_SHIFT_JIS) {
         return text.find(c, from);  // no double-byte characters
     }
@@ -171,11 +172,10 @@ std::size_t FindChar(std::string_view text, char c, std::size_t from) {
     return std::string_view::npos;
 }
 
-std::size_t WholeCharsPrefix(std::string_view text, std::size_t max) {
+std::size_t WholeCharsPrefix(int codePage, std::string_view text, std::size_t max) {
     if (text.size() <= max) {
         return text.size();
     }
-    const int codePage = ActiveCodePage();
     std::size_t i = 0;
     while (i < max) {
         std::size_t width =
@@ -190,9 +190,9 @@ std::size_t WholeCharsPrefix(std::string_view text, std::size_t max) {
     return i;
 }
 
-void CutToChars(std::string& text, std::size_t max) {
+void CutToChars(int codePage, std::string& text, std::size_t max) {
     if (text.size() > max) {
-        text.resize(WholeCharsPrefix(text, max));
+        text.resize(WholeCharsPrefix(codePage, text, max));
     }
 }
 

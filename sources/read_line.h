@@ -27,8 +27,10 @@ public:
     enum class CarriageReturn { Drop, Keep };
 
     // With CarriageReturn::Keep a line is every byte before its line feed.
-    explicit LineReader(std::FILE* file, std::size_t limit = kSourceLineLimit,
-                        CarriageReturn carriageReturn = CarriageReturn::Drop);
+    // A line cut at `limit` keeps whole the double-byte characters of
+    // `codePage`.
+    LineReader(std::FILE* file, int codePage, std::size_t limit = kSourceLineLimit,
+               CarriageReturn carriageReturn = CarriageReturn::Drop);
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -52,6 +54,7 @@ private:
     bool Deliver(std::string_view text, std::string_view& line);
 
     std::FILE* file_;
+    int codePage_;
     std::size_t limit_;
     bool dropCarriageReturn_;
     std::unique_ptr<char[]> block_;
@@ -75,15 +78,16 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 FilePtr OpenSourceFile(const std::string& path);
 
 // The position of the first `c` at or after `from`, stepping over double-byte
-// characters of the active code page; npos when there is none.
-std::size_t FindChar(std::string_view text, char c, std::size_t from = 0);
+// characters of `codePage`; npos when there is none.
+std::size_t FindChar(int codePage, std::string_view text, char c, std::size_t from = 0);
 
 // How many of `text`'s first bytes make up at most `max` bytes of whole
-// characters (a double-byte character is never split).
-std::size_t WholeCharsPrefix(std::string_view text, std::size_t max);
+// characters of `codePage` (a double-byte character is never split).
+std::size_t WholeCharsPrefix(int codePage, std::string_view text, std::size_t max);
 
-// Cuts `text` to at most `max` bytes, keeping double-byte characters whole.
-void CutToChars(std::string& text, std::size_t max);
+// Cuts `text` to at most `max` bytes, keeping double-byte characters of
+// `codePage` whole.
+void CutToChars(int codePage, std::string& text, std::size_t max);
 
 // White space as the C library's isspace in the "C" locale.
 inline bool IsWhiteByte(char c) {

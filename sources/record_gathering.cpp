@@ -45,9 +45,9 @@ ContinuationAppender KeepContinuation(std::size_t limit) {
     };
 }
 
-GatheringSource::GatheringSource(std::FILE* file, RecordStartTest isStart, RecordParser parse,
-                                 ContinuationAppender append)
-    : FileRecordSource(file),
+GatheringSource::GatheringSource(std::FILE* file, int codePage, RecordStartTest isStart,
+                                 RecordParser parse, ContinuationAppender append)
+    : FileRecordSource(file, codePage),
       isStart_(std::move(isStart)),
       parse_(std::move(parse)),
       append_(std::move(append)) {}

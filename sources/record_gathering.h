@@ -49,7 +49,7 @@ using RecordParser = std::function<std::unique_ptr<CCheckMessage>(const Gathered
 // kept whole); the first line of a record is always kept as read.
 class GatheringSource final : public FileRecordSource {
 public:
-    GatheringSource(std::FILE* file, RecordStartTest isStart, RecordParser parse,
+    GatheringSource(std::FILE* file, int codePage, RecordStartTest isStart, RecordParser parse,
                     ContinuationAppender append = {});
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override;

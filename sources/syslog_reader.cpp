@@ -12,10 +12,10 @@ constexpr std::size_t kMinLineLength = 18;  // a line must be longer than 17 byt
 constexpr std::size_t kHostLimit = 128;
 
 // Whether the line holds at least `wanted` spaces.
-bool HasSpaces(std::string_view line, std::size_t wanted) {
+bool HasSpaces(std::string_view line, std::size_t wanted, int codePage) {
     std::size_t count = 0;
-    for (std::size_t i = FindChar(line, ' '); i != std::string_view::npos && count < wanted;
-         i = FindChar(line, ' ', i + 1)) {
+    for (std::size_t i = FindChar(codePage, line, ' '); i != std::string_view::npos && count < wanted;
+         i = FindChar(codePage, line, ' ', i + 1)) {
         ++count;
     }
     return count >= wanted;
@@ -23,14 +23,14 @@ bool HasSpaces(std::string_view line, std::size_t wanted) {
 
 }  // namespace
 
-std::optional<SyslogLineFields> SplitSyslogLine(std::string_view line) {
-    if (line.size() < kMinLineLength || !HasSpaces(line, 4)) {
+std::optional<SyslogLineFields> SplitSyslogLine(std::string_view line, int codePage) {
+    if (line.size() < kMinLineLength || !HasSpaces(line, 4, codePage)) {
         return std::nullopt;
     }
     std::string_view tokens[4];
     std::string_view rest = line;
     for (int found = 0; found < 4;) {
-        std::size_t space = FindChar(rest, ' ');
+        std::size_t space = FindChar(codePage, rest, ' ');
         if (space == std::string_view::npos) {
             return std::nullopt;
         }
@@ -126,7 +126,7 @@ bool ParseSyslogTime(const SyslogLineFields& fields, const TextContext& context,
 std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, const TextContext& context,
                                                const std::string& eventType,
                                                ReadNotices& notices) {
-    std::optional<SyslogLineFields> fields = SplitSyslogLine(line);
+    std::optional<SyslogLineFields> fields = SplitSyslogLine(line, context.codePage);
     COccurredTime occurred;
     if (!fields || !ParseSyslogTime(*fields, context, occurred) ||
         fields->host.empty() || fields->host.size() > kHostLimit) {
@@ -135,7 +135,7 @@ std::unique_ptr<CCheckMessage> ParseSyslogLine(std::string_view line, const Text
     }
     std::string_view body = TrimLeadingWhite(fields->message);
     auto message = std::make_unique<CCheckMessage>();
-    message->SetMonitorMessage(context, body.substr(0, WholeCharsPrefix(body, kMessageTextLimit)),
+    message->SetMonitorMessage(context, body.substr(0, WholeCharsPrefix(context.codePage, body, kMessageTextLimit)),
                                &occurred, std::string(fields->host), 0, MSGSET_ALL);
     message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, eventType);
     return message;
@@ -169,7 +169,7 @@ private:
 class SyslogSource final : public FileRecordSource {
 public:
     SyslogSource(std::FILE* file, const TextContext& context)
-        : FileRecordSource(file), parser_(context) {}
+        : FileRecordSource(file, context.codePage), parser_(context) {}
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
         std::string_view line;

@@ -24,7 +24,7 @@ struct SyslogLineFields {
 // Splits a syslog line into its four leading tokens and the rest. The line
 // must be longer than 17 bytes and hold at least four spaces; tokens are
 // separated by one or more spaces. Nothing when the line has not that form.
-std::optional<SyslogLineFields> SplitSyslogLine(std::string_view line);
+std::optional<SyslogLineFields> SplitSyslogLine(std::string_view line, int codePage);
 
 // The date of a line as the locale's date parser reads it: the line carries
 // no year, so 2000 (a leap year) is put in: "Dec 21 2000 10:15:30", or in

@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "tests/support/evt_builder.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST(EventLogFile, RecordsComeNewestFirstWhereverTheBufferWraps) {
         {"header out of date, marked dirty", {tight, tight - 24, false, true, true}},
     };
     for (const Case& c : cases) {
-        auto log = OpenEventLogBytes(BuildEvtFile(five, c.layout));
+        auto log = OpenEventLogBytes(BuildEvtFile(five, c.layout), TestText().codePage);
         ASSERT_NE(log, nullptr) << c.name;
         std::uint32_t count = 0;
         ASSERT_TRUE(log->NumberOfRecords(count));
@@ -106,7 +107,7 @@ TEST(EventLogFile, RecordsComeNewestFirstWhereverTheBufferWraps) {
 }
 
 TEST(EventLogFile, TooSmallBufferTellsTheSizeAndKeepsTheRecordNext) {
-    auto log = OpenEventLogBytes(BuildEvtFile(Records(2)));
+    auto log = OpenEventLogBytes(BuildEvtFile(Records(2)), TestText().codePage);
     ASSERT_NE(log, nullptr);
     char probe[4];
     EventLogReadResult sized = log->ReadBackwards(probe, sizeof probe);
@@ -122,7 +123,7 @@ TEST(EventLogFile, TooSmallBufferTellsTheSizeAndKeepsTheRecordNext) {
 }
 
 TEST(EventLogFile, EmptyLogHasNoRecords) {
-    auto log = OpenEventLogBytes(BuildEvtFile({}));
+    auto log = OpenEventLogBytes(BuildEvtFile({}), TestText().codePage);
     ASSERT_NE(log, nullptr);
     std::uint32_t count = 99;
     ASSERT_TRUE(log->NumberOfRecords(count));
@@ -157,15 +158,15 @@ TEST(EventLogFile, InvalidHeadersAreRefused) {
         {"no end-of-file record anywhere", noEof},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(OpenEventLogBytes(c.bytes), nullptr) << c.name;
+        EXPECT_EQ(OpenEventLogBytes(c.bytes, TestText().codePage), nullptr) << c.name;
     }
-    EXPECT_NE(OpenEventLogBytes(good), nullptr);
+    EXPECT_NE(OpenEventLogBytes(good, TestText().codePage), nullptr);
 }
 
 TEST(EventLogFile, DamagedRecordEndsTheReadingWithAnErrorAfterTheNewerOnes) {
     std::vector<std::string> records = Records(3);
     records[1][4] = 'X';  // signature of record 2
-    auto log = OpenEventLogBytes(BuildEvtFile(records));
+    auto log = OpenEventLogBytes(BuildEvtFile(records), TestText().codePage);
     ASSERT_NE(log, nullptr);
     std::uint32_t count = 0;
     log->NumberOfRecords(count);
@@ -185,7 +186,7 @@ TEST(EventLogFile, TextsComeInTheActiveCodePageAndDataAsWritten) {
     EvtRecord noData = Record(2);
     noData.dataOffsetZero = true;
     SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-    auto log = OpenEventLogBytes(BuildEvtFile({EncodeRecord(r), EncodeRecord(noData)}));
+    auto log = OpenEventLogBytes(BuildEvtFile({EncodeRecord(r), EncodeRecord(noData)}), TestText().codePage);
     ASSERT_NE(log, nullptr);
     ReadAll all = ReadEverything(*log);
     SetActiveCodePage(CODEPAGE_WINDOWS_1252);
@@ -241,7 +242,7 @@ TEST_F(EventLogService, FindsTheLogFileThroughTheRegistry) {
     ::mkdir((dir.path() + "/Logs").c_str(), 0755);
     dir.Write("Logs/AppEvent.Evt", BuildEvtFile(Records(2)));
     ::setenv("EVTLOG_TEST_ROOT", "C:\\logs", 1);
-    FileEventLogService service(
+    FileEventLogService service(TestText().codePage,
         Reg("[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application]\r\n"
             "\"File\"=\"%EVTLOG_TEST_ROOT%\\\\APPEVENT.EVT\"\r\n"));
     auto log = service.Open("APPLICATION");
@@ -271,7 +272,7 @@ TEST_F(EventLogService, OpenFailsWhenKeyValueOrFileIsMissing) {
         {"empty name", key + "System]\r\n\"File\"=\"C:\\\\good.evt\"\r\n", "", false},
     };
     for (const Case& c : cases) {
-        FileEventLogService service(Reg(c.reg));
+        FileEventLogService service(TestText().codePage, Reg(c.reg));
         EXPECT_EQ(service.Open(c.log) != nullptr, c.opens) << c.name;
     }
 }

@@ -11,6 +11,7 @@
 #include "formats/evtx_event_log.h"
 #include "formats/evtx_file.h"
 #include "tests/support/evtx_builder.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -626,7 +627,7 @@ TEST(BinXmlDecoder, ATemplateThatRefersToItselfEnds) {
 TEST(EvtxEventLog, HandsOverClassicRecordsNewestFirst) {
     std::vector<EvtxTestEvent> input = Events(3);
     input[1].binaryHex = "0102";
-    std::unique_ptr<EventLog> log = OpenEventLogBytes(BuildEvtx(input));
+    std::unique_ptr<EventLog> log = OpenEventLogBytes(BuildEvtx(input), TestText().codePage);
     ASSERT_NE(log, nullptr);
     std::uint32_t count = 0;
     ASSERT_TRUE(log->NumberOfRecords(count));
@@ -657,7 +658,7 @@ TEST(EvtxEventLog, HandsOverClassicRecordsNewestFirst) {
 }
 
 TEST(EvtxEventLog, ASampleFileOpensThroughTheEventLogFiles) {
-    std::unique_ptr<EventLog> log = OpenEventLogFile(SamplePath("new-user-security.evtx"));
+    std::unique_ptr<EventLog> log = OpenEventLogFile(SamplePath("new-user-security.evtx"), TestText().codePage);
     ASSERT_NE(log, nullptr);
     std::uint32_t count = 0;
     ASSERT_TRUE(log->NumberOfRecords(count));

@@ -11,15 +11,16 @@
 #include "formats/evtx_event_log.h"
 #include "formats/evtx_file.h"
 #include "platform/codepage.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
 void ExpectSameFields(const EvtxEvent& event) {
-    const std::string record = ClassicEventLogRecord(event);
+    const std::string record = ClassicEventLogRecord(event, TestText().codePage);
     const std::optional<EventLogRecordFields> parsed =
         ParseEventLogRecord(record.data(), record.size());
     ASSERT_TRUE(parsed);
-    const EventLogRecordFields direct = EvtxEventRecordFields(event);
+    const EventLogRecordFields direct = EvtxEventRecordFields(event, TestText().codePage);
     EXPECT_EQ(direct.recordNumber, parsed->recordNumber);
     EXPECT_EQ(direct.timeWritten, parsed->timeWritten);
     EXPECT_EQ(direct.eventId, parsed->eventId);

@@ -180,7 +180,7 @@ void CheckOrWrite(const std::string& target,
 
 TEST(FuzzSeeds, EventLogSeedsAreValidLogs) {
     CheckOrWrite("fuzz_evt_file", EvtSeeds(), [](const std::string& seed) {
-        return OpenEventLogBytes(seed.substr(1)) != nullptr;
+        return OpenEventLogBytes(seed.substr(1), TestText().codePage) != nullptr;
     });
 }
 
@@ -205,7 +205,7 @@ TEST(FuzzSeeds, EventLogReaderSeedsHoldALogAndModules) {
             parts.push_back(seed.substr(from, at - from));
         }
         parts.push_back(seed.substr(from));
-        if (parts.size() < 6 || OpenEventLogBytes(parts[0]) == nullptr) return false;
+        if (parts.size() < 6 || OpenEventLogBytes(parts[0], TestText().codePage) == nullptr) return false;
         for (std::size_t i = 3; i < parts.size(); ++i) {
             if (MessageModule::FromBytes(parts[i], TestText()) == nullptr) return false;
         }

@@ -114,7 +114,7 @@ TEST_F(EventCsvReaderTest, DescriptionQuotesAndLength) {
         {std::string(3000, 'x'), std::string(2048, 'x')},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EventCsvDescription(c.field), c.description) << c.field;
+        EXPECT_EQ(EventCsvDescription(c.field, TestText().codePage), c.description) << c.field;
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(EventCsvReaderTest, LongDescriptionsOverManyLinesGiveTheSameMessageAsWhol
         }
         CCheckMessage expected;
         COccurredTime time;
-        expected.SetEventLogMessage(TestText(), "Src", "Cat", EventCsvDescription(whole), "PC",
+        expected.SetEventLogMessage(TestText(), "Src", "Cat", EventCsvDescription(whole, TestText().codePage), "PC",
                                     &time, 7, EVENTTYPE_ERROR, 0, 0, MSGSET_ALL);
         EXPECT_EQ(list->items[0]->m_message, expected.m_message) << c.name;
         EXPECT_EQ(list->items[1]->m_host.Name(), "SRV01") << c.name;

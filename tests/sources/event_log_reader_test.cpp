@@ -64,7 +64,7 @@ protected:
         env.openLog = [this](std::string_view key) -> std::unique_ptr<EventLog> {
             openedKeys.push_back(std::string(key));
             if (!logOpens) return nullptr;
-            auto log = OpenEventLogBytes(logBytes);
+            auto log = OpenEventLogBytes(logBytes, TestText().codePage);
             if (countFails || failSizedReadAt >= 0) {
                 return std::make_unique<ScriptedLog>(std::move(log), countFails, failSizedReadAt);
             }

@@ -50,7 +50,7 @@ TEST_F(ReadErrorTest, ReadLineStopsAndTellsTheErrorApart) {
     FailingSource source{"one\ntwo"};
     FilePtr file = OpenFailing(source);
     ASSERT_NE(file, nullptr);
-    LineReader lines(file.get());
+    LineReader lines(file.get(), TestText().codePage);
     std::string_view line;
     EXPECT_TRUE(lines.Next(line));
     EXPECT_EQ(line, "one");

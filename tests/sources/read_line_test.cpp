@@ -18,7 +18,7 @@ struct ReadLines {
 
 ReadLines LinesOfFile(std::FILE* file, std::size_t limit) {
     ReadLines read;
-    LineReader reader(file, limit);
+    LineReader reader(file, TestText().codePage, limit);
     std::string_view line;
     while (reader.Next(line)) {
         read.lines.emplace_back(line);
@@ -142,17 +142,17 @@ TEST_F(ByteHelpers, SearchesAndCutsKeepShiftJisCharactersWhole) {
     // "表" is 95 5C in Shift-JIS: its trail byte is a backslash.
     const std::string hyou = "\x95\x5c";
     UseJapanese();
-    EXPECT_EQ(FindChar(hyou + "\\", '\\'), 2u);
-    EXPECT_EQ(WholeCharsPrefix("ab" + hyou, 3), 2u);
-    EXPECT_EQ(WholeCharsPrefix("ab" + hyou, 4), 4u);
+    EXPECT_EQ(FindChar(TestText().codePage, hyou + "\\", '\\'), 2u);
+    EXPECT_EQ(WholeCharsPrefix(TestText().codePage, "ab" + hyou, 3), 2u);
+    EXPECT_EQ(WholeCharsPrefix(TestText().codePage, "ab" + hyou, 4), 4u);
     std::string text = "a" + hyou + hyou;
-    CutToChars(text, 4);
+    CutToChars(TestText().codePage, text, 4);
     EXPECT_EQ(text, "a" + hyou);
     // A lead byte at the very end is a character of its own.
-    EXPECT_EQ(WholeCharsPrefix("ab\x95", 3), 3u);
+    EXPECT_EQ(WholeCharsPrefix(TestText().codePage, "ab\x95", 3), 3u);
     UseEnglish();
-    EXPECT_EQ(FindChar(hyou + "\\", '\\'), 1u);
-    EXPECT_EQ(WholeCharsPrefix("ab" + hyou, 3), 3u);
+    EXPECT_EQ(FindChar(TestText().codePage, hyou + "\\", '\\'), 1u);
+    EXPECT_EQ(WholeCharsPrefix(TestText().codePage, "ab" + hyou, 3), 3u);
 }
 
 }  // namespace
