@@ -298,7 +298,7 @@ std::optional<std::string> FileEventLogService::LogFilePath(std::string_view log
     if (logName.empty() || !key.Open(registry, path) || !key.QueryString("File", file)) {
         return std::nullopt;
     }
-    return MapWindowsPath(ExpandEnvironmentStrings(file));
+    return MapWindowsPath(ExpandEnvironmentStrings(file), codePage_);
 }
 
 std::unique_ptr<EventLog> FileEventLogService::Open(std::string_view logName) {

@@ -319,7 +319,7 @@ std::string ReadWhole(int fd, std::size_t size) {
 
 std::unique_ptr<MessageModule> MessageModule::LoadAsDataFile(std::string_view windowsPath,
                                                              const TextContext& context) {
-    std::optional<std::string> path = MapWindowsPath(windowsPath);
+    std::optional<std::string> path = MapWindowsPath(windowsPath, context.codePage);
     if (!path) return nullptr;
     const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;

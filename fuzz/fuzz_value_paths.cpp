@@ -78,8 +78,8 @@ void Use(std::string_view text, const EnvironmentLookup& lookup) {
         __builtin_trap();
     }
     if (expanded.size() > 1024) return;  // longer than any path buffer the callers hold
-    CheckMapped(expanded, MapWindowsPath(expanded));
-    CheckMapped(text, MapWindowsPath(text));
+    CheckMapped(expanded, MapWindowsPath(expanded, CODEPAGE_WINDOWS_1252));
+    CheckMapped(text, MapWindowsPath(text, CODEPAGE_WINDOWS_1252));
 }
 
 void Walk(const RegKey& key, const EnvironmentLookup& lookup, int depth, int& budget) {

@@ -18,14 +18,14 @@ bool Exists(const std::string& path) {
 
 // The name of the entry of `directory` that equals `name` without regard to
 // case; `name` itself when there is none (so that a file can be created).
-std::string FindComponent(const std::string& directory, const std::string& name) {
+std::string FindComponent(const std::string& directory, const std::string& name, int codePage) {
     const std::string exact = JoinPath(directory, name);
     if (Exists(exact)) return name;
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (!dir) return name;
     std::string found = name;
     while (const dirent* entry = ::readdir(dir)) {
-        if (EqualNoCase(entry->d_name, name, ActiveCodePage())) {
+        if (EqualNoCase(entry->d_name, name, codePage)) {
             found = entry->d_name;
             break;
         }
@@ -44,7 +44,7 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
     return out;
 }
 
-std::optional<std::string> MapWindowsPath(std::string_view path) {
+std::optional<std::string> MapWindowsPath(std::string_view path, int codePage) {
     if (path.empty()) return std::nullopt;
     if (path.front() == '/') return std::string(path);
     if (path.size() >= 2 && (path[0] == '\\' || path[0] == '/') &&
@@ -82,7 +82,7 @@ std::optional<std::string> MapWindowsPath(std::string_view path) {
     std::string out = drive ? root : std::string();
     if (drive && out.empty()) out = "/";
     for (const std::string& part : parts) {
-        out = JoinPath(out, FindComponent(out, part));
+        out = JoinPath(out, FindComponent(out, part, codePage));
     }
     if (out.empty()) out = ".";
     return out;

@@ -14,8 +14,9 @@
 // The path on this machine for a Windows path; nothing when its drive is not
 // mapped or the path is a network path ("\\server\share"). A path that
 // already starts with "/" is a path of this machine and stays as it is; a
-// relative path is mapped below the current directory.
-std::optional<std::string> MapWindowsPath(std::string_view windowsPath);
+// relative path is mapped below the current directory. Names compare
+// without regard to case as texts of `codePage`.
+std::optional<std::string> MapWindowsPath(std::string_view windowsPath, int codePage);
 
 // Joins a directory and a name with "/" (the separator of paths the program
 // builds itself).

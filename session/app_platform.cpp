@@ -32,8 +32,8 @@ public:
         return OpenLocalMachineKey(key, k) && k.QueryDword(value, number);
     }
 
-    std::optional<std::string> MapPath(std::string_view windowsPath) override {
-        return MapWindowsPath(windowsPath);
+    std::optional<std::string> MapPath(std::string_view windowsPath, int codePage) override {
+        return MapWindowsPath(windowsPath, codePage);
     }
 
     std::string CurrentDirectory() override {

@@ -23,8 +23,9 @@ public:
     virtual bool RegistryDword(std::string_view key, std::string_view value,
                                std::uint32_t& number) = 0;
 
-    // A Windows path as a path of this machine; nothing when it has none.
-    virtual std::optional<std::string> MapPath(std::string_view windowsPath) = 0;
+    // A Windows path as a path of this machine (names compared as texts of
+    // `codePage`); nothing when it has none.
+    virtual std::optional<std::string> MapPath(std::string_view windowsPath, int codePage) = 0;
     virtual std::string CurrentDirectory() = 0;
 
     // Whether the language of the user's locale is Japanese.

@@ -12,8 +12,8 @@ namespace {
 
 // The path of `rest` (a relative Windows path) below a directory read from
 // the registry, which may be a Windows path or already a path of this machine.
-std::optional<std::string> MapBelow(AppPlatform& platform, const std::string& directory,
-                                    std::string_view rest) {
+std::optional<std::string> MapBelow(AppPlatform& platform, int codePage,
+                                    const std::string& directory, std::string_view rest) {
     if (!directory.empty() && directory.front() == '/') {
         std::string local(rest);
         std::replace(local.begin(), local.end(), '\\', '/');
@@ -24,7 +24,7 @@ std::optional<std::string> MapBelow(AppPlatform& platform, const std::string& di
         if (!full.empty() && full.back() != '\\' && full.back() != '/') full += '\\';
         full.append(rest);
     }
-    return platform.MapPath(full);
+    return platform.MapPath(full, codePage);
 }
 
 bool ReadNonEmpty(AppPlatform& platform, const char* key, const char* value, std::string& text) {
@@ -69,11 +69,11 @@ CVexorinAppState::CVexorinAppState(AppPlatform& platform, const AppStartOptions&
     std::string component;
     if (ReadNonEmpty(platform_, kComponentKey, kValueClusterPath, component) ||
         ReadNonEmpty(platform_, kComponentKey, kValueComponentPath, component)) {
-        baseDir_ = MapBelow(platform_, component, "base\\etc");
+        baseDir_ = MapBelow(platform_, codePage, component, "base\\etc");
     }
     std::string install;
     if (platform_.RegistryString(kProductKey, kValueInstallPath, kPathValueBytes, install)) {
-        installDir_ = MapBelow(platform_, install, "");
+        installDir_ = MapBelow(platform_, codePage, install, "");
         installRaw_ = install;
     }
 
@@ -136,7 +136,7 @@ std::string CVexorinAppState::TitleText() const {
 std::optional<std::string> CVexorinAppState::VersionLibraryPath() const {
     if (!installRaw_) return std::nullopt;
     const std::string relative = "lucmtool\\bin\\" + SharedLibraryName(kVersionLibrary);
-    return MapBelow(platform_, *installRaw_, relative);
+    return MapBelow(platform_, codePage, *installRaw_, relative);
 }
 
 bool CVexorinAppState::ShowAbout(void* ownerWindow) {

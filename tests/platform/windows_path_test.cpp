@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/codepage.h"
 #include "platform/computer_name.h"
 #include "platform/environment.h"
 #include "tests/support/run_process.h"
@@ -87,7 +88,7 @@ TEST_F(WindowsPath, MapsDrivesAndFindsComponentsWithoutCase) {
         {"/already/here", "/already/here"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MapWindowsPath(c.in), c.out) << c.in;
+        EXPECT_EQ(MapWindowsPath(c.in, CODEPAGE_WINDOWS_1252), c.out) << c.in;
     }
 }
 

@@ -35,7 +35,7 @@ public:
         number = it->second;
         return true;
     }
-    std::optional<std::string> MapPath(std::string_view path) override {
+    std::optional<std::string> MapPath(std::string_view path, int) override {
         if (path.size() < 3 || path.substr(0, 3) != "C:\\" || driveC.empty()) return std::nullopt;
         std::string out = driveC;
         for (char c : path.substr(2)) out += c == '\\' ? '/' : c;
