@@ -174,7 +174,7 @@ private slots:
                 });
             QVERIFY(!check.stopped);
             const nlohmann::json ours = Figures(nlohmann::json::parse(
-                nlohmann::json(check.coverage->ToJson(1))
+                nlohmann::json(check.coverage->ToJson(1, UiText().codePage))
                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
             QCOMPARE(QString::fromStdString(ours.dump()), QString::fromStdString(tool.dump()));
             QCOMPARE(check.uncaught.size(), std::size_t(check.coverage->Uncaught()));

@@ -354,7 +354,7 @@ private slots:
                 "cases:\n" + QGuiApplication::clipboard()->text().toStdString();
             CaseFile file;
             std::string error;
-            QVERIFY2(ParseCaseFile(TestText().codePage, "copied.yaml", yaml, file, error),
+            QVERIFY2(ParseCaseFile(UiText().codePage, "copied.yaml", yaml, file, error),
                      (error + "\n" + yaml).c_str());
             QCOMPARE(file.cases.size(), std::size_t(1));
             QVERIFY(file.cases[0].message.has_value());
