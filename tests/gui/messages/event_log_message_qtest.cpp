@@ -29,7 +29,7 @@ struct Fixture {
         CheckSteps check;
         check.compare = [this](const CCheckMessage&) { ++compares; };
         check.writeResultLog = [this](const CCheckMessage&) { ++logs; };
-        window = new CEventLogMessageDlg(check, settings);
+        window = new CEventLogMessageDlg(check, settings, sink);
     }
     void Show() {
         Create();
