@@ -60,7 +60,7 @@ public:
         hooks.messageWindows[EVENT_LOG_WINDOW] = eventLog_.data();
 
         hooks.logSettings = [this, &view, &state] {
-            CLogSettingsDlg dialog(state.log, settings_, help_, &view);
+            CLogSettingsDlg dialog(state.log, settings_, UiSink(), help_, &view);
             if (dialog.exec() == QDialog::Accepted) {
                 state.log = dialog.Values();
             }
