@@ -252,7 +252,7 @@ std::string TextFaultWords(const StringTable& s, const LoadFault& f) {
 
 // Names of the CSV columns: the field each fills (as the text file's
 // keywords name it), by layout.
-std::string CsvColumnName(const StringTable& s, bool earlier, int col) {
+std::string CsvColumnName(bool earlier, int col) {
     static const char* const kCondition[] = {"HOST / LOGKIND / LABEL",
                                              "EVNTTYPE / SOURCE / MESSAGE",
                                              "ERRKIND / EVENTID",
@@ -357,11 +357,11 @@ std::string CsvFaultWords(const StringTable& s, const LoadFault& f) {
             return Text(s, f.earlierLayout ? kCsvEarlier : kCsvVersion, {Shown(f.found)});
         case FaultKind::CsvItemRead:
             return Text(s, kCsvRead,
-                        {where, Num(f.column), CsvColumnName(s, f.earlierLayout, f.column),
+                        {where, Num(f.column), CsvColumnName(f.earlierLayout, f.column),
                          Num(f.column == 2 ? 31 : 4098)});
         case FaultKind::CsvItemInvalid:
             return Text(s, kCsvInvalid,
-                        {where, Num(f.column), CsvColumnName(s, f.earlierLayout, f.column),
+                        {where, Num(f.column), CsvColumnName(f.earlierLayout, f.column),
                          std::string(CsvColumnExpects(f.earlierLayout, f.column)), Shown(f.found),
                          f.earlierLayout ? "70" : "81"});
         default:

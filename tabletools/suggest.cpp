@@ -7,32 +7,13 @@
 #include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "message/check_message.h"
+#include "pattern/escape.h"
 #include "platform/codepage.h"
 #include "tabletools/lint.h"
 
 namespace {
 
 const char kVariable[] = "<*>";
-
-// The bytes the pattern syntax reads as operators outside brackets.
-bool Meta(unsigned char c) {
-    switch (c) {
-        case '^':
-        case '$':
-        case '.':
-        case '[':
-        case '(':
-        case ')':
-        case '|':
-        case '?':
-        case '+':
-        case '*':
-        case '\\':
-            return true;
-        default:
-            return false;
-    }
-}
 
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
@@ -92,23 +73,6 @@ std::vector<uint32_t> Defnums(const DefinitionTable& table) {
 }
 
 }  // namespace
-
-std::string EscapePattern(const std::string& text, const pattern::CompileConfig& config) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (IsDBCSLeadByteEx(config.codePage, c) && i + 1 < text.size()) {
-            // A double-byte character is one literal character whatever its
-            // second byte is.
-            out += text[i];
-            out += text[++i];
-            continue;
-        }
-        if (Meta(c)) out += '\\';
-        out += static_cast<char>(c);
-    }
-    return out;
-}
 
 DefinitionTable WithProposals(const DefinitionTable& table,
                               const std::vector<Proposal>& proposals) {
@@ -195,7 +159,7 @@ SuggestResult Suggest(const DefinitionTable& table, const TextContext& context,
             c.LBLSPC = 255;
         } else {
             c.LBLSPC = 1;
-            c.LABEL = "^" + EscapePattern(g->label, config) + "$";
+            c.LABEL = "^" + pattern::EscapeLiteral(g->label, config) + "$";
         }
         c.ERRKIND = g->errorKind == 0 ? 255 : static_cast<uint8_t>(g->errorKind);
         // The host, when every message has the same one.
@@ -207,7 +171,7 @@ SuggestResult Suggest(const DefinitionTable& table, const TextContext& context,
         }
         if (oneHost) {
             c.HOSTSPC = 1;
-            c.HOST = "^" + EscapePattern(first.m_host.Name(), config) + "$";
+            c.HOST = "^" + pattern::EscapeLiteral(first.m_host.Name(), config) + "$";
         }
         // The text: the constant words as they are, a variable word as a run
         // of bytes other than the blank (none where some message has none).
@@ -215,7 +179,7 @@ SuggestResult Suggest(const DefinitionTable& table, const TextContext& context,
         for (std::size_t w = 0; w < g->words.size(); ++w) {
             if (w > 0) text += " ";
             if (g->words[w] != kVariable) {
-                text += EscapePattern(g->words[w], config);
+                text += pattern::EscapeLiteral(g->words[w], config);
                 continue;
             }
             bool someEmpty = false;

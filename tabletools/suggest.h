@@ -63,9 +63,5 @@ DefinitionTable WithProposals(const DefinitionTable& table, const std::vector<Pr
 // line ends), to be appended to a text definition file.
 std::string ProposalSections(const std::vector<Proposal>& proposals);
 
-// A literal text as a pattern that matches exactly it, in the code page of
-// `config` (double-byte characters kept whole, metacharacters escaped).
-std::string EscapePattern(const std::string& text, const pattern::CompileConfig& config);
-
 std::string SuggestText(const SuggestResult& result);
 nlohmann::ordered_json SuggestJson(const SuggestResult& result);

@@ -12,7 +12,7 @@ import sys
 import tempfile
 
 from vexorin_dask import merge
-from vexorin_dask.invocation import KEEPS_INDEX, LINE_KINDS, Invocation, UsageError, parse
+from vexorin_dask.invocation import KEEPS_INDEX, LINE_KINDS, InputError, Invocation, UsageError, parse
 from vexorin_dask.partitions import Partition, make_partitions
 from vexorin_dask.task import PartResult, TableFile, run_part
 
@@ -385,6 +385,12 @@ def main(argv=None) -> int:
         if not parts:
             raise UsageError(f"{' '.join(inv.paths)}: no file to read")
         tables = _tables(inv)
+    except InputError:
+        # vexorin-check opens every source before it reads any, so run here
+        # it fails on this one at once, with its own words and status.
+        sys.stdout.flush()
+        return subprocess.run([program] + inv.original, stdin=subprocess.DEVNULL,
+                              check=False).returncode
     except UsageError as e:
         _say(str(e))
         return 2

@@ -31,6 +31,10 @@ class UsageError(Exception):
     """A command line the driver refuses (exit status 2)."""
 
 
+class InputError(Exception):
+    """A source that cannot be opened: vexorin-check itself says why."""
+
+
 @dataclasses.dataclass
 class TableRef:
     """A table the workers need: `kind` is dir, text or csv; `path` is the
@@ -65,6 +69,8 @@ class Invocation:
     top: str | None = None
     log: str | None = None
     encoding_given: bool = False
+    # The command line as vexorin-check takes it, unchanged.
+    original: list = dataclasses.field(default_factory=list)
 
 
 USAGE = """usage: vexorin-dask [--scheduler tcp://HOST:PORT | --local N] [--partition-size MB]
@@ -148,8 +154,9 @@ def parse(argv: list) -> Invocation:
         # The workers of a local cluster see this machine's files.
         inv.shared_table = inv.shared_corpus = True
     inv.command = argv[i]
-    i += 1
-    _parse_command(inv, argv[i:])
+    leading = list(inv.globals)
+    _parse_command(inv, argv[i + 1:])
+    inv.original = leading + argv[i:]
     return inv
 
 

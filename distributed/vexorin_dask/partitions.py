@@ -8,7 +8,7 @@ import dataclasses
 import os
 import stat
 
-from vexorin_dask.invocation import LINE_KINDS, UsageError
+from vexorin_dask.invocation import LINE_KINDS, InputError, UsageError
 
 # What the reader looks at to decide whether a file is UTF-8.
 ENCODING_PROBE_BYTES = 64 * 1024
@@ -38,10 +38,10 @@ class Partition:
 def _regular_size(path: str) -> int:
     try:
         info = os.stat(path)
-    except OSError as e:
-        raise UsageError(f"{path}: {e.strerror}") from None
+    except OSError:
+        raise InputError(path) from None
     if not stat.S_ISREG(info.st_mode):
-        raise UsageError(f"{path}: not a regular file")
+        raise InputError(path)
     return info.st_size
 
 
@@ -118,6 +118,9 @@ def make_partitions(kind: str, paths: list, partition_bytes: int, encoding_given
         files = [given]
         if kind == "evtx" and os.path.isdir(given):
             files = evtx_files(given)
+            if not files:
+                # An empty folder: the reader says so itself.
+                raise InputError(given)
         for path in files:
             size = _regular_size(path)
             if kind in LINE_KINDS and size > partition_bytes:

@@ -192,10 +192,21 @@ def test_a_bad_line_inside_a_cut_file_reads_as_the_whole_file_does(tmp_path, cor
         same(dask_run(args, MANY), check_run(args))
 
 
-def test_a_missing_file_is_a_usage_error(tmp_path, dask_run):
-    r = dask_run(["coverage", "--dir", EXAMPLES, "--source", "syslog", str(tmp_path / "nothere.log")])
-    assert r.returncode == 2
-    assert b"nothere.log" in r.stderr
+@pytest.mark.parametrize("make", ["missing", "folder", "fifo", "empty-evtx-folder"])
+def test_a_source_that_cannot_be_opened_fails_as_one_run_does(make, tmp_path, dask_run, check_run):
+    kind = "syslog"
+    path = tmp_path / "input"
+    if make == "folder":
+        path.mkdir()
+    elif make == "fifo":
+        os.mkfifo(path)
+    elif make == "empty-evtx-folder":
+        path.mkdir()
+        kind = "evtx"
+    args = ["coverage", "--dir", EXAMPLES, "--source", kind, f"{EXAMPLES}/syslog", str(path)]
+    ours = dask_run(args)
+    same(ours, check_run(args))
+    assert ours.returncode == 3
 
 
 @pytest.mark.parametrize("args,words", [

@@ -14,6 +14,7 @@
 #include "definitions/csv_reader.h"
 #include "definitions/load_message.h"
 #include "definitions/text_reader.h"
+#include "platform/codepage.h"
 #include "platform/string_table.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "checking/compiled_table.h"
 #include "definitions/text_reader.h"
 #include "message/check_message.h"
+#include "pattern/escape.h"
 #include "platform/codepage.h"
 #include "tabletools/suggest.h"
 #include "tests/support/run_process.h"
@@ -74,8 +75,7 @@ TEST(Suggest, RecoversTheMissingLinesWithoutMovingCaughtMessages) {
     }
     messages.push_back(Message("something else entirely"));
     const DefinitionTable table = DiskTable();
-    const SuggestResult result =
-        Suggest(table, TestText(), messages, SuggestOptions{});
+    const SuggestResult result = Suggest(table, TestText(), messages, SuggestOptions{});
     EXPECT_EQ(result.uncaught, 9u);
     ASSERT_EQ(result.proposals.size(), 2u);
     const Proposal& queue = result.proposals[0];
@@ -109,13 +109,10 @@ TEST(Suggest, RecoversTheMissingLinesWithoutMovingCaughtMessages) {
 
     SuggestOptions one;
     one.min = 1;
-    EXPECT_EQ(
-        Suggest(table, TestText(), messages, one).proposals.size(),
-        3u);
+    EXPECT_EQ(Suggest(table, TestText(), messages, one).proposals.size(), 3u);
     SuggestOptions many;
     many.min = 6;
-    EXPECT_TRUE(
-        Suggest(table, TestText(), messages, many).proposals.empty());
+    EXPECT_TRUE(Suggest(table, TestText(), messages, many).proposals.empty());
 }
 
 TEST(Suggest, SectionsLoadBackAsTheProposedLines) {
@@ -124,8 +121,7 @@ TEST(Suggest, SectionsLoadBackAsTheProposedLines) {
     std::vector<std::unique_ptr<CCheckMessage>> messages;
     messages.push_back(Message(": job 12 ended (rc=3)"));
     messages.push_back(Message(": job 13 ended (rc=4)"));
-    const SuggestResult result =
-        Suggest(DiskTable(), TestText(), messages, SuggestOptions{});
+    const SuggestResult result = Suggest(DiskTable(), TestText(), messages, SuggestOptions{});
     ASSERT_EQ(result.proposals.size(), 1u);
     EXPECT_EQ(result.proposals[0].condition.LBLSPC, 255);
     EXPECT_EQ(result.proposals[0].condition.ERRKIND, 255);
@@ -158,8 +154,8 @@ TEST(Suggest, EscapedTextsMatchExactlyThemselves) {
     for (const Case& c : cases) {
         CodePage cp(c.codePage);
         const pattern::CompileConfig config{c.codePage};
-        EXPECT_EQ(EscapePattern(c.text, config), c.escaped);
-        const std::string anchored = "^" + EscapePattern(c.text, config) + "$";
+        EXPECT_EQ(pattern::EscapeLiteral(c.text, config), c.escaped);
+        const std::string anchored = "^" + pattern::EscapeLiteral(c.text, config) + "$";
         pattern::Program* program = pattern::Compile(anchored.c_str(), config);
         ASSERT_NE(program, nullptr) << anchored;
         EXPECT_EQ(pattern::Run(program, c.text.c_str()), 1) << anchored;
