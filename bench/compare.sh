@@ -10,7 +10,8 @@
 #     included), a POSIX regcomp/regexec peer (bench/posix_peer.c) and
 #     `grep -E -f`; every peer's pair count is checked against ours;
 #   - the batch's speed-up on 1, 2, 4, 8 and all cores;
-#   - table loads and `read` against `wc -l` (bench/compare.d/*.sh).
+#   - table loads and `read` against `wc -l`, and a folder of .evtx files
+#     read and checked on one core and on all (bench/compare.d/*.sh).
 # The check runs write the result-log blocks of matched lines (--mode matched).
 #
 #   bench/compare.sh [BUILD_DIR]
@@ -24,7 +25,7 @@
 #                           slow; rates are compared, one run); 0: every message
 #   RUNS=3                  runs of each timing; the best is shown
 #   JOBS=6                  build parallelism
-# The table-load and read-against-wc sections are in bench/compare.d/*.sh,
+# The table-load, read-against-wc and .evtx folder sections are in bench/compare.d/*.sh,
 # sourced with the helpers below and $work, $tool at hand.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,10 +37,12 @@ jobs=${JOBS:-6}
 cores=$(nproc)
 
 tool=$build/cli/vexorin-check
-if [ ! -x "$tool" ] || [ ! -x "$build/bench/bench_text_reader" ]; then
+if [ ! -x "$tool" ] || [ ! -x "$build/bench/bench_text_reader" ] ||
+    [ ! -x "$build/bench/bench_evtx" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXORIN_UI=OFF \
         -DVEXORIN_TESTS=OFF >/dev/null
-    cmake --build "$build" -j"$jobs" --target vexorin-check bench_text_reader >/dev/null
+    cmake --build "$build" -j"$jobs" --target vexorin-check bench_text_reader \
+        bench_evtx >/dev/null
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -104,6 +104,25 @@ int CodeForFileStatus(SharedReadStatus status) {
     return LOAD_CANNOT_OPEN;
 }
 
+// Room for the definitions a file of this size most likely holds, so that
+// the records are not moved while the table grows: a definition with its
+// conditions and an action takes several hundred bytes of text, so one per
+// kBytesPerDefinition bytes is a generous guess. The room is only reserved;
+// its pages are touched as the records are filled. A file with more
+// definitions than the guess grows the table as before.
+constexpr std::size_t kBytesPerDefinition = 512;
+constexpr std::size_t kMostReserved = std::size_t{1} << 20;
+
+void ReserveForFileSize(DefinitionTable& table, std::size_t fileSize) {
+    std::size_t guess = fileSize / kBytesPerDefinition;
+    if (guess > kMostReserved) {
+        guess = kMostReserved;
+    }
+    if (guess > 1) {
+        table.definitions.reserve(guess);
+    }
+}
+
 long long ReadFileBlock(void* file, char* buffer, std::size_t size) {
     return static_cast<SharedFileReader*>(file)->Read(buffer, size);
 }
@@ -123,6 +142,7 @@ TableLoad ReadTextDefinitionFile(const std::string& path) {
             return load;
         }
         auto table = std::make_unique<DefinitionTable>();
+        ReserveForFileSize(*table, file.size());
         TextLineReader lines(ReadFileBlock, &file, file.size());
         lines.SetFaultNote(&load.fault);
         if (lines.ReadFailed() || !lines.HasLine()) {

@@ -1,6 +1,11 @@
 // The node program as the compiler writes it and the matchers read it:
 // opcodes, the program header and the helpers both matchers share. Private to
-// the pattern matcher (pattern/pattern*.cpp).
+// the pattern engine (the files of pattern/).
+//
+// Node layout: opcode byte, 16-bit big-endian offset to the next node (0 =
+// none; a back node's offset points backwards), then for literal, any-of and
+// any-but nodes the NUL-terminated operand bytes. The operand of a branch,
+// star or plus node is the node that follows it directly.
 #pragma once
 
 #include <cstddef>
@@ -123,5 +128,14 @@ struct Program {
     const std::uint16_t* choices;
     const unsigned char* code;
 };
+
+namespace internal {
+
+// Completes a program the compiler has written and copied into place
+// (analysis.cpp); `flags` are the piece flags of the whole pattern. False
+// on an internal fault.
+bool Finish(Program& prog, unsigned char* code, std::uint16_t* choices, int flags);
+
+}  // namespace internal
 
 }  // namespace pattern

@@ -70,9 +70,9 @@ std::vector<std::string> HistoryItems(const QComboBox* box) {
     return items;
 }
 
-CDefSourceDlg::CDefSourceDlg(SessionState& state, SettingsStore& store, DefinitionReaders readers,
-                             QWidget* parent)
-    : QDialog(parent), state_(state), store_(store), readers_(std::move(readers)) {
+CDefSourceDlg::CDefSourceDlg(SessionState& state, SettingsStore& store, MessageSink& sink,
+                             DefinitionReaders readers, QWidget* parent)
+    : QDialog(parent), state_(state), store_(store), sink_(sink), readers_(std::move(readers)) {
     setObjectName(QStringLiteral("130"));
     setWindowTitle(ResQString(130000));
     setWindowIcon(AppIcon());
@@ -227,7 +227,7 @@ void CDefSourceDlg::Refuse(QWidget* focus, int messageId, const std::string& det
     request.buttons = MsgButtons::Ok;
     request.details = details;
     request.stringId = messageId;
-    UiSink().Show(request);
+    sink_.Show(request);
 }
 
 void CDefSourceDlg::accept() {

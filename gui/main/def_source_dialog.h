@@ -11,6 +11,7 @@
 #include "gui/main/definition_loader.h"
 #include "session/settings_store.h"
 
+class MessageSink;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
@@ -18,8 +19,9 @@ class QRadioButton;
 class CDefSourceDlg : public QDialog {
     Q_OBJECT
 public:
-    CDefSourceDlg(SessionState& state, SettingsStore& store, DefinitionReaders readers,
-                  QWidget* parent = nullptr);
+    // Its message boxes go to `sink`, which must outlive the dialog.
+    CDefSourceDlg(SessionState& state, SettingsStore& store, MessageSink& sink,
+                  DefinitionReaders readers, QWidget* parent = nullptr);
 
     // Runs the dialog modally; Accepted after a successful load.
     int Run();
@@ -47,6 +49,7 @@ private:
 
     SessionState& state_;
     SettingsStore& store_;
+    MessageSink& sink_;
     DefinitionReaders readers_;
 
     // Kept between openings.

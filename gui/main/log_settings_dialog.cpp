@@ -29,8 +29,9 @@ constexpr std::size_t kAcceptedBytes = 260;
 }  // namespace
 
 CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& settings,
-                                 std::function<void(int)> showHelp, QWidget* parent)
-    : QDialog(parent), values_(values), settings_(settings), showHelp_(std::move(showHelp)) {
+                                 MessageSink& sink, std::function<void(int)> showHelp,
+                                 QWidget* parent)
+    : QDialog(parent), values_(values), settings_(settings), sink_(sink), showHelp_(std::move(showHelp)) {
     setObjectName("136");
     setWindowTitle(ResQString(136000));
 
@@ -131,12 +132,12 @@ void CLogSettingsDlg::accept() {
     const std::string path = ToCodePage(file_->currentText());
     if (path.size() > kAcceptedBytes) {
         file_->setFocus();
-        ShowMessage(UiSink(), UiText().Strings(), 61715, MsgIcon::Warning);
+        ShowMessage(sink_, UiText().Strings(), 61715, MsgIcon::Warning);
         return;
     }
     if (output_->isChecked() && path.empty()) {
         file_->setFocus();
-        ShowMessage(UiSink(), UiText().Strings(), 61462, MsgIcon::Warning);
+        ShowMessage(sink_, UiText().Strings(), 61462, MsgIcon::Warning);
         return;
     }
     values_.output = output_->isChecked() ? 1 : 0;

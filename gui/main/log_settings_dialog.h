@@ -13,6 +13,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class MessageSink;
 class WindowSettings;
 
 class CLogSettingsDlg : public QDialog {
@@ -22,7 +23,8 @@ public:
     using FilePicker =
         std::function<QString(QWidget* parent, const QString& directory, const QString& filter)>;
 
-    CLogSettingsDlg(const LogSettings& values, WindowSettings& settings,
+    // Its message boxes go to `sink`, which must outlive the dialog.
+    CLogSettingsDlg(const LogSettings& values, WindowSettings& settings, MessageSink& sink,
                     std::function<void(int)> showHelp, QWidget* parent = nullptr);
     ~CLogSettingsDlg() override;
 
@@ -38,6 +40,7 @@ private:
 
     LogSettings values_;
     WindowSettings& settings_;
+    MessageSink& sink_;
     std::function<void(int)> showHelp_;
 
     QCheckBox* output_;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/log_settings_dialog.h"
 #include "gui/main/result_tooltip.h"
 #include "gui/main/vexorin_view.h"
@@ -14,7 +15,8 @@ CheckSteps ViewCheckSteps(CVexorinView& view, ViewHooks& hooks) {
     SessionState& state = view.State();
     CheckSteps steps;
     SetCompareAndLogSteps(
-        steps, [&state] { return state.table.get(); }, state.results, state.log);
+        steps, [&state] { return state.table.get(); }, state.results, state.log, UiSink(),
+        UiText());
     // The message checked last explains the result cells' tooltips.
     QPointer<CResultTooltips> tips = ResultTooltipsOf(view);
     steps.compare = [compare = std::move(steps.compare), tips](const CCheckMessage& message) {
@@ -52,13 +54,13 @@ public:
         SessionState& state = view.State();
         CheckSteps steps = ViewCheckSteps(view, hooks);
         help_ = steps.showHelp;
-        monitor_ = new CMonitorMessageDlg(steps, settings_);
-        eventLog_ = new CEventLogMessageDlg(steps, settings_);
+        monitor_ = new CMonitorMessageDlg(steps, settings_, UiSink());
+        eventLog_ = new CEventLogMessageDlg(steps, settings_, UiSink());
         hooks.messageWindows[MONITOR_MESSAGE_WINDOW] = monitor_.data();
         hooks.messageWindows[EVENT_LOG_WINDOW] = eventLog_.data();
 
         hooks.logSettings = [this, &view, &state] {
-            CLogSettingsDlg dialog(state.log, settings_, help_, &view);
+            CLogSettingsDlg dialog(state.log, settings_, UiSink(), help_, &view);
             if (dialog.exec() == QDialog::Accepted) {
                 state.log = dialog.Values();
             }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStatusBar>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/file_chooser.h"
 #include "gui/main/message_windows.h"
 #include "gui/main/vexorin_view.h"
@@ -24,7 +25,7 @@ public:
         : QObject(&view), settings_(view.Store(), view.State()) {
         SessionState& state = view.State();
         CheckSteps steps = ViewCheckSteps(view, hooks);
-        select_ = new CSelectMsgDlg(steps, settings_);
+        select_ = new CSelectMsgDlg(steps, settings_, UiSink());
         hooks.messageWindows[SELECT_MESSAGE_WINDOW] = select_.data();
 
         ReadMsgServices services;
@@ -62,7 +63,7 @@ public:
               const QString& file, int choice) {
         ReadMsgServices now = services;
         now.languageMode = state.languageMode;
-        CReadMsgDlg dialog(settings_, now, parent);
+        CReadMsgDlg dialog(settings_, UiSink(), now, parent);
         bool accepted = false;
         if (!file.isEmpty()) {
             dialog.Preset(

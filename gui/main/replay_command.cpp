@@ -46,7 +46,7 @@ private:
             return;
         }
         if (window_ == nullptr) {
-            window_ = new CReplayWindow(Services(), settings_, view_.window());
+            window_ = new CReplayWindow(Services(), settings_, UiSink(), view_.window());
             window_->setWindowFlag(Qt::Window);
         }
         window_->Update();

@@ -62,7 +62,7 @@ private:
             };
             services.selectRow = [view](int row) { view->MoveFocus(SELECT_ROW, row); };
             services.showHelp = Help();
-            window_ = new CSearchDlg(std::move(services), &view_);
+            window_ = new CSearchDlg(std::move(services), UiSink(), &view_);
         }
         return *window_;
     }

@@ -37,8 +37,8 @@ QRadioButton* Radio(int textId, const char* id, QButtonGroup* group, int value) 
 
 }  // namespace
 
-CSearchDlg::CSearchDlg(Services services, QWidget* parent)
-    : QDialog(parent), services_(std::move(services)) {
+CSearchDlg::CSearchDlg(Services services, MessageSink& sink, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)), sink_(sink) {
     setObjectName(QStringLiteral("156"));
     setWindowTitle(ResQString(TEXT_TITLE));
 
@@ -128,7 +128,7 @@ void CSearchDlg::Find() {
     static const std::vector<LineResult> kNone;
     const std::vector<LineResult>* results = services_.results ? services_.results() : nullptr;
     const int mark = services_.selectionMark ? services_.selectionMark() : -1;
-    const int row = FindLine(choices_, results != nullptr ? *results : kNone, mark, UiSink(),
+    const int row = FindLine(choices_, results != nullptr ? *results : kNone, mark, sink_,
                              UiText().Strings());
     // The start choice may have become "Current line".
     ShowChoices();

@@ -9,6 +9,7 @@
 
 #include "session/line_search.h"
 
+class MessageSink;
 class QButtonGroup;
 class QPushButton;
 class QRadioButton;
@@ -26,7 +27,8 @@ public:
         std::function<void(int context)> showHelp;
     };
 
-    explicit CSearchDlg(Services services, QWidget* parent = nullptr);
+    // Its message boxes go to `sink`, which must outlive the window.
+    CSearchDlg(Services services, MessageSink& sink, QWidget* parent = nullptr);
 
     // Shows the window with fresh choices ("Top", "Forward", nothing found
     // yet) and makes it the active window.
@@ -44,6 +46,7 @@ private:
     void ShowChoices();
 
     Services services_;
+    MessageSink& sink_;
     LineSearchChoices choices_;
     QButtonGroup* start_;
     QButtonGroup* direction_;

@@ -33,7 +33,7 @@ CVexorinApp::~CVexorinApp() { ExitInstance(); }
 
 CDefSourceDlg& CVexorinApp::DefinitionDialog() {
     if (!dialog_) {
-        dialog_ = std::make_unique<CDefSourceDlg>(state_, store_, readers_);
+        dialog_ = std::make_unique<CDefSourceDlg>(state_, store_, UiSink(), readers_);
         dialog_->examplesDirectory = examplesDirectory;
         dialog_->onUpdateTitle = [this] { UpdateTitle(); };
         dialog_->onResultsChanged = [this] {

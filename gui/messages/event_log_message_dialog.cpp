@@ -42,8 +42,8 @@ bool IsAudit(int typePosition) { return typePosition == 3 || typePosition == 4; 
 
 }  // namespace
 
-CEventLogMessageDlg::CEventLogMessageDlg(CheckSteps steps, WindowSettings& settings)
-    : CMessageSettingsWindow("134", kHelpContext, std::move(steps), settings) {
+CEventLogMessageDlg::CEventLogMessageDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink)
+    : CMessageSettingsWindow("134", kHelpContext, std::move(steps), settings, sink) {
     setWindowTitle(ResQString(134000));
 
     logType_ = new QComboBox;
@@ -163,7 +163,7 @@ bool CEventLogMessageDlg::EventIdAccepted(int* eventId) {
     const int value = digits ? text.left(5).toInt() : 0;
     if (!digits || text.size() > 5 || value > kMaxEventId) {
         box->setFocus();
-        ShowMessage(UiSink(), UiText().Strings(), 61470, MsgIcon::Warning);
+        ShowMessage(sink_, UiText().Strings(), 61470, MsgIcon::Warning);
         if (digits) {
             updating_ = true;
             box->setEditText(QString());
@@ -193,9 +193,9 @@ bool CEventLogMessageDlg::Rebuild(int extraMask) {
 
 void CEventLogMessageDlg::OnCheck() {
     TakeTexts();
-    auto refuse = [](QWidget* control, int id) {
+    auto refuse = [this](QWidget* control, int id) {
         control->setFocus();
-        ShowMessage(UiSink(), UiText().Strings(), id, MsgIcon::Warning);
+        ShowMessage(sink_, UiText().Strings(), id, MsgIcon::Warning);
     };
     if (texts_[kEventId].isEmpty()) {
         return refuse(boxes_[kEventId], 61460);

@@ -90,9 +90,9 @@ std::vector<CCheckMessage*> FilterMessages(const ReadMsgList& list, const Messag
     return kept;
 }
 
-CFilterMsgDlg::CFilterMsgDlg(WindowSettings& settings, std::function<void(int)> showHelp,
-                             QWidget* parent)
-    : QDialog(parent), settings_(settings), showHelp_(std::move(showHelp)) {
+CFilterMsgDlg::CFilterMsgDlg(WindowSettings& settings, MessageSink& sink,
+                             std::function<void(int)> showHelp, QWidget* parent)
+    : QDialog(parent), settings_(settings), sink_(sink), showHelp_(std::move(showHelp)) {
     setObjectName("154");
     setWindowTitle(ResQString(154000));
 
@@ -243,7 +243,7 @@ void CFilterMsgDlg::accept() {
     if (list_ == nullptr) {
         return;
     }
-    MessageSink& sink = UiSink();
+    MessageSink& sink = sink_;
     MessageFilter filter;
     filter.byTime = byTime_->isChecked();
     filter.byHost = byHost_->isChecked();

@@ -15,6 +15,7 @@ class CCheckMessage;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
+class MessageSink;
 class WindowSettings;
 struct ReadMsgList;
 
@@ -47,7 +48,8 @@ std::vector<CCheckMessage*> FilterMessages(const ReadMsgList& list, const Messag
 class CFilterMsgDlg : public QDialog {
     Q_OBJECT
 public:
-    CFilterMsgDlg(WindowSettings& settings, std::function<void(int)> showHelp,
+    // Its message boxes go to `sink`, which must outlive the dialog.
+    CFilterMsgDlg(WindowSettings& settings, MessageSink& sink, std::function<void(int)> showHelp,
                   QWidget* parent = nullptr);
 
     // Runs the dialog for `list`. On OK rebuilds `shown` from the whole list,
@@ -64,6 +66,7 @@ private:
     void ShowHelp();
 
     WindowSettings& settings_;
+    MessageSink& sink_;
     std::function<void(int)> showHelp_;
     const ReadMsgList* list_ = nullptr;
     std::vector<CCheckMessage*>* shown_ = nullptr;

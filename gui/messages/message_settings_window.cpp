@@ -18,12 +18,12 @@
 #include "gui/messages/set_event_attributes_dialog.h"
 
 CMessageSettingsWindow::CMessageSettingsWindow(const char* id, int helpContext, CheckSteps steps,
-                                               WindowSettings& settings)
-    : QDialog(nullptr), settings_(settings), steps_(std::move(steps)), helpContext_(helpContext) {
+                                               WindowSettings& settings, MessageSink& sink)
+    : QDialog(nullptr), settings_(settings), sink_(sink), steps_(std::move(steps)), helpContext_(helpContext) {
     setObjectName(id);
     setModal(false);
     setWindowIcon(QApplication::windowIcon());
-    setAttributes_ = new CSetEventAttributesDlg(settings_, steps_.showHelp, this);
+    setAttributes_ = new CSetEventAttributesDlg(settings_, sink_, steps_.showHelp, this);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &CMessageSettingsWindow::ShowHelp);
 }

@@ -10,6 +10,7 @@
 #include "gui/common/message_window_services.h"
 
 class CAttributeList;
+class MessageSink;
 class CSetEventAttributesDlg;
 class QLabel;
 class QPushButton;
@@ -27,8 +28,10 @@ public:
     void reject() override;
 
 protected:
+    // The window and its Set Event Attributes dialog show their message
+    // boxes on `sink`, which must outlive the window.
     CMessageSettingsWindow(const char* id, int helpContext, CheckSteps steps,
-                           WindowSettings& settings);
+                           WindowSettings& settings, MessageSink& sink);
 
     // Builds the lower half (attribute group, Set..., hint text, Check,
     // Cancel, Help) with the ids of this window's buttons.
@@ -48,6 +51,7 @@ protected:
 
     CCheckMessage record_;
     WindowSettings& settings_;
+    MessageSink& sink_;
     CheckSteps steps_;
 
 private:

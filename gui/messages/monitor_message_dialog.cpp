@@ -19,8 +19,8 @@ constexpr const char* kHistory = "EVTLOG_SYSLOGMSG";
 
 }  // namespace
 
-CMonitorMessageDlg::CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings)
-    : CMessageSettingsWindow("133", kHelpContext, std::move(steps), settings) {
+CMonitorMessageDlg::CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink)
+    : CMessageSettingsWindow("133", kHelpContext, std::move(steps), settings, sink) {
     setWindowTitle(ResQString(133000));
 
     message_ = new QComboBox;

@@ -108,8 +108,9 @@ QString ReadMsgBrowseStart(const QString& text, const QString& fallback) {
     return fallback.isEmpty() ? QDir::currentPath() : fallback;
 }
 
-CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWidget* parent)
-    : QDialog(parent), settings_(settings), services_(std::move(services)) {
+CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, MessageSink& sink, ReadMsgServices services,
+                         QWidget* parent)
+    : QDialog(parent), settings_(settings), sink_(sink), services_(std::move(services)) {
     setObjectName("138");
     setWindowTitle(ResQString(138000));
 
@@ -388,7 +389,7 @@ void CReadMsgDlg::Preset(Choice choice, const QString& file) {
 
 void CReadMsgDlg::accept() {
     const int choice = choices_->checkedId();
-    MessageSink& sink = UiSink();
+    MessageSink& sink = sink_;
     const SourceKind* kind = ChosenKind();
     if (kind == nullptr) {
         return;

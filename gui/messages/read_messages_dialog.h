@@ -19,6 +19,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class MessageSink;
 class WindowSettings;
 
 // What the dialog asks of the program around it.
@@ -51,7 +52,9 @@ public:
         kChoiceCount
     };
 
-    CReadMsgDlg(WindowSettings& settings, ReadMsgServices services, QWidget* parent = nullptr);
+    // Its message boxes go to `sink`, which must outlive the dialog.
+    CReadMsgDlg(WindowSettings& settings, MessageSink& sink, ReadMsgServices services,
+                QWidget* parent = nullptr);
     ~CReadMsgDlg() override;
 
     // The list read by the last successful OK; the caller owns it.
@@ -89,6 +92,7 @@ private:
     MsgSourceRequest ChosenRequest() const;
 
     WindowSettings& settings_;
+    MessageSink& sink_;
     ReadMsgServices services_;
     std::map<int, std::string> logMap_;
     std::unique_ptr<ReadMsgList> result_;

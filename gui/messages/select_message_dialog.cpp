@@ -132,8 +132,8 @@ std::string FormatHostQuestion(const std::string& pattern, const std::string& ol
     return FormatInserts(pattern, {oldHost, newHost});
 }
 
-CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings)
-    : QDialog(nullptr), steps_(std::move(steps)), settings_(settings) {
+CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink)
+    : QDialog(nullptr), steps_(std::move(steps)), settings_(settings), sink_(sink) {
     setObjectName("139");
     setModal(false);
     setWindowIcon(QApplication::windowIcon());
@@ -195,8 +195,8 @@ CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings)
     layout->addWidget(attributeGroup, 1);
     layout->addLayout(buttons);
 
-    setAttributes_ = new CSetEventAttributesDlg(settings_, steps_.showHelp, this);
-    filterDialog_ = new CFilterMsgDlg(settings_, steps_.showHelp, this);
+    setAttributes_ = new CSetEventAttributesDlg(settings_, sink_, steps_.showHelp, this);
+    filterDialog_ = new CFilterMsgDlg(settings_, sink_, steps_.showHelp, this);
 
     connect(messages_, &QListWidget::currentRowChanged, this, &CSelectMsgDlg::OnSelectionChanged);
     connect(filterButton_, &QPushButton::clicked, this, &CSelectMsgDlg::OnFilter);
@@ -234,7 +234,7 @@ void CSelectMsgDlg::ShowList(std::unique_ptr<ReadMsgList> list) {
             }
         } catch (const std::bad_alloc&) {
             shown_.clear();
-            ShowMessage(UiSink(), UiText().Strings(), 32002);
+            ShowMessage(sink_, UiText().Strings(), 32002);
         }
     }
     Refill();
@@ -400,7 +400,7 @@ void CSelectMsgDlg::OnSet() {
             question.icon = MsgIcon::Question;
             question.buttons = MsgButtons::YesNo;
             question.stringId = kHostQuestion;
-            const MsgAnswer answer = UiSink().Show(question);
+            const MsgAnswer answer = sink_.Show(question);
             if (generation != generation_) {
                 return;
             }
@@ -450,7 +450,7 @@ void CSelectMsgDlg::OnCancelFiltering() {
                 all.push_back(item.get());
             }
         } catch (const std::bad_alloc&) {
-            ShowMessage(UiSink(), UiText().Strings(), 32002);
+            ShowMessage(sink_, UiText().Strings(), 32002);
             return;
         }
         shown_.swap(all);

@@ -20,6 +20,7 @@ class CAttributeList;
 class CFilterMsgDlg;
 class CSetEventAttributesDlg;
 class CSuggestionsDlg;
+class MessageSink;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -27,7 +28,9 @@ class QPushButton;
 class CSelectMsgDlg : public QDialog {
     Q_OBJECT
 public:
-    CSelectMsgDlg(CheckSteps steps, WindowSettings& settings);
+    // The window and the dialogs it opens show their message boxes on `sink`,
+    // which must outlive the window.
+    CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink);
     ~CSelectMsgDlg() override;
 
     // Takes over `list` (freeing any list held before) and shows its
@@ -78,6 +81,7 @@ private:
 
     CheckSteps steps_;
     WindowSettings& settings_;
+    MessageSink& sink_;
     std::unique_ptr<ReadMsgList> list_;
     std::vector<CCheckMessage*> shown_;
     MessageFilterSettings filter_;

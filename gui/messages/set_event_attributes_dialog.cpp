@@ -75,9 +75,9 @@ bool AllDigits(const QString& text) {
 
 }  // namespace
 
-CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings,
+CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings, MessageSink& sink,
                                                std::function<void(int)> showHelp, QWidget* parent)
-    : QDialog(parent), settings_(settings), showHelp_(std::move(showHelp)) {
+    : QDialog(parent), settings_(settings), sink_(sink), showHelp_(std::move(showHelp)) {
     setObjectName("141");
     // Modal to the window that opened it only: the main window stays usable,
     // and its commands may hide that window, which closes this dialog.
@@ -330,9 +330,9 @@ void CSetEventAttributesDlg::accept() {
     const bool eventSpecified = eventGroup_->checkedId() == kEventSpecify;
     const bool numberSpecified = numberGroup_->checkedId() == kSpecify;
 
-    auto refuse = [](QWidget* control, int id) {
+    auto refuse = [this](QWidget* control, int id) {
         control->setFocus();
-        ShowMessage(UiSink(), UiText().Strings(), id, MsgIcon::Information);
+        ShowMessage(sink_, UiText().Strings(), id, MsgIcon::Information);
     };
     if (eventSpecified && eventText.isEmpty()) {
         return refuse(eventType_, 61464);

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
+class MessageSink;
 class WindowSettings;
 
 class CSetEventAttributesDlg : public QDialog {
@@ -24,8 +25,9 @@ public:
     enum EventTypeChoice { kEventUnknown, kEventNone, kEventSpecify };
     enum SpecifyChoice { kUnknown, kSpecify };
 
-    CSetEventAttributesDlg(WindowSettings& settings, std::function<void(int)> showHelp,
-                           QWidget* parent = nullptr);
+    // Its message boxes go to `sink`, which must outlive the dialog.
+    CSetEventAttributesDlg(WindowSettings& settings, MessageSink& sink,
+                           std::function<void(int)> showHelp, QWidget* parent = nullptr);
 
     // The contract with the windows that own this dialog: copy the whole
     // message in, run modally, and on OK copy the whole working copy back.
@@ -45,6 +47,7 @@ private:
     void ShowHelp();
 
     WindowSettings& settings_;
+    MessageSink& sink_;
     std::function<void(int)> showHelp_;
     CCheckMessage working_;
     int sourceKind_ = 0;

@@ -73,8 +73,8 @@ int64_t PeriodOf(const ReplayedMessage& m, ReplayPeriod by) {
 }  // namespace
 
 CReplayWindow::CReplayWindow(ReplayWindowServices services, WindowSettings& settings,
-                             QWidget* parent)
-    : QDialog(parent), services_(std::move(services)), settings_(settings) {
+                             MessageSink& sink, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)), settings_(settings), sink_(sink) {
     setObjectName(QStringLiteral("replay"));
     setWindowTitle(Text(172002));
     setSizeGripEnabled(true);
@@ -494,6 +494,6 @@ void CReplayWindow::OnExport() {
     const QString path = services_.chooseExport(this, FileDialogFilter(Text(172030)));
     if (path.isEmpty()) return;
     if (!Export(path)) {
-        ShowMessage(UiSink(), UiText().Strings(), 172028, MsgIcon::Error);
+        ShowMessage(sink_, UiText().Strings(), 172028, MsgIcon::Error);
     }
 }

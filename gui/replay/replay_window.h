@@ -17,6 +17,7 @@
 #include "tabletools/action_calendar.h"
 #include "tabletools/replay.h"
 
+class MessageSink;
 class CCheckMessage;
 class QBarSet;
 class QChart;
@@ -50,7 +51,8 @@ inline constexpr int kReplayHelpContext = 8440;
 class CReplayWindow : public QDialog {
     Q_OBJECT
 public:
-    CReplayWindow(ReplayWindowServices services, WindowSettings& settings,
+    // Its message boxes go to `sink`, which must outlive the window.
+    CReplayWindow(ReplayWindowServices services, WindowSettings& settings, MessageSink& sink,
                   QWidget* parent = nullptr);
     ~CReplayWindow() override;
 
@@ -90,6 +92,7 @@ private:
 
     ReplayWindowServices services_;
     WindowSettings& settings_;
+    MessageSink& sink_;
     std::unique_ptr<DefinitionTable> table_;
     std::vector<const CCheckMessage*> messages_;
     CalendarSet calendars_;

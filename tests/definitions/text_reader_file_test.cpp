@@ -240,3 +240,55 @@ TEST(TextReaderFile, EveryAllocationFailureGivesNoMemoryAndNoTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Room for the table is reserved from the file's size; files whose
+// definitions are far smaller or far larger than that guess load the same.
+struct SizeGuessCase {
+    const char* name;
+    int definitions;
+    std::size_t textBytes;  // length of each definition's MSGTXT
+};
+
+class TextReaderSizeGuess : public ::testing::TestWithParam<SizeGuessCase> {};
+
+TEST_P(TextReaderSizeGuess, EveryDefinitionLoadsInOrder) {
+    const SizeGuessCase& c = GetParam();
+    Lines lines = {kHeader};
+    for (int i = 1; i <= c.definitions; ++i) {
+        lines.push_back("[DEFSTART]");
+        lines.push_back("DEFNUM " + std::to_string(i));
+        if (c.textBytes > 0) {
+            std::string text = std::to_string(i) + std::string(c.textBytes, 'x');
+            text.resize(c.textBytes);
+            lines = Concat({lines, Event(1, {"MSGTXTSPC 1", "MSGTXT " + text})});
+        }
+        lines.push_back("[DEFEND]");
+    }
+    TempDir dir;
+    std::string path = dir.Write("abevtact", Join(lines));
+    TableLoad load = ReadTextDefinitionFile(path);
+    ASSERT_EQ(load.code, c.definitions);
+    ASSERT_NE(load.table, nullptr);
+    const auto& defs = load.table->definitions;
+    ASSERT_EQ(defs.size(), static_cast<std::size_t>(c.definitions));
+    for (int i = 0; i < c.definitions; ++i) {
+        ASSERT_EQ(defs[i].DEFNUM, static_cast<uint32_t>(i + 1));
+        if (c.textBytes > 0) {
+            const LuMsg* msg = defs[i].luMsg();
+            ASSERT_NE(msg, nullptr);
+            ASSERT_EQ(msg->MSGTXT.size(), c.textBytes);
+            ASSERT_EQ(msg->MSGTXT.substr(0, std::to_string(i + 1).size()), std::to_string(i + 1));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, TextReaderSizeGuess,
+    ::testing::Values(SizeGuessCase{"ManyTinyDefinitions", 40000, 0},
+                      SizeGuessCase{"FewLongDefinitions", 300, 2048},
+                      SizeGuessCase{"OneDefinition", 1, 2048}),
+    [](const ::testing::TestParamInfo<SizeGuessCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -14,7 +14,9 @@
 #include "tests/support/qt_driver.h"
 
 // Records every message box with the control that had the focus, and gives
-// `answer`. While it exists it is the default sink.
+// `answer`. Hand it to the window under test; while it exists it is also the
+// default sink, which the main window's own commands show their boxes on (the
+// latest one made is the default).
 class RecordingSink final : public MessageSink {
 public:
     struct Shown {

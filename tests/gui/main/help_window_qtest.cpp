@@ -22,6 +22,7 @@
 #include "gui/main/vexorin_view.h"
 #include "platform/string_table.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/plain_message_sinks.h"
 #include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
@@ -164,7 +165,8 @@ private slots:
         SessionState logState;
         MemorySettingsStore logStore;
         StoreWindowSettings settings(logStore, logState);
-        CLogSettingsDlg log(LogSettings{}, settings, [this](int id) { service_.Show(id); });
+        QuietSink quiet;
+        CLogSettingsDlg log(LogSettings{}, settings, quiet, [this](int id) { service_.Show(id); });
         log.show();
         QVERIFY(QTest::qWaitForWindowExposed(&log));
         QTest::keyClick(&log, Qt::Key_F1);
@@ -177,7 +179,7 @@ private slots:
         SessionState state;
         MemorySettingsStore store;
         FakeReaders readers;
-        CDefSourceDlg definition(state, store, readers.Readers());
+        CDefSourceDlg definition(state, store, quiet, readers.Readers());
         definition.onHelp = [this](int id) { service_.Show(id); };
         definition.Open();
         definition.show();
@@ -226,10 +228,11 @@ private slots:
         SessionState state;
         MemorySettingsStore store;
         StoreWindowSettings settings(store, state);
+        QuietSink quiet;
         CHelpWindow* window = nullptr;
         QWindow* ownerDuringDialog = nullptr;
         QWindow* dialogWindow = nullptr;
-        CLogSettingsDlg log(LogSettings{}, settings, [this](int id) { service_.Show(id); });
+        CLogSettingsDlg log(LogSettings{}, settings, quiet, [this](int id) { service_.Show(id); });
         QTimer::singleShot(0, &log, [&] {
             QTest::mouseClick(log.findChild<QPushButton*>(QStringLiteral("1200")), Qt::LeftButton);
             window = service_.Window();

@@ -24,7 +24,7 @@ struct Fixture {
     int helpContext = 0;
 
     std::unique_ptr<CLogSettingsDlg> Open(const LogSettings& values) {
-        auto dialog = std::make_unique<CLogSettingsDlg>(values, settings,
+        auto dialog = std::make_unique<CLogSettingsDlg>(values, settings, sink,
                                                         [this](int id) { helpContext = id; });
         dialog->show();
         dialog->activateWindow();

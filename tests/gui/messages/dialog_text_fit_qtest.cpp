@@ -19,6 +19,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/text_fit.h"
+#include "tests/support/plain_message_sinks.h"
 #include "tests/support/ui_test_text.h"
 #include "tests/support/window_test_support.h"
 
@@ -74,7 +75,8 @@ private slots:
         for (const Language& l : kLanguages) {
             Use(l);
             MemoryWindowSettings settings;
-            CMonitorMessageDlg window(CheckSteps{}, settings);
+            QuietSink sink;
+            CMonitorMessageDlg window(CheckSteps{}, settings, sink);
             ShowAndWait(window);
             QCOMPARE(CutTexts(&window).join(QStringLiteral(" | ")), QString());
             ExpectItemNamesFit(*window.AttributeList(), l.name);
@@ -86,7 +88,8 @@ private slots:
         for (const Language& l : kLanguages) {
             Use(l);
             MemoryWindowSettings settings;
-            CSelectMsgDlg window(CheckSteps{}, settings);
+            QuietSink sink;
+            CSelectMsgDlg window(CheckSteps{}, settings, sink);
             window.ShowList(TwoMessages());
             ShowAndWait(window);
             QCOMPARE(CutTexts(&window).join(QStringLiteral(" | ")), QString());
@@ -99,7 +102,8 @@ private slots:
         for (const Language& l : kLanguages) {
             Use(l);
             MemoryWindowSettings settings;
-            CSetEventAttributesDlg dialog(settings, nullptr);
+            QuietSink sink;
+            CSetEventAttributesDlg dialog(settings, sink, nullptr);
             ShowAndWait(dialog);
             QCOMPARE(CutTexts(&dialog).join(QStringLiteral(" | ")), QString());
             // The number edit holds three digits; its spin shows just its
@@ -129,7 +133,8 @@ private slots:
         for (const Language& l : kLanguages) {
             Use(l);
             MemoryWindowSettings settings;
-            CReadMsgDlg dialog(settings, ReadMsgServices{});
+            QuietSink sink;
+            CReadMsgDlg dialog(settings, sink, ReadMsgServices{});
             ShowAndWait(dialog);
             QCOMPARE(CutTexts(&dialog).join(QStringLiteral(" | ")), QString());
             // The last choice ends with its ")".

@@ -29,7 +29,7 @@ struct Fixture {
         CheckSteps check;
         check.compare = [this](const CCheckMessage&) { ++compares; };
         check.writeResultLog = [this](const CCheckMessage&) { ++logs; };
-        window = new CEventLogMessageDlg(check, settings);
+        window = new CEventLogMessageDlg(check, settings, sink);
     }
     void Show() {
         Create();
@@ -97,6 +97,20 @@ private slots:
         QCOMPARE(f.Box("3051")->currentText(), QString());
         // The last accepted value stays in the record.
         QCOMPARE(f.window->Record().m_message, std::string("AP: Error: 7000:"));
+    }
+
+    // The refusals of Check and of the event ID box go to the sink the window
+    // was created with, not to the default sink of the program.
+    void boxesGoToTheSinkTheWindowWasGiven() {
+        Fixture f;
+        RecordingSink bystander;  // the default sink from here on
+        f.Show();
+        f.Box("3054")->setEditText("src");
+        f.Check();
+        QTest::keyClicks(f.Box("3051")->lineEdit(), "70000");
+        QCOMPARE(f.sink.Ids(), (std::vector<int>{61460, 61470}));
+        QVERIFY(bystander.shown.empty());
+        QCOMPARE(f.compares, 0);
     }
 
     void eventIdAcceptsDigitsOnly() {

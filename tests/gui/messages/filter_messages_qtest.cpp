@@ -52,7 +52,7 @@ struct Fixture {
     RecordingSink sink;
     CheckSteps steps;
     int helpContext = 0;
-    CSelectMsgDlg window{steps, settings};
+    CSelectMsgDlg window{steps, settings, sink};
 
     Fixture() {
         UseCodePage(CODEPAGE_WINDOWS_1252);
@@ -204,6 +204,25 @@ private slots:
             Ok(d);
         });
         QCOMPARE(f.Listed(), (QStringList{"timed"}));
+    }
+
+    // The Filter dialog that Select Message opens shows its boxes on the sink
+    // of that window, not on the default sink of the program.
+    void theFilterDialogUsesTheSinkOfItsWindow() {
+        Fixture f;
+        RecordingSink bystander;  // the default sink from here on
+        f.Show(List(kFive));
+        f.Filter([](QWidget* d) {
+            Check(d, "3500", false);
+            Check(d, "3506", true);
+            Check(d, "3509", false);
+            Control<QComboBox>(d, "3508")->setEditText("");
+            Ok(d);
+            Cancel(d);
+        });
+        QCOMPARE(f.sink.Ids(), std::vector<int>{32014});
+        QVERIFY(bystander.shown.empty());
+        QCOMPARE(f.Listed().size(), 5);
     }
 
     void validationsKeepTheDialogOpenAndTheListUnchanged() {

@@ -31,7 +31,7 @@ struct Fixture {
         check.redrawMainWindow = [this] { steps.push_back("redraw"); };
         check.resetSearch = [this] { steps.push_back("search"); };
         check.writeResultLog = [this](const CCheckMessage&) { steps.push_back("log"); };
-        window = new CMonitorMessageDlg(check, settings);
+        window = new CMonitorMessageDlg(check, settings, sink);
     }
     ~Fixture() { delete window; }
     QComboBox* Message() const { return Control<QComboBox>(window, "3001"); }

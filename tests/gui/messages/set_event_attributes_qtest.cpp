@@ -11,6 +11,7 @@
 #include "gui/messages/set_event_attributes_dialog.h"
 #include "platform/codepage.h"
 #include "platform/string_table.h"
+#include "tests/support/plain_message_sinks.h"
 #include "tests/support/ui_test_text.h"
 #include "tests/support/window_test_support.h"
 
@@ -29,7 +30,7 @@ struct Fixture {
     MemoryWindowSettings settings;
     RecordingSink sink;
     int helpContext = 0;
-    CSetEventAttributesDlg dialog{settings, [this](int id) { helpContext = id; }};
+    CSetEventAttributesDlg dialog{settings, sink, [this](int id) { helpContext = id; }};
 
     // Runs the dialog on `message`; `action` works the controls while it is open.
     template <typename Action>
@@ -214,7 +215,8 @@ private slots:
         UseLanguage(UiLanguage::Japanese);
         {
             MemoryWindowSettings settings;
-            CSetEventAttributesDlg dialog(settings, nullptr);
+            QuietSink sink;
+            CSetEventAttributesDlg dialog(settings, sink, nullptr);
             QCOMPARE(dialog.windowTitle(), QString::fromUtf8("イベント属性の設定"));
             QCOMPARE(Control<QComboBox>(&dialog, "3613")->itemText(0), QString::fromUtf8("最重要"));
             QCOMPARE(Control<QRadioButton>(&dialog, "3600")->text(), QString::fromUtf8("不明"));

@@ -16,6 +16,7 @@
 #include "platform/string_table.h"
 #include "sources/read_msg_list.h"
 #include "tests/support/window_test_support.h"
+#include "tests/support/plain_message_sinks.h"
 #include "tests/support/ui_test_text.h"
 
 namespace {
@@ -48,12 +49,13 @@ struct Fixture {
     DefinitionTable table = Errors();
     std::vector<LineResult> results = std::vector<LineResult>(1, LineResult{});
     LogSettings log;
+    QuietSink sink;
     CheckSteps steps;
     Fixture() {
         UseCodePage(CODEPAGE_WINDOWS_1252);
         UseLanguage(UiLanguage::English);
         SetCompareAndLogSteps(
-            steps, [this] { return &table; }, results, log);
+            steps, [this] { return &table; }, results, log, sink, UiText());
     }
 };
 
@@ -64,7 +66,7 @@ class SuggestionsTest : public QObject {
 private slots:
     void suggestLinesProposesForWhatNothingCatches() {
         Fixture f;
-        CSelectMsgDlg window(f.steps, f.settings);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink);
         window.ShowList(
             List({"WEBAP: WARNING: queue 12 long", "WEBAP: WARNING: queue 480 long",
                   "WEBAP: WARNING: queue 7 long", "WEBAP: ERROR: disk full", "one of a kind"}));
@@ -93,7 +95,7 @@ private slots:
     void withoutATableNothingIsProposed() {
         Fixture f;
         f.steps.table = [] { return static_cast<const DefinitionTable*>(nullptr); };
-        CSelectMsgDlg window(f.steps, f.settings);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink);
         window.ShowList(List({"a b 1", "a b 2"}));
         window.show();
         Control<QPushButton>(&window, "3410")->click();

@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/support/text_fit.h"
+#include "tests/support/plain_message_sinks.h"
 #include "tests/support/window_test_support.h"
 #include "tests/support/ui_test_text.h"
 
@@ -47,7 +48,8 @@ private slots:
             ReplayWindowServices services;
             services.table = [&table] { return &table; };
             services.messages = [&message] { return std::vector<const CCheckMessage*>{&message}; };
-            CReplayWindow window(services, settings);
+            QuietSink sink;
+            CReplayWindow window(services, settings, sink);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.Update();
