@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     static const int kPages[] = {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252, CODEPAGE_UTF8};
-    SetActiveCodePage(kPages[data[0] % 3]);
+    const int codePage = kPages[data[0] % 3];
     const bool withTime = (data[1] & 1) != 0;
     // The rest: recipient names separated by 0xFE bytes.
     EvntActDef line;
@@ -40,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.state = static_cast<ActionState>(data[1] % 3);
     if ((data[1] & 2) != 0) r.undecidedBefore = {1, data[1]};
     std::string direct;
-    AppendReplayActionJsonLine(direct, r, 0);
-    const std::string dumped =
-        ReplayActionJson(r, 0).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-        "\n";
+    AppendReplayActionJsonLine(direct, r, 0, codePage);
+    const std::string dumped = ReplayActionJson(r, 0, codePage)
+                                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                               "\n";
     if (direct != dumped) __builtin_trap();
     return 0;
 }
