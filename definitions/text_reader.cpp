@@ -109,9 +109,13 @@ int CodeForFileStatus(SharedReadStatus status) {
 // conditions and an action takes several hundred bytes of text, so one per
 // kBytesPerDefinition bytes is a generous guess. The room is only reserved;
 // its pages are touched as the records are filled. A file with more
-// definitions than the guess grows the table as before.
+// definitions than the guess grows the table as before. The guess is capped
+// low (65,536 records, about 20 MiB): a file's size says nothing of its
+// content when it is sparse or mostly blank, and a multi-gigabyte file of
+// nothing must not cost hundreds of megabytes up front (under the address
+// sanitizer reserved room is resident).
 constexpr std::size_t kBytesPerDefinition = 512;
-constexpr std::size_t kMostReserved = std::size_t{1} << 20;
+constexpr std::size_t kMostReserved = std::size_t{1} << 16;
 
 void ReserveForFileSize(DefinitionTable& table, std::size_t fileSize) {
     std::size_t guess = fileSize / kBytesPerDefinition;
