@@ -175,19 +175,15 @@ int RunCapture(const Args& args) {
     if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
         return status;
     }
-    std::unique_ptr<CorpusStream> corpus;
-    if (int status = ReadCorpus(requests, corpus); status != EXIT_OK) {
+    std::vector<std::unique_ptr<CCheckMessage>> messages;
+    if (int status = ReadCorpusMessages(requests, messages,
+                                        [&](const CCheckMessage& m) {
+                                            return selected.empty() ||
+                                                   selected.count(m.m_index) != 0;
+                                        });
+        status != EXIT_OK) {
         return status;
     }
-    std::vector<std::unique_ptr<CCheckMessage>> messages;
-    std::vector<std::unique_ptr<CCheckMessage>> batch;
-    while (corpus->Next(batch, 256)) {
-        for (auto& m : batch) {
-            if (selected.empty() || selected.count(m->m_index) != 0)
-                messages.push_back(std::move(m));
-        }
-    }
-    if (corpus->Status() != EXIT_OK) return corpus->Status();
     for (int index : selected) {
         bool found = false;
         for (const auto& m : messages) found = found || m->m_index == index;

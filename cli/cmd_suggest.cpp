@@ -108,16 +108,10 @@ int RunSuggest(const Args& args) {
     if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
         return status;
     }
-    std::unique_ptr<CorpusStream> corpus;
-    if (int status = ReadCorpus(requests, corpus); status != EXIT_OK) {
+    std::vector<std::unique_ptr<CCheckMessage>> messages;
+    if (int status = ReadCorpusMessages(requests, messages); status != EXIT_OK) {
         return status;
     }
-    std::vector<std::unique_ptr<CCheckMessage>> messages;
-    std::vector<std::unique_ptr<CCheckMessage>> batch;
-    while (corpus->Next(batch, 1024)) {
-        for (auto& m : batch) messages.push_back(std::move(m));
-    }
-    if (corpus->Status() != EXIT_OK) return corpus->Status();
     const SuggestResult result = Suggest(*table.table, CliText(), messages, options);
 
     if (write) {

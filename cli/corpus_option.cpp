@@ -131,6 +131,22 @@ int ReadCorpus(const std::vector<SourceRequest>& requests, std::unique_ptr<Corpu
     return EXIT_OK;
 }
 
+int ReadCorpusMessages(const std::vector<SourceRequest>& requests,
+                       std::vector<std::unique_ptr<CCheckMessage>>& messages,
+                       const std::function<bool(const CCheckMessage&)>& keep) {
+    std::unique_ptr<CorpusStream> corpus;
+    if (int status = ReadCorpus(requests, corpus); status != EXIT_OK) {
+        return status;
+    }
+    std::vector<std::unique_ptr<CCheckMessage>> batch;
+    while (corpus->Next(batch, 1024)) {
+        for (auto& m : batch) {
+            if (!keep || keep(*m)) messages.push_back(std::move(m));
+        }
+    }
+    return corpus->Status();
+}
+
 bool ParseTableSpec(const std::string& spec, TableOption& option, std::string& error) {
     const std::size_t colon = spec.find(':');
     const std::string kind = colon == std::string::npos ? std::string() : spec.substr(0, colon);

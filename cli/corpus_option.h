@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,14 @@ private:
 // first source that cannot be opened (its reason already on stderr).
 int ReadCorpus(const std::vector<SourceRequest>& requests, std::unique_ptr<CorpusStream>& stream);
 
+// Every message of the sources, read whole (for commands that group or pick
+// messages across the corpus), keeping those `keep` accepts (all when it is
+// empty). EXIT_OK, or the status of the source that could not be opened or
+// failed part way.
+int ReadCorpusMessages(const std::vector<SourceRequest>& requests,
+                       std::vector<std::unique_ptr<CCheckMessage>>& messages,
+                       const std::function<bool(const CCheckMessage&)>& keep = {});
+
 // "text:FILE", "csv:FILE" or "dir:DIR".
 bool ParseTableSpec(const std::string& spec, TableOption& option, std::string& error);
 
@@ -71,4 +80,3 @@ bool TakeValueOption(Args& args, const std::string& name, std::optional<std::str
 
 // Whether args are just --help or -h.
 bool WantsHelp(const Args& args);
-
