@@ -450,8 +450,13 @@ int RunCheck(const Args& args) {
         // A file cut into pieces of lines: the workers parse, check and
         // render each piece, and this thread writes the pieces in order.
         const CompiledTable compiled(definitions, config);
-        std::vector<BatchScratch> scratch(lines->Threads() + 1);
-        std::vector<BatchItem> items(lines->Threads() + 1);
+        // What each thread writes for every message, a cache line apart from
+        // the next thread's.
+        struct alignas(128) PerThread {
+            BatchItem item;
+            BatchScratch scratch;
+        };
+        std::vector<PerThread> threads(lines->Threads() + 1);
         // The workers stop before the table and their state go, however
         // this block is left.
         struct Closer {
@@ -461,22 +466,23 @@ int RunCheck(const Args& args) {
         // The first batch, read before the table was loaded.
         for (std::unique_ptr<CCheckMessage>& message : first) {
             if (outputLost.load(std::memory_order_relaxed)) break;
-            BatchItem& item = items.back();
+            BatchItem& item = threads.back().item;
             item.message = std::move(message);
             item.notices.clear();
             item.output.clear();
-            CheckBatchItem(compiled, batch, item, scratch.back());
+            CheckBatchItem(compiled, batch, item, threads.back().scratch);
             consume(item);
             item.message.reset();
         }
         first.clear();
         lines->SetRender([&](std::unique_ptr<CCheckMessage>& message, std::string& out,
                              std::vector<int>& notices, unsigned worker) {
-            BatchItem& item = items[worker];
+            PerThread& mine = threads[worker];
+            BatchItem& item = mine.item;
             item.message = std::move(message);
             item.notices.clear();
             item.output.clear();
-            CheckBatchItem(compiled, batch, item, scratch[worker]);
+            CheckBatchItem(compiled, batch, item, mine.scratch);
             out += item.output;
             notices.insert(notices.end(), item.notices.begin(), item.notices.end());
             item.message.reset();  // freed on the thread that made it

@@ -59,8 +59,8 @@ struct ParallelLineStream::Piece {
 
 ParallelLineStream::ParallelLineStream(std::FILE* file, int codePage, FilePtr owned,
                                        std::unique_ptr<LineParser> parser, unsigned threads)
-    : lines_(file, codePage), owned_(std::move(owned)), parser_(std::move(parser)),
-      threads_(threads == 0 ? 1 : threads) {}
+    : parser_(std::move(parser)), threads_(threads == 0 ? 1 : threads), lines_(file, codePage),
+      owned_(std::move(owned)) {}
 
 ParallelLineStream::~ParallelLineStream() { Finish(); }
 
@@ -88,6 +88,11 @@ bool ParallelLineStream::Cut(Piece& piece) {
 }
 
 void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
+    // Taken once: the calls below could change memory for all the compiler
+    // knows, and loading these again for every line costs more than the
+    // line.
+    const LineParser& parser = *parser_;
+    const Render* const render = piece.render;
     std::uint32_t begin = 0;
     for (std::size_t i = 0; i < piece.ends.size(); ++i) {
         const std::string_view line(piece.bytes.data() + begin, piece.ends[i] - begin);
@@ -96,12 +101,12 @@ void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
         RecordStep step = RecordStep::Stop;
         try {
             std::unique_ptr<CCheckMessage> message;
-            step = parser_->Parse(line, message, piece.notices);
+            step = parser.Parse(line, message, piece.notices);
             if (step == RecordStep::Message) {
                 message->m_index = static_cast<int>(piece.firstIndex + piece.messages.size() +
                                                     piece.renderedCount);
-                if (piece.render != nullptr) {
-                    (*piece.render)(message, piece.rendered, piece.renderedNotices, worker);
+                if (render != nullptr) {
+                    (*render)(message, piece.rendered, piece.renderedNotices, worker);
                     ++piece.renderedCount;
                 } else {
                     piece.messages.push_back(std::move(message));
