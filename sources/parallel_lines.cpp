@@ -280,7 +280,13 @@ bool ParallelLineStream::NextRendered(std::string& out, std::vector<int>& notice
             ++count_;
         }
         taken_ = 0;
-        out += piece.rendered;
+        // Taken over rather than copied where it can be: the piece keeps
+        // the caller's old buffer for its next turn.
+        if (out.empty()) {
+            out.swap(piece.rendered);
+        } else {
+            out += piece.rendered;
+        }
         notices.insert(notices.end(), piece.renderedNotices.begin(), piece.renderedNotices.end());
         count_ += piece.renderedCount;
         notices_.Append(piece.notices);
