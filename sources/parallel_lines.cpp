@@ -37,6 +37,10 @@ struct ParallelLineStream::Piece {
     std::size_t skipped = 0;
     RecordStep end = RecordStep::End;  // Stop or Discard: the reading ends in this piece
     bool done = false;
+    // Parsed before the render was set: handed to a worker again to render
+    // its messages from `renderFrom` on (those before went out unrendered).
+    bool renderOnly = false;
+    std::size_t renderFrom = 0;
 
     void Clear() {
         bytes.clear();
@@ -54,6 +58,8 @@ struct ParallelLineStream::Piece {
         skipped = 0;
         end = RecordStep::End;
         done = false;
+        renderOnly = false;
+        renderFrom = 0;
     }
 };
 
@@ -132,6 +138,24 @@ void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
     }
 }
 
+void ParallelLineStream::RenderParsed(Piece& piece, unsigned worker) const {
+    const Render& render = *piece.render;
+    std::size_t i = piece.renderFrom;
+    try {
+        for (; i < piece.messages.size(); ++i) {
+            render(piece.messages[i], piece.rendered, piece.renderedNotices, worker);
+            piece.messages[i].reset();  // freed where it was made, or by the render
+            ++piece.renderedCount;
+        }
+    } catch (...) {
+        // Lack of memory in the render: the reading ends with this message,
+        // as when the render runs while the piece is parsed.
+        piece.notices.Add(IDS_OUT_OF_MEMORY);
+        piece.end = RecordStep::Stop;
+    }
+    piece.messages.clear();
+}
+
 void ParallelLineStream::Work(unsigned worker) {
     for (;;) {
         Piece* piece = nullptr;
@@ -143,7 +167,11 @@ void ParallelLineStream::Work(unsigned worker) {
             todo_.pop_front();
             piece->render = render_ ? &render_ : nullptr;
         }
-        Parse(*piece, worker);
+        if (piece->renderOnly) {
+            RenderParsed(*piece, worker);
+        } else {
+            Parse(*piece, worker);
+        }
         {
             std::lock_guard lock(mutex_);
             piece->done = true;
@@ -273,7 +301,27 @@ bool ParallelLineStream::NextRendered(std::string& out, std::vector<int>& notice
             std::unique_lock lock(mutex_);
             pieceDone_.wait(lock, [&] { return piece.done; });
         }
-        // Messages parsed before the render was set are rendered here.
+        if (!piece.messages.empty() && !piece.renderOnly && !inline_) {
+            // Parsed before the render was set: this piece and every other
+            // such piece that is done go back to the workers to be
+            // rendered, and the oldest is waited for again. (A piece still
+            // being parsed without the render follows when it is the oldest.)
+            {
+                std::lock_guard lock(mutex_);
+                for (std::unique_ptr<Piece>& p : inFlight_) {
+                    if (!p->done || p->renderOnly || p->messages.empty()) continue;
+                    p->renderOnly = true;
+                    p->renderFrom = p.get() == &piece ? taken_ : 0;
+                    p->done = false;
+                    todo_.push_back(p.get());
+                }
+            }
+            taken_ = 0;
+            workReady_.notify_all();
+            continue;
+        }
+        // Without workers, messages parsed before the render was set are
+        // rendered here.
         for (; taken_ < piece.messages.size(); ++taken_) {
             render_(piece.messages[taken_], out, notices, threads_);
             piece.messages[taken_].reset();

@@ -88,6 +88,8 @@ private:
     void StartWorkers();
     void Work(unsigned worker);
     void Parse(Piece& piece, unsigned worker) const;
+    // Renders the messages of a piece parsed before the render was set.
+    void RenderParsed(Piece& piece, unsigned worker) const;
     // Keeps up to the limit of pieces under way; false once none is left.
     bool Refill();
     void Finish();
