@@ -19,6 +19,23 @@ constexpr std::size_t kNoLine = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
 
+RecordStep LineParser::Parse(std::string_view line, std::unique_ptr<CCheckMessage>& message,
+                             ReadNotices& notices) const {
+    std::vector<std::unique_ptr<CCheckMessage>> out;
+    const RecordStep step = ParseLine(line, 0, out, notices);
+    if (!out.empty()) message = std::move(out.front());
+    return step;
+}
+
+RecordStep LineParser::ParseLine(std::string_view line, std::uint64_t /*number*/,
+                                 std::vector<std::unique_ptr<CCheckMessage>>& out,
+                                 ReadNotices& notices) const {
+    std::unique_ptr<CCheckMessage> message;
+    const RecordStep step = Parse(line, message, notices);
+    if (step == RecordStep::Message) out.push_back(std::move(message));
+    return step;
+}
+
 struct ParallelLineStream::Piece {
     // Cut by the reading thread.
     std::string bytes;                // the lines, back to back
@@ -26,6 +43,7 @@ struct ParallelLineStream::Piece {
     std::size_t cutAt = kNoLine;      // the line that was cut, the first of the file
     std::string cutNumber;            // its number, for the notice
     std::size_t firstIndex = 0;       // the number of its first message
+    std::uint64_t firstLine = 0;      // the number of its first line in the file
     bool outOfMemory = false;         // the reading thread ran out of memory after it
     // Made by a worker.
     std::vector<std::unique_ptr<CCheckMessage>> messages;
@@ -54,6 +72,7 @@ struct ParallelLineStream::Piece {
         renderedNotices.clear();
         renderedCount = 0;
         firstIndex = 0;
+        firstLine = 0;
         notices = ReadNotices();
         skipped = 0;
         end = RecordStep::End;
@@ -72,6 +91,7 @@ ParallelLineStream::~ParallelLineStream() { Finish(); }
 
 bool ParallelLineStream::Cut(Piece& piece) {
     piece.firstIndex = numbered_;
+    piece.firstLine = lines_.LineNumber() + 1;
     std::string_view line;
     while (piece.ends.size() < kPieceLines && piece.bytes.size() < kPieceBytes) {
         if (!lines_.Next(line)) {
@@ -88,7 +108,7 @@ bool ParallelLineStream::Cut(Piece& piece) {
         }
         piece.bytes.append(line);
         piece.ends.push_back(static_cast<std::uint32_t>(piece.bytes.size()));
-        if (!parser_->Skips(line)) ++numbered_;
+        numbered_ += parser_->Messages(line);
     }
     return !piece.ends.empty();
 }
@@ -99,6 +119,8 @@ void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
     // line.
     const LineParser& parser = *parser_;
     const Render* const render = piece.render;
+    const bool keepsIndex = parser.KeepsIndex();
+    std::vector<std::unique_ptr<CCheckMessage>> made;  // the messages of one line
     std::uint32_t begin = 0;
     for (std::size_t i = 0; i < piece.ends.size(); ++i) {
         const std::string_view line(piece.bytes.data() + begin, piece.ends[i] - begin);
@@ -106,25 +128,34 @@ void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
         if (i == piece.cutAt) piece.notices.Add(IDS_LINE_TOO_LONG, piece.cutNumber);
         RecordStep step = RecordStep::Stop;
         try {
-            std::unique_ptr<CCheckMessage> message;
-            step = parser.Parse(line, message, piece.notices);
-            if (step == RecordStep::Message) {
-                message->m_index = static_cast<int>(piece.firstIndex + piece.messages.size() +
-                                                    piece.renderedCount);
+            made.clear();
+            step = parser.ParseLine(line, piece.firstLine + i, made, piece.notices);
+        } catch (...) {
+            // Lack of memory in the parser: the messages of the line made
+            // so far stay, and the reading ends here as on one thread.
+            piece.notices.Add(IDS_OUT_OF_MEMORY);
+            step = RecordStep::Stop;
+        }
+        try {
+            for (std::unique_ptr<CCheckMessage>& message : made) {
+                if (!keepsIndex) {
+                    message->m_index = static_cast<int>(piece.firstIndex + piece.messages.size() +
+                                                        piece.renderedCount);
+                }
                 if (render != nullptr) {
                     (*render)(message, piece.rendered, piece.renderedNotices, worker);
                     ++piece.renderedCount;
                 } else {
                     piece.messages.push_back(std::move(message));
                 }
-                continue;
             }
         } catch (...) {
-            // Lack of memory (in the parser or the render): the reading ends
-            // here as on one thread.
+            // Lack of memory in the render.
             piece.notices.Add(IDS_OUT_OF_MEMORY);
             step = RecordStep::Stop;
         }
+        made.clear();  // freed where it was made
+        if (step == RecordStep::Message) continue;
         if (step == RecordStep::Skip) {
             ++piece.skipped;
             continue;
@@ -235,8 +266,7 @@ void ParallelLineStream::StartWorkers() {
     }
 }
 
-bool ParallelLineStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch,
-                              std::size_t max) {
+bool ParallelLineStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) {
     batch.clear();
     while (!ended_ && batch.size() < max) {
         if (inFlight_.empty() && !Refill()) {
@@ -257,7 +287,8 @@ bool ParallelLineStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch
         }
         while (taken_ < piece.messages.size() && batch.size() < max) {
             std::unique_ptr<CCheckMessage>& message = piece.messages[taken_++];
-            message->m_index = static_cast<int>(count_++);
+            if (!parser_->KeepsIndex()) message->m_index = static_cast<int>(count_);
+            ++count_;
             batch.push_back(std::move(message));
         }
         if (taken_ < piece.messages.size()) break;

@@ -27,16 +27,31 @@
 
 // What one line of a file gives, on any thread: Message (with `message`
 // set), Skip, or Stop (after adding its notices). Parse must not change
-// shared state: several workers call it at once.
+// shared state: several workers call it at once. A parser overrides Parse
+// or ParseLine (each is given by the other).
 class LineParser {
 public:
     virtual ~LineParser() = default;
     virtual RecordStep Parse(std::string_view line, std::unique_ptr<CCheckMessage>& message,
-                             ReadNotices& notices) const = 0;
+                             ReadNotices& notices) const;
     // Whether Parse gives Skip for the line: exactly for these lines, so that
     // the reading thread can number the messages of a piece before it is
     // parsed.
     virtual bool Skips(std::string_view line) const = 0;
+    // The messages of line `number` (counted from 1), appended to `out` in
+    // order, for a kind whose line may give several: Message once it gave
+    // Messages(line) of them, Skip for none, Stop after its notices (the
+    // messages appended before stay).
+    virtual RecordStep ParseLine(std::string_view line, std::uint64_t number,
+                                 std::vector<std::unique_ptr<CCheckMessage>>& out,
+                                 ReadNotices& notices) const;
+    // How many messages the line gives unless it stops the reading: 0
+    // exactly where Skips. Called on the reading thread, so it is to be
+    // cheap beside parsing the line.
+    virtual std::size_t Messages(std::string_view line) const { return Skips(line) ? 0 : 1; }
+    // Whether each message keeps the m_index its line gave it, rather than
+    // its position in the reading.
+    virtual bool KeepsIndex() const { return false; }
 
 protected:
     LineParser() = default;
@@ -108,10 +123,10 @@ private:
     FilePtr owned_;
     std::size_t numbered_ = 0;  // messages in the pieces cut so far, if none stops
     bool toldCut_ = false;
-    bool endOfLines_ = false;  // the reader has delivered its last line
-    bool ended_ = false;       // nothing more is handed out
-    bool outOfMemory_ = false; // the reading thread ran out of memory between pieces
-    bool inline_ = false;      // no worker could be started: pieces are parsed in Next
+    bool endOfLines_ = false;   // the reader has delivered its last line
+    bool ended_ = false;        // nothing more is handed out
+    bool outOfMemory_ = false;  // the reading thread ran out of memory between pieces
+    bool inline_ = false;       // no worker could be started: pieces are parsed in Next
 
     alignas(kSeparate) std::mutex mutex_;
     std::condition_variable workReady_;
