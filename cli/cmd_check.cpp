@@ -373,7 +373,24 @@ int RunCheck(const Args& args) {
         }
     }
 
-    BatchOptions batch;
+    // What the workers read for every message, in one block of its own:
+    // nothing this thread writes while they work (its stack, its buffers)
+    // shares a cache line with it. The closures capture only the block, so
+    // that they are kept inside their std::function, not on the heap.
+    struct alignas(128) WorkerInputs {
+        AttributeOptions attributes;
+        std::vector<uint32_t> defnums;
+        int mode = LOGMODE_ALL_LINES;
+        bool json = false;
+        bool fromHits = false;
+        BatchOptions batch;
+    };
+    const auto inputs = std::make_unique<WorkerInputs>();
+    inputs->attributes = options.attributes;
+    inputs->defnums = defnums;
+    inputs->mode = mode;
+    inputs->json = options.json;
+    BatchOptions& batch = inputs->batch;
     batch.workers = source.stream ? jobs : 1;
     batch.keepResults = options.logFile.has_value();
     // Rows only where the output shows them: the log file renders from
@@ -382,23 +399,24 @@ int RunCheck(const Args& args) {
         if (mode == LOGMODE_MATCHED_ONLY) batch.rows = BatchRows::Hits;
         if (mode == LOGMODE_UP_TO_MATCH) batch.rows = BatchRows::UpToMatch;
     }
-    const bool fromHits = batch.rows == BatchRows::Hits;
-    batch.prepare = [&options](CCheckMessage& message) {
-        ApplyAttributeOptions(options.attributes, message);
+    inputs->fromHits = batch.rows == BatchRows::Hits;
+    const WorkerInputs* const in = inputs.get();
+    batch.prepare = [in](CCheckMessage& message) {
+        ApplyAttributeOptions(in->attributes, message);
     };
-    batch.render = [&](BatchItem& item) {
-        if (fromHits) {
+    batch.render = [in](BatchItem& item) {
+        if (in->fromHits) {
             const std::vector<ShownRow> rows = MatchedRows(item.hits);
-            item.output = options.json
-                              ? ResultJsonLine(CliText(), *item.message, rows, defnums) + "\n"
+            item.output = in->json
+                              ? ResultJsonLine(CliText(), *item.message, rows, in->defnums) + "\n"
                               : RenderResultLogRows(CliText().Strings(), *item.message, rows, "\n");
         } else {
-            item.output = options.json
-                              ? ResultJsonLine(CliText(), *item.message, item.results, defnums,
-                                               mode) +
+            item.output = in->json
+                              ? ResultJsonLine(CliText(), *item.message, item.results, in->defnums,
+                                               in->mode) +
                                     "\n"
                               : RenderResultLogBlock(CliText().Strings(), *item.message,
-                                                     item.results, mode, "\n");
+                                                     item.results, in->mode, "\n");
         }
     };
     // The first batch, then the rest of the source.
@@ -449,9 +467,27 @@ int RunCheck(const Args& args) {
                lines != nullptr && !options.logFile) {
         // A file cut into pieces of lines: the workers parse, check and
         // render each piece, and this thread writes the pieces in order.
-        const CompiledTable compiled(definitions, config);
-        std::vector<BatchScratch> scratch(lines->Threads() + 1);
-        std::vector<BatchItem> items(lines->Threads() + 1);
+        // The table, and what each thread writes for every message, each a
+        // cache line apart from the rest; the render reaches them through
+        // one block that nothing writes while the workers run.
+        struct alignas(128) Table {
+            Table(const DefinitionTable* definitions, const pattern::CompileConfig& config)
+                : compiled(definitions, config) {}
+            const CompiledTable compiled;
+        };
+        struct alignas(128) PerThread {
+            BatchItem item;
+            BatchScratch scratch;
+        };
+        struct alignas(128) RenderState {
+            const CompiledTable* compiled;
+            const BatchOptions* batch;
+            PerThread* threads;
+        };
+        const auto held = std::make_unique<Table>(definitions, config);
+        const CompiledTable& compiled = held->compiled;
+        std::vector<PerThread> threads(lines->Threads() + 1);
+        const auto state = std::make_unique<RenderState>(RenderState{&compiled, &batch, threads.data()});
         // The workers stop before the table and their state go, however
         // this block is left.
         struct Closer {
@@ -461,22 +497,24 @@ int RunCheck(const Args& args) {
         // The first batch, read before the table was loaded.
         for (std::unique_ptr<CCheckMessage>& message : first) {
             if (outputLost.load(std::memory_order_relaxed)) break;
-            BatchItem& item = items.back();
+            BatchItem& item = threads.back().item;
             item.message = std::move(message);
             item.notices.clear();
             item.output.clear();
-            CheckBatchItem(compiled, batch, item, scratch.back());
+            CheckBatchItem(compiled, batch, item, threads.back().scratch);
             consume(item);
             item.message.reset();
         }
         first.clear();
-        lines->SetRender([&](std::unique_ptr<CCheckMessage>& message, std::string& out,
-                             std::vector<int>& notices, unsigned worker) {
-            BatchItem& item = items[worker];
+        const RenderState* const render = state.get();
+        lines->SetRender([render](std::unique_ptr<CCheckMessage>& message, std::string& out,
+                                  std::vector<int>& notices, unsigned worker) {
+            PerThread& mine = render->threads[worker];
+            BatchItem& item = mine.item;
             item.message = std::move(message);
             item.notices.clear();
             item.output.clear();
-            CheckBatchItem(compiled, batch, item, scratch[worker]);
+            CheckBatchItem(*render->compiled, *render->batch, item, mine.scratch);
             out += item.output;
             notices.insert(notices.end(), item.notices.begin(), item.notices.end());
             item.message.reset();  // freed on the thread that made it

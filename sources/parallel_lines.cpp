@@ -55,6 +55,10 @@ struct ParallelLineStream::Piece {
     std::size_t skipped = 0;
     RecordStep end = RecordStep::End;  // Stop or Discard: the reading ends in this piece
     bool done = false;
+    // Parsed before the render was set: handed to a worker again to render
+    // its messages from `renderFrom` on (those before went out unrendered).
+    bool renderOnly = false;
+    std::size_t renderFrom = 0;
 
     void Clear() {
         bytes.clear();
@@ -73,15 +77,15 @@ struct ParallelLineStream::Piece {
         skipped = 0;
         end = RecordStep::End;
         done = false;
+        renderOnly = false;
+        renderFrom = 0;
     }
 };
 
 ParallelLineStream::ParallelLineStream(std::FILE* file, int codePage, FilePtr owned,
                                        std::unique_ptr<LineParser> parser, unsigned threads)
-    : lines_(file, codePage),
-      owned_(std::move(owned)),
-      parser_(std::move(parser)),
-      threads_(threads == 0 ? 1 : threads) {}
+    : parser_(std::move(parser)), threads_(threads == 0 ? 1 : threads), lines_(file, codePage),
+      owned_(std::move(owned)) {}
 
 ParallelLineStream::~ParallelLineStream() { Finish(); }
 
@@ -110,7 +114,12 @@ bool ParallelLineStream::Cut(Piece& piece) {
 }
 
 void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
-    const bool keepsIndex = parser_->KeepsIndex();
+    // Taken once: the calls below could change memory for all the compiler
+    // knows, and loading these again for every line costs more than the
+    // line.
+    const LineParser& parser = *parser_;
+    const Render* const render = piece.render;
+    const bool keepsIndex = parser.KeepsIndex();
     std::vector<std::unique_ptr<CCheckMessage>> made;  // the messages of one line
     std::uint32_t begin = 0;
     for (std::size_t i = 0; i < piece.ends.size(); ++i) {
@@ -120,7 +129,7 @@ void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
         RecordStep step = RecordStep::Stop;
         try {
             made.clear();
-            step = parser_->ParseLine(line, piece.firstLine + i, made, piece.notices);
+            step = parser.ParseLine(line, piece.firstLine + i, made, piece.notices);
         } catch (...) {
             // Lack of memory in the parser: the messages of the line made
             // so far stay, and the reading ends here as on one thread.
@@ -133,8 +142,8 @@ void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
                     message->m_index = static_cast<int>(piece.firstIndex + piece.messages.size() +
                                                         piece.renderedCount);
                 }
-                if (piece.render != nullptr) {
-                    (*piece.render)(message, piece.rendered, piece.renderedNotices, worker);
+                if (render != nullptr) {
+                    (*render)(message, piece.rendered, piece.renderedNotices, worker);
                     ++piece.renderedCount;
                 } else {
                     piece.messages.push_back(std::move(message));
@@ -160,6 +169,24 @@ void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
     }
 }
 
+void ParallelLineStream::RenderParsed(Piece& piece, unsigned worker) const {
+    const Render& render = *piece.render;
+    std::size_t i = piece.renderFrom;
+    try {
+        for (; i < piece.messages.size(); ++i) {
+            render(piece.messages[i], piece.rendered, piece.renderedNotices, worker);
+            piece.messages[i].reset();  // freed where it was made, or by the render
+            ++piece.renderedCount;
+        }
+    } catch (...) {
+        // Lack of memory in the render: the reading ends with this message,
+        // as when the render runs while the piece is parsed.
+        piece.notices.Add(IDS_OUT_OF_MEMORY);
+        piece.end = RecordStep::Stop;
+    }
+    piece.messages.clear();
+}
+
 void ParallelLineStream::Work(unsigned worker) {
     for (;;) {
         Piece* piece = nullptr;
@@ -171,7 +198,11 @@ void ParallelLineStream::Work(unsigned worker) {
             todo_.pop_front();
             piece->render = render_ ? &render_ : nullptr;
         }
-        Parse(*piece, worker);
+        if (piece->renderOnly) {
+            RenderParsed(*piece, worker);
+        } else {
+            Parse(*piece, worker);
+        }
         {
             std::lock_guard lock(mutex_);
             piece->done = true;
@@ -301,14 +332,40 @@ bool ParallelLineStream::NextRendered(std::string& out, std::vector<int>& notice
             std::unique_lock lock(mutex_);
             pieceDone_.wait(lock, [&] { return piece.done; });
         }
-        // Messages parsed before the render was set are rendered here.
+        if (!piece.messages.empty() && !piece.renderOnly && !inline_) {
+            // Parsed before the render was set: this piece and every other
+            // such piece that is done go back to the workers to be
+            // rendered, and the oldest is waited for again. (A piece still
+            // being parsed without the render follows when it is the oldest.)
+            {
+                std::lock_guard lock(mutex_);
+                for (std::unique_ptr<Piece>& p : inFlight_) {
+                    if (!p->done || p->renderOnly || p->messages.empty()) continue;
+                    p->renderOnly = true;
+                    p->renderFrom = p.get() == &piece ? taken_ : 0;
+                    p->done = false;
+                    todo_.push_back(p.get());
+                }
+            }
+            taken_ = 0;
+            workReady_.notify_all();
+            continue;
+        }
+        // Without workers, messages parsed before the render was set are
+        // rendered here.
         for (; taken_ < piece.messages.size(); ++taken_) {
             render_(piece.messages[taken_], out, notices, threads_);
             piece.messages[taken_].reset();
             ++count_;
         }
         taken_ = 0;
-        out += piece.rendered;
+        // Taken over rather than copied where it can be: the piece keeps
+        // the caller's old buffer for its next turn.
+        if (out.empty()) {
+            out.swap(piece.rendered);
+        } else {
+            out += piece.rendered;
+        }
         notices.insert(notices.end(), piece.renderedNotices.begin(), piece.renderedNotices.end());
         count_ += piece.renderedCount;
         notices_.Append(piece.notices);

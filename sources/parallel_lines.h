@@ -93,6 +93,9 @@ public:
 
 private:
     struct Piece;
+    // Apart by this many bytes, data that different threads write do not
+    // share a cache line (nor the pair of lines a core fetches together).
+    static constexpr std::size_t kSeparate = 128;
 
     // Cuts the next piece off the file; false at its end (or on a read
     // error, which `failed_` then tells).
@@ -100,15 +103,24 @@ private:
     void StartWorkers();
     void Work(unsigned worker);
     void Parse(Piece& piece, unsigned worker) const;
+    // Renders the messages of a piece parsed before the render was set.
+    void RenderParsed(Piece& piece, unsigned worker) const;
     // Keeps up to the limit of pieces under way; false once none is left.
     bool Refill();
     void Finish();
 
-    LineReader lines_;
-    FilePtr owned_;
-    std::unique_ptr<LineParser> parser_;
+    // What the workers read for every line sits apart from what the
+    // reading thread and the hand-over change all the time, so that a
+    // worker's reads do not wait for cache lines the other threads write.
+    // Read by the workers, set before they start (the render under the
+    // mutex, before any piece takes it).
+    alignas(kSeparate) std::unique_ptr<LineParser> parser_;
     Render render_;
     unsigned threads_;
+
+    // The reading thread's own.
+    alignas(kSeparate) LineReader lines_;
+    FilePtr owned_;
     std::size_t numbered_ = 0;  // messages in the pieces cut so far, if none stops
     bool toldCut_ = false;
     bool endOfLines_ = false;   // the reader has delivered its last line
@@ -116,7 +128,7 @@ private:
     bool outOfMemory_ = false;  // the reading thread ran out of memory between pieces
     bool inline_ = false;       // no worker could be started: pieces are parsed in Next
 
-    std::mutex mutex_;
+    alignas(kSeparate) std::mutex mutex_;
     std::condition_variable workReady_;
     std::condition_variable pieceDone_;
     std::deque<Piece*> todo_;
