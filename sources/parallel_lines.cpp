@@ -83,9 +83,13 @@ struct ParallelLineStream::Piece {
 };
 
 ParallelLineStream::ParallelLineStream(std::FILE* file, int codePage, FilePtr owned,
-                                       std::unique_ptr<LineParser> parser, unsigned threads)
-    : parser_(std::move(parser)), threads_(threads == 0 ? 1 : threads), lines_(file, codePage),
-      owned_(std::move(owned)) {}
+                                       std::unique_ptr<LineParser> parser, unsigned threads,
+                                       std::unique_ptr<RecordCutter> cutter)
+    : parser_(std::move(parser)),
+      threads_(threads == 0 ? 1 : threads),
+      lines_(file, codePage),
+      owned_(std::move(owned)),
+      cutter_(std::move(cutter)) {}
 
 ParallelLineStream::~ParallelLineStream() { Finish(); }
 
@@ -94,23 +98,34 @@ bool ParallelLineStream::Cut(Piece& piece) {
     piece.firstLine = lines_.LineNumber() + 1;
     std::string_view line;
     while (piece.ends.size() < kPieceLines && piece.bytes.size() < kPieceBytes) {
-        if (!lines_.Next(line)) {
-            endOfLines_ = true;
-            break;
+        bool more;
+        std::uint64_t cutLine = 0;
+        if (cutter_) {
+            more = cutter_->Next(lines_, line);
+            cutLine = cutter_->TakeCutLine();
+        } else {
+            more = lines_.Next(line);
+            if (more && lines_.Cut()) cutLine = lines_.LineNumber();
         }
-        if (lines_.Cut() && !toldCut_) {
+        if (cutLine != 0 && !toldCut_) {
+            // Told of before the record it came with; a line the cutter
+            // read after the last record, after that record.
             toldCut_ = true;
             piece.cutAt = piece.ends.size();
             char number[24];
-            auto [last, ec] = std::to_chars(number, number + sizeof number, lines_.LineNumber());
+            auto [last, ec] = std::to_chars(number, number + sizeof number, cutLine);
             (void)ec;
             piece.cutNumber.assign(number, last);
+        }
+        if (!more) {
+            endOfLines_ = true;
+            break;
         }
         piece.bytes.append(line);
         piece.ends.push_back(static_cast<std::uint32_t>(piece.bytes.size()));
         numbered_ += parser_->Messages(line);
     }
-    return !piece.ends.empty();
+    return !piece.ends.empty() || piece.cutAt != kNoLine;
 }
 
 void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
@@ -163,6 +178,7 @@ void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
         piece.end = step == RecordStep::Discard ? RecordStep::Discard : RecordStep::Stop;
         return;
     }
+    if (piece.cutAt == piece.ends.size()) piece.notices.Add(IDS_LINE_TOO_LONG, piece.cutNumber);
     if (piece.outOfMemory) {
         piece.notices.Add(IDS_OUT_OF_MEMORY);
         piece.end = RecordStep::Stop;

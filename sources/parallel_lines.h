@@ -5,7 +5,9 @@
 // Next hands the messages out in file order and numbers them. What a line
 // gives depends on that line alone, so the messages, their numbers, the
 // notices and where the reading ends are those of the reading on one thread,
-// for any number of workers.
+// for any number of workers. A kind whose records run over several lines
+// has them gathered on the reading thread (RecordCutter), and each record
+// is then what a line is to the rest.
 #pragma once
 
 #include <condition_variable>
@@ -59,13 +61,36 @@ protected:
     LineParser& operator=(const LineParser&) = delete;
 };
 
+// For a kind whose records run over several lines: gathers the lines into
+// the records the parser takes, on the reading thread (each record is then
+// one "line" of a piece). Without one every line is a record.
+class RecordCutter {
+public:
+    virtual ~RecordCutter() = default;
+    // Sets `record` to the next record (valid until the next call); false
+    // once the lines have ended (LineReader::Failed tells whether by a read
+    // error), a record under way then being dropped.
+    virtual bool Next(LineReader& lines, std::string_view& record) = 0;
+    // The number of the first line cut at the limit that the last call of
+    // Next read, 0 for none: the reading tells of it before the record that
+    // call gave is parsed, or, when the call gave none, after the last one.
+    virtual std::uint64_t TakeCutLine() = 0;
+
+protected:
+    RecordCutter() = default;
+    RecordCutter(const RecordCutter&) = delete;
+    RecordCutter& operator=(const RecordCutter&) = delete;
+};
+
 class ParallelLineStream final : public MessageStream {
 public:
     // Reads `file` (owned: closed when the reading ends, may be null when
     // the caller closes it later) with `threads` workers (at least 1).
-    // Lines are cut keeping the double-byte characters of `codePage` whole.
+    // Lines are cut keeping the double-byte characters of `codePage` whole,
+    // and gathered into records by `cutter` when there is one.
     ParallelLineStream(std::FILE* file, int codePage, FilePtr owned,
-                       std::unique_ptr<LineParser> parser, unsigned threads);
+                       std::unique_ptr<LineParser> parser, unsigned threads,
+                       std::unique_ptr<RecordCutter> cutter = nullptr);
     ~ParallelLineStream() override;
 
     bool Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) override;
@@ -121,6 +146,7 @@ private:
     // The reading thread's own.
     alignas(kSeparate) LineReader lines_;
     FilePtr owned_;
+    std::unique_ptr<RecordCutter> cutter_;
     std::size_t numbered_ = 0;  // messages in the pieces cut so far, if none stops
     bool toldCut_ = false;
     bool endOfLines_ = false;   // the reader has delivered its last line
