@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -18,12 +19,26 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
+// The conversion modules of the code pages this system reads and writes
+// stay loaded for the life of the process: the C library would otherwise
+// unload a module when no conversion uses it any more and load it again for
+// the next one, which costs more than converting a message's text, and
+// threads converting at the same time would load and unload it under each
+// other. The handles are only held, never used to convert.
+void KeepConversionModulesLoaded() {
+    static const std::array<iconv_t, 4> kept = {
+        iconv_open("UTF-8", "CP932"), iconv_open("CP932", "UTF-8"),
+        iconv_open("UTF-8", "CP1252"), iconv_open("CP1252", "UTF-8")};
+    (void)kept;
+}
+
 // Runs iconv over the whole input. A sequence that does not convert becomes
 // `replacement`; from UTF-8, the whole character is skipped, else one byte.
 std::string Convert(std::string_view in, const char* from, const char* to,
                     std::string_view replacement) {
     const bool fromUtf8 = std::string_view(from) == "UTF-8";
     std::string out;
+    KeepConversionModulesLoaded();
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         return std::string(in);
