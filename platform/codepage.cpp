@@ -27,8 +27,8 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 // other. The handles are only held, never used to convert.
 void KeepConversionModulesLoaded() {
     static const std::array<iconv_t, 4> kept = {
-        iconv_open("UTF-8", "CP932"), iconv_open("CP932", "UTF-8"),
-        iconv_open("UTF-8", "CP1252"), iconv_open("CP1252", "UTF-8")};
+        iconv_open("UTF-8", "CP932"), iconv_open("CP932", "UTF-8"), iconv_open("UTF-8", "CP1252"),
+        iconv_open("CP1252", "UTF-8")};
     (void)kept;
 }
 
