@@ -366,7 +366,17 @@ TEST_F(ParallelKindsTest, ReadErrorDiscardsAsOnOneThread) {
     for (const Kind& kind : Kinds()) {
         std::string good;
         for (int i = 0; i < 2500; ++i) good += kind.line(i) + "\n";
-        std::vector<std::string> contents = {good};
+        // A line cut just before the error: of the kinds whose records run
+        // over lines, in the record the error drops; told of either way.
+        const std::string cutAtTheEnd =
+            good +
+            (kind.notStart.empty() ? kind.line(1) + std::string(kSourceLineLimit, ' ')
+                                   : std::string(kSourceLineLimit + 5, 'c')) +
+            "\n";
+        // Cut, an event-history line loses its closing quote: it stops the
+        // reading before the error.
+        const bool cutStops = kind.name == std::string("evhistcsv");
+        std::vector<std::string> contents = {good, cutAtTheEnd};
         if (!kind.bad.empty()) contents.push_back(kind.line(1) + "\n" + kind.bad + "\n" + good);
         for (const std::string& content : contents) {
             std::string results[2];
@@ -392,8 +402,14 @@ TEST_F(ParallelKindsTest, ReadErrorDiscardsAsOnOneThread) {
             EXPECT_TRUE(results[0] == results[1]) << kind.name << "\n"
                                                   << results[0].substr(0, 300) << "\n"
                                                   << results[1].substr(0, 300);
-            EXPECT_EQ(results[0].find("discarded") != std::string::npos, content == good)
+            EXPECT_EQ(results[0].find("discarded") != std::string::npos,
+                      content == good || (content == cutAtTheEnd && !cutStops))
                 << kind.name;
+            const std::size_t cut = results[0].find(std::to_string(IDS_LINE_TOO_LONG) + ":");
+            const std::size_t failed = results[0].find(std::to_string(IDS_READ_FAILED) + ":\n");
+            EXPECT_EQ(cut != std::string::npos && failed != std::string::npos && cut < failed,
+                      content == cutAtTheEnd && !cutStops)
+                << kind.name << ": " << results[0].substr(results[0].size() - 200);
         }
     }
 }
