@@ -1,11 +1,13 @@
 // The lines of a file turned into messages on several threads. The reading
-// thread only cuts the file into lines (with a LineReader, so line ends, cut
-// lines and read errors are those of a reading on one thread) and gathers
-// them into pieces; worker threads turn each line of a piece into a message;
-// Next hands the messages out in file order and numbers them. What a line
-// gives depends on that line alone, so the messages, their numbers, the
-// notices and where the reading ends are those of the reading on one thread,
-// for any number of workers.
+// thread only reads the file a block at a time and cuts it into pieces at
+// line ends; worker threads split each piece into lines as a LineReader
+// does (so line ends, cut lines and read errors are those of a reading on
+// one thread), count its messages, take its first message's and line's
+// numbers once every piece before it is counted, and turn each line into
+// messages; Next hands the messages out in file order. What a line gives
+// depends on that line alone, so the messages, their numbers, the notices
+// and where the reading ends are those of the reading on one thread, for
+// any number of workers.
 #pragma once
 
 #include <condition_variable>
@@ -35,8 +37,7 @@ public:
     virtual RecordStep Parse(std::string_view line, std::unique_ptr<CCheckMessage>& message,
                              ReadNotices& notices) const;
     // Whether Parse gives Skip for the line: exactly for these lines, so that
-    // the reading thread can number the messages of a piece before it is
-    // parsed.
+    // the messages of a piece can be numbered before it is parsed.
     virtual bool Skips(std::string_view line) const = 0;
     // The messages of line `number` (counted from 1), appended to `out` in
     // order, for a kind whose line may give several: Message once it gave
@@ -46,8 +47,9 @@ public:
                                  std::vector<std::unique_ptr<CCheckMessage>>& out,
                                  ReadNotices& notices) const;
     // How many messages the line gives unless it stops the reading: 0
-    // exactly where Skips. Called on the reading thread, so it is to be
-    // cheap beside parsing the line.
+    // exactly where Skips. Called on the workers before the lines are
+    // parsed (the numbering of the pieces after waits for it), so it is to
+    // be cheap beside parsing the line.
     virtual std::size_t Messages(std::string_view line) const { return Skips(line) ? 0 : 1; }
     // Whether each message keeps the m_index its line gave it, rather than
     // its position in the reading.
@@ -100,8 +102,16 @@ private:
     // Cuts the next piece off the file; false at its end (or on a read
     // error, which `failed_` then tells).
     bool Cut(Piece& piece);
+    // Up to `size` bytes of the file; 0 at its end or on a read error.
+    std::size_t ReadSome(char* into, std::size_t size);
     void StartWorkers();
     void Work(unsigned worker);
+    // Splits a piece into its lines and counts its messages.
+    void Split(Piece& piece) const;
+    // Numbers the split pieces, in file order, up to the first that is not
+    // split yet; true when it numbered any. Under the mutex, or on the
+    // reading thread without workers.
+    bool NumberSplit();
     void Parse(Piece& piece, unsigned worker) const;
     // Renders the messages of a piece parsed before the render was set.
     void RenderParsed(Piece& piece, unsigned worker) const;
@@ -117,12 +127,15 @@ private:
     alignas(kSeparate) std::unique_ptr<LineParser> parser_;
     Render render_;
     unsigned threads_;
+    int codePage_;
 
     // The reading thread's own.
-    alignas(kSeparate) LineReader lines_;
+    alignas(kSeparate) std::FILE* file_;
     FilePtr owned_;
-    std::size_t numbered_ = 0;  // messages in the pieces cut so far, if none stops
-    bool toldCut_ = false;
+    std::string carry_;        // the start of a line the last piece could not end
+    bool skipping_ = false;    // passing over the rest of a line cut at the limit
+    bool atEnd_ = false;       // the file has given its last byte
+    bool failed_ = false;      // a read error ended the reading
     bool endOfLines_ = false;   // the reader has delivered its last line
     bool ended_ = false;        // nothing more is handed out
     bool outOfMemory_ = false;  // the reading thread ran out of memory between pieces
@@ -131,7 +144,15 @@ private:
     alignas(kSeparate) std::mutex mutex_;
     std::condition_variable workReady_;
     std::condition_variable pieceDone_;
+    std::condition_variable numbered_;
     std::deque<Piece*> todo_;
+    // The pieces cut and not numbered yet, oldest first; the numbers the
+    // next one takes.
+    std::deque<Piece*> unnumbered_;
+    std::size_t nextIndex_ = 0;
+    std::uint64_t nextLine_ = 1;
+    bool toldCut_ = false;        // the first line of the file that was cut has its notice
+    unsigned numberWaiters_ = 0;  // workers waiting for their piece's numbers
     bool stop_ = false;
     std::vector<std::thread> pool_;
 
