@@ -26,6 +26,8 @@ constexpr std::size_t kLeastRead = 4096;
 // byte kept): the line is cut to the same bytes.
 constexpr std::size_t kKeptOfLongLine = kSourceLineLimit + 2;
 constexpr std::size_t kNoLine = std::numeric_limits<std::size_t>::max();
+// About as many bytes of rendered output as the pieces under way may hold.
+constexpr std::size_t kWindowBytes = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -384,8 +386,16 @@ void ParallelLineStream::Work(unsigned worker) {
 
 bool ParallelLineStream::Refill() {
     // Enough pieces under way to keep every worker busy while the oldest is
-    // handed out.
-    const std::size_t limit = static_cast<std::size_t>(threads_) + 2;
+    // handed out; where what the render makes of a piece is small, up to
+    // four a worker, so that a worker that is late with the oldest piece
+    // (its core taken by another program) holds up the others less, and
+    // they seldom wait for work.
+    const std::size_t least = static_cast<std::size_t>(threads_) + 2;
+    std::size_t limit = least;
+    if (handedPieces_ != 0) {
+        const std::size_t perPiece = std::max<std::size_t>(handedBytes_ / handedPieces_, 1);
+        limit = std::clamp(kWindowBytes / perPiece, least, 4 * least);
+    }
     while (!endOfLines_ && inFlight_.size() < limit) {
         std::unique_ptr<Piece> piece;
         try {
@@ -552,6 +562,8 @@ bool ParallelLineStream::NextRendered(std::string& out, std::vector<int>& notice
         }
         notices.insert(notices.end(), piece.renderedNotices.begin(), piece.renderedNotices.end());
         count_ += piece.renderedCount;
+        handedBytes_ += out.size();
+        ++handedPieces_;
         notices_.Append(piece.notices);
         skipped_ += piece.skipped;
         const RecordStep end = piece.end;

@@ -136,6 +136,8 @@ private:
     bool skipping_ = false;    // passing over the rest of a line cut at the limit
     bool atEnd_ = false;       // the file has given its last byte
     bool failed_ = false;      // a read error ended the reading
+    std::size_t handedBytes_ = 0;  // rendered output handed out so far
+    std::size_t handedPieces_ = 0;  // and the pieces it came from
     bool endOfLines_ = false;   // the reader has delivered its last line
     bool ended_ = false;        // nothing more is handed out
     bool outOfMemory_ = false;  // the reading thread ran out of memory between pieces
