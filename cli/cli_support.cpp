@@ -1,10 +1,12 @@
 #include "cli/cli_support.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 
 #include "cli/commands.h"
 #include "platform/string_table.h"
@@ -15,6 +17,8 @@ namespace {
 bool g_lossTold = false;
 // Standard output was closed at the start and stands on /dev/null.
 bool g_stdoutClosed = false;
+// A write past stdio failed.
+bool g_stdoutFailed = false;
 
 }  // namespace
 
@@ -40,8 +44,45 @@ void KeepStandardStreamsOpen() {
 
 void WriteStdout(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
+bool WriteStdoutGathered(const std::string* const* buffers, std::size_t count) {
+    if (g_stdoutFailed || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        g_stdoutFailed = true;
+        return false;
+    }
+    iovec pieces[64];
+    std::size_t next = 0;  // the first buffer not handed to writev yet
+    std::size_t offset = 0;  // what of it was written before
+    while (next < count) {
+        std::size_t n = 0;
+        for (std::size_t i = next; i < count && n < std::size(pieces); ++i) {
+            const std::size_t skip = i == next ? offset : 0;
+            if (buffers[i]->size() == skip) continue;
+            pieces[n].iov_base = const_cast<char*>(buffers[i]->data() + skip);
+            pieces[n].iov_len = buffers[i]->size() - skip;
+            ++n;
+        }
+        if (n == 0) break;
+        const ssize_t wrote = ::writev(STDOUT_FILENO, pieces, static_cast<int>(n));
+        if (wrote <= 0) {
+            if (wrote < 0 && errno == EINTR) continue;
+            g_stdoutFailed = true;
+            return false;
+        }
+        // Past what was written, a buffer at a time.
+        auto left = static_cast<std::size_t>(wrote);
+        while (next < count && left >= buffers[next]->size() - offset) {
+            left -= buffers[next]->size() - offset;
+            offset = 0;
+            ++next;
+        }
+        offset += left;
+    }
+    return true;
+}
+
 bool FlushStdout(const char* command) {
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && !g_stdoutClosed) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && !g_stdoutClosed &&
+        !g_stdoutFailed) {
         return true;
     }
     if (!g_lossTold) {

@@ -2,6 +2,7 @@
 // errors, the stderr message sink.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/message_box.h"
@@ -17,6 +18,11 @@ void KeepStandardStreamsOpen();
 
 // Writes bytes to stdout.
 void WriteStdout(const std::string& bytes);
+
+// Writes `count` buffers to stdout's descriptor in as few system calls as
+// it takes, past stdio (whatever stdio holds is flushed first). False when
+// the output is lost; FlushStdout then fails too.
+bool WriteStdoutGathered(const std::string* const* buffers, std::size_t count);
 
 // Flushes stdout; false when anything written to it was lost (a full disk, a
 // closed stream). The first loss of a run is told on stderr as
