@@ -1,6 +1,7 @@
 #include "cli/cli_support.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "cli/commands.h"
+#include "platform/codepage.h"
 #include "platform/string_table.h"
 
 namespace {
@@ -120,6 +122,24 @@ TextContext g_cliText;
 const TextContext& CliText() { return g_cliText; }
 
 void SetCliText(const TextContext& context) { g_cliText = context; }
+
+void KeepConvertersLoaded() {
+    // Opened once and never closed: the run's own. While one converter of
+    // a module is open, opening and closing others neither loads nor
+    // unloads the module. Every code page the program supports: a report
+    // may work out what bytes of another code page stand for.
+    // Held where a leak checker sees them still in use.
+    static iconv_t kept[4];
+    static const bool opened = [] {
+        std::size_t n = 0;
+        for (int codePage : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
+            kept[n++] = ::iconv_open("UTF-8", IconvName(codePage));
+            kept[n++] = ::iconv_open(IconvName(codePage), "UTF-8");
+        }
+        return true;
+    }();
+    (void)opened;
+}
 
 MessageSink& CliSink() {
     static StderrMessageSink sink;

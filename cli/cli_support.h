@@ -34,6 +34,12 @@ bool FlushStdout(const char* command);
 // 1), else the command's own status.
 int FinishStdout(const char* command, int status);
 
+// Keeps the converters between UTF-8 and the code pages loaded for the rest
+// of the run, so that the conversions the workers make by the million do not
+// each load and unload the converter module (through the dynamic loader,
+// whose own locks the thread sanitizer cannot see).
+void KeepConvertersLoaded();
+
 // Writes "vexorin-check: TEXT" to stderr and returns EXIT_USAGE.
 int UsageError(const std::string& text);
 
