@@ -21,6 +21,9 @@ bool g_lossTold = false;
 bool g_stdoutClosed = false;
 // A write past stdio failed.
 bool g_stdoutFailed = false;
+// The converters kept open for the run, held where a leak checker sees them
+// still in use.
+iconv_t g_keptConverters[4];
 
 }  // namespace
 
@@ -128,13 +131,11 @@ void KeepConvertersLoaded() {
     // a module is open, opening and closing others neither loads nor
     // unloads the module. Every code page the program supports: a report
     // may work out what bytes of another code page stand for.
-    // Held where a leak checker sees them still in use.
-    static iconv_t kept[4];
     static const bool opened = [] {
         std::size_t n = 0;
         for (int codePage : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
-            kept[n++] = ::iconv_open("UTF-8", IconvName(codePage));
-            kept[n++] = ::iconv_open(IconvName(codePage), "UTF-8");
+            g_keptConverters[n++] = ::iconv_open("UTF-8", IconvName(codePage));
+            g_keptConverters[n++] = ::iconv_open(IconvName(codePage), "UTF-8");
         }
         return true;
     }();

@@ -19,6 +19,16 @@ namespace {
 // it over costs little beside parsing it, small enough that the pieces under
 // way hold few messages (some 400 syslog lines).
 constexpr std::size_t kPieceBytes = 32 * 1024;
+// The first pieces of a reading, until this many bytes of lines are
+// handed out.
+constexpr std::size_t kFirstPieceBytes = 1024;
+constexpr std::size_t kFirstPiecesBytes = 256 * 1024;
+// The bytes of lines over which what the render makes of a byte is
+// averaged, about.
+constexpr std::size_t kRecentBytes = 4 * 1024 * 1024;
+// About as many bytes of output as a piece is to give, where the render
+// makes much of each message.
+constexpr std::size_t kPieceOutput = 1024 * 1024;
 // The least the reading thread asks the file for at once.
 constexpr std::size_t kLeastRead = 4096;
 // Of a line longer than a LineReader keeps, the piece holds as much as a
@@ -158,16 +168,21 @@ std::size_t ParallelLineStream::ReadSome(char* into, std::size_t size) {
     return got;
 }
 
-bool ParallelLineStream::Cut(Piece& piece) {
+bool ParallelLineStream::Cut(Piece& piece, std::size_t target) {
     piece.Reserve(std::max(kPieceBytes, carry_.size()) + kKeptOfLongLine + kLeastRead);
-    // The start of a line that the last piece could not end.
+    // What the last piece left: whole lines it had no room for, then the
+    // start of a line not ended yet.
     std::memcpy(piece.bytes.get(), carry_.data(), carry_.size());
     piece.size = carry_.size();
     carry_.clear();
     std::size_t lineStart = 0;  // where the line not ended yet begins
-    while (!atEnd_ && (lineStart == 0 || piece.size < kPieceBytes)) {
+    if (const void* last = piece.size != 0 ? ::memrchr(piece.bytes.get(), '\n', piece.size)
+                                           : nullptr) {
+        lineStart = static_cast<std::size_t>(static_cast<const char*>(last) - piece.bytes.get()) + 1;
+    }
+    while (!atEnd_ && (lineStart == 0 || lineStart < target)) {
         const std::size_t want =
-            std::max(kLeastRead, kPieceBytes > piece.size ? kPieceBytes - piece.size : 0);
+            std::max(kLeastRead, target > piece.size ? target - piece.size : 0);
         piece.Reserve(piece.size + want + 1);
         char* const bytes = piece.bytes.get();
         const std::size_t from = piece.size;
@@ -207,10 +222,39 @@ bool ParallelLineStream::Cut(Piece& piece) {
         piece.bytes[piece.size++] = '\n';
         lineStart = piece.size;
     }
-    carry_.assign(piece.bytes.get() + lineStart, piece.size - lineStart);
-    piece.size = lineStart;
-    if (atEnd_) endOfLines_ = true;
+    // The piece ends with the first line that reaches the target; the
+    // lines after it are the next piece's.
+    std::size_t end = lineStart;
+    if (end > target) {
+        const std::size_t from = target == 0 ? 0 : target - 1;
+        const void* feed = std::memchr(piece.bytes.get() + from, '\n', end - from);
+        end = static_cast<std::size_t>(static_cast<const char*>(feed) - piece.bytes.get()) + 1;
+    }
+    carry_.assign(piece.bytes.get() + end, piece.size - end);
+    piece.size = end;
+    if (atEnd_ && carry_.empty()) endOfLines_ = true;
     return piece.size != 0;
+}
+
+double ParallelLineStream::OutputPerInputByte() const {
+    return static_cast<double>(renderedOut_) /
+           static_cast<double>(std::max<std::size_t>(renderedIn_, 1));
+}
+
+std::size_t ParallelLineStream::PieceTarget() const {
+    // Small pieces until the render is set or the messages handed out are
+    // many: a caller may take a few messages before it sets the render,
+    // which then renders what is parsed already before what the render
+    // makes of a message is known.
+    if (!render_) return handedInput_ < kFirstPiecesBytes ? kFirstPieceBytes : kPieceBytes;
+    if (renderedIn_ == 0) return kFirstPieceBytes;
+    if (renderedOut_ == 0) return kPieceBytes;
+    // About kPieceOutput bytes of output a piece, as far as the pieces
+    // rendered lately tell: a render that makes much of each message
+    // (every line of a large table, as JSON) gets pieces of a few lines.
+    const double bytes = static_cast<double>(kPieceOutput) / OutputPerInputByte();
+    return bytes >= static_cast<double>(kPieceBytes) ? kPieceBytes
+                                                     : std::max<std::size_t>(1, static_cast<std::size_t>(bytes));
 }
 
 void ParallelLineStream::Split(Piece& piece) const {
@@ -392,9 +436,13 @@ bool ParallelLineStream::Refill() {
     // they seldom wait for work.
     const std::size_t least = static_cast<std::size_t>(threads_) + 2;
     std::size_t limit = least;
-    if (handedPieces_ != 0) {
-        const std::size_t perPiece = std::max<std::size_t>(handedBytes_ / handedPieces_, 1);
-        limit = std::clamp(kWindowBytes / perPiece, least, 4 * least);
+    if (renderedOut_ != 0) {
+        const double perPiece = static_cast<double>(PieceTarget()) * OutputPerInputByte();
+        limit = perPiece * static_cast<double>(4 * least) <= static_cast<double>(kWindowBytes)
+                    ? 4 * least
+                    : std::clamp(static_cast<std::size_t>(static_cast<double>(kWindowBytes) /
+                                                          std::max(perPiece, 1.0)),
+                                 least, 4 * least);
     }
     while (!endOfLines_ && inFlight_.size() < limit) {
         std::unique_ptr<Piece> piece;
@@ -407,7 +455,7 @@ bool ParallelLineStream::Refill() {
                 spare_.pop_back();
                 piece->Clear();
             }
-            if (!Cut(*piece)) break;
+            if (!Cut(*piece, PieceTarget())) break;
         } catch (const std::bad_alloc&) {
             // The lines cut so far are parsed; the reading then ends as a
             // reading on one thread that ran out of memory here does.
@@ -486,6 +534,8 @@ bool ParallelLineStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch
             batch.push_back(std::move(message));
         }
         if (taken_ < piece.messages.size()) break;
+        handedInput_ += piece.size;
+        ++handedPieces_;
         notices_.Append(piece.notices);
         skipped_ += piece.skipped;
         taken_ = 0;
@@ -562,7 +612,17 @@ bool ParallelLineStream::NextRendered(std::string& out, std::vector<int>& notice
         }
         notices.insert(notices.end(), piece.renderedNotices.begin(), piece.renderedNotices.end());
         count_ += piece.renderedCount;
-        handedBytes_ += out.size();
+        if (piece.renderFrom == 0) {
+            // What the render makes of a byte of lines, from the pieces it
+            // rendered whole; the pieces of long ago count less and less.
+            renderedOut_ += out.size();
+            renderedIn_ += piece.size;
+            if (renderedIn_ > kRecentBytes) {
+                renderedOut_ /= 2;
+                renderedIn_ /= 2;
+            }
+        }
+        handedInput_ += piece.size;
         ++handedPieces_;
         notices_.Append(piece.notices);
         skipped_ += piece.skipped;

@@ -101,7 +101,11 @@ private:
 
     // Cuts the next piece off the file; false at its end (or on a read
     // error, which `failed_` then tells).
-    bool Cut(Piece& piece);
+    bool Cut(Piece& piece, std::size_t target);
+    // How many bytes of lines the next piece is to hold.
+    std::size_t PieceTarget() const;
+    // Bytes of output per byte of lines, as the pieces rendered lately give.
+    double OutputPerInputByte() const;
     // Up to `size` bytes of the file; 0 at its end or on a read error.
     std::size_t ReadSome(char* into, std::size_t size);
     void StartWorkers();
@@ -136,8 +140,12 @@ private:
     bool skipping_ = false;    // passing over the rest of a line cut at the limit
     bool atEnd_ = false;       // the file has given its last byte
     bool failed_ = false;      // a read error ended the reading
-    std::size_t handedBytes_ = 0;  // rendered output handed out so far
-    std::size_t handedPieces_ = 0;  // and the pieces it came from
+    std::size_t handedInput_ = 0;   // the bytes of lines of the pieces handed out
+    std::size_t handedPieces_ = 0;  // and how many they are
+    // Of the pieces rendered whole lately: their output and their bytes of
+    // lines.
+    std::size_t renderedOut_ = 0;
+    std::size_t renderedIn_ = 0;
     bool endOfLines_ = false;   // the reader has delivered its last line
     bool ended_ = false;        // nothing more is handed out
     bool outOfMemory_ = false;  // the reading thread ran out of memory between pieces
