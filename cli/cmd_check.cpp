@@ -19,6 +19,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/message_option.h"
+#include "cli/output_writer.h"
 #include "cli/source_option.h"
 #include "cli/table_option.h"
 #include "definitions/definition_table.h"
@@ -522,13 +523,15 @@ int RunCheck(const Args& args) {
         std::string out;
         std::vector<int> notices;
         std::size_t done = lines->Count();
-        // Once the output is lost, the rest of the file is not read.
-        while (!outputLost.load(std::memory_order_relaxed) && lines->NextRendered(out, notices)) {
-            ShowMatchNotices(sink, CliText().Strings(), notices);
-            WriteOut(out);
-            if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
+        // The output goes out on a thread of its own, while this one reads
+        // on. Once it is lost, the rest of the file is not read.
+        OutputWriter writer(sink, CliText().Strings());
+        while (!outputLost.load(std::memory_order_relaxed) && !writer.Lost() &&
+               lines->NextRendered(out, notices)) {
+            writer.Push(out, notices);
             for (; done < lines->Count(); ++done) progress.Done();
         }
+        writer.Finish();
     } else {
         const CompiledTable compiled(definitions, config);
         RunBatchCheck(compiled, feed, batch, consume);

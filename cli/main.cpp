@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
         return FinishStdout("--version", EXIT_OK);
     }
     ApplyGlobalOptions(globals);
+    KeepConvertersLoaded();
 
     // Every command's output is flushed and checked here, whatever the
     // command checked itself.

@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 
-#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -17,19 +16,6 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
     if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
     if (lead >= 0xC2) return 2;
     return 1;
-}
-
-// The conversion modules of the code pages this system reads and writes
-// stay loaded for the life of the process: the C library would otherwise
-// unload a module when no conversion uses it any more and load it again for
-// the next one, which costs more than converting a message's text, and
-// threads converting at the same time would load and unload it under each
-// other. The handles are only held, never used to convert.
-void KeepConversionModulesLoaded() {
-    static const std::array<iconv_t, 4> kept = {
-        iconv_open("UTF-8", "CP932"), iconv_open("CP932", "UTF-8"), iconv_open("UTF-8", "CP1252"),
-        iconv_open("CP1252", "UTF-8")};
-    (void)kept;
 }
 
 // Whether every byte is below 0x80: such a text is the same bytes in every
@@ -49,7 +35,6 @@ std::string Convert(std::string_view in, const char* from, const char* to,
     }
     const bool fromUtf8 = std::string_view(from) == "UTF-8";
     std::string out;
-    KeepConversionModulesLoaded();
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         return std::string(in);
