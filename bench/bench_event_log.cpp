@@ -54,10 +54,12 @@ void BM_ReadEventLog(benchmark::State& state) {
         "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\"
         "Application\\BenchSvc]\r\n";
     if (withModule) reg += "\"EventMessageFile\"=\"" + module + "\"\r\n";
-    const auto registry = Registry::Parse(reg);
+    const auto registry = Registry::Parse(reg, CODEPAGE_WINDOWS_1252);
     for (auto _ : state) {
         EventLogEnvironment env;
-        env.openLog = [&bytes](std::string_view) { return OpenEventLogBytes(bytes, ActiveCodePage()); };
+        env.openLog = [&bytes](std::string_view) {
+            return OpenEventLogBytes(bytes, CODEPAGE_WINDOWS_1252);
+        };
         env.registry = registry;
         env.loadSystem = [] { return std::unique_ptr<MessageModule>(); };
         env.computerName = "BENCH";

@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int codePages[] = {CODEPAGE_WINDOWS_1252, CODEPAGE_SHIFT_JIS, CODEPAGE_UTF8};
     const int codePage = codePages[(mode >> 1) % 3];
     const UiLanguage language = japanese ? UiLanguage::Japanese : UiLanguage::English;
-    SetActiveCodePage(codePage);
     const TextContext context = MakeTextContext(language, codePage);
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
