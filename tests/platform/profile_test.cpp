@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -94,6 +95,58 @@ TEST(Profile, WriteReplacesInPlaceOrAppendsAndKeepsEveryOtherLine) {
                   value)
             << c.content;
     }
+}
+
+TEST(Profile, NamesCompareAsTextsOfTheCodePage) {
+    // ア is 83 41 and ャ is 83 61: in Shift-JIS their trail bytes are no
+    // letters, in 1252 the second bytes fold as "A" and "a".
+    const std::string content = "[\x83\x41]\r\n\x83\x41=kana\r\n[Plain]\r\nKey=ascii\r\n";
+    const struct {
+        int codePage;
+        const char* section;
+        const char* key;
+        std::optional<std::string> value;
+    } cases[] = {
+        {CODEPAGE_SHIFT_JIS, "\x83\x41", "\x83\x41", "kana"},
+        {CODEPAGE_SHIFT_JIS, "\x83\x61", "\x83\x41", std::nullopt},
+        {CODEPAGE_SHIFT_JIS, "\x83\x41", "\x83\x61", std::nullopt},
+        {CODEPAGE_WINDOWS_1252, "\x83\x61", "\x83\x61", "kana"},
+        {CODEPAGE_SHIFT_JIS, "plain", "KEY", "ascii"},
+        {CODEPAGE_UTF8, "PLAIN", "key", "ascii"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProfileLookup(content, c.section, c.key, c.codePage), c.value) << c.codePage;
+    }
+    // A store reads and writes in its own code page.
+    TempDir dir;
+    const std::string file = dir.Write("p.ini", content);
+    ProfileStore shiftJis(CODEPAGE_SHIFT_JIS);
+    ProfileStore western(CODEPAGE_WINDOWS_1252);
+    EXPECT_EQ(shiftJis.GetString("\x83\x61", "\x83\x61", "none", file), "none");
+    EXPECT_EQ(western.GetString("\x83\x61", "\x83\x61", "none", file), "kana");
+    ASSERT_TRUE(shiftJis.WriteString("\x83\x61", "k", "1", file));  // a section of its own
+    EXPECT_EQ(shiftJis.GetInt("\x83\x61", "k", 0, file), 1);
+    EXPECT_EQ(shiftJis.GetInt("\x83\x41", "k", 0, file), 0);
+    // Values are cut in the store's code page.
+    ASSERT_TRUE(western.WriteString("Plain", "Cut", "ab\x93\xfa", file));
+    EXPECT_EQ(shiftJis.GetString("Plain", "Cut", "", file, 3), "ab");
+    EXPECT_EQ(western.GetString("Plain", "Cut", "", file, 3), "ab\x93");
+}
+
+TEST(Profile, AStuckDirectoryIsRememberedByItsStoreOnly) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    ProfileStore one(CODEPAGE_WINDOWS_1252);
+    ProfileStore other(CODEPAGE_WINDOWS_1252);
+    EXPECT_FALSE(one.Stuck("/srv/a", now));
+    one.MarkStuck("/srv/a", now + std::chrono::seconds(30));
+    EXPECT_TRUE(one.Stuck("/srv/a", now));
+    EXPECT_FALSE(one.Stuck("/srv/b", now));
+    EXPECT_FALSE(one.Stuck("/srv/a", now + std::chrono::seconds(31)));
+    EXPECT_FALSE(other.Stuck("/srv/a", now));
+    // Marked up to now: stuck no longer.
+    one.MarkStuck("/srv/a", now);
+    EXPECT_FALSE(one.Stuck("/srv/a", now));
 }
 
 TEST(Profile, WriteRefusesWhatTheFormatCannotHold) {
