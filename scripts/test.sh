@@ -62,7 +62,7 @@ for stage in $stages; do
     sanitize)
         echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
         # Line tables only (-g1): the sanitizers' reports name the file and
-        # line of each frame, and the tree is a third of the size of -g.
+        # line of each frame, and the tree takes about 3.7 GB, not 5.
         cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
             -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
             -DVEXORIN_WERROR=ON -DVEXORIN_SANITIZE=ON -DVEXORIN_BENCH=OFF >/dev/null
