@@ -1,6 +1,6 @@
 // The registry, read only, from a registry export in the `.reg` text format.
 //
-// Two kinds of file are read: "REGEDIT4" (8-bit text in the reader's code page)
+// Two kinds of file are read: "REGEDIT4" (8-bit text in the code page it is read for)
 // and "Windows Registry Editor Version 5.00" (UTF-16LE with a byte-order mark,
 // or UTF-8). A file with neither first line holds no keys. A malformed line is
 // skipped; nothing in the file can make reading fail.
