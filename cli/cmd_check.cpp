@@ -405,19 +405,22 @@ int RunCheck(const Args& args) {
     batch.prepare = [in](CCheckMessage& message) {
         ApplyAttributeOptions(in->attributes, message);
     };
+    // Appended to item.output, which the callers clear for each message
+    // (or hand over as the output of a whole piece).
     batch.render = [in](BatchItem& item) {
-        if (in->fromHits) {
-            const std::vector<ShownRow> rows = MatchedRows(item.hits);
-            item.output = in->json
-                              ? ResultJsonLine(CliText(), *item.message, rows, in->defnums) + "\n"
-                              : RenderResultLogRows(CliText().Strings(), *item.message, rows, "\n");
+        if (!in->json) {
+            const std::vector<ShownRow> rows = in->fromHits
+                                                   ? MatchedRows(item.hits)
+                                                   : ShownRowsForMode(item.results, in->mode);
+            AppendResultLogRows(item.output, CliText().Strings(), *item.message, rows, "\n");
+        } else if (in->fromHits) {
+            item.output += ResultJsonLine(CliText(), *item.message, MatchedRows(item.hits),
+                                          in->defnums);
+            item.output += '\n';
         } else {
-            item.output = in->json
-                              ? ResultJsonLine(CliText(), *item.message, item.results, in->defnums,
-                                               in->mode) +
-                                    "\n"
-                              : RenderResultLogBlock(CliText().Strings(), *item.message,
-                                                     item.results, in->mode, "\n");
+            item.output += ResultJsonLine(CliText(), *item.message, item.results, in->defnums,
+                                          in->mode);
+            item.output += '\n';
         }
     };
     // The first batch, then the rest of the source.
@@ -514,9 +517,15 @@ int RunCheck(const Args& args) {
             BatchItem& item = mine.item;
             item.message = std::move(message);
             item.notices.clear();
-            item.output.clear();
+            // The render appends straight to the piece's output, which the
+            // item holds meanwhile, however the check ends.
+            item.output.swap(out);
+            struct GiveBack {
+                std::string& out;
+                std::string& held;
+                ~GiveBack() { out.swap(held); }
+            } giveBack{out, item.output};
             CheckBatchItem(*render->compiled, *render->batch, item, mine.scratch);
-            out += item.output;
             notices.insert(notices.end(), item.notices.begin(), item.notices.end());
             item.message.reset();  // freed on the thread that made it
         });
