@@ -25,7 +25,8 @@ struct FuzzKind {
 };
 
 constexpr FuzzKind kKinds[] = {
-    {"syslog", false}, {"monlog", false}, {"monlog", true}, {"evhistcsv", false}, {"jsonl", false},
+    {"syslog", false}, {"monlog", false}, {"monlog", true},   {"evhistcsv", false},
+    {"jsonl", false},  {"evtcsv", false}, {"msgfind", false},
 };
 
 void Show(const CCheckMessage& m, std::string& out) {

@@ -67,6 +67,7 @@ struct ParallelLineStream::Piece {
     std::size_t size = 0;
     std::size_t capacity = 0;
     bool outOfMemory = false;  // the reading ran out of memory after it
+    bool gathered = false;  // the reading thread made `lines` (records), counted and told of a cut
     // Split by a worker: where each line starts in `bytes` and its length as
     // a LineReader delivers it.
     struct Line {
@@ -111,6 +112,7 @@ struct ParallelLineStream::Piece {
     void Clear() {
         size = 0;
         outOfMemory = false;
+        gathered = false;
         lines.clear();
         firstCut = kNoLine;
         messageCount = 0;
@@ -135,12 +137,16 @@ struct ParallelLineStream::Piece {
 };
 
 ParallelLineStream::ParallelLineStream(std::FILE* file, int codePage, FilePtr owned,
-                                       std::unique_ptr<LineParser> parser, unsigned threads)
+                                       std::unique_ptr<LineParser> parser, unsigned threads,
+                                       std::unique_ptr<RecordCutter> cutter)
     : parser_(std::move(parser)),
       threads_(threads == 0 ? 1 : threads),
       codePage_(codePage),
       file_(file),
-      owned_(std::move(owned)) {}
+      owned_(std::move(owned)),
+      cutter_(std::move(cutter)) {
+    if (cutter_) records_ = std::make_unique<LineReader>(file, codePage);
+}
 
 ParallelLineStream::~ParallelLineStream() { Finish(); }
 
@@ -176,9 +182,10 @@ bool ParallelLineStream::Cut(Piece& piece, std::size_t target) {
     piece.size = carry_.size();
     carry_.clear();
     std::size_t lineStart = 0;  // where the line not ended yet begins
-    if (const void* last = piece.size != 0 ? ::memrchr(piece.bytes.get(), '\n', piece.size)
-                                           : nullptr) {
-        lineStart = static_cast<std::size_t>(static_cast<const char*>(last) - piece.bytes.get()) + 1;
+    if (const void* last =
+            piece.size != 0 ? ::memrchr(piece.bytes.get(), '\n', piece.size) : nullptr) {
+        lineStart =
+            static_cast<std::size_t>(static_cast<const char*>(last) - piece.bytes.get()) + 1;
     }
     while (!atEnd_ && (lineStart == 0 || lineStart < target)) {
         const std::size_t want =
@@ -236,6 +243,39 @@ bool ParallelLineStream::Cut(Piece& piece, std::size_t target) {
     return piece.size != 0;
 }
 
+bool ParallelLineStream::CutRecords(Piece& piece, std::size_t target) {
+    LineReader& lines = *records_;
+    std::string_view record;
+    piece.gathered = true;
+    while (piece.size < std::max<std::size_t>(target, 1)) {
+        const bool more = cutter_->Next(lines, record);
+        if (const std::uint64_t cutLine = cutter_->TakeCutLine(); cutLine != 0 && !toldRecordCut_) {
+            // Told of before the record it came with; a line the cutter
+            // read after the last record, after that record.
+            toldRecordCut_ = true;
+            piece.cutAt = piece.lines.size();
+            char number[24];
+            auto [last, ec] = std::to_chars(number, number + sizeof number, cutLine);
+            (void)ec;
+            piece.cutNumber.assign(number, last);
+        }
+        if (!more) {
+            atEnd_ = true;
+            failed_ = lines.Failed();
+            endOfLines_ = true;
+            break;
+        }
+        piece.Reserve(piece.size + record.size());
+        if (!record.empty())
+            std::memcpy(piece.bytes.get() + piece.size, record.data(), record.size());
+        piece.lines.push_back(
+            {static_cast<std::uint32_t>(piece.size), static_cast<std::uint32_t>(record.size())});
+        piece.size += record.size();
+        piece.messageCount += parser_->Messages(record);
+    }
+    return !piece.lines.empty() || piece.cutAt != kNoLine;
+}
+
 double ParallelLineStream::OutputPerInputByte() const {
     return static_cast<double>(renderedOut_) /
            static_cast<double>(std::max<std::size_t>(renderedIn_, 1));
@@ -253,11 +293,13 @@ std::size_t ParallelLineStream::PieceTarget() const {
     // rendered lately tell: a render that makes much of each message
     // (every line of a large table, as JSON) gets pieces of a few lines.
     const double bytes = static_cast<double>(kPieceOutput) / OutputPerInputByte();
-    return bytes >= static_cast<double>(kPieceBytes) ? kPieceBytes
-                                                     : std::max<std::size_t>(1, static_cast<std::size_t>(bytes));
+    return bytes >= static_cast<double>(kPieceBytes)
+               ? kPieceBytes
+               : std::max<std::size_t>(1, static_cast<std::size_t>(bytes));
 }
 
 void ParallelLineStream::Split(Piece& piece) const {
+    if (piece.gathered) return;  // made of records on the reading thread
     const LineParser& parser = *parser_;
     const char* const bytes = piece.bytes.get();
     std::size_t begin = 0;
@@ -361,6 +403,7 @@ void ParallelLineStream::Parse(Piece& piece, unsigned worker) const {
         piece.end = step == RecordStep::Discard ? RecordStep::Discard : RecordStep::Stop;
         return;
     }
+    if (piece.cutAt == piece.lines.size()) piece.notices.Add(IDS_LINE_TOO_LONG, piece.cutNumber);
     if (piece.outOfMemory) {
         piece.notices.Add(IDS_OUT_OF_MEMORY);
         piece.end = RecordStep::Stop;
@@ -455,20 +498,23 @@ bool ParallelLineStream::Refill() {
                 spare_.pop_back();
                 piece->Clear();
             }
-            if (!Cut(*piece, PieceTarget())) break;
+            if (!(cutter_ ? CutRecords(*piece, PieceTarget()) : Cut(*piece, PieceTarget()))) break;
         } catch (const std::bad_alloc&) {
             // The lines cut so far are parsed; the reading then ends as a
             // reading on one thread that ran out of memory here does.
             endOfLines_ = true;
-            if (piece) {
+            if (piece && piece->gathered) {
+                // Only the records it holds.
+            } else if (piece) {
                 // Only the lines it ended.
                 const char* bytes = piece->bytes.get();
                 const void* last = piece->size != 0 ? ::memrchr(bytes, '\n', piece->size) : nullptr;
-                piece->size = last == nullptr ? 0
-                                              : static_cast<std::size_t>(
-                                                    static_cast<const char*>(last) - bytes) + 1;
+                piece->size =
+                    last == nullptr
+                        ? 0
+                        : static_cast<std::size_t>(static_cast<const char*>(last) - bytes) + 1;
             }
-            if (!piece || piece->size == 0) {
+            if (!piece || (piece->gathered ? piece->lines.empty() : piece->size == 0)) {
                 outOfMemory_ = true;
                 break;
             }

@@ -7,7 +7,9 @@
 // messages; Next hands the messages out in file order. What a line gives
 // depends on that line alone, so the messages, their numbers, the notices
 // and where the reading ends are those of the reading on one thread, for
-// any number of workers.
+// any number of workers. A kind whose records run over several lines
+// has them gathered on the reading thread instead (RecordCutter), and each
+// record is then what a line is to the rest.
 #pragma once
 
 #include <condition_variable>
@@ -61,13 +63,36 @@ protected:
     LineParser& operator=(const LineParser&) = delete;
 };
 
+// For a kind whose records run over several lines: gathers the lines into
+// the records the parser takes, on the reading thread (each record is then
+// one "line" of a piece). Without one every line is a record.
+class RecordCutter {
+public:
+    virtual ~RecordCutter() = default;
+    // Sets `record` to the next record (valid until the next call); false
+    // once the lines have ended (LineReader::Failed tells whether by a read
+    // error), a record under way then being dropped.
+    virtual bool Next(LineReader& lines, std::string_view& record) = 0;
+    // The number of the first line cut at the limit that the last call of
+    // Next read, 0 for none: the reading tells of it before the record that
+    // call gave is parsed, or, when the call gave none, after the last one.
+    virtual std::uint64_t TakeCutLine() = 0;
+
+protected:
+    RecordCutter() = default;
+    RecordCutter(const RecordCutter&) = delete;
+    RecordCutter& operator=(const RecordCutter&) = delete;
+};
+
 class ParallelLineStream final : public MessageStream {
 public:
     // Reads `file` (owned: closed when the reading ends, may be null when
     // the caller closes it later) with `threads` workers (at least 1).
-    // Lines are cut keeping the double-byte characters of `codePage` whole.
+    // Lines are cut keeping the double-byte characters of `codePage` whole,
+    // and gathered into records by `cutter` when there is one.
     ParallelLineStream(std::FILE* file, int codePage, FilePtr owned,
-                       std::unique_ptr<LineParser> parser, unsigned threads);
+                       std::unique_ptr<LineParser> parser, unsigned threads,
+                       std::unique_ptr<RecordCutter> cutter = nullptr);
     ~ParallelLineStream() override;
 
     bool Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) override;
@@ -102,6 +127,9 @@ private:
     // Cuts the next piece off the file; false at its end (or on a read
     // error, which `failed_` then tells).
     bool Cut(Piece& piece, std::size_t target);
+    // The same with a record cutter: the piece's records gathered from the
+    // lines, and counted, here.
+    bool CutRecords(Piece& piece, std::size_t target);
     // How many bytes of lines the next piece is to hold.
     std::size_t PieceTarget() const;
     // Bytes of output per byte of lines, as the pieces rendered lately give.
@@ -136,10 +164,14 @@ private:
     // The reading thread's own.
     alignas(kSeparate) std::FILE* file_;
     FilePtr owned_;
-    std::string carry_;        // the start of a line the last piece could not end
-    bool skipping_ = false;    // passing over the rest of a line cut at the limit
-    bool atEnd_ = false;       // the file has given its last byte
-    bool failed_ = false;      // a read error ended the reading
+    std::string carry_;  // the start of a line the last piece could not end
+    // With a record cutter, the lines are read through `records_` instead.
+    std::unique_ptr<RecordCutter> cutter_;
+    std::unique_ptr<LineReader> records_;
+    bool toldRecordCut_ = false;
+    bool skipping_ = false;         // passing over the rest of a line cut at the limit
+    bool atEnd_ = false;            // the file has given its last byte
+    bool failed_ = false;           // a read error ended the reading
     std::size_t handedInput_ = 0;   // the bytes of lines of the pieces handed out
     std::size_t handedPieces_ = 0;  // and how many they are
     // Of the pieces rendered whole lately: their output and their bytes of

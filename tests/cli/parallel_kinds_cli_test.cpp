@@ -2,7 +2,8 @@
 // lines are parsed, checked and rendered on the workers, and the command
 // writes the same bytes, the same messages and the same status on one
 // worker and on sixteen, in every output mode, for files with long lines,
-// CR LF, a bad line part way and no final line feed.
+// CR LF, a bad line part way, records over several lines and no final line
+// feed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +61,41 @@ std::string History(int lines, bool bad) {
     return out;
 }
 
+// Events of the event viewer's CSV, some with quoted descriptions over
+// several lines, one of them holding a line that starts an event.
+std::string EventCsv(int events) {
+    const char* types[] = {"Error", "Warning", "Information"};
+    std::string out;
+    for (int i = 0; i < events; ++i) {
+        out += "12/" + std::to_string(1 + i % 28) + "/2026," + std::to_string(1 + i % 12) +
+               ":15:30 PM,APL" + std::to_string(i % 5) + "," + types[i % 3] + ",Disk," +
+               std::to_string(1000 + i % 50) + ",N/A,host" + std::to_string(i % 6) + ",";
+        if (i % 7 == 0) {
+            out += "\"disk " + std::to_string(i) + " full\r\nsecond \"\"line\"\"\r\n\r\nERROR\"";
+        } else if (i % 401 == 0) {
+            out += "\"inside\r\n12/21/2026,10:15:30 AM,X,Error,Disk,7,N/A,h,job 1 ended\r\nrest\"";
+        } else {
+            out += kBodies[i % 5];
+        }
+        out += i % 5 ? "\n" : "\r\n";
+    }
+    return out + std::string(16384 + 10, 'z') + "\n" + "last continuation without its end";
+}
+
+// Message-search records, some over several lines, and one too long part
+// way when `bad`.
+std::string MsgSearch(int records, bool bad) {
+    std::string out;
+    for (int i = 0; i < records; ++i) {
+        out += "2026/12/" + std::to_string(10 + i % 18) + " 10:15:" + std::to_string(10 + i % 50) +
+               " host" + std::to_string(i % 7) + " " + kBodies[i % 5] + " " + std::to_string(i) +
+               (i % 9 ? "\n" : "\n   continued\r\n\n  more\n");
+        if (bad && i == records * 2 / 3)
+            out += "2026/12/21 10:15:30 h1 " + std::string(2100, 'x') + "\n";
+    }
+    return out;
+}
+
 ProcessResult RunTool(const std::vector<std::string>& args) {
     return RunProcess(CheckToolPath(), args, "", {{"LANG", "C"}, {"LC_ALL", "C"}});
 }
@@ -102,10 +138,19 @@ TEST(ParallelKindsCli, EveryLineBasedKindChecksTheSameOnAnyWorkers) {
                            {"--source", "evhistcsv", dir.Write("b.csv", History(2500, true))}, 0,
                            "evhistcsv with a bad line");
 
+    ExpectSameOnAnyWorkers(
+        table, {"--source", "evtcsv", dir.Write("e.csv", EventCsv(2500)), "--log-kind", "system"},
+        0, "evtcsv");
+    ExpectSameOnAnyWorkers(
+        table, {"--source", "msgfind", dir.Write("f.txt", MsgSearch(2500, false))}, 0, "msgfind");
+    ExpectSameOnAnyWorkers(table,
+                           {"--source", "msgfind", dir.Write("g.txt", MsgSearch(2500, true))}, 0,
+                           "msgfind with a record too long");
+
     // JSON lines as read writes them, with blank lines, and a bad line part
     // way.
-    const ProcessResult read =
-        RunTool({"read", "--source", "monlog", monlog, "--label", "APL01", "--error-type", "WARNING"});
+    const ProcessResult read = RunTool(
+        {"read", "--source", "monlog", monlog, "--label", "APL01", "--error-type", "WARNING"});
     ASSERT_EQ(read.status, 0) << read.err;
     std::string jsonl;
     std::string bad;

@@ -4,7 +4,9 @@
 // part way, a read error), the same skips and the same end, handed out in
 // batches or rendered on the workers, for hostile files too: long lines,
 // CR LF and lone CRs, NUL bytes, a monitoring-log line of many chunks with
-// double-byte characters across the chunk ends, no final line feed.
+// double-byte characters across the chunk ends, no final line feed, records
+// over several lines (quoted line breaks of the event viewer's CSV, a record
+// over many pieces, a first line that starts no record).
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -15,9 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "sources/event_history_reader.h"
+#include "sources/file_source.h"
 #include "sources/jsonl_reader.h"
-#include "sources/monitor_log_reader.h"
 #include "sources/parallel_lines.h"
 #include "sources/read_line.h"
 #include "sources/source_kinds.h"
@@ -79,6 +80,7 @@ struct Kind {
     std::function<std::string(int i)> line;  // a good line, without its end
     std::string bad;                         // a line that stops the reading ("" for none)
     std::string skipped;                     // a line that gives nothing ("" for none)
+    std::string notStart;                    // records over several lines: a line that starts none
 };
 
 const std::string kJsonHost = R"({"state":"specified","name":"web1","local":1,"display":""})";
@@ -102,6 +104,42 @@ std::string HistoryLine(int i, const std::string& kind = "NORMALMSG") {
            " full\",\"d\",\"e\",\"f\",\"g\"";
 }
 
+// An event of the event viewer's CSV, now and then with a description over
+// several lines: quoted, with doubled quotes, longer than is kept, or
+// holding a line that looks like the start of an event (which starts one).
+std::string EventCsvRecord(int i) {
+    const char* types[] = {"Error", "Warning", "Information"};
+    std::string event = "12/" + std::to_string(1 + i % 28) + "/2026," + std::to_string(1 + i % 12) +
+                        ":15:30 " + (i % 2 ? "AM" : "PM") + ",Svc" + std::to_string(i % 5) + "," +
+                        types[i % 3] + ",Disk," + std::to_string(1000 + i % 50) + ",N/A,SRV0" +
+                        std::to_string(i % 3) + ",";
+    if (i % 211 == 0) {
+        event += "\"";
+        for (int k = 0; k < 60; ++k) event += std::string(100, 'd') + (k + 1 < 60 ? "\r\n" : "");
+        return event + "\"";
+    }
+    if (i % 53 == 0) {
+        return event +
+               "\"inside quotes\r\n12/21/2026,10:15:30 AM,Other,Error,Disk,7,N/A,SRV9,x\r\nrest\"";
+    }
+    if (i % 7 == 0)
+        return event + "\"first part\r\nsecond \"\"quoted\"\" part\r\n\r\nthird, comma\"";
+    return event + "The disk " + std::to_string(i) + " is full.";
+}
+
+// A record of the message search, now and then over several lines.
+std::string MsgSearchRecord(int i) {
+    std::string record = i % 13 == 0 ? std::string("--/--/-- --:--:--")
+                                     : "2026/12/" + std::to_string(10 + i % 18) +
+                                           " 10:15:" + std::to_string(10 + i % 50);
+    record += " host" + std::to_string(i % 7) + " APP0" + std::to_string(i % 4) + ": ERROR: disk " +
+              std::to_string(i);
+    if (i % 9 == 0) record += "\n   continued text\r\n\n  more";
+    if (i % 29 == 0)
+        record = "2026/12/21 10:15:30 host1   \n\n   " + std::to_string(i) + " begun late";
+    return record;
+}
+
 std::vector<Kind> Kinds() {
     return {
         {"monlog", false,
@@ -111,16 +149,20 @@ std::vector<Kind> Kinds() {
              if (i % 13 == 0) return std::string();
              return "APP0" + std::to_string(i % 4) + ": ERROR: disk " + std::to_string(i);
          },
-         "", ""},
+         "", "", ""},
         {"monlog", true,
          [](int i) {
              if (i % 89 == 0) return std::string(2048 + 7, 'm');
              return "job " + std::to_string(i) + " ended";
          },
-         "", ""},
+         "", "", ""},
         {"evhistcsv", false, [](int i) { return HistoryLine(i); }, "1,\"NORMALMSG\",broken",
-         HistoryLine(7, "DOM")},
-        {"jsonl", false, JsonLine, R"({"index":1,"message":3})", " \t "},
+         HistoryLine(7, "DOM"), ""},
+        {"jsonl", false, JsonLine, R"({"index":1,"message":3})", " \t ", ""},
+        {"evtcsv", false, EventCsvRecord, "", "", "no event here, 1, 2"},
+        // A message of more than 2048 bytes stops the reading.
+        {"msgfind", false, MsgSearchRecord, "2026/12/21 10:15:30 host1 " + std::string(2100, 'x'),
+         "", "no record here"},
     };
 }
 
@@ -145,6 +187,18 @@ std::vector<std::pair<std::string, std::string>> Files(const Kind& kind) {
         {"cut lines", lines(700) + tooLong + "\n" + lines(800, 700) + tooLong + "\n"},
         {"cut last line without its end", lines(600) + tooLong},
     };
+    if (!kind.notStart.empty()) {
+        files.push_back({"first line no record start", kind.notStart + "\n" + lines(10)});
+        files.push_back({"continuation lines only", kind.notStart + "\n" + kind.notStart});
+        files.push_back({"a record over many pieces", lines(300) + kind.line(5) + [&] {
+                             std::string many;
+                             for (int k = 0; k < 3000; ++k) many += "\n" + kind.notStart;
+                             return many;
+                         }() + "\n" + lines(300, 300)});
+        files.push_back({"cut continuation line", lines(500) + kind.line(3) + "\n" +
+                                                      std::string(kSourceLineLimit + 5, 'c') +
+                                                      "\n" + lines(500, 500)});
+    }
     if (kind.name == std::string("monlog")) {
         // Bytes that other kinds refuse are message text here.
         files.push_back({"lone CRs and NULs", lines(300) + "a\rb\r\r\n" + std::string("x\0y", 3) +
@@ -246,6 +300,18 @@ TEST_F(ParallelKindsTest, TheFilesGiveWhatTheyAreMeantTo) {
     EXPECT_NE(history.find(std::to_string(IDS_INVALID_FILE_TYPE) + ":\nkept 1 skipped, 3"),
               std::string::npos)
         << history;
+    // An event of 3000 continuation lines spans pieces and stops nothing;
+    // the first line is no event: the file is of another type.
+    const std::string events = read(kinds[4], "a record over many pieces");
+    EXPECT_NE(events.find("\nkept 0 skipped, 612"), std::string::npos) << events.substr(0, 300);
+    EXPECT_EQ(read(kinds[4], "first line no record start"),
+              std::to_string(IDS_INVALID_FILE_TYPE) + ":\ndiscarded 0 skipped, 0");
+    // A continuation line is told of as cut before its record's message,
+    // after the records before.
+    const std::string found = read(kinds[5], "cut continuation line");
+    EXPECT_NE(found.find("|host2|-|12/23/2026 10:15:59|4|2|0\n" +
+                         std::to_string(IDS_LINE_TOO_LONG) + ":700\n"),
+              std::string::npos);
 }
 
 // In Shift JIS a chunk of a monitoring-log line never splits a double-byte
@@ -300,7 +366,17 @@ TEST_F(ParallelKindsTest, ReadErrorDiscardsAsOnOneThread) {
     for (const Kind& kind : Kinds()) {
         std::string good;
         for (int i = 0; i < 2500; ++i) good += kind.line(i) + "\n";
-        std::vector<std::string> contents = {good};
+        // A line cut just before the error: of the kinds whose records run
+        // over lines, in the record the error drops; told of either way.
+        const std::string cutAtTheEnd =
+            good +
+            (kind.notStart.empty() ? kind.line(1) + std::string(kSourceLineLimit, ' ')
+                                   : std::string(kSourceLineLimit + 5, 'c')) +
+            "\n";
+        // Cut, an event-history line loses its closing quote: it stops the
+        // reading before the error.
+        const bool cutStops = kind.name == std::string("evhistcsv");
+        std::vector<std::string> contents = {good, cutAtTheEnd};
         if (!kind.bad.empty()) contents.push_back(kind.line(1) + "\n" + kind.bad + "\n" + good);
         for (const std::string& content : contents) {
             std::string results[2];
@@ -310,28 +386,30 @@ TEST_F(ParallelKindsTest, ReadErrorDiscardsAsOnOneThread) {
                 functions.read = ReadThenFail;
                 FilePtr file(::fopencookie(&source, "rb", functions));
                 ASSERT_NE(file, nullptr);
+                std::unique_ptr<MsgReader> reader =
+                    Open(kind, Write("", "source"), threads, TestTextOfMode(0));
                 SourceOpen open;
-                const TextContext context = TestTextOfMode(0);
-                if (kind.name == std::string("jsonl")) {
-                    JsonlReader reader(context, "source");
-                    reader.SetReadThreads(threads);
-                    open = reader.OpenFrom(file.get());
-                } else if (kind.name == std::string("evhistcsv")) {
-                    EventHistoryReader reader(context, "source");
-                    reader.SetReadThreads(threads);
-                    open = reader.OpenFrom(file.get());
+                if (auto* json = dynamic_cast<JsonlReader*>(reader.get())) {
+                    open = json->OpenFrom(file.get());
                 } else {
-                    MonitorLogReader reader(context, "source", kind.label ? "APPLOG" : "",
-                                            kind.label ? "ERROR" : "");
-                    reader.SetReadThreads(threads);
-                    open = reader.OpenFrom(file.get());
+                    auto* lines = dynamic_cast<FileMsgReader*>(reader.get());
+                    ASSERT_NE(lines, nullptr);
+                    open = lines->OpenFrom(file.get());
                 }
                 ASSERT_NE(open.stream, nullptr);
                 results[threads == 1 ? 0 : 1] = Batched(*open.stream, 300);
             }
-            EXPECT_TRUE(results[0] == results[1]) << kind.name;
-            EXPECT_EQ(results[0].find("discarded") != std::string::npos, content == good)
+            EXPECT_TRUE(results[0] == results[1]) << kind.name << "\n"
+                                                  << results[0].substr(0, 300) << "\n"
+                                                  << results[1].substr(0, 300);
+            EXPECT_EQ(results[0].find("discarded") != std::string::npos,
+                      content == good || (content == cutAtTheEnd && !cutStops))
                 << kind.name;
+            const std::size_t cut = results[0].find(std::to_string(IDS_LINE_TOO_LONG) + ":");
+            const std::size_t failed = results[0].find(std::to_string(IDS_READ_FAILED) + ":\n");
+            EXPECT_EQ(cut != std::string::npos && failed != std::string::npos && cut < failed,
+                      content == cutAtTheEnd && !cutStops)
+                << kind.name << ": " << results[0].substr(results[0].size() - 200);
         }
     }
 }
