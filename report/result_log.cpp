@@ -156,9 +156,8 @@ std::vector<ShownRow> ShownRowsForMode(std::span<const LineResult> results, int 
     return rows;
 }
 
-void AppendResultLogRows(std::string& out, const StringTable& strings,
-                         const CCheckMessage& message, std::span<const ShownRow> rows,
-                         std::string_view lineEnd) {
+void AppendResultLogRows(std::string& out, const StringTable& strings, const CCheckMessage& message,
+                         std::span<const ShownRow> rows, std::string_view lineEnd) {
     out += kResultLogHeader;
     out += lineEnd;
     out += ResultLogMessageLine(strings, message);
