@@ -46,9 +46,8 @@ gen_kinds() {
 gen_kinds "$kind_lines"
 # JSON lines as read writes them.
 "$tool" read --source syslog "$work/k.syslog" >"$work/k.jsonl"
-rm -f "$work/k.syslog"
 printf "%-10s %-14s %10s %12s %10s %s\n" "kind" "run" "seconds" "lines/s" "peak MiB" "note"
-for kind in monlog evhistcsv jsonl evtcsv msgfind; do
+for kind in syslog monlog evhistcsv jsonl evtcsv msgfind; do
     file=$work/k.$kind
     measure "$work/out1" "$tool" check --text "$work/t1k.abevtact" --source "$kind" "$file" \
         --mode matched -j 1
