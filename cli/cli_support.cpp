@@ -55,7 +55,7 @@ bool WriteStdoutGathered(const std::string* const* buffers, std::size_t count) {
         return false;
     }
     iovec pieces[64];
-    std::size_t next = 0;  // the first buffer not handed to writev yet
+    std::size_t next = 0;    // the first buffer not handed to writev yet
     std::size_t offset = 0;  // what of it was written before
     while (next < count) {
         std::size_t n = 0;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "checking/batch_check.h"
-#include "message/check_message.h"
 #include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"
@@ -21,15 +20,16 @@
 #include "cli/message_option.h"
 #include "cli/output_writer.h"
 #include "cli/source_option.h"
+#include "cli/source_reading.h"
 #include "cli/table_option.h"
 #include "definitions/definition_table.h"
+#include "message/check_message.h"
+#include "platform/codepage.h"
 #include "report/check_json.h"
 #include "report/result_log.h"
-#include "cli/source_reading.h"
 #include "sources/message_stream.h"
 #include "sources/parallel_lines.h"
 #include "sources/source_kinds.h"
-#include "platform/codepage.h"
 
 namespace {
 
@@ -223,8 +223,7 @@ std::vector<ShownRow> MatchedRows(const std::vector<LineHit>& hits) {
 // done, rate); on a pipe or a file it shows nothing.
 class Progress {
 public:
-    Progress()
-        : shown_(isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
+    Progress() : shown_(isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
 
     void Done() {
         ++done_;
@@ -405,19 +404,21 @@ int RunCheck(const Args& args) {
     batch.prepare = [in](CCheckMessage& message) {
         ApplyAttributeOptions(in->attributes, message);
     };
+    // Appended to item.output, which the callers clear for each message
+    // (or hand over as the output of a whole piece).
     batch.render = [in](BatchItem& item) {
-        if (in->fromHits) {
-            const std::vector<ShownRow> rows = MatchedRows(item.hits);
-            item.output = in->json
-                              ? ResultJsonLine(CliText(), *item.message, rows, in->defnums) + "\n"
-                              : RenderResultLogRows(CliText().Strings(), *item.message, rows, "\n");
+        if (!in->json) {
+            const std::vector<ShownRow> rows =
+                in->fromHits ? MatchedRows(item.hits) : ShownRowsForMode(item.results, in->mode);
+            AppendResultLogRows(item.output, CliText().Strings(), *item.message, rows, "\n");
+        } else if (in->fromHits) {
+            item.output +=
+                ResultJsonLine(CliText(), *item.message, MatchedRows(item.hits), in->defnums);
+            item.output += '\n';
         } else {
-            item.output = in->json
-                              ? ResultJsonLine(CliText(), *item.message, item.results, in->defnums,
-                                               in->mode) +
-                                    "\n"
-                              : RenderResultLogBlock(CliText().Strings(), *item.message,
-                                                     item.results, in->mode, "\n");
+            item.output +=
+                ResultJsonLine(CliText(), *item.message, item.results, in->defnums, in->mode);
+            item.output += '\n';
         }
     };
     // The first batch, then the rest of the source.
@@ -488,7 +489,8 @@ int RunCheck(const Args& args) {
         const auto held = std::make_unique<Table>(definitions, config);
         const CompiledTable& compiled = held->compiled;
         std::vector<PerThread> threads(lines->Threads() + 1);
-        const auto state = std::make_unique<RenderState>(RenderState{&compiled, &batch, threads.data()});
+        const auto state =
+            std::make_unique<RenderState>(RenderState{&compiled, &batch, threads.data()});
         // The workers stop before the table and their state go, however
         // this block is left.
         struct Closer {
@@ -514,9 +516,15 @@ int RunCheck(const Args& args) {
             BatchItem& item = mine.item;
             item.message = std::move(message);
             item.notices.clear();
-            item.output.clear();
+            // The render appends straight to the piece's output, which the
+            // item holds meanwhile, however the check ends.
+            item.output.swap(out);
+            struct GiveBack {
+                std::string& out;
+                std::string& held;
+                ~GiveBack() { out.swap(held); }
+            } giveBack{out, item.output};
             CheckBatchItem(*render->compiled, *render->batch, item, mine.scratch);
-            out += item.output;
             notices.insert(notices.end(), item.notices.begin(), item.notices.end());
             item.message.reset();  // freed on the thread that made it
         });

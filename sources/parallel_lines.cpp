@@ -433,7 +433,11 @@ void ParallelLineStream::Work(unsigned worker) {
         Piece* piece = nullptr;
         {
             std::unique_lock lock(mutex_);
-            workReady_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+            if (!stop_ && todo_.empty()) {
+                ++idleWorkers_;
+                workReady_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+                --idleWorkers_;
+            }
             if (todo_.empty()) return;
             piece = todo_.front();
             todo_.pop_front();
@@ -463,11 +467,15 @@ void ParallelLineStream::Work(unsigned worker) {
             // looked at again.
             if (numbered) Parse(*piece, worker);
         }
+        // Only the thread that hands the pieces out waits for one, and only
+        // for the oldest: it is woken for that one alone.
+        bool awaited = false;
         {
             std::lock_guard lock(mutex_);
             piece->done = true;
+            awaited = awaited_ == piece;
         }
-        pieceDone_.notify_all();
+        if (awaited) pieceDone_.notify_one();
     }
 }
 
@@ -532,13 +540,15 @@ bool ParallelLineStream::Refill() {
             inFlight_.push_back(std::move(piece));
             continue;
         }
+        bool idle = false;
         {
             std::lock_guard lock(mutex_);
             todo_.push_back(piece.get());
             unnumbered_.push_back(piece.get());
+            idle = idleWorkers_ != 0;
         }
         inFlight_.push_back(std::move(piece));
-        workReady_.notify_one();
+        if (idle) workReady_.notify_one();
     }
     return !inFlight_.empty();
 }
@@ -571,7 +581,11 @@ bool ParallelLineStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch
         Piece& piece = *inFlight_.front();
         {
             std::unique_lock lock(mutex_);
-            pieceDone_.wait(lock, [&] { return piece.done; });
+            if (!piece.done) {
+                awaited_ = &piece;
+                pieceDone_.wait(lock, [&] { return piece.done; });
+                awaited_ = nullptr;
+            }
         }
         while (taken_ < piece.messages.size() && batch.size() < max) {
             std::unique_ptr<CCheckMessage>& message = piece.messages[taken_++];
@@ -620,7 +634,11 @@ bool ParallelLineStream::NextRendered(std::string& out, std::vector<int>& notice
         Piece& piece = *inFlight_.front();
         {
             std::unique_lock lock(mutex_);
-            pieceDone_.wait(lock, [&] { return piece.done; });
+            if (!piece.done) {
+                awaited_ = &piece;
+                pieceDone_.wait(lock, [&] { return piece.done; });
+                awaited_ = nullptr;
+            }
         }
         if (!piece.messages.empty() && !piece.renderOnly && !inline_) {
             // Parsed before the render was set: this piece and every other

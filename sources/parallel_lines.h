@@ -195,6 +195,8 @@ private:
     std::uint64_t nextLine_ = 1;
     bool toldCut_ = false;        // the first line of the file that was cut has its notice
     unsigned numberWaiters_ = 0;  // workers waiting for their piece's numbers
+    unsigned idleWorkers_ = 0;    // workers waiting for a piece
+    const Piece* awaited_ = nullptr;  // the piece the handing-out thread waits for
     bool stop_ = false;
     std::vector<std::thread> pool_;
 

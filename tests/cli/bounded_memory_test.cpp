@@ -249,7 +249,8 @@ TEST_F(BoundedMemory, CheckOnManyWorkersOfMuchOutputPerMessage) {
         table += "[DEFSTART]\nDEFNUM " + std::to_string(i) +
                  "\nDEFFLAG 0\nDEFFROM 1\nEVNTTYPE 1\nACTNUM 0\nALLTIMEFLG 0\n[EVNTSTART]\n"
                  "MSGTXTSPC 1\nMSGTXT disk " +
-                 std::to_string(i) + " full\n[EVNTEND]\n[ACTCONDSTART]\nACTRANGE 0\n"
+                 std::to_string(i) +
+                 " full\n[EVNTEND]\n[ACTCONDSTART]\nACTRANGE 0\n"
                  "[ACTCONDEND]\n[DEFEND]\n";
     }
     const std::string tablePath = dir.Write("t.abevtact", table);

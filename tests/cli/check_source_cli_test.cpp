@@ -209,8 +209,8 @@ TEST(CheckSourceCli, LargeOutputOfWorkersIsTheOutputOfOne) {
     TempDir dir;
     const std::string table = dir.Write("corpus.abevtact", CorpusTable());
     const std::string file = dir.Write("corpus.log", Corpus(40000));
-    const std::vector<std::string> args = {"check", "--text", table, "--source", "syslog",
-                                           file,    "--mode", "all"};
+    const std::vector<std::string> args = {"check",  "--text", table,    "--source",
+                                           "syslog", file,     "--mode", "all"};
     auto with = [&args](const char* jobs) {
         std::vector<std::string> all = args;
         all.insert(all.end(), {"-j", jobs});
@@ -249,8 +249,8 @@ TEST(CheckSourceCli, RowsMadeWhereShownAreThoseOfTheFullCheck) {
         for (const std::vector<std::string>& extra :
              {std::vector<std::string>{}, std::vector<std::string>{"--json"},
               std::vector<std::string>{"--host-unknown", "--event-type-unknown"}}) {
-            std::vector<std::string> args = {"check", "--text", table, "--source", "syslog", file,
-                                             "--mode", mode};
+            std::vector<std::string> args = {"check",  "--text", table,    "--source",
+                                             "syslog", file,     "--mode", mode};
             args.insert(args.end(), extra.begin(), extra.end());
             const std::string log = dir.path() + "/full-" + mode + std::to_string(extra.size());
             std::vector<std::string> full = args;
@@ -259,7 +259,8 @@ TEST(CheckSourceCli, RowsMadeWhereShownAreThoseOfTheFullCheck) {
             ASSERT_EQ(expected.status, 0) << expected.err;
             if (extra.empty() || extra[0] != "--json") {
                 std::string crlf;
-                for (char c : expected.out) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+                for (char c : expected.out)
+                    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
                 EXPECT_TRUE(ReadWholeFile(log) == crlf) << mode;
             }
             for (const char* jobs : {"1", "16"}) {
