@@ -12,6 +12,7 @@
 #include "session/settings_store.h"
 
 class MessageSink;
+struct TextContext;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
@@ -20,7 +21,7 @@ class CDefSourceDlg : public QDialog {
     Q_OBJECT
 public:
     // Its message boxes go to `sink`, which must outlive the dialog.
-    CDefSourceDlg(SessionState& state, SettingsStore& store, MessageSink& sink,
+    CDefSourceDlg(SessionState& state, SettingsStore& store, MessageSink& sink, const TextContext& text,
                   DefinitionReaders readers, QWidget* parent = nullptr);
 
     // Runs the dialog modally; Accepted after a successful load.
@@ -50,6 +51,7 @@ private:
     SessionState& state_;
     SettingsStore& store_;
     MessageSink& sink_;
+    const TextContext& text_;
     DefinitionReaders readers_;
 
     // Kept between openings.

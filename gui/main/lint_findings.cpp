@@ -72,7 +72,7 @@ void CLintFindings::Lint() {
         const WaitCursor wait;
         LintOptions options;
         options.workPerTable = kWorkInTheView;
-        findings_ = LintTable(*state_.table, UiText(), options);
+        findings_ = LintTable(*state_.table, view_.Text(), options);
     }
     view_.viewport()->update();
 }

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class MessageSink;
+struct TextContext;
 class WindowSettings;
 
 class CLogSettingsDlg : public QDialog {
@@ -24,7 +25,7 @@ public:
         std::function<QString(QWidget* parent, const QString& directory, const QString& filter)>;
 
     // Its message boxes go to `sink`, which must outlive the dialog.
-    CLogSettingsDlg(const LogSettings& values, WindowSettings& settings, MessageSink& sink,
+    CLogSettingsDlg(const LogSettings& values, WindowSettings& settings, MessageSink& sink, const TextContext& text,
                     std::function<void(int)> showHelp, QWidget* parent = nullptr);
     ~CLogSettingsDlg() override;
 
@@ -41,6 +42,7 @@ private:
     LogSettings values_;
     WindowSettings& settings_;
     MessageSink& sink_;
+    const TextContext& text_;
     std::function<void(int)> showHelp_;
 
     QCheckBox* output_;

@@ -77,11 +77,11 @@ QColor ShadeColour(CellShade shade, const QPalette& palette) {
     return palette.color(QPalette::Active, QPalette::Base);
 }
 
-CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
-                           const ViewExtensions& extensions, QWidget* parent)
-    : QTableView(parent), state_(state), store_(store) {
+CVexorinView::CVexorinView(SessionState& state, SettingsStore& store, const TextContext& text,
+                           MessageSink& sink, const ViewExtensions& extensions, QWidget* parent)
+    : QTableView(parent), state_(state), store_(store), text_(text), sink_(sink) {
     setObjectName(QStringLiteral("59648"));  // the frame's first pane
-    model_ = new CDefinitionTableModel(state_, this);
+    model_ = new CDefinitionTableModel(state_, text_, this);
     setModel(model_);
     setItemDelegate(new CCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -134,7 +134,7 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
     BuildActionColumns();
     ApplyFixedColumnWidths();
     if (!model_->FillRows()) {
-        ShowMessage(UiSink(), UiText().Strings(), 61454, MsgIcon::Warning);
+        ShowMessage(sink_, text_.Strings(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
     FitNumberColumn();
@@ -174,7 +174,7 @@ void CVexorinView::ApplyFixedColumnWidths() {
 void CVexorinView::Refill() {
     model_->ClearRows();
     if (!model_->FillRows()) {
-        ShowMessage(UiSink(), UiText().Strings(), 61454, MsgIcon::Warning);
+        ShowMessage(sink_, text_.Strings(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
     FitNumberColumn();
@@ -415,7 +415,7 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     }
     const QFontMetrics metrics(font);
     const std::string shown = ShortenCellText(
-        UiText(), text, rect.width(),
+        text_, text, rect.width(),
         [&metrics](const std::string& part) { return metrics.horizontalAdvance(ToQString(part)); });
     Qt::Alignment align = Qt::AlignLeft;
     if (shown.size() == text.size() && (index.column() == 0 || index.column() >= kFixedColumns)) {
@@ -594,7 +594,9 @@ void CVexorinView::focusInEvent(QFocusEvent* event) {
     }
 }
 
-void ShowNotAvailable() { ShowMessage(UiSink(), UiText().Strings(), 128090, MsgIcon::Information); }
+void CVexorinView::ShowNotAvailable() const {
+    ShowMessage(sink_, text_.Strings(), 128090, MsgIcon::Information);
+}
 
 void CVexorinView::SpecifyDefinition() {
     if (onSpecifyDefinition && onSpecifyDefinition()) {

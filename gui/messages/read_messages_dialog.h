@@ -20,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class MessageSink;
+struct TextContext;
 class WindowSettings;
 
 // What the dialog asks of the program around it.
@@ -53,7 +54,7 @@ public:
     };
 
     // Its message boxes go to `sink`, which must outlive the dialog.
-    CReadMsgDlg(WindowSettings& settings, MessageSink& sink, ReadMsgServices services,
+    CReadMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text, ReadMsgServices services,
                 QWidget* parent = nullptr);
     ~CReadMsgDlg() override;
 
@@ -93,6 +94,7 @@ private:
 
     WindowSettings& settings_;
     MessageSink& sink_;
+    const TextContext& text_;
     ReadMsgServices services_;
     std::map<int, std::string> logMap_;
     std::unique_ptr<ReadMsgList> result_;

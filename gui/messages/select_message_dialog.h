@@ -21,6 +21,7 @@ class CFilterMsgDlg;
 class CSetEventAttributesDlg;
 class CSuggestionsDlg;
 class MessageSink;
+struct TextContext;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -30,7 +31,7 @@ class CSelectMsgDlg : public QDialog {
 public:
     // The window and the dialogs it opens show their message boxes on `sink`,
     // which must outlive the window.
-    CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink);
+    CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink, const TextContext& text);
     ~CSelectMsgDlg() override;
 
     // Takes over `list` (freeing any list held before) and shows its
@@ -82,6 +83,7 @@ private:
     CheckSteps steps_;
     WindowSettings& settings_;
     MessageSink& sink_;
+    const TextContext& text_;
     std::unique_ptr<ReadMsgList> list_;
     std::vector<CCheckMessage*> shown_;
     MessageFilterSettings filter_;

@@ -18,6 +18,7 @@
 #include "tabletools/replay.h"
 
 class MessageSink;
+struct TextContext;
 class CCheckMessage;
 class QBarSet;
 class QChart;
@@ -52,7 +53,7 @@ class CReplayWindow : public QDialog {
     Q_OBJECT
 public:
     // Its message boxes go to `sink`, which must outlive the window.
-    CReplayWindow(ReplayWindowServices services, WindowSettings& settings, MessageSink& sink,
+    CReplayWindow(ReplayWindowServices services, WindowSettings& settings, MessageSink& sink, const TextContext& text,
                   QWidget* parent = nullptr);
     ~CReplayWindow() override;
 
@@ -93,6 +94,7 @@ private:
     ReplayWindowServices services_;
     WindowSettings& settings_;
     MessageSink& sink_;
+    const TextContext& text_;
     std::unique_ptr<DefinitionTable> table_;
     std::vector<const CCheckMessage*> messages_;
     CalendarSet calendars_;

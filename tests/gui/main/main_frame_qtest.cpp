@@ -40,7 +40,7 @@ struct FrameFixture {
         state.toolBarShown = toolBar;
         state.statusBarShown = statusBar;
         state.table = TableOf({MonitorLine(1)});
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, UiText(), sink);
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         frame->show();

@@ -53,7 +53,7 @@ struct Fixture {
         table->definitions = {Line(1, errors), Line(2, LuMsg{})};
         state.table = std::move(table);
         state.log = LogSettings{1, (dir.path() + "/view.log").toStdString(), LOGMODE_ALL_LINES};
-        view = new CVexorinView(state, store, {MessageWindowsExtension()});
+        view = new CVexorinView(state, store, UiText(), sink, {MessageWindowsExtension()});
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         view->Hooks().resultsChanged = [this] { ++searchResets; };
@@ -226,7 +226,7 @@ private slots:
         Fixture f;
         f.store.SavePosition("MsgSetMonLeft", saved.x(), "MsgSetMonTop", saved.y());
         // The windows read their places when they are made: a fresh view.
-        CVexorinView* view = new CVexorinView(f.state, f.store, {MessageWindowsExtension()});
+        CVexorinView* view = new CVexorinView(f.state, f.store, UiText(), f.sink, {MessageWindowsExtension()});
         CMainFrame frame(f.state, view);
         view->InitialUpdate(&frame);
         frame.setGeometry(work.x(), work.y(), 450, 260);
@@ -243,7 +243,7 @@ private slots:
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
         Fixture f;
         f.store.SavePosition("MsgSetWinLeft", work.right() - 40, "MsgSetWinTop", work.bottom() - 30);
-        CVexorinView* view = new CVexorinView(f.state, f.store, {MessageWindowsExtension()});
+        CVexorinView* view = new CVexorinView(f.state, f.store, UiText(), f.sink, {MessageWindowsExtension()});
         CMainFrame frame(f.state, view);
         view->InitialUpdate(&frame);
         frame.show();

@@ -43,7 +43,7 @@ struct Fixture {
         }
         state.table = TableOf(std::move(defs));
         view =
-            new CVexorinView(state, store, {MessageWindowsExtension(), SearchCommandsExtension()});
+            new CVexorinView(state, store, UiText(), sink, {MessageWindowsExtension(), SearchCommandsExtension()});
         view->Hooks().help = [this](int context) { helped.push_back(context); };
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "gui/common/attribute_list.h"
+#include "gui/common/ui_text.h"
 #include "gui/messages/event_log_message_dialog.h"
 #include "tests/support/window_test_support.h"
 
@@ -29,7 +30,7 @@ struct Fixture {
         CheckSteps check;
         check.compare = [this](const CCheckMessage&) { ++compares; };
         check.writeResultLog = [this](const CCheckMessage&) { ++logs; };
-        window = new CEventLogMessageDlg(check, settings, sink);
+        window = new CEventLogMessageDlg(check, settings, sink, UiText());
     }
     void Show() {
         Create();

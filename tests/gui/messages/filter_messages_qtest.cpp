@@ -52,7 +52,7 @@ struct Fixture {
     RecordingSink sink;
     CheckSteps steps;
     int helpContext = 0;
-    CSelectMsgDlg window{steps, settings, sink};
+    CSelectMsgDlg window{steps, settings, sink, UiText()};
 
     Fixture() {
         UseCodePage(CODEPAGE_WINDOWS_1252);
