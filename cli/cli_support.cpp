@@ -63,26 +63,11 @@ int UsageError(const std::string& text) {
     return EXIT_USAGE;
 }
 
-int MissingInputFile(const std::string& file) {
+int MissingInputFile(const TextContext& text, const std::string& file) {
     constexpr int kMsgFileNotExist = 32007;
     std::fprintf(stderr, "vexorin-check: %s: %s\n", file.c_str(),
-                 CliText().Text(kMsgFileNotExist).c_str());
+                 text.Text(kMsgFileNotExist).c_str());
     return EXIT_LOAD;
-}
-
-namespace {
-
-TextContext g_cliText;
-
-}  // namespace
-
-const TextContext& CliText() { return g_cliText; }
-
-void SetCliText(const TextContext& context) { g_cliText = context; }
-
-MessageSink& CliSink() {
-    static StderrMessageSink sink;
-    return sink;
 }
 
 MsgAnswer StderrMessageSink::Show(const MessageRequest& request) {

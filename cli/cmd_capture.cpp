@@ -101,11 +101,12 @@ bool SameForTheTable(const CCheckMessage& a, const CCheckMessage& b) {
 }
 
 // Whether the case's own options give the message back, as test will build it.
-bool Restates(const CCheckMessage& m, const AttributeOptions& attributes) {
+bool Restates(const TextContext& text, const CCheckMessage& m, const AttributeOptions& attributes) {
     QuietSink quiet;
-    if (CheckAttributeOptions(attributes, quiet) != EXIT_OK) return false;
+    const CliContext cli{text, quiet};
+    if (CheckAttributeOptions(cli, attributes) != EXIT_OK) return false;
     CCheckMessage rebuilt;
-    if (BuildMessage(CaseMessageArgs(m.m_message, std::nullopt, attributes), rebuilt) != EXIT_OK) {
+    if (BuildMessage(cli, CaseMessageArgs(m.m_message, std::nullopt, attributes), rebuilt) != EXIT_OK) {
         return false;
     }
     return SameForTheTable(m, rebuilt);
@@ -125,18 +126,18 @@ std::string PathFrom(const std::string& caseDir, const std::string& path) {
     return relative.string();
 }
 
-std::string CaseName(const CCheckMessage& m) {
+std::string CaseName(const CCheckMessage& m, int codePage) {
     std::string text = m.m_message;
-    CutToByteLimit(text, 60, CliText().codePage);
+    CutToByteLimit(text, 60, codePage);
     for (char& c : text) {
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
     }
-    return "record " + std::to_string(m.m_index) + ": " + ToUtf8(text, CliText().codePage);
+    return "record " + std::to_string(m.m_index) + ": " + ToUtf8(text, codePage);
 }
 
 }  // namespace
 
-int RunCapture(const Args& args) {
+int RunCapture(const CliContext& cli, const Args& args) {
     if (WantsHelp(args)) {
         std::fputs(kCaptureUsage, stdout);
         return EXIT_OK;
@@ -155,7 +156,7 @@ int RunCapture(const Args& args) {
         return UsageError("capture: --select takes indexes from 0, separated by commas");
     }
     std::vector<SourceRequest> requests;
-    if (!TakeCorpusOptions(rest, requests, error)) {
+    if (!TakeCorpusOptions(cli.text, rest, requests, error)) {
         return UsageError("capture: " + error);
     }
     if (requests.size() != 1) {
@@ -172,11 +173,11 @@ int RunCapture(const Args& args) {
         return UsageError("capture: unexpected argument '" + rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
+    if (int status = LoadTableOption(cli.text, tableOption, table); status != EXIT_OK) {
         return status;
     }
     std::vector<std::unique_ptr<CCheckMessage>> messages;
-    if (int status = ReadCorpusMessages(requests, messages,
+    if (int status = ReadCorpusMessages(cli, requests, messages,
                                         [&](const CCheckMessage& m) {
                                             return selected.empty() ||
                                                    selected.count(m.m_index) != 0;
@@ -191,7 +192,7 @@ int RunCapture(const Args& args) {
             return UsageError("capture: the source has no record " + std::to_string(index));
         }
     }
-    TableChecker checker(table.table.get(), CliText(), CliSink());
+    TableChecker checker(table.table.get(), cli.text, cli.sink);
     std::vector<std::vector<LineResult>> results;
     checker.Check(messages, results);
 
@@ -214,8 +215,8 @@ int RunCapture(const Args& args) {
         const CCheckMessage& m = *messages[i];
         const AttributeOptions a = AttributesOf(m);
         out << YAML::BeginMap;
-        out << YAML::Key << "name" << YAML::Value << CaseName(m);
-        if (!refer && Restates(m, a)) {
+        out << YAML::Key << "name" << YAML::Value << CaseName(m, cli.text.codePage);
+        if (!refer && Restates(cli.text, m, a)) {
             out << YAML::Key << "message" << YAML::Value << ToUtf8(m.m_message);
             if (a.host) {
                 out << YAML::Key << "host" << YAML::Value << ToUtf8(*a.host);

@@ -269,7 +269,7 @@ const char kCheckUsage[] =
 
 }  // namespace
 
-int RunCheck(const Args& args) {
+int RunCheck(const CliContext& cli, const Args& args) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(kCheckUsage, stdout);
         return EXIT_OK;
@@ -317,8 +317,8 @@ int RunCheck(const Args& args) {
             "check: --event-id, --type, --category and --description need --event-log");
     }
 
-    MessageSink& sink = CliSink();
-    if (int status = CheckAttributeOptions(options.attributes, sink); status != EXIT_OK) {
+    MessageSink& sink = cli.sink;
+    if (int status = CheckAttributeOptions(cli, options.attributes); status != EXIT_OK) {
         return status;
     }
 
@@ -331,10 +331,10 @@ int RunCheck(const Args& args) {
     OpenedSource source;
     if (options.message) {
         first.push_back(std::make_unique<CCheckMessage>());
-        BuildTypedMessage(*options.message, *first.back());
+        BuildTypedMessage(cli.text, *options.message, *first.back());
     } else if (options.eventLog) {
         first.push_back(std::make_unique<CCheckMessage>());
-        if (int status = BuildEventLogMessage(options.event, *first.back(), sink);
+        if (int status = BuildEventLogMessage(cli, options.event, *first.back());
             status != EXIT_OK) {
             return status;
         }
@@ -342,12 +342,12 @@ int RunCheck(const Args& args) {
         // The lines of a file are parsed on as many threads as the check
         // runs on, but not on more than the machine has cores.
         const unsigned readThreads = std::min(BatchWorkers(jobs), BatchWorkers(0));
-        if (int status = OpenSourceMessages(options.rest, source, jobs, readThreads);
+        if (int status = OpenSourceMessages(cli, options.rest, source, jobs, readThreads);
             status != EXIT_OK) {
             return status;
         }
         if (!source.stream->Next(first, kFirstBatch)) {
-            return FinishSource(*source.stream, sink);
+            return FinishSource(*source.stream, cli.text, sink);
         }
     }
 
@@ -360,12 +360,12 @@ int RunCheck(const Args& args) {
         return UsageError("check: unexpected argument '" + options.rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table, options.json); status != EXIT_OK) {
+    if (int status = LoadTableOption(cli.text, tableOption, table, options.json); status != EXIT_OK) {
         return status;
     }
 
     const DefinitionTable* definitions = table.table.get();
-    const pattern::CompileConfig config{CliText().codePage};
+    const pattern::CompileConfig config{cli.text.codePage};
     std::vector<uint32_t> defnums;
     if (definitions != nullptr) {
         for (const EvntActDef& def : definitions->definitions) {
@@ -390,14 +390,14 @@ int RunCheck(const Args& args) {
         if (fromHits) {
             const std::vector<ShownRow> rows = MatchedRows(item.hits);
             item.output = options.json
-                              ? ResultJsonLine(CliText(), *item.message, rows, defnums) + "\n"
-                              : RenderResultLogRows(CliText().Strings(), *item.message, rows, "\n");
+                              ? ResultJsonLine(cli.text, *item.message, rows, defnums) + "\n"
+                              : RenderResultLogRows(cli.text.Strings(), *item.message, rows, "\n");
         } else {
             item.output = options.json
-                              ? ResultJsonLine(CliText(), *item.message, item.results, defnums,
+                              ? ResultJsonLine(cli.text, *item.message, item.results, defnums,
                                                mode) +
                                     "\n"
-                              : RenderResultLogBlock(CliText().Strings(), *item.message,
+                              : RenderResultLogBlock(cli.text.Strings(), *item.message,
                                                      item.results, mode, "\n");
         }
     };
@@ -420,12 +420,12 @@ int RunCheck(const Args& args) {
     Progress progress;
     bool logFailed = false;
     auto consume = [&](BatchItem& item) {
-        ShowMatchNotices(sink, CliText().Strings(), item.notices);
+        ShowMatchNotices(sink, cli.text.Strings(), item.notices);
         WriteOut(item.output);
         if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
         if (options.logFile) {
             const LogSettings settings{1, *options.logFile, mode};
-            if (WriteResultLog(settings, CliText().Strings(), *item.message, item.results) == 0) {
+            if (WriteResultLog(settings, cli.text.Strings(), *item.message, item.results) == 0) {
                 logFailed = true;
             }
         }
@@ -486,7 +486,7 @@ int RunCheck(const Args& args) {
         std::size_t done = lines->Count();
         // Once the output is lost, the rest of the file is not read.
         while (!outputLost.load(std::memory_order_relaxed) && lines->NextRendered(out, notices)) {
-            ShowMatchNotices(sink, CliText().Strings(), notices);
+            ShowMatchNotices(sink, cli.text.Strings(), notices);
             WriteOut(out);
             if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
             for (; done < lines->Count(); ++done) progress.Done();
@@ -510,5 +510,5 @@ int RunCheck(const Args& args) {
     // A source that fails part way keeps the output of the messages it
     // handed out, as `read` does; its messages follow, and the status tells
     // of the failure.
-    return stream != nullptr ? FinishSource(*stream, sink) : EXIT_OK;
+    return stream != nullptr ? FinishSource(*stream, cli.text, sink) : EXIT_OK;
 }

@@ -38,17 +38,17 @@ bool ExtractGlobalOptions(Args& args, GlobalOptions& globals, std::string& error
     return true;
 }
 
-void ApplyGlobalOptions(const GlobalOptions& globals) {
+TextContext ApplyGlobalOptions(const GlobalOptions& globals) {
     AppStartOptions options;
     if (!globals.language.empty()) options.languageMode = globals.language == "ja" ? 1 : 0;
     if (globals.codePage != 0) options.codePage = globals.codePage;
-    SetCliText(ApplyStartOptions(SystemAppPlatform(), options).Context());
+    return ApplyStartOptions(SystemAppPlatform(), options).Context();
 }
 
-std::unique_ptr<CVexorinAppState> CommandLineAppState() {
+std::unique_ptr<CVexorinAppState> CommandLineAppState(const TextContext& text) {
     AppStartOptions options;
-    options.languageMode = CliText().LanguageMode();
-    options.codePage = CliText().codePage;
+    options.languageMode = text.LanguageMode();
+    options.codePage = text.codePage;
     options.applyToProcess = false;
     auto app = std::make_unique<CVexorinAppState>(SystemAppPlatform(), options);
     app->ProductDefinitionAvailability();
