@@ -32,6 +32,8 @@ int Rank(LintSeverity s) {
     return s == LintSeverity::Error ? 2 : s == LintSeverity::Warning ? 1 : 0;
 }
 
+// One finding as a line of the tooltip and of the findings list:
+// "DEFNUM: CODE (SEVERITY): TEXT".
 QString Line(const LintFinding& f) {
     return QStringLiteral("%1: %2 (%3): %4")
         .arg(f.defnum)

@@ -71,7 +71,7 @@ public:
     void RepaintResults();
     // The row of the line that caught the last checked message (the first
     // matched line), -1 for none or before a check.
-    int CatchingRow() const { return catchingRow_; }
+    int RowOfCatchingLine() const { return catchingRow_; }
     // The verdict of the last check in words; empty before a check.
     const QString& VerdictText() const { return verdict_; }
 

@@ -102,13 +102,13 @@ private slots:
         QCOMPARE(monitor->VerdictLabel()->text(), caught);
         QVERIFY(monitor->VerdictLabel()->isVisible());
         QCOMPARE(f.frame->StatusBar()->VerdictLabel()->text(), caught);
-        QCOMPARE(f.view->CatchingRow(), 0);
+        QCOMPARE(f.view->RowOfCatchingLine(), 0);
         edit->clear();
         QTest::keyClicks(edit, "APL01: WARNING: x");
         Control<QPushButton>(monitor, "3004")->click();
         QCOMPARE(monitor->VerdictLabel()->text(),
                  QStringLiteral("Line 2 catches the message. Matched: 1, undecided: 0."));
-        QCOMPARE(f.view->CatchingRow(), 1);
+        QCOMPARE(f.view->RowOfCatchingLine(), 1);
     }
 
     // The "why" tooltip of a cell shows while the Monitor Message window is
