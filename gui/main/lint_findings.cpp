@@ -128,6 +128,22 @@ bool CLintFindings::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+ViewExtension LintFindingsExtension() {
+    return [](CVexorinView& view, ViewHooks& hooks) {
+        auto* findings = new CLintFindings(view, view.State());
+        auto previous = std::move(hooks.tableListed);
+        hooks.tableListed = [findings, previous] {
+            findings->Refresh();
+            if (previous) {
+                previous();
+            }
+        };
+        if (!hooks.rowMark) {
+            hooks.rowMark = [findings](int row) { return findings->SeverityOfRow(row); };
+        }
+    };
+}
+
 CLintFindings* LintFindingsOf(const CVexorinView& view) {
     return view.findChild<CLintFindings*>(QStringLiteral("lintFindings"),
                                           Qt::FindDirectChildrenOnly);

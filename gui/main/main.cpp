@@ -7,6 +7,7 @@
 #include "gui/main/action_displays.h"
 #include "gui/main/check_all.h"
 #include "gui/main/help_window.h"
+#include "gui/main/lint_findings.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/message_windows.h"
 #include "gui/main/qt_message_sink.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
                               SearchCommandsExtension(),
                               CheckAllExtension(),
                               ReplayExtension(),
+                              LintFindingsExtension(),
                               about};
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());

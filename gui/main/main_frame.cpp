@@ -254,6 +254,8 @@ void CMainFrame::BuildMenus() {
         if (const CLintFindings* findings = LintFindingsOf(*v)) {
             CFindingsDlg dialog(*v, *findings, this);
             dialog.exec();
+        } else {
+            v->ShowNotAvailable();
         }
     }));
     view->addSeparator();

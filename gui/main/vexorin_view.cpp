@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-#include "gui/main/lint_findings.h"
 
 #include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
@@ -110,7 +109,6 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store, const Text
         }
     });
     setShowGrid(false);
-    new CLintFindings(*this, state_);
     // The result tooltips show while a message window is the active one.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     for (const ViewExtension& extension : extensions) {
@@ -138,7 +136,7 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
     }
     FillActionTexts();
     FitNumberColumn();
-    if (CLintFindings* findings = LintFindingsOf(*this)) findings->Refresh();
+    if (hooks_.tableListed) hooks_.tableListed();
     if (!state_.columnWidthsSaved) {
         // No widths saved (a first start): the columns fit their texts and
         // share the window's width.
@@ -178,7 +176,7 @@ void CVexorinView::Refill() {
     }
     FillActionTexts();
     FitNumberColumn();
-    if (CLintFindings* findings = LintFindingsOf(*this)) findings->Refresh();
+    if (hooks_.tableListed) hooks_.tableListed();
     if (fitted_) {
         FitColumns(viewport()->width());  // the new table's texts
     }
@@ -452,9 +450,8 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     }
     // A lint finding about the line: a mark in the top right corner of its
     // number cell, red for an error, orange for a warning, blue for a note.
-    if (index.column() == 0) {
-        const CLintFindings* findings = LintFindingsOf(*this);
-        const int severity = findings != nullptr ? findings->SeverityOfRow(index.row()) : -1;
+    if (index.column() == 0 && hooks_.rowMark) {
+        const int severity = hooks_.rowMark(index.row());
         if (severity >= 0) {
             static const QColor kMark[] = {QColor(0x1e, 0x6f, 0xd9), QColor(0xe0, 0x8a, 0x00),
                                            QColor(0xd0, 0x20, 0x20)};

@@ -74,6 +74,10 @@ private slots:
              {},
              [](Started& s) { s.app->Frame()->Action(CMD_SEARCH)->trigger(); },
              128090},
+            {"the frame: View > Findings in a program made without lint",
+             {},
+             [](Started& s) { s.app->Frame()->Action(CMD_FINDINGS)->trigger(); },
+             128090},
             {"a dialog of a window the view made: Log Settings on without a file",
              {MessageWindowsExtension()},
              [](Started& s) {
