@@ -101,10 +101,10 @@ private slots:
     }
 
     // The refusals of Check and of the event ID box go to the sink the window
-    // was created with, not to the default sink of the program.
+    // was created with, not to any sink made after it.
     void boxesGoToTheSinkTheWindowWasGiven() {
         Fixture f;
-        RecordingSink bystander;  // the default sink from here on
+        RecordingSink bystander;  // made later, as another window's sink would be
         f.Show();
         f.Box("3054")->setEditText("src");
         f.Check();
