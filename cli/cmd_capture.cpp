@@ -106,7 +106,8 @@ bool Restates(const TextContext& text, const CCheckMessage& m, const AttributeOp
     const CliContext cli{text, quiet};
     if (CheckAttributeOptions(cli, attributes) != EXIT_OK) return false;
     CCheckMessage rebuilt;
-    if (BuildMessage(cli, CaseMessageArgs(m.m_message, std::nullopt, attributes), rebuilt) != EXIT_OK) {
+    if (BuildMessage(cli, CaseMessageArgs(m.m_message, std::nullopt, attributes), rebuilt) !=
+        EXIT_OK) {
         return false;
     }
     return SameForTheTable(m, rebuilt);

@@ -35,7 +35,9 @@ public:
                const std::vector<const std::vector<LineResult>*>& results) override {
         CatchChange change;
         if (!diff_.Add(message, *results[0], *results[1], change)) return;
-        output += (json_ ? JsonLine(TableDiff::ToJson(change, codePage_)) : TableDiff::ToText(change)) + "\n";
+        output +=
+            (json_ ? JsonLine(TableDiff::ToJson(change, codePage_)) : TableDiff::ToText(change)) +
+            "\n";
     }
 
 private:
@@ -79,8 +81,10 @@ int RunDiff(const CliContext& cli, const Args& args) {
     }
     TableLoad oldTable;
     TableLoad newTable;
-    if (int status = LoadTableOption(cli.text, oldOption, oldTable, json); status != EXIT_OK) return status;
-    if (int status = LoadTableOption(cli.text, newOption, newTable, json); status != EXIT_OK) return status;
+    if (int status = LoadTableOption(cli.text, oldOption, oldTable, json); status != EXIT_OK)
+        return status;
+    if (int status = LoadTableOption(cli.text, newOption, newTable, json); status != EXIT_OK)
+        return status;
     std::unique_ptr<CorpusStream> corpus;
     if (int status = ReadCorpus(cli, requests, corpus); status != EXIT_OK) {
         return status;

@@ -48,8 +48,7 @@ int RunLint(const CliContext& cli, const Args& args) {
     if (int status = LoadTableOption(cli.text, tableOption, table, json); status != EXIT_OK) {
         return status;
     }
-    const std::vector<LintFinding> findings =
-        LintTable(*table.table, cli.text, options);
+    const std::vector<LintFinding> findings = LintTable(*table.table, cli.text, options);
     if (json) {
         WriteStdout(JsonLine(LintJson(findings, cli.text.codePage)) + "\n");
     } else {

@@ -42,7 +42,8 @@ int RunMatch(const CliContext& cli, const Args& args) {
     } else {
         // A line longer than any text the product checks is refused, so
         // that an endless input without line feeds never fills the memory.
-        LineReader lines(stdin, cli.text.codePage, kMatchLineLimit, LineReader::CarriageReturn::Keep);
+        LineReader lines(stdin, cli.text.codePage, kMatchLineLimit,
+                         LineReader::CarriageReturn::Keep);
         std::string_view line;
         while (lines.Next(line)) {
             if (lines.Cut()) {

@@ -62,8 +62,10 @@ int RunRead(const CliContext& cli, const Args& args) {
         out.clear();
     };
     if (auto* lines = dynamic_cast<ParallelLineStream*>(source.stream.get())) {
-        lines->SetRender([&text = cli.text](std::unique_ptr<CCheckMessage>& message, std::string& to,
-                            std::vector<int>&, unsigned) { AppendMessageJsonLine(to, text, *message); });
+        lines->SetRender([&text = cli.text](std::unique_ptr<CCheckMessage>& message,
+                                            std::string& to, std::vector<int>&, unsigned) {
+            AppendMessageJsonLine(to, text, *message);
+        });
         std::string piece;
         std::vector<int> none;
         while (!writeFailed && lines->NextRendered(piece, none)) {

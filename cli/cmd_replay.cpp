@@ -216,7 +216,8 @@ int RunReplay(const CliContext& cli, const Args& args) {
         return UsageError("replay: unexpected argument '" + rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(cli.text, tableOption, table); status != EXIT_OK) return status;
+    if (int status = LoadTableOption(cli.text, tableOption, table); status != EXIT_OK)
+        return status;
     CalendarSet calendars;
     if (calendarFile) {
         CalendarError calendarError;

@@ -17,8 +17,7 @@ struct TextContext;
 // type and body split from it, host unknown, monitored event type "System",
 // message type "Normal Message", number 0, display mode from the error type.
 // The texts are in `context`.
-void BuildTypedMessage(const TextContext& context, const std::string& text,
-                       CCheckMessage& message);
+void BuildTypedMessage(const TextContext& context, const std::string& text, CCheckMessage& message);
 
 // Builds the event as the Windows Event Log window's Check does, after its
 // checks. Returns 0, or the exit status after telling why: a usage error on

@@ -218,7 +218,8 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
         if (std::optional<SourceRefusal> refusal = CheckSourceRequest(*kind, r)) {
             // A file that is not there is an input that cannot be read: named,
             // and status 3 as for a table.
-            if (refusal->stringId == IDS_FILE_NOT_EXIST) return MissingInputFile(request.context, request.file);
+            if (refusal->stringId == IDS_FILE_NOT_EXIST)
+                return MissingInputFile(request.context, request.file);
             ShowMessage(sink, request.context.Strings(), refusal->stringId);
             return EXIT_USAGE;
         }

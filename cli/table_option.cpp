@@ -123,7 +123,8 @@ int LoadTableOption(const TextContext& text, const TableOption& option, TableLoa
     if (!where.empty()) {
         std::fprintf(stderr, "vexorin-check: %s\n", where.c_str());
     }
-    std::fprintf(stderr, "vexorin-check: %s\n", DescribeLoadCode(text.Strings(), file, csv, load.code).c_str());
+    std::fprintf(stderr, "vexorin-check: %s\n",
+                 DescribeLoadCode(text.Strings(), file, csv, load.code).c_str());
     for (const std::string& detail : load.details) {
         std::fprintf(stderr, "%s\n", detail.c_str());
     }

@@ -59,8 +59,7 @@ const ActionPageLayout* PageLayoutOfKind(int kind) {
     return nullptr;
 }
 
-CActDefPage::CActDefPage(const ActionPageLayout& layout, const TextContext& text,
-                         QWidget* parent)
+CActDefPage::CActDefPage(const ActionPageLayout& layout, const TextContext& text, QWidget* parent)
     : QWidget(parent), layout_(layout), text_(text) {
     setObjectName(Id(layout.dialog));
     auto* column = new QVBoxLayout(this);

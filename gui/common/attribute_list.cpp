@@ -46,8 +46,7 @@ CAttributeList::CAttributeList(const TextContext& text, bool lineNumberRow, QWid
 }
 
 void CAttributeList::ShowMessage(const CCheckMessage* message) {
-    const std::array<std::string, kRowCount> texts =
-        AttributeListTexts(text_.Strings(), message);
+    const std::array<std::string, kRowCount> texts = AttributeListTexts(text_.Strings(), message);
     if (first_ > 0) {
         item(0, 1)->setText(message != nullptr ? QString::number(message->m_index + 1) : QString());
     }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/string_table.h"
 #include "platform/placeholders.h"
+#include "platform/string_table.h"
 
 namespace {
 

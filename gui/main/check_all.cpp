@@ -212,8 +212,8 @@ public:
         CorpusCheck check;
         const bool finished =
             RunCountedWork(view_.window(), ResQString(kProgressLabel), list->items.size(),
-                           [&check, table, list, &text = view_.Text()](
-                               const std::function<bool(std::size_t)>& proceed) {
+                           [&check, table, list,
+                            &text = view_.Text()](const std::function<bool(std::size_t)>& proceed) {
                                check = CheckCorpus(table, *list, text, 0, proceed);
                            });
         if (!finished || check.stopped || !check.coverage) {

@@ -70,9 +70,14 @@ std::vector<std::string> HistoryItems(const QComboBox* box) {
     return items;
 }
 
-CDefSourceDlg::CDefSourceDlg(SessionState& state, SettingsStore& store, MessageSink& sink, const TextContext& text,
-                             DefinitionReaders readers, QWidget* parent)
-    : QDialog(parent), state_(state), store_(store), sink_(sink), text_(text), readers_(std::move(readers)) {
+CDefSourceDlg::CDefSourceDlg(SessionState& state, SettingsStore& store, MessageSink& sink,
+                             const TextContext& text, DefinitionReaders readers, QWidget* parent)
+    : QDialog(parent),
+      state_(state),
+      store_(store),
+      sink_(sink),
+      text_(text),
+      readers_(std::move(readers)) {
     setObjectName(QStringLiteral("130"));
     setWindowTitle(ResQString(130000));
     setWindowIcon(AppIcon());

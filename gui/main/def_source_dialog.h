@@ -21,8 +21,8 @@ class CDefSourceDlg : public QDialog {
     Q_OBJECT
 public:
     // Its message boxes go to `sink`, which must outlive the dialog.
-    CDefSourceDlg(SessionState& state, SettingsStore& store, MessageSink& sink, const TextContext& text,
-                  DefinitionReaders readers, QWidget* parent = nullptr);
+    CDefSourceDlg(SessionState& state, SettingsStore& store, MessageSink& sink,
+                  const TextContext& text, DefinitionReaders readers, QWidget* parent = nullptr);
 
     // Runs the dialog modally; Accepted after a successful load.
     int Run();

@@ -29,9 +29,14 @@ constexpr std::size_t kAcceptedBytes = 260;
 }  // namespace
 
 CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& settings,
-                                 MessageSink& sink, const TextContext& text, std::function<void(int)> showHelp,
-                                 QWidget* parent)
-    : QDialog(parent), values_(values), settings_(settings), sink_(sink), text_(text), showHelp_(std::move(showHelp)) {
+                                 MessageSink& sink, const TextContext& text,
+                                 std::function<void(int)> showHelp, QWidget* parent)
+    : QDialog(parent),
+      values_(values),
+      settings_(settings),
+      sink_(sink),
+      text_(text),
+      showHelp_(std::move(showHelp)) {
     setObjectName("136");
     setWindowTitle(ResQString(136000));
 

@@ -25,8 +25,9 @@ public:
         std::function<QString(QWidget* parent, const QString& directory, const QString& filter)>;
 
     // Its message boxes go to `sink`, which must outlive the dialog.
-    CLogSettingsDlg(const LogSettings& values, WindowSettings& settings, MessageSink& sink, const TextContext& text,
-                    std::function<void(int)> showHelp, QWidget* parent = nullptr);
+    CLogSettingsDlg(const LogSettings& values, WindowSettings& settings, MessageSink& sink,
+                    const TextContext& text, std::function<void(int)> showHelp,
+                    QWidget* parent = nullptr);
     ~CLogSettingsDlg() override;
 
     // The settings as confirmed with OK (unchanged after Cancel).

@@ -57,15 +57,10 @@ int main(int argc, char** argv) {
         CVexorinApp app(store, text, sink);
         app.help = [&help](int context) { help.Show(context); };
         app.examplesDirectory = FindExamplesDirectory();
-        app.viewExtensions = {HelpExtension(help),
-                              MessageWindowsExtension(),
-                              ReadMessagesExtension(),
-                              ActionDisplaysExtension(),
-                              SearchCommandsExtension(),
-                              CheckAllExtension(),
-                              ReplayExtension(),
-                              LintFindingsExtension(),
-                              about};
+        app.viewExtensions = {
+            HelpExtension(help),       MessageWindowsExtension(), ReadMessagesExtension(),
+            ActionDisplaysExtension(), SearchCommandsExtension(), CheckAllExtension(),
+            ReplayExtension(),         LintFindingsExtension(),   about};
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             // Closing the main window ends the program, also while a

@@ -29,7 +29,8 @@ public:
     };
 
     // Its message boxes go to `sink`, which must outlive the window.
-    CSearchDlg(Services services, MessageSink& sink, const TextContext& text, QWidget* parent = nullptr);
+    CSearchDlg(Services services, MessageSink& sink, const TextContext& text,
+               QWidget* parent = nullptr);
 
     // Shows the window with fresh choices ("Top", "Forward", nothing found
     // yet) and makes it the active window.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "session/session_state.h"
 #include "platform/text_context.h"
+#include "session/session_state.h"
 #include "tabletools/coverage.h"
 
 class CDefinitionTableModel : public QAbstractTableModel {

@@ -96,8 +96,9 @@ void CVexorinApp::UpdateTitle() {
 }
 
 bool CVexorinApp::Reload() {
-    const LoadOutcome outcome = LoadDefinition(state_, store_, readers_, text_, state_.definitionSource,
-                                               FileSystemPath(state_.definitionPath));
+    const LoadOutcome outcome =
+        LoadDefinition(state_, store_, readers_, text_, state_.definitionSource,
+                       FileSystemPath(state_.definitionPath));
     if (outcome.cancelled) {
         return false;
     }
@@ -155,8 +156,8 @@ void CVexorinApp::OpenDropped(const QString& path) {
         question.icon = MsgIcon::Question;
         question.buttons = MsgButtons::YesNo;
         question.stringId = 165030;
-        dropped.kind = sink_.Show(question) == MsgAnswer::Yes ? DroppedKind::kTableCsv
-                                                                 : DroppedKind::kSource;
+        dropped.kind =
+            sink_.Show(question) == MsgAnswer::Yes ? DroppedKind::kTableCsv : DroppedKind::kSource;
     }
     switch (dropped.kind) {
         case DroppedKind::kTableFolder:

@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-
 #include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
 #include "gui/main/column_header.h"

@@ -42,7 +42,8 @@ bool IsAudit(int typePosition) { return typePosition == 3 || typePosition == 4; 
 
 }  // namespace
 
-CEventLogMessageDlg::CEventLogMessageDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink, const TextContext& text)
+CEventLogMessageDlg::CEventLogMessageDlg(CheckSteps steps, WindowSettings& settings,
+                                         MessageSink& sink, const TextContext& text)
     : CMessageSettingsWindow("134", kHelpContext, std::move(steps), settings, sink, text) {
     setWindowTitle(ResQString(134000));
 

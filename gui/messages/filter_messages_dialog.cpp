@@ -92,7 +92,11 @@ std::vector<CCheckMessage*> FilterMessages(const ReadMsgList& list, const Messag
 
 CFilterMsgDlg::CFilterMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
                              std::function<void(int)> showHelp, QWidget* parent)
-    : QDialog(parent), settings_(settings), sink_(sink), context_(text), showHelp_(std::move(showHelp)) {
+    : QDialog(parent),
+      settings_(settings),
+      sink_(sink),
+      context_(text),
+      showHelp_(std::move(showHelp)) {
     setObjectName("154");
     setWindowTitle(ResQString(154000));
 

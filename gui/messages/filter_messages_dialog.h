@@ -50,8 +50,8 @@ class CFilterMsgDlg : public QDialog {
     Q_OBJECT
 public:
     // Its message boxes go to `sink`, which must outlive the dialog.
-    CFilterMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text, std::function<void(int)> showHelp,
-                  QWidget* parent = nullptr);
+    CFilterMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
+                  std::function<void(int)> showHelp, QWidget* parent = nullptr);
 
     // Runs the dialog for `list`. On OK rebuilds `shown` from the whole list,
     // updates `values` and returns true; on Cancel changes nothing.

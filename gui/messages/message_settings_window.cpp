@@ -18,8 +18,14 @@
 #include "gui/messages/set_event_attributes_dialog.h"
 
 CMessageSettingsWindow::CMessageSettingsWindow(const char* id, int helpContext, CheckSteps steps,
-                                               WindowSettings& settings, MessageSink& sink, const TextContext& text)
-    : QDialog(nullptr), settings_(settings), sink_(sink), text_(text), steps_(std::move(steps)), helpContext_(helpContext) {
+                                               WindowSettings& settings, MessageSink& sink,
+                                               const TextContext& text)
+    : QDialog(nullptr),
+      settings_(settings),
+      sink_(sink),
+      text_(text),
+      steps_(std::move(steps)),
+      helpContext_(helpContext) {
     setObjectName(id);
     setModal(false);
     setWindowIcon(QApplication::windowIcon());

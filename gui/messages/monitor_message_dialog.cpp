@@ -19,7 +19,8 @@ constexpr const char* kHistory = "EVTLOG_SYSLOGMSG";
 
 }  // namespace
 
-CMonitorMessageDlg::CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink, const TextContext& text)
+CMonitorMessageDlg::CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings,
+                                       MessageSink& sink, const TextContext& text)
     : CMessageSettingsWindow("133", kHelpContext, std::move(steps), settings, sink, text) {
     setWindowTitle(ResQString(133000));
 

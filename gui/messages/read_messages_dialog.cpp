@@ -108,9 +108,13 @@ QString ReadMsgBrowseStart(const QString& text, const QString& fallback) {
     return fallback.isEmpty() ? QDir::currentPath() : fallback;
 }
 
-CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text, ReadMsgServices services,
-                         QWidget* parent)
-    : QDialog(parent), settings_(settings), sink_(sink), text_(text), services_(std::move(services)) {
+CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
+                         ReadMsgServices services, QWidget* parent)
+    : QDialog(parent),
+      settings_(settings),
+      sink_(sink),
+      text_(text),
+      services_(std::move(services)) {
     setObjectName("138");
     setWindowTitle(ResQString(138000));
 
@@ -366,9 +370,8 @@ MsgSourceRequest CReadMsgDlg::ChosenRequest() const {
     request.encoding = position >= 0 && position <= 3 ? static_cast<SourceEncoding>(position)
                                                       : SourceEncoding::Automatic;
     // The program's code page, in the language the dialog was given.
-    request.context =
-        MakeTextContext(services_.languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English,
-                        text_.codePage);
+    request.context = MakeTextContext(
+        services_.languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English, text_.codePage);
     return request;
 }
 

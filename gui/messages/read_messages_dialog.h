@@ -54,8 +54,8 @@ public:
     };
 
     // Its message boxes go to `sink`, which must outlive the dialog.
-    CReadMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text, ReadMsgServices services,
-                QWidget* parent = nullptr);
+    CReadMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
+                ReadMsgServices services, QWidget* parent = nullptr);
     ~CReadMsgDlg() override;
 
     // The list read by the last successful OK; the caller owns it.

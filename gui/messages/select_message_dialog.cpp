@@ -132,7 +132,8 @@ std::string FormatHostQuestion(const std::string& pattern, const std::string& ol
     return FormatInserts(pattern, {oldHost, newHost});
 }
 
-CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink, const TextContext& text)
+CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink,
+                             const TextContext& text)
     : QDialog(nullptr), steps_(std::move(steps)), settings_(settings), sink_(sink), text_(text) {
     setObjectName("139");
     setModal(false);

@@ -31,7 +31,8 @@ class CSelectMsgDlg : public QDialog {
 public:
     // The window and the dialogs it opens show their message boxes on `sink`,
     // which must outlive the window.
-    CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink, const TextContext& text);
+    CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink,
+                  const TextContext& text);
     ~CSelectMsgDlg() override;
 
     // Takes over `list` (freeing any list held before) and shows its

@@ -75,9 +75,14 @@ bool AllDigits(const QString& text) {
 
 }  // namespace
 
-CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
+CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings, MessageSink& sink,
+                                               const TextContext& text,
                                                std::function<void(int)> showHelp, QWidget* parent)
-    : QDialog(parent), settings_(settings), sink_(sink), text_(text), showHelp_(std::move(showHelp)) {
+    : QDialog(parent),
+      settings_(settings),
+      sink_(sink),
+      text_(text),
+      showHelp_(std::move(showHelp)) {
     setObjectName("141");
     // Modal to the window that opened it only: the main window stays usable,
     // and its commands may hide that window, which closes this dialog.

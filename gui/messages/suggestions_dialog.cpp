@@ -59,8 +59,7 @@ void CSuggestionsDlg::Propose(const DefinitionTable* table,
                               const std::vector<std::unique_ptr<CCheckMessage>>& messages) {
     result_ = SuggestResult{};
     if (table != nullptr) {
-        result_ =
-            Suggest(*table, text_, messages, SuggestOptions{});
+        result_ = Suggest(*table, text_, messages, SuggestOptions{});
     }
     summary_->setText(ResQString(kSummary)
                           .arg(static_cast<qulonglong>(result_.uncaught))

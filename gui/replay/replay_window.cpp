@@ -74,7 +74,11 @@ int64_t PeriodOf(const ReplayedMessage& m, ReplayPeriod by) {
 
 CReplayWindow::CReplayWindow(ReplayWindowServices services, WindowSettings& settings,
                              MessageSink& sink, const TextContext& text, QWidget* parent)
-    : QDialog(parent), services_(std::move(services)), settings_(settings), sink_(sink), text_(text) {
+    : QDialog(parent),
+      services_(std::move(services)),
+      settings_(settings),
+      sink_(sink),
+      text_(text) {
     setObjectName(QStringLiteral("replay"));
     setWindowTitle(Text(172002));
     setSizeGripEnabled(true);

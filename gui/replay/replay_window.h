@@ -53,8 +53,8 @@ class CReplayWindow : public QDialog {
     Q_OBJECT
 public:
     // Its message boxes go to `sink`, which must outlive the window.
-    CReplayWindow(ReplayWindowServices services, WindowSettings& settings, MessageSink& sink, const TextContext& text,
-                  QWidget* parent = nullptr);
+    CReplayWindow(ReplayWindowServices services, WindowSettings& settings, MessageSink& sink,
+                  const TextContext& text, QWidget* parent = nullptr);
     ~CReplayWindow() override;
 
     // Replays the messages read against the table with the window's choices

@@ -119,12 +119,12 @@ TEST(TestCli, RecordsOfACaseSourceAreReadInTheCommandsCodePage) {
     dir.Write("messages.syslog",
               "Jan  1 00:00:00 web01 app: ERROR: \xE3\x83\x87\xE3\x82\xA3\xE3\x82\xB9\xE3\x82\xAF "
               "full\n");
-    const std::string file = dir.Write(
-        "cases.yaml",
-        "table: {text: abevtact}\ncases:\n"
-        "  - name: the disk record\n"
-        "    source: {kind: syslog, path: messages.syslog, index: 0}\n"
-        "    catches: 1\n");
+    const std::string file =
+        dir.Write("cases.yaml",
+                  "table: {text: abevtact}\ncases:\n"
+                  "  - name: the disk record\n"
+                  "    source: {kind: syslog, path: messages.syslog, index: 0}\n"
+                  "    catches: 1\n");
     for (const char* language : {"en", "ja"}) {
         ProcessResult r = Tool({"--codepage", "932", "--language", language, "test", file});
         EXPECT_EQ(r.status, 0) << language << "\n" << r.out << r.err;

@@ -166,7 +166,8 @@ private slots:
         MemorySettingsStore logStore;
         StoreWindowSettings settings(logStore, logState);
         QuietSink quiet;
-        CLogSettingsDlg log(LogSettings{}, settings, quiet, UiText(), [this](int id) { service_.Show(id); });
+        CLogSettingsDlg log(LogSettings{}, settings, quiet, UiText(),
+                            [this](int id) { service_.Show(id); });
         log.show();
         QVERIFY(QTest::qWaitForWindowExposed(&log));
         QTest::keyClick(&log, Qt::Key_F1);
@@ -232,7 +233,8 @@ private slots:
         CHelpWindow* window = nullptr;
         QWindow* ownerDuringDialog = nullptr;
         QWindow* dialogWindow = nullptr;
-        CLogSettingsDlg log(LogSettings{}, settings, quiet, UiText(), [this](int id) { service_.Show(id); });
+        CLogSettingsDlg log(LogSettings{}, settings, quiet, UiText(),
+                            [this](int id) { service_.Show(id); });
         QTimer::singleShot(0, &log, [&] {
             QTest::mouseClick(log.findChild<QPushButton*>(QStringLiteral("1200")), Qt::LeftButton);
             window = service_.Window();

@@ -226,7 +226,8 @@ private slots:
         Fixture f;
         f.store.SavePosition("MsgSetMonLeft", saved.x(), "MsgSetMonTop", saved.y());
         // The windows read their places when they are made: a fresh view.
-        CVexorinView* view = new CVexorinView(f.state, f.store, UiText(), f.sink, {MessageWindowsExtension()});
+        CVexorinView* view =
+            new CVexorinView(f.state, f.store, UiText(), f.sink, {MessageWindowsExtension()});
         CMainFrame frame(f.state, view);
         view->InitialUpdate(&frame);
         frame.setGeometry(work.x(), work.y(), 450, 260);
@@ -243,7 +244,8 @@ private slots:
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
         Fixture f;
         f.store.SavePosition("MsgSetWinLeft", work.right() - 40, "MsgSetWinTop", work.bottom() - 30);
-        CVexorinView* view = new CVexorinView(f.state, f.store, UiText(), f.sink, {MessageWindowsExtension()});
+        CVexorinView* view =
+            new CVexorinView(f.state, f.store, UiText(), f.sink, {MessageWindowsExtension()});
         CMainFrame frame(f.state, view);
         view->InitialUpdate(&frame);
         frame.show();
