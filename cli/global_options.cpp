@@ -42,14 +42,13 @@ TextContext ApplyGlobalOptions(const GlobalOptions& globals) {
     AppStartOptions options;
     if (!globals.language.empty()) options.languageMode = globals.language == "ja" ? 1 : 0;
     if (globals.codePage != 0) options.codePage = globals.codePage;
-    return ApplyStartOptions(SystemAppPlatform(), options).Context();
+    return ChooseStartOptions(SystemAppPlatform(), options).Context();
 }
 
 std::unique_ptr<CVexorinAppState> CommandLineAppState(const TextContext& text) {
     AppStartOptions options;
     options.languageMode = text.LanguageMode();
     options.codePage = text.codePage;
-    options.applyToProcess = false;
     auto app = std::make_unique<CVexorinAppState>(SystemAppPlatform(), options);
     app->ProductDefinitionAvailability();
     return app;

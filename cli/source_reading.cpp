@@ -62,7 +62,7 @@ void EventLogNames(const TextContext& text, std::string_view logName, std::strin
     key.clear();
     for (std::size_t i = 0; i < logName.size(); ++i) {
         const auto c = static_cast<unsigned char>(logName[i]);
-        if (IsDBCSLeadByte(c) && i + 1 < logName.size()) {
+        if (IsDBCSLeadByteEx(text.codePage, c) && i + 1 < logName.size()) {
             key += logName.substr(i, 2);
             ++i;
         } else {

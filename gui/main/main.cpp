@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         // The language and code page first: every text read later depends on
         // them. Then the application state finds the product and the settings
         // file and reads what is read at start.
-        const StartChoice start = ApplyStartOptions(SystemAppPlatform(), AppStartOptions());
+        const StartChoice start = ChooseStartOptions(SystemAppPlatform(), AppStartOptions());
         const TextContext text = start.Context();
         // The widget texts (string resources, the code page of the
         // controls) are read in the same context.

@@ -42,7 +42,7 @@ class EvtxSourceTest : public UtcSourcesTest {
 protected:
     EventLogEnvironment Environment(const std::string& registry) {
         EventLogEnvironment env;
-        env.registry = Registry::Parse("REGEDIT4\r\n\r\n" + registry);
+        env.registry = Registry::Parse("REGEDIT4\r\n\r\n" + registry, TestCodePage());
         env.loadModule = [this](const std::string& path) -> std::unique_ptr<MessageModule> {
             auto it = modules.find(path);
             if (it == modules.end()) return nullptr;
