@@ -360,7 +360,8 @@ int RunCheck(const CliContext& cli, const Args& args) {
         return UsageError("check: unexpected argument '" + options.rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(cli.text, tableOption, table, options.json); status != EXIT_OK) {
+    if (int status = LoadTableOption(cli.text, tableOption, table, options.json);
+        status != EXIT_OK) {
         return status;
     }
 

@@ -20,7 +20,8 @@ class QRadioButton;
 class CDefSourceDlg : public QDialog {
     Q_OBJECT
 public:
-    // Its message boxes go to `sink`, which must outlive the dialog.
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the dialog.
     CDefSourceDlg(SessionState& state, SettingsStore& store, MessageSink& sink,
                   const TextContext& text, DefinitionReaders readers, QWidget* parent = nullptr);
 

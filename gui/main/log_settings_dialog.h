@@ -24,7 +24,8 @@ public:
     using FilePicker =
         std::function<QString(QWidget* parent, const QString& directory, const QString& filter)>;
 
-    // Its message boxes go to `sink`, which must outlive the dialog.
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the dialog.
     CLogSettingsDlg(const LogSettings& values, WindowSettings& settings, MessageSink& sink,
                     const TextContext& text, std::function<void(int)> showHelp,
                     QWidget* parent = nullptr);

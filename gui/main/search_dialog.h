@@ -28,7 +28,8 @@ public:
         std::function<void(int context)> showHelp;
     };
 
-    // Its message boxes go to `sink`, which must outlive the window.
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the window.
     CSearchDlg(Services services, MessageSink& sink, const TextContext& text,
                QWidget* parent = nullptr);
 

@@ -49,7 +49,8 @@ std::vector<CCheckMessage*> FilterMessages(const ReadMsgList& list, const Messag
 class CFilterMsgDlg : public QDialog {
     Q_OBJECT
 public:
-    // Its message boxes go to `sink`, which must outlive the dialog.
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the dialog.
     CFilterMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
                   std::function<void(int)> showHelp, QWidget* parent = nullptr);
 

@@ -30,7 +30,8 @@ public:
 
 protected:
     // The window and its Set Event Attributes dialog show their message
-    // boxes on `sink`, which must outlive the window.
+    // boxes on `sink` and word their texts in `text`; both must outlive the
+    // window.
     CMessageSettingsWindow(const char* id, int helpContext, CheckSteps steps,
                            WindowSettings& settings, MessageSink& sink, const TextContext& text);
 

@@ -53,7 +53,8 @@ public:
         kChoiceCount
     };
 
-    // Its message boxes go to `sink`, which must outlive the dialog.
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the dialog.
     CReadMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
                 ReadMsgServices services, QWidget* parent = nullptr);
     ~CReadMsgDlg() override;

@@ -29,8 +29,8 @@ class QPushButton;
 class CSelectMsgDlg : public QDialog {
     Q_OBJECT
 public:
-    // The window and the dialogs it opens show their message boxes on `sink`,
-    // which must outlive the window.
+    // The window and the dialogs it opens show their message boxes on `sink`
+    // and word their texts in `text`; both must outlive the window.
     CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink,
                   const TextContext& text);
     ~CSelectMsgDlg() override;

@@ -26,7 +26,8 @@ public:
     enum EventTypeChoice { kEventUnknown, kEventNone, kEventSpecify };
     enum SpecifyChoice { kUnknown, kSpecify };
 
-    // Its message boxes go to `sink`, which must outlive the dialog.
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the dialog.
     CSetEventAttributesDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
                            std::function<void(int)> showHelp, QWidget* parent = nullptr);
 

@@ -52,7 +52,8 @@ inline constexpr int kReplayHelpContext = 8440;
 class CReplayWindow : public QDialog {
     Q_OBJECT
 public:
-    // Its message boxes go to `sink`, which must outlive the window.
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the window.
     CReplayWindow(ReplayWindowServices services, WindowSettings& settings, MessageSink& sink,
                   const TextContext& text, QWidget* parent = nullptr);
     ~CReplayWindow() override;
