@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EventLogEnvironment env;
     env.openLog = [&log, codePage](std::string_view) { return OpenEventLogBytes(log, codePage); };
     env.registry = Registry::Parse(registryText, codePage);
-    env.environment = [&environment, codePage](std::string_view name) -> std::optional<std::string> {
+    env.environment = [&environment,
+                       codePage](std::string_view name) -> std::optional<std::string> {
         for (const auto& [key, value] : environment) {
             if (EqualNoCase(key, name, codePage)) return value;
         }

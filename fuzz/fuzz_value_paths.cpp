@@ -113,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SplitFuzzParts(std::string_view(reinterpret_cast<const char*>(data), size), 3);
     const int codePage = size % 2 != 0 ? CODEPAGE_SHIFT_JIS : CODEPAGE_WINDOWS_1252;
     const auto names = FuzzEnvironmentOf(parts.size() > 2 ? parts[2] : std::string_view());
-    const EnvironmentLookup lookup = [&names, codePage](std::string_view name) -> std::optional<std::string> {
+    const EnvironmentLookup lookup =
+        [&names, codePage](std::string_view name) -> std::optional<std::string> {
         for (const auto& [key, value] : names) {
             if (EqualNoCase(key, name, codePage)) return value;
         }
