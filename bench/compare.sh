@@ -61,23 +61,26 @@ for peer in re2:re2 hs:libhs; do
     fi
 done
 
-# measure OUT CMD...: runs CMD with stdout to OUT; sets secs and mib.
-# The best of $runs runs is kept (the machine may be shared).
+# measure OUT CMD...: runs CMD with stdout to OUT; sets secs, mib and cpu
+# (user and system seconds of the fastest run). The best of $runs runs is
+# kept (the machine may be shared).
 measure() {
-    local out=$1 best="" best_kib=0 s k
+    local out=$1 best="" best_kib=0 best_cpu="" s k u y
     shift
     for _ in $(seq "$runs"); do
-        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$out" 2>"$work/stderr" || {
+        /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >"$out" 2>"$work/stderr" || {
             cat "$work/stderr" >&2
             return 1
         }
-        read -r s k <"$work/time"
+        read -r s k u y <"$work/time"
         if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then
             best=$s
+            best_cpu=$(awk -v u="$u" -v y="$y" 'BEGIN { printf "%.2f", u + y }')
         fi
         [ "$k" -gt "$best_kib" ] && best_kib=$k
     done
     secs=$best
+    cpu=$best_cpu
     mib=$(awk -v k="$best_kib" 'BEGIN { printf "%.0f", k / 1024 }')
 }
 
@@ -209,15 +212,20 @@ echo
 
 n=$(echo "$sizes" | awk '{ print $NF }')
 echo "== speed-up of the batch of $n messages (load: $(cut -d' ' -f1-3 /proc/loadavg))"
-printf "%-8s %10s %10s %10s\n" "workers" "seconds" "speed-up" "peak MiB"
+printf "%-8s %10s %10s %10s %12s\n" "workers" "seconds" "speed-up" "peak MiB" "CPU seconds"
 base=
+base_cpu=
 for j in 1 2 4 8 "$cores"; do
     [ "$j" -gt "$cores" ] && continue
     measure "$work/out" "$tool" check --text "$work/t1k.abevtact" --source syslog "$work/s$n.log" \
         --mode matched -j "$j"
-    [ -z "$base" ] && base=$secs
-    printf "%-8s %10s %10s %10s\n" "$j" "$secs" "$(ratio "$base" "$secs")" "$mib"
+    [ -z "$base" ] && base=$secs && base_cpu=$cpu
+    printf "%-8s %10s %10s %10s %12s\n" "$j" "$secs" "$(ratio "$base" "$secs")" "$mib" "$cpu"
 done
+# The goal is stated for 15 idle cores; on a shared machine the CPU
+# seconds tell whether the workers did more work in all than one did.
+echo "   -j $cores against -j 1: $(ratio "$base" "$secs")x (goal: at least 12x at -j 15 on 15 idle cores)," \
+    "CPU $(ratio "$cpu" "$base_cpu")x that of -j 1; load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 for hook in "$root"/bench/compare.d/*.sh; do
     [ -f "$hook" ] || continue

@@ -1,12 +1,16 @@
 #include "cli/cli_support.h"
 
 #include <fcntl.h>
+#include <iconv.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 
 #include "cli/commands.h"
+#include "platform/codepage.h"
 #include "platform/string_table.h"
 
 namespace {
@@ -15,6 +19,11 @@ namespace {
 bool g_lossTold = false;
 // Standard output was closed at the start and stands on /dev/null.
 bool g_stdoutClosed = false;
+// A write past stdio failed.
+bool g_stdoutFailed = false;
+// The converters kept open for the run, held where a leak checker sees them
+// still in use.
+iconv_t g_keptConverters[4];
 
 }  // namespace
 
@@ -40,8 +49,45 @@ void KeepStandardStreamsOpen() {
 
 void WriteStdout(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
+bool WriteStdoutGathered(const std::string* const* buffers, std::size_t count) {
+    if (g_stdoutFailed || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        g_stdoutFailed = true;
+        return false;
+    }
+    iovec pieces[64];
+    std::size_t next = 0;    // the first buffer not handed to writev yet
+    std::size_t offset = 0;  // what of it was written before
+    while (next < count) {
+        std::size_t n = 0;
+        for (std::size_t i = next; i < count && n < std::size(pieces); ++i) {
+            const std::size_t skip = i == next ? offset : 0;
+            if (buffers[i]->size() == skip) continue;
+            pieces[n].iov_base = const_cast<char*>(buffers[i]->data() + skip);
+            pieces[n].iov_len = buffers[i]->size() - skip;
+            ++n;
+        }
+        if (n == 0) break;
+        const ssize_t wrote = ::writev(STDOUT_FILENO, pieces, static_cast<int>(n));
+        if (wrote <= 0) {
+            if (wrote < 0 && errno == EINTR) continue;
+            g_stdoutFailed = true;
+            return false;
+        }
+        // Past what was written, a buffer at a time.
+        auto left = static_cast<std::size_t>(wrote);
+        while (next < count && left >= buffers[next]->size() - offset) {
+            left -= buffers[next]->size() - offset;
+            offset = 0;
+            ++next;
+        }
+        offset += left;
+    }
+    return true;
+}
+
 bool FlushStdout(const char* command) {
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && !g_stdoutClosed) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && !g_stdoutClosed &&
+        !g_stdoutFailed) {
         return true;
     }
     if (!g_lossTold) {
@@ -68,6 +114,22 @@ int MissingInputFile(const TextContext& text, const std::string& file) {
     std::fprintf(stderr, "vexorin-check: %s: %s\n", file.c_str(),
                  text.Text(kMsgFileNotExist).c_str());
     return EXIT_LOAD;
+}
+
+void KeepConvertersLoaded() {
+    // Opened once and never closed: the run's own. While one converter of
+    // a module is open, opening and closing others neither loads nor
+    // unloads the module. Every code page the program supports: a report
+    // may work out what bytes of another code page stand for.
+    static const bool opened = [] {
+        std::size_t n = 0;
+        for (int codePage : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
+            g_keptConverters[n++] = ::iconv_open("UTF-8", IconvName(codePage));
+            g_keptConverters[n++] = ::iconv_open(IconvName(codePage), "UTF-8");
+        }
+        return true;
+    }();
+    (void)opened;
 }
 
 MsgAnswer StderrMessageSink::Show(const MessageRequest& request) {

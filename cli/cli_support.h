@@ -2,6 +2,7 @@
 // errors, the stderr message sink.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/message_box.h"
@@ -18,6 +19,11 @@ void KeepStandardStreamsOpen();
 // Writes bytes to stdout.
 void WriteStdout(const std::string& bytes);
 
+// Writes `count` buffers to stdout's descriptor in as few system calls as
+// it takes, past stdio (whatever stdio holds is flushed first). False when
+// the output is lost; FlushStdout then fails too.
+bool WriteStdoutGathered(const std::string* const* buffers, std::size_t count);
+
 // Flushes stdout; false when anything written to it was lost (a full disk, a
 // closed stream). The first loss of a run is told on stderr as
 // "vexorin-check: COMMAND: cannot write the output"; it is not told again.
@@ -27,6 +33,12 @@ bool FlushStdout(const char* command);
 // output was lost and the command ended without a failure of its own (0 or
 // 1), else the command's own status.
 int FinishStdout(const char* command, int status);
+
+// Keeps the converters between UTF-8 and the code pages loaded for the rest
+// of the run, so that the conversions the workers make by the million do not
+// each load and unload the converter module (through the dynamic loader,
+// whose own locks the thread sanitizer cannot see).
+void KeepConvertersLoaded();
 
 // Writes "vexorin-check: TEXT" to stderr and returns EXIT_USAGE.
 int UsageError(const std::string& text);

@@ -13,22 +13,23 @@
 #include <vector>
 
 #include "checking/batch_check.h"
-#include "message/check_message.h"
 #include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/message_option.h"
+#include "cli/output_writer.h"
 #include "cli/source_option.h"
+#include "cli/source_reading.h"
 #include "cli/table_option.h"
 #include "definitions/definition_table.h"
+#include "message/check_message.h"
+#include "platform/codepage.h"
 #include "report/check_json.h"
 #include "report/result_log.h"
-#include "cli/source_reading.h"
 #include "sources/message_stream.h"
 #include "sources/parallel_lines.h"
 #include "sources/source_kinds.h"
-#include "platform/codepage.h"
 
 namespace {
 
@@ -222,8 +223,7 @@ std::vector<ShownRow> MatchedRows(const std::vector<LineHit>& hits) {
 // done, rate); on a pipe or a file it shows nothing.
 class Progress {
 public:
-    Progress()
-        : shown_(isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
+    Progress() : shown_(isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
 
     void Done() {
         ++done_;
@@ -374,7 +374,26 @@ int RunCheck(const CliContext& cli, const Args& args) {
         }
     }
 
-    BatchOptions batch;
+    // What the workers read for every message, in one block of its own:
+    // nothing this thread writes while they work (its stack, its buffers)
+    // shares a cache line with it. The closures capture only the block, so
+    // that they are kept inside their std::function, not on the heap.
+    struct alignas(128) WorkerInputs {
+        AttributeOptions attributes;
+        std::vector<uint32_t> defnums;
+        const TextContext* text = nullptr;  // the command's, never changed while they run
+        int mode = LOGMODE_ALL_LINES;
+        bool json = false;
+        bool fromHits = false;
+        BatchOptions batch;
+    };
+    const auto inputs = std::make_unique<WorkerInputs>();
+    inputs->attributes = options.attributes;
+    inputs->defnums = defnums;
+    inputs->text = &cli.text;
+    inputs->mode = mode;
+    inputs->json = options.json;
+    BatchOptions& batch = inputs->batch;
     batch.workers = source.stream ? jobs : 1;
     batch.keepResults = options.logFile.has_value();
     // Rows only where the output shows them: the log file renders from
@@ -383,23 +402,26 @@ int RunCheck(const CliContext& cli, const Args& args) {
         if (mode == LOGMODE_MATCHED_ONLY) batch.rows = BatchRows::Hits;
         if (mode == LOGMODE_UP_TO_MATCH) batch.rows = BatchRows::UpToMatch;
     }
-    const bool fromHits = batch.rows == BatchRows::Hits;
-    batch.prepare = [&options](CCheckMessage& message) {
-        ApplyAttributeOptions(options.attributes, message);
+    inputs->fromHits = batch.rows == BatchRows::Hits;
+    const WorkerInputs* const in = inputs.get();
+    batch.prepare = [in](CCheckMessage& message) {
+        ApplyAttributeOptions(in->attributes, message);
     };
-    batch.render = [&](BatchItem& item) {
-        if (fromHits) {
-            const std::vector<ShownRow> rows = MatchedRows(item.hits);
-            item.output = options.json
-                              ? ResultJsonLine(cli.text, *item.message, rows, defnums) + "\n"
-                              : RenderResultLogRows(cli.text.Strings(), *item.message, rows, "\n");
+    // Appended to item.output, which the callers clear for each message
+    // (or hand over as the output of a whole piece).
+    batch.render = [in](BatchItem& item) {
+        if (!in->json) {
+            const std::vector<ShownRow> rows =
+                in->fromHits ? MatchedRows(item.hits) : ShownRowsForMode(item.results, in->mode);
+            AppendResultLogRows(item.output, in->text->Strings(), *item.message, rows, "\n");
+        } else if (in->fromHits) {
+            item.output +=
+                ResultJsonLine(*in->text, *item.message, MatchedRows(item.hits), in->defnums);
+            item.output += '\n';
         } else {
-            item.output = options.json
-                              ? ResultJsonLine(cli.text, *item.message, item.results, defnums,
-                                               mode) +
-                                    "\n"
-                              : RenderResultLogBlock(cli.text.Strings(), *item.message,
-                                                     item.results, mode, "\n");
+            item.output +=
+                ResultJsonLine(*in->text, *item.message, item.results, in->defnums, in->mode);
+            item.output += '\n';
         }
     };
     // The first batch, then the rest of the source.
@@ -450,9 +472,28 @@ int RunCheck(const CliContext& cli, const Args& args) {
                lines != nullptr && !options.logFile) {
         // A file cut into pieces of lines: the workers parse, check and
         // render each piece, and this thread writes the pieces in order.
-        const CompiledTable compiled(definitions, config);
-        std::vector<BatchScratch> scratch(lines->Threads() + 1);
-        std::vector<BatchItem> items(lines->Threads() + 1);
+        // The table, and what each thread writes for every message, each a
+        // cache line apart from the rest; the render reaches them through
+        // one block that nothing writes while the workers run.
+        struct alignas(128) Table {
+            Table(const DefinitionTable* definitions, const pattern::CompileConfig& config)
+                : compiled(definitions, config) {}
+            const CompiledTable compiled;
+        };
+        struct alignas(128) PerThread {
+            BatchItem item;
+            BatchScratch scratch;
+        };
+        struct alignas(128) RenderState {
+            const CompiledTable* compiled;
+            const BatchOptions* batch;
+            PerThread* threads;
+        };
+        const auto held = std::make_unique<Table>(definitions, config);
+        const CompiledTable& compiled = held->compiled;
+        std::vector<PerThread> threads(lines->Threads() + 1);
+        const auto state =
+            std::make_unique<RenderState>(RenderState{&compiled, &batch, threads.data()});
         // The workers stop before the table and their state go, however
         // this block is left.
         struct Closer {
@@ -462,36 +503,46 @@ int RunCheck(const CliContext& cli, const Args& args) {
         // The first batch, read before the table was loaded.
         for (std::unique_ptr<CCheckMessage>& message : first) {
             if (outputLost.load(std::memory_order_relaxed)) break;
-            BatchItem& item = items.back();
+            BatchItem& item = threads.back().item;
             item.message = std::move(message);
             item.notices.clear();
             item.output.clear();
-            CheckBatchItem(compiled, batch, item, scratch.back());
+            CheckBatchItem(compiled, batch, item, threads.back().scratch);
             consume(item);
             item.message.reset();
         }
         first.clear();
-        lines->SetRender([&](std::unique_ptr<CCheckMessage>& message, std::string& out,
-                             std::vector<int>& notices, unsigned worker) {
-            BatchItem& item = items[worker];
+        const RenderState* const render = state.get();
+        lines->SetRender([render](std::unique_ptr<CCheckMessage>& message, std::string& out,
+                                  std::vector<int>& notices, unsigned worker) {
+            PerThread& mine = render->threads[worker];
+            BatchItem& item = mine.item;
             item.message = std::move(message);
             item.notices.clear();
-            item.output.clear();
-            CheckBatchItem(compiled, batch, item, scratch[worker]);
-            out += item.output;
+            // The render appends straight to the piece's output, which the
+            // item holds meanwhile, however the check ends.
+            item.output.swap(out);
+            struct GiveBack {
+                std::string& out;
+                std::string& held;
+                ~GiveBack() { out.swap(held); }
+            } giveBack{out, item.output};
+            CheckBatchItem(*render->compiled, *render->batch, item, mine.scratch);
             notices.insert(notices.end(), item.notices.begin(), item.notices.end());
             item.message.reset();  // freed on the thread that made it
         });
         std::string out;
         std::vector<int> notices;
         std::size_t done = lines->Count();
-        // Once the output is lost, the rest of the file is not read.
-        while (!outputLost.load(std::memory_order_relaxed) && lines->NextRendered(out, notices)) {
-            ShowMatchNotices(sink, cli.text.Strings(), notices);
-            WriteOut(out);
-            if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
+        // The output goes out on a thread of its own, while this one reads
+        // on. Once it is lost, the rest of the file is not read.
+        OutputWriter writer(sink, cli.text.Strings());
+        while (!outputLost.load(std::memory_order_relaxed) && !writer.Lost() &&
+               lines->NextRendered(out, notices)) {
+            writer.Push(out, notices);
             for (; done < lines->Count(); ++done) progress.Done();
         }
+        writer.Finish();
     } else {
         const CompiledTable compiled(definitions, config);
         RunBatchCheck(compiled, feed, batch, consume);

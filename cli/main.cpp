@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     const TextContext text = ApplyGlobalOptions(globals);
     StderrMessageSink sink;
     const CliContext cli{text, sink};
+    KeepConvertersLoaded();
 
     // Every command's output is flushed and checked here, whatever the
     // command checked itself.

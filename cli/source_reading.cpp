@@ -201,6 +201,7 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
         if (request.encoding) r.encoding = ParseSourceEncoding(*request.encoding);
         r.context = request.context;
         r.workers = request.workers;
+        r.readThreads = request.readThreads;
         for (auto [option, text, slot] : {std::tuple{"--since", &request.since, &r.sinceUsec},
                                           std::tuple{"--until", &request.until, &r.untilUsec}}) {
             if (!*text) continue;
@@ -246,9 +247,6 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
     source = OpenedSource();
     if (int status = MakeReader(request, source.reader, sink); status != EXIT_OK) {
         return status;
-    }
-    if (auto* file = dynamic_cast<FileMsgReader*>(source.reader.get())) {
-        file->SetReadThreads(request.readThreads);
     }
     SourceOpen open = source.reader->Open();
     ShowNotices(sink, request.context.Strings(), open.notices);

@@ -16,10 +16,21 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
+// Whether every byte is below 0x80: such a text is the same bytes in every
+// supported code page (and valid UTF-8), so it needs no conversion.
+bool IsAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
 // Runs iconv over the whole input. A sequence that does not convert becomes
 // `replacement`; from UTF-8, the whole character is skipped, else one byte.
 std::string Convert(std::string_view in, const char* from, const char* to,
                     std::string_view replacement) {
+    if (IsAscii(in)) {
+        return std::string(in);
+    }
     const bool fromUtf8 = std::string_view(from) == "UTF-8";
     std::string out;
     iconv_t cd = iconv_open(to, from);

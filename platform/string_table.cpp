@@ -78,15 +78,32 @@ StringTable::StringTable(UiLanguage language, int codePage)
 }
 
 const StringTable& StringTable::Of(UiLanguage language, int codePage) {
-    // Built together on first use (a thread-safe initialisation), read-only
-    // after.
-    static const StringTable tables[] = {
-        {UiLanguage::English, CODEPAGE_WINDOWS_1252}, {UiLanguage::Japanese, CODEPAGE_WINDOWS_1252},
-        {UiLanguage::English, CODEPAGE_SHIFT_JIS},    {UiLanguage::Japanese, CODEPAGE_SHIFT_JIS},
-        {UiLanguage::English, CODEPAGE_UTF8},         {UiLanguage::Japanese, CODEPAGE_UTF8},
-    };
-    const int page = codePage == CODEPAGE_SHIFT_JIS ? 1 : codePage == CODEPAGE_UTF8 ? 2 : 0;
-    return tables[page * 2 + (language == UiLanguage::Japanese ? 1 : 0)];
+    // Each built on its own first use (a thread-safe initialisation),
+    // read-only after: a program converts the texts of the one or two it
+    // uses, not of all six, before its first line of work.
+    const bool ja = language == UiLanguage::Japanese;
+    if (codePage == CODEPAGE_SHIFT_JIS) {
+        if (ja) {
+            static const StringTable table{UiLanguage::Japanese, CODEPAGE_SHIFT_JIS};
+            return table;
+        }
+        static const StringTable table{UiLanguage::English, CODEPAGE_SHIFT_JIS};
+        return table;
+    }
+    if (codePage == CODEPAGE_UTF8) {
+        if (ja) {
+            static const StringTable table{UiLanguage::Japanese, CODEPAGE_UTF8};
+            return table;
+        }
+        static const StringTable table{UiLanguage::English, CODEPAGE_UTF8};
+        return table;
+    }
+    if (ja) {
+        static const StringTable table{UiLanguage::Japanese, CODEPAGE_WINDOWS_1252};
+        return table;
+    }
+    static const StringTable table{UiLanguage::English, CODEPAGE_WINDOWS_1252};
+    return table;
 }
 
 const std::string& StringTable::Text(int id) const {

@@ -156,18 +156,23 @@ std::vector<ShownRow> ShownRowsForMode(std::span<const LineResult> results, int 
     return rows;
 }
 
+void AppendResultLogRows(std::string& out, const StringTable& strings, const CCheckMessage& message,
+                         std::span<const ShownRow> rows, std::string_view lineEnd) {
+    out += kResultLogHeader;
+    out += lineEnd;
+    out += ResultLogMessageLine(strings, message);
+    out += lineEnd;
+    for (const ShownRow& row : rows) {
+        out += ResultLogResultLine(static_cast<int>(row.index + 1), *row.cells);
+        out += lineEnd;
+    }
+    out += lineEnd;
+}
+
 std::string RenderResultLogRows(const StringTable& strings, const CCheckMessage& message,
                                 std::span<const ShownRow> rows, std::string_view lineEnd) {
     std::string block;
-    block += kResultLogHeader;
-    block += lineEnd;
-    block += ResultLogMessageLine(strings, message);
-    block += lineEnd;
-    for (const ShownRow& row : rows) {
-        block += ResultLogResultLine(static_cast<int>(row.index + 1), *row.cells);
-        block += lineEnd;
-    }
-    block += lineEnd;
+    AppendResultLogRows(block, strings, message, rows, lineEnd);
     return block;
 }
 

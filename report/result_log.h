@@ -61,6 +61,10 @@ std::string RenderResultLogBlock(const StringTable& strings, const CCheckMessage
 // The same for rows chosen by the caller, in the order given.
 std::string RenderResultLogRows(const StringTable& strings, const CCheckMessage& message,
                                 std::span<const ShownRow> rows, std::string_view lineEnd);
+// Appends that block to `out`, for a caller that gathers the blocks of many
+// messages.
+void AppendResultLogRows(std::string& out, const StringTable& strings, const CCheckMessage& message,
+                         std::span<const ShownRow> rows, std::string_view lineEnd);
 
 // Appends bytes to a regular file, creating it when missing; the file is
 // opened (without blocking) and closed here. The bytes go in whole or not at

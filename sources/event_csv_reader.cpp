@@ -146,7 +146,8 @@ std::unique_ptr<CCheckMessage> ParseEventCsvRecord(const GatheredRecord& record,
     }
     COccurredTime occurred;
     occurred.Parse(JoinDateTime(f->date, f->time), 1, context);
-    std::string description = EventCsvDescription(f->description, context.codePage, record.cut, record.lastByte);
+    std::string description =
+        EventCsvDescription(f->description, context.codePage, record.cut, record.lastByte);
     int eventId = static_cast<int>(EventIdOf(f->eventId));
     std::string category(EventCsvCategory(f->category, context));
     auto message = std::make_unique<CCheckMessage>();
@@ -162,13 +163,27 @@ EventCsvReader::EventCsvReader(const TextContext& context, std::string path, int
     : FileMsgReader(context, std::move(path), MSGSOURCE_EVENTCSV, MSGTIME_WITH_YEAR),
       logKind_(logKind) {}
 
-std::unique_ptr<FileRecordSource> EventCsvReader::MakeSource(std::FILE* file) {
+GatheringRules EventCsvReader::Rules() const {
     const int logKind = logKind_;
     const TextContext context = Context();
-    return std::make_unique<GatheringSource>(
-        file, context.codePage, [context](std::string_view line) { return IsEventCsvRecordStart(line, context); },
+    return GatheringRules{
+        [context](std::string_view line) { return IsEventCsvRecordStart(line, context); },
         [logKind, context](const GatheredRecord& record, ReadNotices& notices) {
             return ParseEventCsvRecord(record, logKind, context, notices);
         },
-        KeepContinuation(kDescriptionKeep));
+        KeepContinuation(kDescriptionKeep)};
+}
+
+std::unique_ptr<FileRecordSource> EventCsvReader::MakeSource(std::FILE* file) {
+    GatheringRules rules = Rules();
+    return std::make_unique<GatheringSource>(file, Context().codePage, std::move(rules.isStart),
+                                             std::move(rules.parse), std::move(rules.append));
+}
+
+std::unique_ptr<LineParser> EventCsvReader::MakeLineParser() const {
+    return MakeGatheredRecordParser(Rules());
+}
+
+std::unique_ptr<RecordCutter> EventCsvReader::MakeRecordCutter() const {
+    return MakeGatheringCutter(Rules());
 }

@@ -55,7 +55,11 @@ public:
 
 protected:
     std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
+    std::unique_ptr<LineParser> MakeLineParser() const override;
+    std::unique_ptr<RecordCutter> MakeRecordCutter() const override;
 
 private:
+    GatheringRules Rules() const;
+
     int logKind_;
 };

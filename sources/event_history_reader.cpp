@@ -35,7 +35,8 @@ EventHistoryLine SplitEventHistoryLine(std::string_view line, int codePage,
     // Where each field starts: field n (1-based) begins after comma n - 1.
     std::size_t commas[kMinCommas];
     std::size_t count = 0;
-    for (std::size_t i = FindChar(codePage, line, ','); i != std::string_view::npos && count < kMinCommas;
+    for (std::size_t i = FindChar(codePage, line, ',');
+         i != std::string_view::npos && count < kMinCommas;
          i = FindChar(codePage, line, ',', i + 1)) {
         commas[count++] = i;
     }
@@ -135,16 +136,14 @@ std::unique_ptr<CCheckMessage> BuildEventHistoryMessage(const EventHistoryFields
     return message;
 }
 
-class EventHistorySource final : public FileRecordSource {
+// One line: a skipped kind gives nothing, a line of another form stops the
+// reading.
+class EventHistoryLineParser final : public LineParser {
 public:
-    EventHistorySource(std::FILE* file, const TextContext& context)
-        : FileRecordSource(file, context.codePage), context_(context) {}
+    explicit EventHistoryLineParser(const TextContext& context) : context_(context) {}
 
-    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
-        std::string_view line;
-        if (!NextLine(line, notices)) {
-            return EndOfLines(notices);
-        }
+    RecordStep Parse(std::string_view line, std::unique_ptr<CCheckMessage>& message,
+                     ReadNotices& notices) const override {
         EventHistoryFields fields;
         switch (SplitEventHistoryLine(line, context_.codePage, fields)) {
             case EventHistoryLine::Skip:
@@ -159,8 +158,30 @@ public:
         return RecordStep::Stop;
     }
 
+    bool Skips(std::string_view line) const override {
+        EventHistoryFields fields;
+        return SplitEventHistoryLine(line, context_.codePage, fields) == EventHistoryLine::Skip;
+    }
+
 private:
     TextContext context_;
+};
+
+class EventHistorySource final : public FileRecordSource {
+public:
+    EventHistorySource(std::FILE* file, const TextContext& context)
+        : FileRecordSource(file, context.codePage), parser_(context) {}
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
+        std::string_view line;
+        if (!NextLine(line, notices)) {
+            return EndOfLines(notices);
+        }
+        return parser_.Parse(line, message, notices);
+    }
+
+private:
+    EventHistoryLineParser parser_;
 };
 
 }  // namespace
@@ -170,4 +191,8 @@ EventHistoryReader::EventHistoryReader(const TextContext& context, std::string p
 
 std::unique_ptr<FileRecordSource> EventHistoryReader::MakeSource(std::FILE* file) {
     return std::make_unique<EventHistorySource>(file, Context());
+}
+
+std::unique_ptr<LineParser> EventHistoryReader::MakeLineParser() const {
+    return std::make_unique<EventHistoryLineParser>(Context());
 }

@@ -35,4 +35,5 @@ public:
 
 protected:
     std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
+    std::unique_ptr<LineParser> MakeLineParser() const override;
 };

@@ -61,8 +61,9 @@ SourceOpen FileMsgReader::OpenWith(FilePtr owned, std::FILE* file) {
     try {
         if (readThreads_ > 1) {
             if (std::unique_ptr<LineParser> parser = MakeLineParser()) {
-                open.stream = std::make_unique<ParallelLineStream>(file, Context().codePage, std::move(owned),
-                                                                   std::move(parser), readThreads_);
+                open.stream = std::make_unique<ParallelLineStream>(
+                    file, Context().codePage, std::move(owned), std::move(parser), readThreads_,
+                    MakeRecordCutter());
                 return open;
             }
         }

@@ -70,6 +70,10 @@ protected:
     // The parser of one line, for a kind whose every line gives its message
     // (or its skip, or its stop) without the lines before it; null otherwise.
     virtual std::unique_ptr<LineParser> MakeLineParser() const { return nullptr; }
+    // With a line parser, what gathers the lines into the records it takes
+    // (for a kind whose records run over several lines); null: every line
+    // is one.
+    virtual std::unique_ptr<RecordCutter> MakeRecordCutter() const { return nullptr; }
 
 private:
     SourceOpen OpenWith(FilePtr owned, std::FILE* file);

@@ -1,11 +1,14 @@
 #include "sources/jsonl_reader.h"
 
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/codepage.h"
 #include "sources/file_source.h"
+#include "sources/parallel_lines.h"
 #include "sources/record_stream.h"
 #include "sources/source_strings.h"
 
@@ -167,10 +170,42 @@ bool ParseMessageJsonLine(std::string_view line, const TextContext& context, CCh
 
 namespace {
 
+// One line: a line of white space gives nothing, any other its message or,
+// when it is not one, the end of the reading after a notice naming it.
+class JsonlLineParser final : public LineParser {
+public:
+    explicit JsonlLineParser(const TextContext& context) : context_(context) {}
+
+    RecordStep ParseLine(std::string_view line, std::uint64_t number,
+                         std::vector<std::unique_ptr<CCheckMessage>>& out,
+                         ReadNotices& notices) const override {
+        if (Skips(line)) {
+            return RecordStep::Skip;
+        }
+        auto message = std::make_unique<CCheckMessage>();
+        std::string why;
+        if (!ParseMessageJsonLine(line, context_, *message, why)) {
+            notices.Add(IDS_NOT_A_MESSAGE_LINE, std::to_string(number) + " (" + why + ")");
+            return RecordStep::Stop;
+        }
+        out.push_back(std::move(message));
+        return RecordStep::Message;
+    }
+
+    bool Skips(std::string_view line) const override {
+        return line.find_first_not_of(" \t") == std::string_view::npos;
+    }
+
+    bool KeepsIndex() const override { return true; }
+
+private:
+    TextContext context_;
+};
+
 class JsonlSource final : public FileRecordSource {
 public:
     JsonlSource(std::FILE* file, const TextContext& context)
-        : FileRecordSource(file, context.codePage), context_(context) {}
+        : FileRecordSource(file, context.codePage), parser_(context) {}
 
     bool KeepsIndex() const override { return true; }
 
@@ -179,21 +214,15 @@ public:
         if (!NextLine(line, notices)) {
             return EndOfLines(notices);
         }
-        if (line.find_first_not_of(" \t") == std::string_view::npos) {
-            return RecordStep::Skip;
-        }
-        message = std::make_unique<CCheckMessage>();
-        std::string why;
-        if (!ParseMessageJsonLine(line, context_, *message, why)) {
-            message.reset();
-            notices.Add(IDS_NOT_A_MESSAGE_LINE, std::to_string(LineNumber()) + " (" + why + ")");
-            return RecordStep::Stop;
-        }
-        return RecordStep::Message;
+        made_.clear();
+        const RecordStep step = parser_.ParseLine(line, LineNumber(), made_, notices);
+        if (step == RecordStep::Message) message = std::move(made_.front());
+        return step;
     }
 
 private:
-    TextContext context_;
+    JsonlLineParser parser_;
+    std::vector<std::unique_ptr<CCheckMessage>> made_;
 };
 
 }  // namespace
@@ -215,23 +244,24 @@ SourceOpen JsonlReader::Open() {
         open.notices.Add(IDS_CANNOT_OPEN_FILE);
         return open;
     }
-    SourceOpen open;
-    try {
-        auto source = std::make_unique<JsonlSource>(file.get(), Context());
-        source->Own(std::move(file));
-        open.stream = std::make_unique<RecordStream>(std::move(source));
-    } catch (const std::bad_alloc&) {
-        open.stream.reset();
-        open.notices.Add(IDS_OUT_OF_MEMORY);
-    }
-    return open;
+    std::FILE* raw = file.get();
+    return OpenWith(std::move(file), raw);
 }
 
-SourceOpen JsonlReader::OpenFrom(std::FILE* file) {
+SourceOpen JsonlReader::OpenFrom(std::FILE* file) { return OpenWith(nullptr, file); }
+
+SourceOpen JsonlReader::OpenWith(FilePtr owned, std::FILE* file) {
     SourceOpen open;
     try {
-        open.stream =
-            std::make_unique<RecordStream>(std::make_unique<JsonlSource>(file, Context()));
+        if (readThreads_ > 1) {
+            open.stream = std::make_unique<ParallelLineStream>(
+                file, Context().codePage, std::move(owned),
+                std::make_unique<JsonlLineParser>(Context()), readThreads_);
+            return open;
+        }
+        auto source = std::make_unique<JsonlSource>(file, Context());
+        source->Own(std::move(owned));
+        open.stream = std::make_unique<RecordStream>(std::move(source));
     } catch (const std::bad_alloc&) {
         open.stream.reset();
         open.notices.Add(IDS_OUT_OF_MEMORY);

@@ -11,6 +11,7 @@
 
 #include "platform/text_context.h"
 #include "sources/msg_reader.h"
+#include "sources/read_line.h"
 #include "sources/read_msg_list.h"
 
 // Parses one line. False, with the reason in `error`, when the line is not a
@@ -38,7 +39,13 @@ public:
     SourceOpen OpenFrom(std::FILE* file);
     SourceRead ReadFrom(std::FILE* file);
     MsgSourceInfo Info() const override;
+    // How many threads turn the lines into messages; 1 (the default) reads
+    // on the calling thread. The messages are the same either way.
+    void SetReadThreads(unsigned threads) { readThreads_ = threads; }
 
 private:
+    SourceOpen OpenWith(FilePtr owned, std::FILE* file);
+
     std::string path_;
+    unsigned readThreads_ = 1;
 };

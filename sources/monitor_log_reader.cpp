@@ -1,6 +1,8 @@
 #include "sources/monitor_log_reader.h"
 
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include "platform/string_table.h"
 #include "sources/read_line.h"
@@ -39,6 +41,18 @@ std::string MonitorLogMessageText(std::string_view label, std::string_view error
 
 namespace {
 
+// The message of one chunk of a line.
+std::unique_ptr<CCheckMessage> ChunkMessage(const TextContext& context, const std::string& label,
+                                            const std::string& errorType,
+                                            const std::string& eventType, std::string_view chunk) {
+    const std::string text = MonitorLogMessageText(label, errorType, chunk);
+    auto message = std::make_unique<CCheckMessage>();
+    message->SetMonitorMessage(context, std::string_view(text), nullptr, std::string(), 0,
+                               MSGSET_ALL);
+    message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, eventType);
+    return message;
+}
+
 // Every line gives one message per chunk of it (an empty line one message
 // with empty text).
 class MonitorLogSource final : public FileRecordSource {
@@ -59,11 +73,7 @@ public:
             }
         }
         const std::size_t take = WholeCharsPrefix(context_.codePage, rest_, chunkLength_);
-        const std::string text = MonitorLogMessageText(label_, errorType_, rest_.substr(0, take));
-        message = std::make_unique<CCheckMessage>();
-        message->SetMonitorMessage(context_, std::string_view(text), nullptr, std::string(), 0,
-                                   MSGSET_ALL);
-        message->m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, eventType_);
+        message = ChunkMessage(context_, label_, errorType_, eventType_, rest_.substr(0, take));
         // What is left of the line stays in the line reader's buffer: the
         // next line is read only once it is used up.
         rest_.remove_prefix(take);
@@ -79,6 +89,49 @@ private:
     std::string_view rest_;
 };
 
+// The same on worker threads: a line gives all its chunks at once.
+class MonitorLogLineParser final : public LineParser {
+public:
+    MonitorLogLineParser(const TextContext& context, const std::string& label,
+                         const std::string& errorType)
+        : context_(context),
+          label_(label),
+          errorType_(errorType),
+          chunkLength_(MonitorLogChunkLength(label, errorType)),
+          eventType_(context.Text(IDS_EVENTTYPE_LOGFILE)) {}
+
+    RecordStep ParseLine(std::string_view line, std::uint64_t /*number*/,
+                         std::vector<std::unique_ptr<CCheckMessage>>& out,
+                         ReadNotices& /*notices*/) const override {
+        do {
+            const std::size_t take = WholeCharsPrefix(context_.codePage, line, chunkLength_);
+            out.push_back(
+                ChunkMessage(context_, label_, errorType_, eventType_, line.substr(0, take)));
+            line.remove_prefix(take);
+        } while (!line.empty());
+        return RecordStep::Message;
+    }
+
+    bool Skips(std::string_view /*line*/) const override { return false; }
+
+    std::size_t Messages(std::string_view line) const override {
+        if (line.size() <= chunkLength_) return 1;  // the usual line: one chunk
+        std::size_t count = 0;
+        do {
+            line.remove_prefix(WholeCharsPrefix(context_.codePage, line, chunkLength_));
+            ++count;
+        } while (!line.empty());
+        return count;
+    }
+
+private:
+    TextContext context_;
+    std::string label_;
+    std::string errorType_;
+    std::size_t chunkLength_;
+    std::string eventType_;  // "Logfile"
+};
+
 }  // namespace
 
 MonitorLogReader::MonitorLogReader(const TextContext& context, std::string path, std::string label,
@@ -89,4 +142,8 @@ MonitorLogReader::MonitorLogReader(const TextContext& context, std::string path,
 
 std::unique_ptr<FileRecordSource> MonitorLogReader::MakeSource(std::FILE* file) {
     return std::make_unique<MonitorLogSource>(file, Context(), label_, errorType_);
+}
+
+std::unique_ptr<LineParser> MonitorLogReader::MakeLineParser() const {
+    return std::make_unique<MonitorLogLineParser>(Context(), label_, errorType_);
 }

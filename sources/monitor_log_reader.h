@@ -26,6 +26,7 @@ public:
 
 protected:
     std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
+    std::unique_ptr<LineParser> MakeLineParser() const override;
 
 private:
     std::string label_;

@@ -113,15 +113,29 @@ std::unique_ptr<CCheckMessage> ParseMsgSearchRecord(const GatheredRecord& record
 MsgSearchReader::MsgSearchReader(const TextContext& context, std::string path)
     : FileMsgReader(context, std::move(path), MSGSOURCE_MSGSEARCH, MSGTIME_WITH_YEAR) {}
 
-std::unique_ptr<FileRecordSource> MsgSearchReader::MakeSource(std::FILE* file) {
+GatheringRules MsgSearchReader::Rules() const {
     const TextContext context = Context();
-    return std::make_unique<GatheringSource>(
-        file, context.codePage, [context](std::string_view line) { return IsMsgSearchRecordStart(line, context); },
+    return GatheringRules{
+        [context](std::string_view line) { return IsMsgSearchRecordStart(line, context); },
         [context](const GatheredRecord& record, ReadNotices& notices) {
             return ParseMsgSearchRecord(record, context, notices);
         },
         [codePage = context.codePage](GatheredRecord& record, std::size_t firstLineSize,
                                       std::string_view line) {
             AppendContinuation(codePage, record, firstLineSize, line);
-        });
+        }};
+}
+
+std::unique_ptr<FileRecordSource> MsgSearchReader::MakeSource(std::FILE* file) {
+    GatheringRules rules = Rules();
+    return std::make_unique<GatheringSource>(file, Context().codePage, std::move(rules.isStart),
+                                             std::move(rules.parse), std::move(rules.append));
+}
+
+std::unique_ptr<LineParser> MsgSearchReader::MakeLineParser() const {
+    return MakeGatheredRecordParser(Rules());
+}
+
+std::unique_ptr<RecordCutter> MsgSearchReader::MakeRecordCutter() const {
+    return MakeGatheringCutter(Rules());
 }

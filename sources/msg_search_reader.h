@@ -33,4 +33,9 @@ public:
 
 protected:
     std::unique_ptr<FileRecordSource> MakeSource(std::FILE* file) override;
+    std::unique_ptr<LineParser> MakeLineParser() const override;
+    std::unique_ptr<RecordCutter> MakeRecordCutter() const override;
+
+private:
+    GatheringRules Rules() const;
 };

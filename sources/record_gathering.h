@@ -41,6 +41,21 @@ using RecordStartTest = std::function<bool(std::string_view line)>;
 using RecordParser = std::function<std::unique_ptr<CCheckMessage>(const GatheredRecord& record,
                                                                   ReadNotices& notices)>;
 
+// What the records of a kind are made of.
+struct GatheringRules {
+    RecordStartTest isStart;
+    RecordParser parse;
+    ContinuationAppender append;  // none: continuation lines kept whole
+};
+
+// The records of GatheringSource, read on several threads: the cutter
+// gathers them on the reading thread as GatheringSource does (the first
+// line not a record start giving a record that the parser discards the
+// source for), the parser turns each into its message on a worker, so that
+// the reading gives the messages, notices and end GatheringSource gives.
+std::unique_ptr<RecordCutter> MakeGatheringCutter(const GatheringRules& rules);
+std::unique_ptr<LineParser> MakeGatheredRecordParser(const GatheringRules& rules);
+
 // Reads the records of a file one by one. The source is discarded, after its
 // notice, when the first line is not a record start ("Invalid file type.") or
 // the file cannot be read ("Failed to read the file."). A parser that yields

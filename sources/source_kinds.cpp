@@ -20,10 +20,12 @@
 
 namespace {
 
-// A text file read in the encoding asked for.
+// A text file read in the encoding asked for, its lines turned into
+// messages on the threads asked for where its kind has a line parser.
 std::unique_ptr<MsgReader> WithEncoding(std::unique_ptr<FileMsgReader> reader,
                                         const MsgSourceRequest& request) {
     if (request.encoding) reader->SetEncoding(*request.encoding);
+    reader->SetReadThreads(request.readThreads);
     return reader;
 }
 
@@ -68,7 +70,9 @@ std::unique_ptr<MsgReader> OpenJournal(const MsgSourceRequest& r) {
 }
 
 std::unique_ptr<MsgReader> OpenJsonl(const MsgSourceRequest& r) {
-    return std::make_unique<JsonlReader>(r.context, r.file);
+    auto reader = std::make_unique<JsonlReader>(r.context, r.file);
+    reader->SetReadThreads(r.readThreads);
+    return reader;
 }
 
 constexpr unsigned kTextFile = SOURCE_OPTION_ENCODING;

@@ -45,6 +45,9 @@ struct MsgSourceRequest {
     std::optional<SourceEncoding> encoding;  // text files: automatic when not given
     TextContext context;                     // what the messages are read in
     unsigned workers = 0;                    // evtx folders: threads (0: one per core)
+    // Line-based files: threads that turn the lines into messages (1: the
+    // reading thread alone); the messages are the same for any number.
+    unsigned readThreads = 1;
 };
 
 struct SourceKind {

@@ -59,9 +59,11 @@ struct BoundedRun {
     std::string err;
 };
 
-// Runs the tool with `stdinFd` as its standard input, output into files.
-BoundedRun RunTool(const TempDir& dir, const std::vector<std::string>& args, int stdinFd) {
-    const std::string outPath = dir.path() + "/out.txt";
+// Runs the tool with `stdinFd` as its standard input, output into files
+// (standard output into /dev/null with `discardOutput`).
+BoundedRun RunTool(const TempDir& dir, const std::vector<std::string>& args, int stdinFd,
+                   bool discardOutput = false) {
+    const std::string outPath = discardOutput ? std::string("/dev/null") : dir.path() + "/out.txt";
     const std::string errPath = dir.path() + "/err.txt";
     const std::string tool = CheckToolPath();
     pid_t pid = fork();
@@ -235,6 +237,38 @@ TEST_F(BoundedMemory, CheckOfALargeSourceKeepsNoListOfItsMessages) {
         if (!kAddressSanitizer && !kThreadSanitizer) {
             EXPECT_LT(run.peakKiB, 24 * 1024) << "-j " << jobs;
         }
+    }
+}
+
+// Where each message gives much output (every line of a large table, as
+// JSON), the pieces the workers render at once hold a few messages each:
+// the peak stays flat on many workers, as on one.
+TEST_F(BoundedMemory, CheckOnManyWorkersOfMuchOutputPerMessage) {
+    std::string table = "@@@ EVNTACTDEF @@@ V3.00\n";
+    for (int i = 1; i <= 300; ++i) {
+        table += "[DEFSTART]\nDEFNUM " + std::to_string(i) +
+                 "\nDEFFLAG 0\nDEFFROM 1\nEVNTTYPE 1\nACTNUM 0\nALLTIMEFLG 0\n[EVNTSTART]\n"
+                 "MSGTXTSPC 1\nMSGTXT disk " +
+                 std::to_string(i) +
+                 " full\n[EVNTEND]\n[ACTCONDSTART]\nACTRANGE 0\n"
+                 "[ACTCONDEND]\n[DEFEND]\n";
+    }
+    const std::string tablePath = dir.Write("t.abevtact", table);
+    std::string corpus;
+    for (int i = 0; i < 8000; ++i) {
+        corpus += "Dec 21 10:15:30 h" + std::to_string(i % 9) + " APL01: ERROR: disk " +
+                  std::to_string(i % 400) + " full\n";
+    }
+    const std::string source = dir.Write("big.log", corpus);
+    const BoundedRun run = RunTool(dir,
+                                   {"check", "--text", tablePath, "--source", "syslog", source,
+                                    "--mode", "all", "--json", "-j", "16"},
+                                   -1, true);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // About 60 KiB of output a message, 500 MB in all; pieces of 512
+    // messages made a peak of 490 MiB here.
+    if (!kAddressSanitizer && !kThreadSanitizer) {
+        EXPECT_LT(run.peakKiB, kPeakLimitKiB);
     }
 }
 

@@ -202,6 +202,39 @@ TEST(CheckSourceCli, WorkersWriteTheSameOutput) {
     }
 }
 
+// An output of many megabytes, which the workers' writer sends in large
+// writes while the file is still read: the same bytes and notices as one
+// worker, and to a full disk the check fails once told, as on one worker.
+TEST(CheckSourceCli, LargeOutputOfWorkersIsTheOutputOfOne) {
+    TempDir dir;
+    const std::string table = dir.Write("corpus.abevtact", CorpusTable());
+    const std::string file = dir.Write("corpus.log", Corpus(40000));
+    const std::vector<std::string> args = {"check",  "--text", table,    "--source",
+                                           "syslog", file,     "--mode", "all"};
+    auto with = [&args](const char* jobs) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"-j", jobs});
+        return all;
+    };
+    const ProcessResult one = RunProcess(CheckToolPath(), with("1"), "", {{"LANG", "C"}});
+    ASSERT_EQ(one.status, 0) << one.err.substr(0, 200);
+    ASSERT_GT(one.out.size(), 8u << 20);  // several writes' worth
+    const ProcessResult many = RunProcess(CheckToolPath(), with("8"), "", {{"LANG", "C"}});
+    EXPECT_EQ(many.status, 0);
+    EXPECT_TRUE(many.out == one.out);
+    EXPECT_TRUE(many.err == one.err);
+    for (const char* jobs : {"1", "8"}) {
+        std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" >/dev/full", CheckToolPath()};
+        for (const std::string& a : with(jobs)) shell.push_back(a);
+        const ProcessResult full = RunProcess("/bin/sh", shell, "", {{"LANG", "C"}});
+        EXPECT_EQ(full.status, 3) << jobs;
+        const std::string told = "vexorin-check: check: cannot write the output\n";
+        const std::size_t at = full.err.find(told);
+        ASSERT_NE(at, std::string::npos) << jobs;
+        EXPECT_EQ(full.err.find(told, at + 1), std::string::npos) << jobs;
+    }
+}
+
 // Without --log the command makes rows only where its output shows them
 // (matched: the lines a message can match; upto: the lines up to the first
 // match); with --log it checks every line as the desktop does. Both write
@@ -216,8 +249,8 @@ TEST(CheckSourceCli, RowsMadeWhereShownAreThoseOfTheFullCheck) {
         for (const std::vector<std::string>& extra :
              {std::vector<std::string>{}, std::vector<std::string>{"--json"},
               std::vector<std::string>{"--host-unknown", "--event-type-unknown"}}) {
-            std::vector<std::string> args = {"check", "--text", table, "--source", "syslog", file,
-                                             "--mode", mode};
+            std::vector<std::string> args = {"check",  "--text", table,    "--source",
+                                             "syslog", file,     "--mode", mode};
             args.insert(args.end(), extra.begin(), extra.end());
             const std::string log = dir.path() + "/full-" + mode + std::to_string(extra.size());
             std::vector<std::string> full = args;
@@ -226,7 +259,8 @@ TEST(CheckSourceCli, RowsMadeWhereShownAreThoseOfTheFullCheck) {
             ASSERT_EQ(expected.status, 0) << expected.err;
             if (extra.empty() || extra[0] != "--json") {
                 std::string crlf;
-                for (char c : expected.out) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+                for (char c : expected.out)
+                    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
                 EXPECT_TRUE(ReadWholeFile(log) == crlf) << mode;
             }
             for (const char* jobs : {"1", "16"}) {

@@ -54,3 +54,34 @@ TEST(CodePage, BrokenUtf8SequenceReplacesOnlyItsOwnBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes below 0x80 are the same characters in every code page, NUL
+// included; one byte above anywhere in a text has the whole text converted.
+TEST(CodePage, SevenBitTextIsTheSameInEveryCodePage) {
+    std::string ascii;
+    for (int c = 0; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
+    for (int codePage : {932, 1252, 65001}) {
+        EXPECT_EQ(ToUtf8(ascii, codePage), ascii) << codePage;
+        EXPECT_EQ(FromUtf8(ascii, codePage), ascii) << codePage;
+        EXPECT_EQ(ToUtf8("", codePage), "");
+    }
+    const struct { std::size_t at; } places[] = {{0}, {1}, {63}, {127}, {128}};
+    for (const auto& place : places) {
+        std::string text = ascii;
+        text.insert(place.at, "\xe9");
+        std::string want = ascii;
+        want.insert(place.at, "\xc3\xa9");
+        EXPECT_EQ(ToUtf8(text, 1252), want) << place.at;
+        EXPECT_EQ(FromUtf8(want, 1252), text) << place.at;
+        std::string sjis = ascii;
+        sjis.insert(place.at, "\x93\xfa");  // a double-byte character
+        std::string utf8 = ascii;
+        utf8.insert(place.at, "\xe6\x97\xa5");
+        EXPECT_EQ(ToUtf8(sjis, 932), utf8) << place.at;
+        EXPECT_EQ(FromUtf8(utf8, 932), sjis) << place.at;
+    }
+}
+
+}  // namespace

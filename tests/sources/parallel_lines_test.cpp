@@ -117,7 +117,7 @@ TEST_F(ParallelLinesTest, WorkersGiveWhatOneThreadGives) {
             auto* lines = dynamic_cast<ParallelLineStream*>(open.stream.get());
             ASSERT_NE(lines, nullptr);
             lines->SetRender([](std::unique_ptr<CCheckMessage>& message, std::string& out,
-                               std::vector<int>&, unsigned) {
+                                std::vector<int>&, unsigned) {
                 const CCheckMessage& m = *message;
                 out += std::to_string(m.m_index) + "|" + m.m_message + "|" + m.m_label + "|" +
                        m.m_text + "|" + std::to_string(m.m_errorType.Kind()) + "|" +
@@ -147,11 +147,70 @@ TEST_F(ParallelLinesTest, WorkersGiveWhatOneThreadGives) {
     // The corpus holds what it is meant to.
     const Streamed cut = Read(Write(cases[4].content, "cut"), 4, 100);
     ASSERT_EQ(cut.notices.size(), 1u);
-    EXPECT_EQ(cut.notices[0], std::to_string(IDS_LINE_TOO_LONG) + ":779");  // 700 lines and 78 empty ones before it
+    EXPECT_EQ(cut.notices[0],
+              std::to_string(IDS_LINE_TOO_LONG) + ":779");  // 700 lines and 78 empty ones before it
     EXPECT_EQ(cut.count, 1502u);
     const Streamed stopped = Read(Write(cases[6].content, "stopped"), 4, 100);
     EXPECT_EQ(stopped.count, 2600u);
     EXPECT_FALSE(stopped.discarded);
+}
+
+// The reading thread cuts the file into pieces at line ends and the
+// workers split the lines: lines at and around the limit (with and without
+// a carriage return), lines far longer than a piece, line ends on every
+// side of where the file is read a block at a time, and last lines without
+// a line feed split as a line reader splits them.
+TEST_F(ParallelLinesTest, LinesSplitAsALineReaderSplitsThem) {
+    const std::string head = "Dec 21 10:15:30 h1 APL01: ERROR: ";
+    // A syslog line of `size` bytes before its line end.
+    auto line = [&head](std::size_t size, char fill = 'x') {
+        return head + std::string(size - head.size(), fill);
+    };
+    std::string ragged;  // every length from 40 to 1,400 bytes, some ended by CR LF
+    for (std::size_t n = 40; n < 1400; n += 7) ragged += line(n) + (n % 3 == 0 ? "\r\n" : "\n");
+    std::string crlfOnly;
+    for (int i = 0; i < 5000; ++i) crlfOnly += "\r\n";
+    const std::size_t limit = kSourceLineLimit;
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"around the limit", Lines(300) + line(limit - 1) + "\n" + line(limit) + "\n" +
+                                 line(limit + 1) + "\n" + line(limit + 2) + "\n" + line(limit + 3) +
+                                 "\n" + Lines(300, 300)},
+        {"around the limit, CR LF", Lines(300) + line(limit - 1) + "\r\n" + line(limit) + "\r\n" +
+                                        line(limit + 1) + "\r\n" + line(limit + 2) + "\r\n" +
+                                        line(limit + 3) + "\r\n" + Lines(300, 300)},
+        // A carriage return as the last byte a line reader keeps.
+        {"CR where the kept bytes end", Lines(10) + line(limit + 1) + "\r" + "tail\n" + Lines(10)},
+        {"CR after the kept bytes", Lines(10) + line(limit + 2) + "\rtail\n" + Lines(10)},
+        {"lines longer than pieces", Lines(500) + line(100000) + "\n" + Lines(10, 500) +
+                                         line(300000) + "\r\n" + Lines(800, 510)},
+        {"long lines back to back", line(70000) + "\n" + line(70000) + "\n" + line(40) + "\n"},
+        {"a long last line without its end", Lines(700) + line(90000)},
+        {"a last line of the limit without its end", Lines(700) + line(limit + 1) + "\r"},
+        {"a last line ending in CR", Lines(700) + line(200) + "\r"},
+        {"a last byte without its end", Lines(700) + "x"},
+        {"ragged lines", ragged + ragged + ragged},
+        {"empty lines, CR LF", crlfOnly + Lines(20) + crlfOnly},
+        {"only a long line", line(200000)},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write(c.content, "messages");
+        const Streamed expected = Read(path, 1, 256);
+        for (unsigned threads : {2u, 16u}) {
+            EXPECT_TRUE(Read(path, threads, 1000) == expected) << c.name << ", " << threads;
+        }
+    }
+    // The corpus holds what it is meant to: the first line over the limit
+    // is told of, with its number.
+    const Streamed around = Read(Write(cases[0].content, "around"), 4, 100);
+    ASSERT_EQ(around.notices.size(), 1u);
+    EXPECT_EQ(around.notices[0],
+              std::to_string(IDS_LINE_TOO_LONG) + ":337");  // 300 lines, 34 empty, 2 within
+    EXPECT_EQ(around.count, 605u);
+    const Streamed longest = Read(Write(cases[4].content, "long"), 4, 100);
+    EXPECT_EQ(longest.count, 1312u);
 }
 
 // A caller may take the first messages one batch at a time and have the
@@ -160,7 +219,8 @@ TEST_F(ParallelLinesTest, WorkersGiveWhatOneThreadGives) {
 TEST_F(ParallelLinesTest, RenderTakesOverWhereBatchesStopped) {
     const std::string path = Write(Lines(4000) + "bad\n" + Lines(10), "messages");
     const Streamed expected = Read(path, 1, 256);
-    for (std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{300}, std::size_t{3000}}) {
+    for (std::size_t first :
+         {std::size_t{0}, std::size_t{1}, std::size_t{300}, std::size_t{3000}}) {
         SyslogReader reader(TestTextOfMode(0), path);
         reader.SetReadThreads(5);
         SourceOpen open = reader.Open();
@@ -170,7 +230,8 @@ TEST_F(ParallelLinesTest, RenderTakesOverWhereBatchesStopped) {
         std::vector<std::unique_ptr<CCheckMessage>> batch;
         if (first > 0) {
             ASSERT_TRUE(lines->Next(batch, first));
-            for (const auto& m : batch) got.push_back(std::to_string(m->m_index) + "|" + m->m_message);
+            for (const auto& m : batch)
+                got.push_back(std::to_string(m->m_index) + "|" + m->m_message);
         }
         std::vector<int> workers(lines->Threads() + 1);
         lines->SetRender([&workers](std::unique_ptr<CCheckMessage>& message, std::string& out,
