@@ -13,6 +13,7 @@
 #include <string_view>
 
 struct LoadFault;
+class TextStore;
 
 // Whether a keyword is `word`. Lengths and first bytes rule out almost every
 // candidate before the whole keywords are compared.
@@ -70,6 +71,11 @@ public:
     void SetFaultNote(LoadFault* note) { note_ = note; }
     LoadFault* FaultNote() const { return note_; }
 
+    // Where the section readers copy the texts of the values they store:
+    // the store of the table being read (null: the fields own their texts).
+    void SetTexts(TextStore* texts) { texts_ = texts; }
+    TextStore* Texts() const { return texts_; }
+
 private:
     // Reads the next line; with blank, also the offset of its first blank
     // (left alone when there is none).
@@ -87,6 +93,7 @@ private:
     int lineNumber_ = 0;
     std::string_view last_;
     LoadFault* note_ = nullptr;
+    TextStore* texts_ = nullptr;
     // Streaming only.
     ReadBlock read_ = nullptr;
     void* context_ = nullptr;

@@ -46,7 +46,7 @@ int DefinitionLine(TextLineReader& lines, const KeywordLine& line, EvntActDef& d
     if (rule == nullptr) {
         return NoteTextFault(lines, FaultKind::UnknownKeyword, "", def.EVNTTYPE, def.ACTNUM);
     }
-    if (!rule->store(def, line.value)) {
+    if (!rule->store(def, FieldValue{line.value, lines.Texts()})) {
         return NoteTextFault(lines, FaultKind::BadValue, "");
     }
     return 0;
@@ -149,6 +149,7 @@ TableLoad ReadTextDefinitionFile(const std::string& path) {
         ReserveForFileSize(*table, file.size());
         TextLineReader lines(ReadFileBlock, &file, file.size());
         lines.SetFaultNote(&load.fault);
+        lines.SetTexts(&table->texts);
         if (lines.ReadFailed() || !lines.HasLine()) {
             // Not a byte could be read (the file may have been cut to 0).
             load.code = CodeForFileStatus(SharedReadStatus::ReadFailed);
