@@ -9,17 +9,49 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
 struct LoadFault;
 class TextStore;
 
+// Whether n bytes at a and b are the same. Keywords are short: up to 16
+// bytes are compared as two overlapping words each, without a call.
+inline bool SameShortBytes(const char* a, const char* b, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&a1, a + n - 8, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&b1, b + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (n >= 4 && n < 8) {
+        uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&a1, a + n - 4, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&b1, b + n - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return std::memcmp(a, b, n) == 0;
+}
+
 // Whether a keyword is `word`. Lengths and first bytes rule out almost every
 // candidate before the whole keywords are compared.
 inline bool KeywordIs(std::string_view keyword, std::string_view word) {
     return keyword.size() == word.size() && (word.empty() || keyword[0] == word[0]) &&
-           keyword == word;
+           SameShortBytes(keyword.data(), word.data(), word.size());
 }
 
 // A line split into its keyword (up to the first blank) and its value
@@ -80,6 +112,12 @@ private:
     // Reads the next line; with blank, also the offset of its first blank
     // (left alone when there is none).
     std::string_view Take(std::size_t limit, std::size_t* blank);
+
+    // The first position in [from, stop) that ends a line (a line break, or
+    // NUL or 0xFF), or stop; with blank, also the offset from start of the
+    // first blank before that position (left alone when there is none).
+    std::size_t LineEnd(std::size_t from, std::size_t stop, std::size_t* blank,
+                        std::size_t start) const;
 
     // Streaming: makes sure that the bytes a line can take from pos_ on (the
     // longest line, its line break and the byte after it) are in the buffer,
