@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "pattern/pattern.h"
 #include "pattern/pattern_internal.h"
@@ -172,6 +174,40 @@ const unsigned char* RequiredRun(const Program* program) {
 
 int RequiredRunLength(const Program* program) {
     return program != nullptr ? program->requiredLength : 0;
+}
+
+// The literal runs on the one path of a program with a single alternative,
+// in order: a text without any one of them cannot match.
+std::vector<std::string_view> RequiredLiterals(const Program* program) {
+    std::vector<std::string_view> runs;
+    if (program == nullptr || program->code[0] != kMagic || program->size < 1 + 2 * kNodeSize) {
+        return runs;
+    }
+    const unsigned char* code = program->code;
+    const std::size_t first = 1;
+    const std::size_t after = NextOf(code, first);
+    if (code[first] != OP_BRANCH || after == kNone || code[after] != OP_END) return runs;
+    // The nodes the one alternative passes through in turn; what lies inside
+    // alternatives, repetitions and groups is not on this chain.
+    std::size_t steps = 0;
+    for (std::size_t scan = first + kNodeSize; scan != kNone && scan + kNodeSize <= program->size;
+         scan = NextOf(code, scan)) {
+        if (++steps > program->size) return {};
+        if (code[scan] == OP_END) break;
+        if (code[scan] != OP_EXACTLY) continue;
+        const char* operand = reinterpret_cast<const char*>(code + scan + kNodeSize);
+        const std::string_view run(operand, std::strlen(operand));
+        if (!run.empty()) runs.push_back(run);
+    }
+    return runs;
+}
+
+std::string_view RequiredLiteral(const Program* program) {
+    std::string_view longest;
+    for (std::string_view run : RequiredLiterals(program)) {
+        if (run.size() > longest.size()) longest = run;
+    }
+    return longest;
 }
 
 }  // namespace pattern

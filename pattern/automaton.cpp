@@ -2,7 +2,7 @@
 // prefix of the text: whether the next byte starts a character and a line,
 // whether it is the first byte, and the set of places in the program that
 // threads of the search wait at (the same places the linear matcher keeps,
-// pattern_linear.cpp, but as a set: only whether some thread reaches the end
+// pike_vm.cpp, but as a set: only whether some thread reaches the end
 // node matters, not which). Places come in three kinds:
 //   seed(n)      a thread that goes on at node n from the next position; its
 //                zero-width steps ("$" looks at the byte there) are followed

@@ -2,7 +2,7 @@
 // points that live on a fixed stack of the run (not on the call stack),
 // remembers where alternatives and repetitions already failed, and is bounded
 // in depth and work. It is the reference the linear-time matcher
-// (pattern_linear.cpp) is tested against.
+// (pike_vm.cpp) is tested against.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

@@ -492,38 +492,6 @@ int Run(const Program* program, const char* text, Captures* captures) {
     return run.Search(captures);
 }
 
-std::vector<std::string_view> RequiredLiterals(const Program* program) {
-    std::vector<std::string_view> runs;
-    if (program == nullptr || program->code[0] != kMagic || program->size < 1 + 2 * kNodeSize) {
-        return runs;
-    }
-    const unsigned char* code = program->code;
-    const std::size_t first = 1;
-    const std::size_t after = NextOf(code, first);
-    if (code[first] != OP_BRANCH || after == kNone || code[after] != OP_END) return runs;
-    // The nodes the one alternative passes through in turn; what lies inside
-    // alternatives, repetitions and groups is not on this chain.
-    std::size_t steps = 0;
-    for (std::size_t scan = first + kNodeSize; scan != kNone && scan + kNodeSize <= program->size;
-         scan = NextOf(code, scan)) {
-        if (++steps > program->size) return {};
-        if (code[scan] == OP_END) break;
-        if (code[scan] != OP_EXACTLY) continue;
-        const char* operand = reinterpret_cast<const char*>(code + scan + kNodeSize);
-        const std::string_view run(operand, std::strlen(operand));
-        if (!run.empty()) runs.push_back(run);
-    }
-    return runs;
-}
-
-std::string_view RequiredLiteral(const Program* program) {
-    std::string_view longest;
-    for (std::string_view run : RequiredLiterals(program)) {
-        if (run.size() > longest.size()) longest = run;
-    }
-    return longest;
-}
-
 int Execute(const Program* program, const char* text) {
     Captures captures;
     const int result = Run(program, text, &captures);
