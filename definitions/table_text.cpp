@@ -42,6 +42,18 @@ std::string_view TextStore::Copy(std::string_view text) {
     return {out, text.size()};
 }
 
+void TextStore::Adopt(TextStore&& other) {
+    blocks_.reserve(blocks_.size() + other.blocks_.size());
+    for (std::unique_ptr<char[]>& block : other.blocks_) {
+        blocks_.push_back(std::move(block));
+    }
+    capacity_ += other.capacity_;
+    other.blocks_.clear();
+    other.next_ = nullptr;
+    other.left_ = 0;
+    other.capacity_ = 0;
+}
+
 void TableText::SetOwned(std::string_view text) {
     if (text.size() > std::numeric_limits<uint32_t>::max()) {
         throw std::length_error("table text too long");

@@ -41,6 +41,10 @@ public:
     // A copy of `text` with a NUL after it, valid as long as the store.
     std::string_view Copy(std::string_view text);
 
+    // Takes over the blocks of `other`, which is left empty: the texts in
+    // them stay where they are, valid as long as this store.
+    void Adopt(TextStore&& other);
+
     // Bytes held in blocks (for the benchmarks and tests).
     std::size_t Capacity() const { return capacity_; }
 

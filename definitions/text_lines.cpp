@@ -131,8 +131,11 @@ std::string_view TextLineReader::Take(std::size_t limit, std::size_t* blank) {
     // Streaming: Fill() left at least kCarry bytes after start unless the
     // file ends before, and a line with its break is shorter than that, so
     // reaching end_ here is the end of the file.
-    if (pos_ == end_ || EndsData(data_[pos_])) {
+    if (pos_ == end_) {
         ended_ = true;
+    } else if (EndsData(data_[pos_])) {
+        ended_ = true;
+        endedAtByte_ = true;
     }
     return line;
 }

@@ -95,6 +95,10 @@ public:
     // Whether reading the file failed; the lines then ended early.
     bool ReadFailed() const { return failed_; }
 
+    // Whether the lines ended at a NUL or 0xFF byte rather than at the end
+    // of the bytes given.
+    bool EndedAtByte() const { return endedAtByte_; }
+
     // The line read last, valid until the next read: what a fault names.
     std::string_view LastLine() const { return last_; }
 
@@ -139,6 +143,7 @@ private:
     std::size_t capacity_ = 0;
     bool atEof_ = true;  // no more bytes to come after end_
     bool failed_ = false;
+    bool endedAtByte_ = false;
 };
 
 KeywordLine SplitKeyword(std::string_view line);

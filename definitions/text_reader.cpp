@@ -1,8 +1,13 @@
 #include "definitions/text_reader.h"
 
 #include <array>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "definitions/load_message.h"
 #include "definitions/text_fault.h"
@@ -52,38 +57,55 @@ int DefinitionLine(TextLineReader& lines, const KeywordLine& line, EvntActDef& d
     return 0;
 }
 
-// Parses the whole data into `table`; returns the number of definitions
-// closed by "[DEFEND]" or a negative code.
-int Parse(TextLineReader& lines, DefinitionTable& table) {
-    if (!lines.HasLine() || !IsHeader(lines.ReadLine(line_limit::kDefinition))) {
-        return NoteTextFault(lines, FaultKind::Header, "");
-    }
+// The definitions from the current line on, into `table`; returns the
+// number closed by "[DEFEND]" or a negative code. `open` tells whether the
+// data ended inside a definition (which stays in the table, uncounted).
+int ParseDefinitions(TextLineReader& lines, DefinitionTable& table, bool& open) {
     int closed = 0;
-    EvntActDef* open = nullptr;
+    EvntActDef* current = nullptr;
     while (lines.HasLine()) {
         KeywordLine line = lines.ReadKeywordLine(line_limit::kDefinition);
-        if (open == nullptr) {
+        if (current == nullptr) {
             if (!line.Is("[DEFSTART]")) {
                 return NoteTextFault(lines, FaultKind::OutsideDefinition, "");
             }
-            open = &table.definitions.emplace_back();
+            current = &table.definitions.emplace_back();
             continue;
         }
-        int rc = DefinitionLine(lines, line, *open);
+        int rc = DefinitionLine(lines, line, *current);
         if (rc < 0) {
             return rc;
         }
         if (rc == 1) {
-            SettleEventCondition(*open);
+            SettleEventCondition(*current);
             ++closed;
-            open = nullptr;
+            current = nullptr;
         }
     }
-    // A definition still open here stays in the table, uncounted.
-    if (open != nullptr) {
-        SettleEventCondition(*open);
+    if (current != nullptr) {
+        SettleEventCondition(*current);
     }
+    open = current != nullptr;
     return closed;
+}
+
+// Line 1, the header; 0 or a negative code.
+int ParseHeader(TextLineReader& lines) {
+    if (!lines.HasLine() || !IsHeader(lines.ReadLine(line_limit::kDefinition))) {
+        return NoteTextFault(lines, FaultKind::Header, "");
+    }
+    return 0;
+}
+
+// Parses the whole data into `table`; returns the number of definitions
+// closed by "[DEFEND]" or a negative code.
+int Parse(TextLineReader& lines, DefinitionTable& table) {
+    int rc = ParseHeader(lines);
+    if (rc < 0) {
+        return rc;
+    }
+    bool open = false;
+    return ParseDefinitions(lines, table, open);
 }
 
 int CodeForFileStatus(SharedReadStatus status) {
@@ -131,9 +153,219 @@ long long ReadFileBlock(void* file, char* buffer, std::size_t size) {
     return static_cast<SharedFileReader*>(file)->Read(buffer, size);
 }
 
+// --- Reading a large file in parts -----------------------------------------
+//
+// A large file is cut into parts at definition starts, and the parts are
+// parsed at once by several threads, each part into a table of its own that
+// the first part's table then takes in, in file order. A part is read block
+// by block through positioned reads, as the whole file is otherwise.
+//
+// A part starts at a line "[DEFSTART]" alone that follows a line break after
+// a byte that ends no line, so the line before it certainly ends there
+// (whatever line limits cut the lines before) and that line begins a line of
+// the whole file as well. Read whole, the file is at that line either between
+// definitions, where the part's own reading begins, or inside one, where the
+// line is not accepted and the load fails. So the parts give the table the
+// whole reading gives whenever each part reads without a fault, every part
+// but the last ends between definitions, and no NUL or 0xFF ends the data
+// before the last part. In every other case (a fault, a short or failed
+// read, no memory, no thread) the parts are dropped and the file is read
+// again whole, which gives the answer and the fault's place as before.
+
+constexpr std::string_view kStartLine = "[DEFSTART]";
+
+bool EndsNoLine(char c) {
+    return c != '\r' && c != '\n' && c != '\0' && static_cast<unsigned char>(c) != 0xFF;
+}
+
+// The first offset in [from, before) of a part start as described above, or
+// 0 when there is none near `from`.
+std::size_t FindPartStart(const SharedFileReader& file, std::size_t from, std::size_t before) {
+    constexpr std::size_t kWindow = std::size_t{1} << 16;
+    constexpr std::size_t kWindows = 8;
+    constexpr std::size_t kOverlap = 16;
+    std::unique_ptr<char[]> buffer(new char[kWindow]);
+    std::size_t at = from;
+    for (std::size_t w = 0; w < kWindows && at < before; ++w) {
+        long long n = file.ReadAt(at, buffer.get(), kWindow);
+        if (n <= 0) {
+            return 0;
+        }
+        std::string_view got(buffer.get(), static_cast<std::size_t>(n));
+        for (std::size_t lf = got.find("\n[DEFSTART]"); lf != std::string_view::npos;
+             lf = got.find("\n[DEFSTART]", lf + 1)) {
+            const std::size_t after = lf + 1 + kStartLine.size();
+            if (after >= got.size()) {
+                break;  // the next window looks again
+            }
+            const std::size_t crlf = lf >= 1 && got[lf - 1] == '\r' ? 1 : 0;
+            if (lf < crlf + 1 || !EndsNoLine(got[lf - crlf - 1])) {
+                continue;
+            }
+            if (got[after] == '\r' || got[after] == '\n') {
+                std::size_t start = at + lf + 1;
+                return start < before ? start : 0;
+            }
+        }
+        if (got.size() < kWindow) {
+            return 0;
+        }
+        at += kWindow - kOverlap;
+    }
+    return 0;
+}
+
+struct PartSource {
+    const SharedFileReader* file;
+    std::size_t at;
+    std::size_t end;
+};
+
+long long ReadPartBlock(void* context, char* buffer, std::size_t size) {
+    auto* part = static_cast<PartSource*>(context);
+    std::size_t want = size < part->end - part->at ? size : part->end - part->at;
+    if (want == 0) {
+        return 0;
+    }
+    long long n = part->file->ReadAt(part->at, buffer, want);
+    if (n > 0) {
+        part->at += static_cast<std::size_t>(n);
+    }
+    return n;
+}
+
+struct PartResult {
+    std::unique_ptr<DefinitionTable> table;
+    int code = LOAD_CORRUPTED;  // definitions closed, or a negative code
+    bool open = false;          // the part ended inside a definition
+    bool whole = false;         // every byte of the part was read, without a failure
+    bool endedAtByte = false;   // a NUL or 0xFF ended the data inside the part
+    int lines = 0;
+};
+
+void ParsePart(const SharedFileReader& file, std::size_t begin, std::size_t end, bool first,
+               PartResult& out) noexcept {
+    try {
+        out.table = std::make_unique<DefinitionTable>();
+        ReserveForFileSize(*out.table, end - begin);
+        PartSource source{&file, begin, end};
+        // A part's fault is not kept: the file is then read again whole.
+        LoadFault fault;
+        TextLineReader lines(ReadPartBlock, &source, end - begin);
+        lines.SetFaultNote(&fault);
+        lines.SetTexts(&out.table->texts);
+        if (lines.ReadFailed() || !lines.HasLine()) {
+            return;
+        }
+        int rc = first ? ParseHeader(lines) : 0;
+        out.code = rc < 0 ? rc : ParseDefinitions(lines, *out.table, out.open);
+        out.lines = lines.LineNumber();
+        out.endedAtByte = lines.EndedAtByte();
+        out.whole = !lines.ReadFailed() && source.at == end;
+    } catch (...) {
+        // No memory: the whole reading decides.
+        out.code = LOAD_NO_MEMORY;
+    }
+}
+
+unsigned PartThreads(const TextReadOptions& options) {
+    if (options.threads != 0) {
+        return options.threads;
+    }
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : cores < 8 ? cores : 8;
+}
+
+// The file read in parts into `load`; false when it is to be read whole.
+bool ReadInParts(const SharedFileReader& file, const TextReadOptions& options, TableLoad& load) {
+    const std::size_t size = file.size();
+    const std::size_t smallest = options.smallestPart > 0 ? options.smallestPart : 1;
+    std::size_t parts = size / smallest;
+    if (parts > PartThreads(options)) {
+        parts = PartThreads(options);
+    }
+    if (parts < 2) {
+        return false;
+    }
+    std::vector<std::size_t> starts{0};
+    for (std::size_t k = 1; k < parts; ++k) {
+        std::size_t from = size / parts * k;
+        if (from <= starts.back()) {
+            continue;
+        }
+        std::size_t start = FindPartStart(file, from, size);
+        if (start > starts.back()) {
+            starts.push_back(start);
+        }
+    }
+    if (starts.size() < 2) {
+        return false;
+    }
+    starts.push_back(size);
+    const std::size_t n = starts.size() - 1;
+    std::vector<PartResult> results(n);
+    {
+        std::vector<std::thread> workers;
+        workers.reserve(n - 1);
+        bool started = true;
+        try {
+            for (std::size_t k = 1; k < n; ++k) {
+                workers.emplace_back(ParsePart, std::cref(file), starts[k], starts[k + 1], false,
+                                     std::ref(results[k]));
+            }
+        } catch (const std::system_error&) {
+            started = false;
+        }
+        if (started) {
+            ParsePart(file, starts[0], starts[1], true, results[0]);
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+        if (!started) {
+            return false;
+        }
+    }
+    std::size_t definitions = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const PartResult& r = results[k];
+        const bool last = k + 1 == n;
+        if (r.code < 0 || !r.whole || (!last && (r.open || r.endedAtByte))) {
+            return false;
+        }
+        definitions += r.table->definitions.size();
+    }
+    // The first part's table takes in the others' records and texts.
+    std::unique_ptr<DefinitionTable> table = std::move(results[0].table);
+    table->definitions.reserve(definitions);
+    int closed = 0;
+    int lines = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        PartResult& r = results[k];
+        closed += r.code;
+        lines += r.lines;
+        if (k == 0) {
+            continue;
+        }
+        table->texts.Adopt(std::move(r.table->texts));
+        std::move(r.table->definitions.begin(), r.table->definitions.end(),
+                  std::back_inserter(table->definitions));
+        r.table.reset();
+    }
+    load.code = closed;
+    load.stopLine = lines;
+    load.definitionCount = static_cast<int>(table->definitions.size());
+    load.table = std::move(table);
+    return true;
+}
+
 }  // namespace
 
 TableLoad ReadTextDefinitionFile(const std::string& path) {
+    return ReadTextDefinitionFile(path, TextReadOptions{});
+}
+
+TableLoad ReadTextDefinitionFile(const std::string& path, const TextReadOptions& options) {
     TableLoad load;
     try {
         // The file is read block by block while it is parsed, through read
@@ -143,6 +375,13 @@ TableLoad ReadTextDefinitionFile(const std::string& path) {
         load.code = CodeForFileStatus(file.Open(path));
         if (load.code < 0) {
             load.fault.kind = FileFaultOf(path);
+            return load;
+        }
+        if (ReadInParts(file, options, load)) {
+            if (file.Close() != SharedReadStatus::Ok) {
+                load.code = CodeForFileStatus(SharedReadStatus::CloseFailed);
+                load.table.reset();
+            }
             return load;
         }
         auto table = std::make_unique<DefinitionTable>();
