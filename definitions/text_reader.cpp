@@ -1,6 +1,10 @@
 #include "definitions/text_reader.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -243,9 +247,34 @@ struct PartResult {
     int lines = 0;
 };
 
+// Readies the allocator of a worker thread for the records of a part of
+// `bytes` bytes. A thread's own heap grows by as little as each allocation
+// needs, and each growth changes the process's memory map, which every
+// other thread's page faults then wait for; the records of a part are
+// thousands of small allocations. Blocks of the size the records will take
+// are allocated and freed at once beforehand, so that the heap has grown
+// in a few large steps; freed, the room goes back to the system but stays
+// mapped, and the records then fill it without changing the map.
+void ReadyHeapFor(std::size_t bytes) {
+    constexpr std::size_t kStep = 96 * 1024;  // below the size that gets a mapping of its own
+    constexpr std::size_t kMostSteps = 256;
+    std::size_t steps = bytes / kStep;
+    if (steps > kMostSteps) {
+        steps = kMostSteps;
+    }
+    std::vector<std::unique_ptr<char[]>> blocks;
+    blocks.reserve(steps);
+    for (std::size_t i = 0; i < steps; ++i) {
+        blocks.emplace_back(new char[kStep]);
+    }
+}
+
 void ParsePart(const SharedFileReader& file, std::size_t begin, std::size_t end, bool first,
                PartResult& out) noexcept {
     try {
+        if (!first) {
+            ReadyHeapFor(end - begin);
+        }
         out.table = std::make_unique<DefinitionTable>();
         ReserveForFileSize(*out.table, end - begin);
         PartSource source{&file, begin, end};
@@ -265,6 +294,48 @@ void ParsePart(const SharedFileReader& file, std::size_t begin, std::size_t end,
     } catch (...) {
         // No memory: the whole reading decides.
         out.code = LOAD_NO_MEMORY;
+    }
+}
+
+// Asks the system to back the room the records are about to be moved into
+// with memory now, in one call, rather than page by page as they are
+// written (each page's first write is otherwise a fault of its own). Only
+// whole pages inside the room; a system that does not know the request
+// leaves it to the faults.
+void PrefaultRoom(void* room, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(room) + page - 1) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(room) + bytes) / page * page;
+    if (page > 0 && end > begin) {
+        (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)room;
+    (void)bytes;
+#endif
+}
+
+// Runs work(0) .. work(n - 1), each on a thread of its own where one can be
+// started (work(0) on this one), the rest here after them.
+template <class Work>
+void RunAtOnce(std::size_t n, Work& work) {
+    std::vector<std::thread> workers;
+    std::size_t started = 1;
+    try {
+        workers.reserve(n);
+        for (; started < n; ++started) {
+            workers.emplace_back(std::ref(work), started);
+        }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    work(0);
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (std::size_t k = started; k < n; ++k) {
+        work(k);
     }
 }
 
@@ -304,28 +375,10 @@ bool ReadInParts(const SharedFileReader& file, const TextReadOptions& options, T
     starts.push_back(size);
     const std::size_t n = starts.size() - 1;
     std::vector<PartResult> results(n);
-    {
-        std::vector<std::thread> workers;
-        workers.reserve(n - 1);
-        bool started = true;
-        try {
-            for (std::size_t k = 1; k < n; ++k) {
-                workers.emplace_back(ParsePart, std::cref(file), starts[k], starts[k + 1], false,
-                                     std::ref(results[k]));
-            }
-        } catch (const std::system_error&) {
-            started = false;
-        }
-        if (started) {
-            ParsePart(file, starts[0], starts[1], true, results[0]);
-        }
-        for (std::thread& worker : workers) {
-            worker.join();
-        }
-        if (!started) {
-            return false;
-        }
-    }
+    auto parse = [&file, &starts, &results](std::size_t k) noexcept {
+        ParsePart(file, starts[k], starts[k + 1], k == 0, results[k]);
+    };
+    RunAtOnce(n, parse);
     std::size_t definitions = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const PartResult& r = results[k];
@@ -335,23 +388,40 @@ bool ReadInParts(const SharedFileReader& file, const TextReadOptions& options, T
         }
         definitions += r.table->definitions.size();
     }
-    // The first part's table takes in the others' records and texts.
-    std::unique_ptr<DefinitionTable> table = std::move(results[0].table);
+    // One table takes in the parts' records and texts. Its room is backed
+    // with memory by the threads at once (a page's first use is most of the
+    // cost of making a record), its records are made in one go, then each
+    // part's records are moved into their places and the part's table is
+    // freed, the parts at once.
+    auto table = std::make_unique<DefinitionTable>();
     table->definitions.reserve(definitions);
+    char* room = reinterpret_cast<char*>(table->definitions.data());
+    const std::size_t roomBytes = definitions * sizeof(EvntActDef);
+    auto prefault = [room, roomBytes, n](std::size_t k) noexcept {
+        const std::size_t slice = roomBytes / n;
+        PrefaultRoom(room + slice * k, k + 1 < n ? slice : roomBytes - slice * k);
+    };
+    RunAtOnce(n, prefault);
+    table->definitions.resize(definitions);
+    std::vector<std::size_t> offsets(n, 0);
     int closed = 0;
     int lines = 0;
     for (std::size_t k = 0; k < n; ++k) {
         PartResult& r = results[k];
         closed += r.code;
         lines += r.lines;
-        if (k == 0) {
-            continue;
-        }
         table->texts.Adopt(std::move(r.table->texts));
-        std::move(r.table->definitions.begin(), r.table->definitions.end(),
-                  std::back_inserter(table->definitions));
-        r.table.reset();
+        if (k + 1 < n) {
+            offsets[k + 1] = offsets[k] + r.table->definitions.size();
+        }
     }
+    auto moveIn = [&table, &results, &offsets](std::size_t k) noexcept {
+        std::vector<EvntActDef>& from = results[k].table->definitions;
+        std::move(from.begin(), from.end(),
+                  table->definitions.begin() + static_cast<std::ptrdiff_t>(offsets[k]));
+        results[k].table.reset();
+    };
+    RunAtOnce(n, moveIn);
     load.code = closed;
     load.stopLine = lines;
     load.definitionCount = static_cast<int>(table->definitions.size());
@@ -362,10 +432,10 @@ bool ReadInParts(const SharedFileReader& file, const TextReadOptions& options, T
 }  // namespace
 
 TableLoad ReadTextDefinitionFile(const std::string& path) {
-    return ReadTextDefinitionFile(path, TextReadOptions{});
+    return ReadTextDefinitionFileWith(path, TextReadOptions{});
 }
 
-TableLoad ReadTextDefinitionFile(const std::string& path, const TextReadOptions& options) {
+TableLoad ReadTextDefinitionFileWith(const std::string& path, const TextReadOptions& options) {
     TableLoad load;
     try {
         // The file is read block by block while it is parsed, through read

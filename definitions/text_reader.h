@@ -17,4 +17,4 @@ struct TextReadOptions {
 // Loads a text definition file. code >= 0 is the number of definitions closed
 // by "[DEFEND]"; a negative code returns no table.
 TableLoad ReadTextDefinitionFile(const std::string& path);
-TableLoad ReadTextDefinitionFile(const std::string& path, const TextReadOptions& options);
+TableLoad ReadTextDefinitionFileWith(const std::string& path, const TextReadOptions& options);

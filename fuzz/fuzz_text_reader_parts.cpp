@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
     // The first byte chooses how many parts the rest is cut into.
     const unsigned threads = size > 0 ? 2u + data[0] % 6u : 2u;
-    const std::string whole = table_fields::Load(ReadTextDefinitionFile(path, {1, 1}));
-    const std::string parts = table_fields::Load(ReadTextDefinitionFile(path, {threads, 1}));
+    const std::string whole = table_fields::Load(ReadTextDefinitionFileWith(path, {1, 1}));
+    const std::string parts = table_fields::Load(ReadTextDefinitionFileWith(path, {threads, 1}));
     if (parts != whole) {
         std::abort();
     }

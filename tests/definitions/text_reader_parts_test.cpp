@@ -36,14 +36,14 @@ std::size_t NthStart(const std::string& text, int n) {
 void ExpectPartsReadAsWhole(const std::string& name, const std::string& data) {
     TempDir dir;
     const std::string path = dir.Write("abevtact", data);
-    const std::string whole = table_fields::Load(ReadTextDefinitionFile(path, {1, 1}));
+    const std::string whole = table_fields::Load(ReadTextDefinitionFileWith(path, {1, 1}));
     struct Options {
         unsigned threads;
         std::size_t smallestPart;
     } options[] = {{2, 1}, {3, 64}, {7, 4096}, {16, 1}};
     for (const Options& o : options) {
         const std::string parts =
-            table_fields::Load(ReadTextDefinitionFile(path, {o.threads, o.smallestPart}));
+            table_fields::Load(ReadTextDefinitionFileWith(path, {o.threads, o.smallestPart}));
         // Compared as a whole first, so that a difference shows its place.
         if (parts != whole) {
             std::size_t at = 0;
