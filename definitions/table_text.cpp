@@ -58,59 +58,32 @@ void TableText::SetOwned(std::string_view text) {
     if (text.size() > std::numeric_limits<uint32_t>::max()) {
         throw std::length_error("table text too long");
     }
-    size_ = static_cast<uint32_t>(text.size());
     if (text.size() <= kSmallMax) {
-        mode_ = kSmall;
-        if (!text.empty()) {
-            std::memcpy(small_, text.data(), text.size());
-        }
-        small_[text.size()] = '\0';
+        SetSmall(text);
         return;
     }
-    mode_ = kSmall;  // stays valid should new[] throw
-    size_ = 0;
-    small_[0] = '\0';
+    Reset();  // stays valid should new[] throw
     char* copy = new char[text.size() + 1];
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
-    ptr_ = copy;
-    size_ = static_cast<uint32_t>(text.size());
-    mode_ = kOwned;
-}
-
-void TableText::Take(TableText& other) noexcept {
-    mode_ = other.mode_;
-    size_ = other.size_;
-    if (other.mode_ == kSmall) {
-        std::memcpy(small_, other.small_, sizeof small_);
-    } else {
-        ptr_ = other.ptr_;
-    }
-    other.Reset();
+    SetLong(copy, text.size(), kOwned);
 }
 
 TableText& TableText::assign(std::string_view text) {
-    if (mode_ == kOwned) {
-        // The text may lie in the bytes about to be released.
-        TableText copy(text);
-        Release();
-        Take(copy);
-        return *this;
-    }
-    // Small or stored bytes are not released; a small text that overlaps
-    // itself is moved with memmove semantics below.
+    // The text may lie in this field's own bytes: it is copied before they
+    // are released or overwritten.
     if (text.size() <= kSmallMax) {
-        char tmp[kSmallMax + 1];
+        char copy[kSmallMax];
         if (!text.empty()) {
-            std::memcpy(tmp, text.data(), text.size());
+            std::memcpy(copy, text.data(), text.size());
         }
-        std::memcpy(small_, tmp, text.size());
-        small_[text.size()] = '\0';
-        size_ = static_cast<uint32_t>(text.size());
-        mode_ = kSmall;
+        Release();
+        SetSmall(std::string_view(copy, text.size()));
         return *this;
     }
-    SetOwned(text);
+    TableText copy(text);
+    Release();
+    Take(copy);
     return *this;
 }
 
@@ -120,9 +93,7 @@ TableText& TableText::assign(std::string_view text, TextStore& store) {
     }
     std::string_view stored = store.Copy(text);
     Release();
-    ptr_ = stored.data();
-    size_ = static_cast<uint32_t>(stored.size());
-    mode_ = kStored;
+    SetLong(stored.data(), stored.size(), kStored);
     return *this;
 }
 
@@ -131,7 +102,7 @@ TableText& TableText::append(std::string_view text) {
         return *this;
     }
     std::string joined;
-    joined.reserve(size_ + text.size());
+    joined.reserve(size() + text.size());
     joined.append(view()).append(text);
     return assign(joined);
 }

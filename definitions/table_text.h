@@ -6,7 +6,7 @@
 // header per block, page faults for all of them) and the release slower
 // still. A reader therefore copies the texts into the table's TextStore, a
 // few large blocks that go back in one step with the table, and the fields
-// only refer to them. Short texts (up to 15 bytes, most numbers, names and
+// only refer to them. Short texts (up to 14 bytes, most numbers, names and
 // times) are held inside the field itself.
 //
 // A field set in any other way (assigned a string, copied from another
@@ -18,6 +18,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -96,21 +97,28 @@ public:
         Reset();
     }
 
-    const char* data() const noexcept { return mode_ == kSmall ? small_ : ptr_; }
+    const char* data() const noexcept {
+        return Mode() == kSmall ? reinterpret_cast<const char*>(raw_) : Pointer();
+    }
     const char* c_str() const noexcept { return data(); }
-    size_type size() const noexcept { return size_; }
-    size_type length() const noexcept { return size_; }
-    bool empty() const noexcept { return size_ == 0; }
+    size_type size() const noexcept { return Mode() == kSmall ? raw_[kTag] >> 2 : LongSize(); }
+    size_type length() const noexcept { return size(); }
+    bool empty() const noexcept { return size() == 0; }
     const char* begin() const noexcept { return data(); }
-    const char* end() const noexcept { return data() + size_; }
+    const char* end() const noexcept { return data() + size(); }
     const char* cbegin() const noexcept { return begin(); }
     const char* cend() const noexcept { return end(); }
     char operator[](size_type i) const noexcept { return data()[i]; }
     char front() const noexcept { return data()[0]; }
-    char back() const noexcept { return data()[size_ - 1]; }
+    char back() const noexcept { return data()[size() - 1]; }
 
-    std::string_view view() const noexcept { return {data(), size_}; }
-    std::string str() const { return std::string(data(), size_); }
+    std::string_view view() const noexcept {
+        if (Mode() == kSmall) {
+            return {reinterpret_cast<const char*>(raw_), static_cast<size_type>(raw_[kTag] >> 2)};
+        }
+        return {Pointer(), LongSize()};
+    }
+    std::string str() const { return std::string(view()); }
     operator std::string_view() const noexcept { return view(); }
     operator std::string() const { return str(); }
 
@@ -187,30 +195,56 @@ public:
     }
 
 private:
-    static constexpr size_type kSmallMax = 15;
-    enum Mode : uint8_t { kSmall, kStored, kOwned };
+    // Sixteen bytes. A short text lies in them with a NUL after it; a longer
+    // one is a pointer and a size. The last byte tells which: its low two
+    // bits the mode, the rest a short text's size.
+    static constexpr size_type kSmallMax = 14;
+    static constexpr size_type kTag = 15;
+    enum : uint8_t { kSmall = 0, kStored = 1, kOwned = 2 };
 
+    uint8_t Mode() const noexcept { return raw_[kTag] & 3; }
+    const char* Pointer() const noexcept {
+        const char* p;
+        std::memcpy(&p, raw_, sizeof p);
+        return p;
+    }
+    size_type LongSize() const noexcept {
+        uint32_t n;
+        std::memcpy(&n, raw_ + 8, sizeof n);
+        return n;
+    }
     void Reset() noexcept {
-        mode_ = kSmall;
-        size_ = 0;
-        small_[0] = '\0';
+        raw_[0] = 0;
+        raw_[kTag] = kSmall;
+    }
+    // A text of at most kSmallMax bytes, which must not lie in this field.
+    void SetSmall(std::string_view text) noexcept {
+        if (!text.empty()) {
+            std::memcpy(raw_, text.data(), text.size());
+        }
+        raw_[text.size()] = 0;
+        raw_[kTag] = static_cast<uint8_t>(text.size() << 2 | kSmall);
+    }
+    void SetLong(const char* p, size_type n, uint8_t mode) noexcept {
+        const uint32_t size = static_cast<uint32_t>(n);
+        std::memcpy(raw_, &p, sizeof p);
+        std::memcpy(raw_ + 8, &size, sizeof size);
+        raw_[kTag] = mode;
     }
     void Release() noexcept {
-        if (mode_ == kOwned) {
-            delete[] ptr_;
+        if (Mode() == kOwned) {
+            delete[] Pointer();
         }
     }
     // Sets a field that holds nothing to release (not yet constructed, or
     // released) to its own copy of `text`.
     void SetOwned(std::string_view text);
-    void Take(TableText& other) noexcept;
+    void Take(TableText& other) noexcept {
+        std::memcpy(raw_, other.raw_, sizeof raw_);
+        other.Reset();
+    }
 
-    union {
-        const char* ptr_;  // kStored: in a TextStore; kOwned: from new[]
-        char small_[kSmallMax + 1];
-    };
-    uint32_t size_;
-    Mode mode_;
+    alignas(8) uint8_t raw_[16];
 };
 
 std::ostream& operator<<(std::ostream& out, const TableText& text);

@@ -15,9 +15,14 @@
 namespace {
 
 // Texts of the lengths where the field changes how it holds them: empty,
-// inside the field (up to 15 bytes), and outside it.
+// inside the field (up to 14 bytes), and outside it.
 std::vector<std::string> Texts() {
-    return {"", "a", std::string(15, 'b'), std::string(16, 'c'), std::string(300, 'd'),
+    return {"",
+            "a",
+            std::string(14, 'b'),
+            std::string(15, 'c'),
+            std::string(16, 'c'),
+            std::string(300, 'd'),
             std::string("nul\0inside and long", 19)};
 }
 
@@ -86,6 +91,11 @@ TEST(TableText, AssigningPartOfItself) {
             EXPECT_EQ(t->view(), tail);
         }
     }
+}
+
+TEST(TableText, IsSixteenBytes) {
+    // The records hold dozens of texts: their size is the table's size.
+    EXPECT_EQ(sizeof(TableText), 16u);
 }
 
 TEST(TableText, AppendClearAndComparisons) {
