@@ -53,6 +53,16 @@ if [ -x "$gen" ]; then
         done
         texts+=("$work/byte$i")
     done
+    # The same with the large table, which is read in parts.
+    size=$(stat -c %s "$work/gen70000")
+    for i in 1 2 3 4 5; do
+        at=$(((size * i) / 6 + i * 101))
+        head -c "$at" "$work/gen70000" >"$work/bigcut$i"
+        texts+=("$work/bigcut$i")
+        cp "$work/gen70000" "$work/bigbyte$i"
+        printf 'x' | dd of="$work/bigbyte$i" bs=1 seek="$at" conv=notrunc status=none
+        texts+=("$work/bigbyte$i")
+    done
 fi
 while IFS= read -r -d '' f; do texts+=("$f"); done < <(
     find "$root/tests/definitions/data" "$root/fuzz/corpus/fuzz_text_reader" \
