@@ -140,8 +140,7 @@ inline int ReadSoundDestination(CsvRowReader& r, int col, ActSound& sound) {
 // A command and its arguments (program or remote command): both within
 // their own limits, and together with one separating byte within 1023.
 template <const CsvActionLayout& l>
-int ReadCommand(CsvRowReader& r, int col, std::size_t nameMax, TableText& name,
-                TableText& param) {
+int ReadCommand(CsvRowReader& r, int col, std::size_t nameMax, TableText& name, TableText& param) {
     CSV_TRY(l.rule.text(r, col, 1, nameMax, name));
     CSV_TRY(l.rule.text(r, col + 1, 0, 1021, param));
     if (name.size() + param.size() + 1 > 1023) {

@@ -25,18 +25,18 @@
 // patterns compiled exactly as stored.
 struct LuMsg {
     uint8_t HOSTSPC = 0;    // 0 any, 1 HOST pattern, 2 local host, 3 other than local host
-    TableText HOST;       // <= 128 bytes
+    TableText HOST;         // <= 128 bytes
     uint8_t EVNTSPC = 0;    // 0, 1, 255
-    TableText EVNTTYPE;   // <= 16 bytes
+    TableText EVNTTYPE;     // <= 16 bytes
     uint8_t LBLSPC = 0;     // 0, 1, 255
-    TableText LABEL;      // <= 256 bytes
+    TableText LABEL;        // <= 256 bytes
     uint8_t ERRKIND = 0;    // 0 any, 1..4, 255 no error type
     uint8_t REPNUMSPC = 0;  // 0, 1
     uint16_t REPNUM = 0;    // 0..999
     uint8_t MSGTYPE = 0;    // 0 any, 2 reply, 3 highlighted, 4 normal
     uint8_t ATTRKIND = 0;   // 0 any, 1..4 display mode
     uint8_t MSGTXTSPC = 0;  // 0, 1
-    TableText MSGTXT;     // <= 2048 bytes
+    TableText MSGTXT;       // <= 2048 bytes
 };
 
 // Windows event-log condition (EVNTTYPE 2).
@@ -44,21 +44,21 @@ struct EvntLog {
     uint8_t EVNTKIND = 0;    // 0 any, 1 error, 2 warning, 3 information, 4/5 audit
     uint8_t LOGKIND = 0;     // 0 any, 1 system, 2 security, 3 application
     uint8_t SRCSPC = 0;      // 0, 1
-    TableText SOURCE;      // <= 253 bytes
+    TableText SOURCE;        // <= 253 bytes
     uint8_t EVENTIDSPC = 0;  // 0, 1
     uint32_t EVENTID = 0;    // 0..65535
     uint8_t CLASSSPC = 0;    // 0, 1, 255
-    TableText CLASS;       // <= 64 bytes
+    TableText CLASS;         // <= 64 bytes
     uint8_t EXPLNSPC = 0;    // 0, 1
-    TableText EXPLAIN;     // <= 1024 bytes
+    TableText EXPLAIN;       // <= 1024 bytes
 };
 
 // Application-log-file condition (EVNTTYPE 3).
 struct LogWatch {
-    uint8_t LBLSPC = 0;   // 0, 1
-    TableText LABEL;    // <= 256 bytes
-    uint8_t MSGSPC = 0;   // 0, 1
-    TableText MESSAGE;  // <= 1024 bytes
+    uint8_t LBLSPC = 0;  // 0, 1
+    TableText LABEL;     // <= 256 bytes
+    uint8_t MSGSPC = 0;  // 0, 1
+    TableText MESSAGE;   // <= 1024 bytes
 };
 
 // No condition, or one of the three records. The index of the alternative is
@@ -68,39 +68,39 @@ using EventCondition = std::variant<std::monostate, LuMsg, EvntLog, LogWatch>;
 // ---------------------------------------------------------------------------
 // Action condition, embedded in every definition.
 struct ActCond {
-    uint8_t ACTRANGE = 0;   // 0 no schedule, 1 inside, 2 outside the schedule
-    uint8_t ACTDAY = 0;     // 0 every day, 1 work days, 2 holidays of CALENDAR
-    TableText CALENDAR;   // <= 24 bytes
-    uint8_t ACTTIME = 0;    // 0 not set, 1 all day, 2 STARTTIME..ENDTIME
-    TableText STARTTIME;  // "HHMM" or empty
-    TableText ENDTIME;    // "HHMM" or empty
+    uint8_t ACTRANGE = 0;  // 0 no schedule, 1 inside, 2 outside the schedule
+    uint8_t ACTDAY = 0;    // 0 every day, 1 work days, 2 holidays of CALENDAR
+    TableText CALENDAR;    // <= 24 bytes
+    uint8_t ACTTIME = 0;   // 0 not set, 1 all day, 2 STARTTIME..ENDTIME
+    TableText STARTTIME;   // "HHMM" or empty
+    TableText ENDTIME;     // "HHMM" or empty
 };
 
 // ---------------------------------------------------------------------------
 // Recipient address records of the pager, mail, pop-up and audio actions.
 struct PkbellAddr {
     uint8_t ADDRKIND = 0;  // 1 or 2
-    TableText ADDRID;    // <= 20 bytes, kind 1 only
-    TableText ADDRNAME;  // <= 64 bytes (kind 1), <= 128 bytes (kind 2)
-    TableText ADDREXT;   // <= 64 bytes, kind 2 only
+    TableText ADDRID;      // <= 20 bytes, kind 1 only
+    TableText ADDRNAME;    // <= 64 bytes (kind 1), <= 128 bytes (kind 2)
+    TableText ADDREXT;     // <= 64 bytes, kind 2 only
 };
 
 struct MailAddr {
     uint8_t ADDRKIND = 0;  // 1 or 2
-    TableText ADDRID;    // <= 20 bytes, kind 1 only
+    TableText ADDRID;      // <= 20 bytes, kind 1 only
     uint8_t ADDRTYPE = 0;  // 1 "MS", 2 "E", 3 both
-    TableText ADDRNAME;  // <= 64 / 256 / 20 bytes, see the readers
+    TableText ADDRNAME;    // <= 64 / 256 / 20 bytes, see the readers
 };
 
 struct PpmsgAddr {
     uint8_t ADDRKIND = 0;  // 1, 2 or 3
-    TableText ADDRID;    // <= 20 bytes, kind 1 only
-    TableText ADDRNAME;  // <= 64 / 20 / 15 bytes by kind
+    TableText ADDRID;      // <= 20 bytes, kind 1 only
+    TableText ADDRNAME;    // <= 64 / 20 / 15 bytes by kind
 };
 
 struct SoundAddr {
     uint8_t ADDRKIND = 0;  // always 2
-    TableText ADDRNAME;  // <= 128 bytes
+    TableText ADDRNAME;    // <= 128 bytes
 };
 
 // ---------------------------------------------------------------------------
@@ -129,7 +129,7 @@ struct ActPkbell {
     int32_t ADDRNUM = 0;
     std::vector<PkbellAddr> addresses;
     uint8_t MSGTYPE = 0;  // 1 text, 2 number
-    TableText MESSAGE;  // <= 256 bytes
+    TableText MESSAGE;    // <= 256 bytes
 };
 
 // Kind 3: mail (ACTMAIL).
@@ -159,38 +159,38 @@ struct ActSound {
     uint8_t VOICETYPE = 0;  // 1 male, 2 female
     uint8_t SENDEVNT = 0;
     int32_t REPEATNUM = 0;  // 0 endless, -1 shown as 1
-    TableText TXTFILE;    // <= 1024 bytes
+    TableText TXTFILE;      // <= 1024 bytes
 };
 
 // Kind 6: NT event log output (ACTEVNTLOGOUT).
 struct ActEvntLogOut {
     uint16_t EVNTERRKIND = 0;  // 1 error, 2 warning, 4 information
-    TableText COMNAME;       // <= 15 bytes
-    TableText MSGTEXT;       // <= 1024 bytes
+    TableText COMNAME;         // <= 15 bytes
+    TableText MSGTEXT;         // <= 1024 bytes
 };
 
 // Kind 7: program invocation (ACTAPL).
 struct ActApl {
     uint8_t STARTMODE = 0;  // 1 normal, 2 hidden, 3 iconified
-    TableText CMDNAME;    // <= 259 bytes
-    TableText CMDPARAM;   // <= 1021 bytes
-    TableText CMDDIR;     // <= 255 bytes
+    TableText CMDNAME;      // <= 259 bytes
+    TableText CMDPARAM;     // <= 1021 bytes
+    TableText CMDDIR;       // <= 255 bytes
 };
 
 // Kind 8: remote command (ACTRCMD).
 struct ActRcmd {
     uint8_t HOSTMODE = 0;  // 1 local, 2 HOST, 3 origin host
-    TableText HOST;      // <= 128 bytes
-    TableText CMDNAME;   // <= 1023 bytes
-    TableText CMDPARAM;  // <= 1021 bytes
+    TableText HOST;        // <= 128 bytes
+    TableText CMDNAME;     // <= 1023 bytes
+    TableText CMDPARAM;    // <= 1021 bytes
 };
 
 // Kind 9: SNMP trap (ACTSNMP).
 struct ActSnmp {
-    TableText CMTYNAME;  // <= 256 bytes
-    TableText HOST;      // <= 256 bytes
-    TableText MSG;       // <= 256 bytes
-    uint8_t MSGKIND = 0;   // 1 = send the event's message as the trap
+    TableText CMTYNAME;   // <= 256 bytes
+    TableText HOST;       // <= 256 bytes
+    TableText MSG;        // <= 256 bytes
+    uint8_t MSGKIND = 0;  // 1 = send the event's message as the trap
 };
 
 using ActionBody = std::variant<ActMsg, ActPkbell, ActMail, ActPpmsg, ActSound, ActEvntLogOut,

@@ -38,7 +38,9 @@ std::string FixedCellText(const TextContext& context, const EvntActDef& def, int
                        : CodedText(context, msg->ERRKIND,
                                    {{1, 61515}, {2, 61516}, {3, 61517}, {4, 61518}, {255, 61514}});
         case 3:
-            return msg->MSGTXTSPC == 0 ? any : msg->MSGTXTSPC == 1 ? msg->MSGTXT.str() : std::string();
+            return msg->MSGTXTSPC == 0   ? any
+                   : msg->MSGTXTSPC == 1 ? msg->MSGTXT.str()
+                                         : std::string();
         case 4:
             return msg->HOSTSPC == 0   ? any
                    : msg->HOSTSPC == 1 ? msg->HOST.str()

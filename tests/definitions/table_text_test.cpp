@@ -154,8 +154,7 @@ TEST(TableText, RecordsOfALoadedTableOutliveItWhenCopied) {
     EXPECT_EQ(copy.luMsg()->MSGTXT, msg);
     EXPECT_EQ(copy.luMsg()->HOST, "a-host-name-longer-than-fifteen");
     ASSERT_EQ(copy.actions.size(), 1u);
-    EXPECT_EQ(std::get<ActMail>(copy.actions[0].body).COMMENT,
-              "first comment line\r\nsecond one");
+    EXPECT_EQ(std::get<ActMail>(copy.actions[0].body).COMMENT, "first comment line\r\nsecond one");
 }
 
 }  // namespace

@@ -224,7 +224,6 @@ TEST(TextLines, ReadFailureEndsTheLinesAndIsReported) {
     EXPECT_EQ(got.lines, (std::vector<std::string>{"line one", "line two"}));
 }
 
-
 // The line rules in their plainest form, one byte at a time: what the
 // reader's sixteen-byte scan must give line for line. Lines are kept as
 // "text|blank offset" (blank offset -1: none) with the flag of the data's end.
