@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -61,10 +62,12 @@ int DefinitionLine(TextLineReader& lines, const KeywordLine& line, EvntActDef& d
     return 0;
 }
 
-// The definitions from the current line on, into `table`; returns the
-// number closed by "[DEFEND]" or a negative code. `open` tells whether the
-// data ended inside a definition (which stays in the table, uncounted).
-int ParseDefinitions(TextLineReader& lines, DefinitionTable& table, bool& open) {
+// The definitions from the current line on; returns the number closed by
+// "[DEFEND]" or a negative code. `open` tells whether the data ended inside
+// a definition (which stays in the table, uncounted).
+// `next` gives the record of each definition that starts (null: no room).
+template <class NextRecord>
+int ParseDefinitions(TextLineReader& lines, NextRecord next, bool& open) {
     int closed = 0;
     EvntActDef* current = nullptr;
     while (lines.HasLine()) {
@@ -73,7 +76,10 @@ int ParseDefinitions(TextLineReader& lines, DefinitionTable& table, bool& open) 
             if (!line.Is("[DEFSTART]")) {
                 return NoteTextFault(lines, FaultKind::OutsideDefinition, "");
             }
-            current = &table.definitions.emplace_back();
+            current = next();
+            if (current == nullptr) {
+                return LOAD_CORRUPTED;
+            }
             continue;
         }
         int rc = DefinitionLine(lines, line, *current);
@@ -109,7 +115,8 @@ int Parse(TextLineReader& lines, DefinitionTable& table) {
         return rc;
     }
     bool open = false;
-    return ParseDefinitions(lines, table, open);
+    return ParseDefinitions(
+        lines, [&table] { return &table.definitions.emplace_back(); }, open);
 }
 
 int CodeForFileStatus(SharedReadStatus status) {
@@ -177,6 +184,7 @@ long long ReadFileBlock(void* file, char* buffer, std::size_t size) {
 // again whole, which gives the answer and the fault's place as before.
 
 constexpr std::string_view kStartLine = "[DEFSTART]";
+constexpr std::string_view kEndLine = "[DEFEND]";
 
 bool EndsNoLine(char c) {
     return c != '\r' && c != '\n' && c != '\0' && static_cast<unsigned char>(c) != 0xFF;
@@ -239,7 +247,10 @@ long long ReadPartBlock(void* context, char* buffer, std::size_t size) {
 }
 
 struct PartResult {
-    std::unique_ptr<DefinitionTable> table;
+    TextStore texts;
+    std::size_t starts = 0;     // "[DEFSTART]" in the part's bytes: room for its records
+    bool counted = false;       // starts is known
+    std::size_t used = 0;       // records made
     int code = LOAD_CORRUPTED;  // definitions closed, or a negative code
     bool open = false;          // the part ended inside a definition
     bool whole = false;         // every byte of the part was read, without a failure
@@ -269,25 +280,74 @@ void ReadyHeapFor(std::size_t bytes) {
     }
 }
 
+// Room for the records of a part: how often "[DEFSTART]" stands in its
+// bytes, and at most one more than "[DEFEND]" does. Every definition the
+// part makes starts at a line of its own that holds the first, and in a
+// part read without a fault every one but the last is closed by a line of
+// its own that holds the second. So the room is enough, is the number of
+// records in a file that holds the two words nowhere else, and stays in
+// proportion to the definitions a file can hold.
+void CountStarts(const SharedFileReader& file, std::size_t begin, std::size_t end,
+                 PartResult& out) noexcept {
+    try {
+        constexpr std::size_t kBlock = std::size_t{1} << 18;
+        const std::size_t keep = kStartLine.size() - 1;  // a start across two blocks
+        std::unique_ptr<char[]> buffer(new char[kBlock + keep]);
+        std::size_t held = 0;
+        std::size_t count = 0;
+        std::size_t ends = 0;
+        for (std::size_t at = begin; at < end;) {
+            std::size_t want = end - at < kBlock ? end - at : kBlock;
+            long long n = file.ReadAt(at, buffer.get() + held, want);
+            if (n <= 0) {
+                return;
+            }
+            at += static_cast<std::size_t>(n);
+            std::string_view got(buffer.get(), held + static_cast<std::size_t>(n));
+            // A word that lies across the blocks is found once, in the
+            // second: the bytes kept are too few to hold it whole.
+            for (std::size_t i = got.find(kStartLine); i != std::string_view::npos;
+                 i = got.find(kStartLine, i + kStartLine.size())) {
+                ++count;
+            }
+            for (std::size_t i = got.find(kEndLine); i != std::string_view::npos;
+                 i = got.find(kEndLine, i + kEndLine.size())) {
+                ++ends;
+            }
+            held = got.size() < keep ? got.size() : keep;
+            std::memmove(buffer.get(), got.data() + got.size() - held, held);
+        }
+        out.starts = count < ends + 1 ? count : ends + 1;
+        out.counted = true;
+    } catch (...) {
+        // No memory: the whole reading decides.
+    }
+}
+
+// Parses a part into the records [from, from + out.starts) of `records`.
 void ParsePart(const SharedFileReader& file, std::size_t begin, std::size_t end, bool first,
-               PartResult& out) noexcept {
+               std::vector<EvntActDef>& records, std::size_t from, PartResult& out) noexcept {
     try {
         if (!first) {
             ReadyHeapFor(end - begin);
         }
-        out.table = std::make_unique<DefinitionTable>();
-        ReserveForFileSize(*out.table, end - begin);
+        EvntActDef* slot = records.data() + from;
+        const std::size_t room = out.starts;
+        std::size_t& used = out.used;
+        auto next = [slot, room, &used]() -> EvntActDef* {
+            return used < room ? slot + used++ : nullptr;
+        };
         PartSource source{&file, begin, end};
         // A part's fault is not kept: the file is then read again whole.
         LoadFault fault;
         TextLineReader lines(ReadPartBlock, &source, end - begin);
         lines.SetFaultNote(&fault);
-        lines.SetTexts(&out.table->texts);
+        lines.SetTexts(&out.texts);
         if (lines.ReadFailed() || !lines.HasLine()) {
             return;
         }
         int rc = first ? ParseHeader(lines) : 0;
-        out.code = rc < 0 ? rc : ParseDefinitions(lines, *out.table, out.open);
+        out.code = rc < 0 ? rc : ParseDefinitions(lines, next, out.open);
         out.lines = lines.LineNumber();
         out.endedAtByte = lines.EndedAtByte();
         out.whole = !lines.ReadFailed() && source.at == end;
@@ -297,7 +357,7 @@ void ParsePart(const SharedFileReader& file, std::size_t begin, std::size_t end,
     }
 }
 
-// Asks the system to back the room the records are about to be moved into
+// Asks the system to back the room the records are about to be made in
 // with memory now, in one call, rather than page by page as they are
 // written (each page's first write is otherwise a fault of its own). Only
 // whole pages inside the room; a system that does not know the request
@@ -374,54 +434,63 @@ bool ReadInParts(const SharedFileReader& file, const TextReadOptions& options, T
     }
     starts.push_back(size);
     const std::size_t n = starts.size() - 1;
+    // The parts are counted first, so that each can make its records in
+    // their places in the table: the table's room is backed with memory by
+    // the threads at once (a page's first use is most of the cost of making
+    // a record) and made in one go; then the parts are parsed into it.
     std::vector<PartResult> results(n);
-    auto parse = [&file, &starts, &results](std::size_t k) noexcept {
-        ParsePart(file, starts[k], starts[k + 1], k == 0, results[k]);
+    auto count = [&file, &starts, &results](std::size_t k) noexcept {
+        CountStarts(file, starts[k], starts[k + 1], results[k]);
+    };
+    RunAtOnce(n, count);
+    std::vector<std::size_t> offsets(n + 1, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!results[k].counted) {
+            return false;
+        }
+        offsets[k + 1] = offsets[k] + results[k].starts;
+    }
+    const std::size_t room = offsets[n];
+    auto table = std::make_unique<DefinitionTable>();
+    std::vector<EvntActDef>& records = table->definitions;
+    records.reserve(room);
+    char* bytes = reinterpret_cast<char*>(records.data());
+    const std::size_t roomBytes = room * sizeof(EvntActDef);
+    auto prefault = [bytes, roomBytes, n](std::size_t k) noexcept {
+        const std::size_t slice = roomBytes / n;
+        PrefaultRoom(bytes + slice * k, k + 1 < n ? slice : roomBytes - slice * k);
+    };
+    RunAtOnce(n, prefault);
+    records.resize(room);
+    auto parse = [&file, &starts, &records, &offsets, &results](std::size_t k) noexcept {
+        ParsePart(file, starts[k], starts[k + 1], k == 0, records, offsets[k], results[k]);
     };
     RunAtOnce(n, parse);
-    std::size_t definitions = 0;
+    int closed = 0;
+    int lines = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const PartResult& r = results[k];
         const bool last = k + 1 == n;
         if (r.code < 0 || !r.whole || (!last && (r.open || r.endedAtByte))) {
             return false;
         }
-        definitions += r.table->definitions.size();
-    }
-    // One table takes in the parts' records and texts. Its room is backed
-    // with memory by the threads at once (a page's first use is most of the
-    // cost of making a record), its records are made in one go, then each
-    // part's records are moved into their places and the part's table is
-    // freed, the parts at once.
-    auto table = std::make_unique<DefinitionTable>();
-    table->definitions.reserve(definitions);
-    char* room = reinterpret_cast<char*>(table->definitions.data());
-    const std::size_t roomBytes = definitions * sizeof(EvntActDef);
-    auto prefault = [room, roomBytes, n](std::size_t k) noexcept {
-        const std::size_t slice = roomBytes / n;
-        PrefaultRoom(room + slice * k, k + 1 < n ? slice : roomBytes - slice * k);
-    };
-    RunAtOnce(n, prefault);
-    table->definitions.resize(definitions);
-    std::vector<std::size_t> offsets(n, 0);
-    int closed = 0;
-    int lines = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        PartResult& r = results[k];
         closed += r.code;
         lines += r.lines;
-        table->texts.Adopt(std::move(r.table->texts));
-        if (k + 1 < n) {
-            offsets[k + 1] = offsets[k] + r.table->definitions.size();
-        }
     }
-    auto moveIn = [&table, &results, &offsets](std::size_t k) noexcept {
-        std::vector<EvntActDef>& from = results[k].table->definitions;
-        std::move(from.begin(), from.end(),
-                  table->definitions.begin() + static_cast<std::ptrdiff_t>(offsets[k]));
-        results[k].table.reset();
-    };
-    RunAtOnce(n, moveIn);
+    // The table takes in the parts' texts; records of a part that made
+    // fewer than its room move up to close the gap.
+    std::size_t made = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        PartResult& r = results[k];
+        table->texts.Adopt(std::move(r.texts));
+        if (made != offsets[k]) {
+            auto from = records.begin() + static_cast<std::ptrdiff_t>(offsets[k]);
+            std::move(from, from + static_cast<std::ptrdiff_t>(r.used),
+                      records.begin() + static_cast<std::ptrdiff_t>(made));
+        }
+        made += r.used;
+    }
+    records.resize(made);
     load.code = closed;
     load.stopLine = lines;
     load.definitionCount = static_cast<int>(table->definitions.size());

@@ -84,6 +84,11 @@ TEST(TextReaderParts, AnswerLikeTheWholeReading) {
         {"a cut long line right before a start line",
          with(table.find("[EVNTEND]", middle), longLine)},
         {"header missing", table.substr(table.find("\r\n") + 2)},
+        {"the words of the start and end lines inside values",
+         ReplaceAll(table, "MSGTXT disk", "MSGTXT [DEFSTART] [DEFEND] disk")},
+        {"start lines and no end lines",
+         std::string(kHeader) + "\r\n" +
+             ReplaceAll(table.substr(table.find("[DEFSTART]")), "[DEFEND]", "[DEFSTART]")},
     };
     for (const Case& c : cases) {
         ExpectPartsReadAsWhole(c.name, c.data);
