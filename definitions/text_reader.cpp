@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -248,8 +248,8 @@ long long ReadPartBlock(void* context, char* buffer, std::size_t size) {
 
 struct PartResult {
     TextStore texts;
-    std::size_t starts = 0;     // "[DEFSTART]" in the part's bytes: room for its records
-    bool counted = false;       // starts is known
+    std::size_t room = 0;       // records the part can make (see CountStarts)
+    bool counted = false;       // room is known
     std::size_t used = 0;       // records made
     int code = LOAD_CORRUPTED;  // definitions closed, or a negative code
     bool open = false;          // the part ended inside a definition
@@ -317,14 +317,14 @@ void CountStarts(const SharedFileReader& file, std::size_t begin, std::size_t en
             held = got.size() < keep ? got.size() : keep;
             std::memmove(buffer.get(), got.data() + got.size() - held, held);
         }
-        out.starts = count < ends + 1 ? count : ends + 1;
+        out.room = count < ends + 1 ? count : ends + 1;
         out.counted = true;
     } catch (...) {
         // No memory: the whole reading decides.
     }
 }
 
-// Parses a part into the records [from, from + out.starts) of `records`.
+// Parses a part into the records [from, from + out.room) of `records`.
 void ParsePart(const SharedFileReader& file, std::size_t begin, std::size_t end, bool first,
                std::vector<EvntActDef>& records, std::size_t from, PartResult& out) noexcept {
     try {
@@ -332,7 +332,7 @@ void ParsePart(const SharedFileReader& file, std::size_t begin, std::size_t end,
             ReadyHeapFor(end - begin);
         }
         EvntActDef* slot = records.data() + from;
-        const std::size_t room = out.starts;
+        const std::size_t room = out.room;
         std::size_t& used = out.used;
         auto next = [slot, room, &used]() -> EvntActDef* {
             return used < room ? slot + used++ : nullptr;
@@ -448,7 +448,7 @@ bool ReadInParts(const SharedFileReader& file, const TextReadOptions& options, T
         if (!results[k].counted) {
             return false;
         }
-        offsets[k + 1] = offsets[k] + results[k].starts;
+        offsets[k + 1] = offsets[k] + results[k].room;
     }
     const std::size_t room = offsets[n];
     auto table = std::make_unique<DefinitionTable>();
