@@ -1,6 +1,7 @@
 // Reading a whole event log: each record costs a probe and a sized read, and
-// its description loads the source's message file anew (no cache), as the
-// event viewer's own reader does.
+// its description loads the source's message file again, as the event
+// viewer's own reader does; the reading's message-module cache spares it the
+// file unless it has changed (the third argument 1 reads it every time).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -38,10 +39,12 @@ std::string LogBytes(int records) {
     return testdata::BuildEvtFile(encoded);
 }
 
-// records: the number of records; with a message file or without.
+// records: the number of records; with a message file or without; the
+// message file read through the reading's cache, or afresh for every record.
 void BM_ReadEventLog(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
     const bool withModule = state.range(1) != 0;
+    const bool uncached = state.range(2) != 0;
     const std::string bytes = LogBytes(records);
     char dirTemplate[] = "/tmp/vexorin-bench-XXXXXX";
     const std::string dir = ::mkdtemp(dirTemplate);
@@ -54,12 +57,19 @@ void BM_ReadEventLog(benchmark::State& state) {
         "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\"
         "Application\\BenchSvc]\r\n";
     if (withModule) reg += "\"EventMessageFile\"=\"" + module + "\"\r\n";
-    const auto registry = Registry::Parse(reg);
+    const auto registry = Registry::Parse(reg, CODEPAGE_WINDOWS_1252);
     for (auto _ : state) {
         EventLogEnvironment env;
-        env.openLog = [&bytes](std::string_view) { return OpenEventLogBytes(bytes, ActiveCodePage()); };
+        env.openLog = [&bytes](std::string_view) {
+            return OpenEventLogBytes(bytes, CODEPAGE_WINDOWS_1252);
+        };
         env.registry = registry;
         env.loadSystem = [] { return std::unique_ptr<MessageModule>(); };
+        if (uncached) {
+            env.loadModule = [](const std::string& path) {
+                return MessageModule::LoadAsDataFile(path, kText);
+            };
+        }
         env.computerName = "BENCH";
         EventLogReader reader(kText, "APPLICATION", "Application log", std::move(env));
         auto list = reader.Read().list;
@@ -70,9 +80,10 @@ void BM_ReadEventLog(benchmark::State& state) {
     ::rmdir(dir.c_str());
 }
 BENCHMARK(BM_ReadEventLog)
-    ->Args({1000, 0})
-    ->Args({1000, 1})
-    ->Args({10000, 1})
+    ->Args({1000, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 1, 1})
+    ->Args({10000, 1, 0})
     ->Unit(benchmark::kMillisecond);
 
 void BM_FormatMessage(benchmark::State& state) {

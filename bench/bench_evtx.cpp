@@ -136,7 +136,7 @@ void BM_EvtxThroughEventLogCalls(benchmark::State& state) {
     const std::string path = TempFile(BuildFile(static_cast<std::size_t>(state.range(0))));
     std::size_t records = 0;
     for (auto _ : state) {
-        std::unique_ptr<EventLog> log = OpenEventLogFile(path, ActiveCodePage());
+        std::unique_ptr<EventLog> log = OpenEventLogFile(path, CODEPAGE_WINDOWS_1252);
         std::vector<char> buffer;
         records = 0;
         for (;;) {

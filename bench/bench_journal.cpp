@@ -93,7 +93,6 @@ std::size_t HeapInUse() {
 }
 
 void BM_JournalStream(benchmark::State& state) {
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     const auto entries = static_cast<std::size_t>(state.range(0));
     const std::string path = JournalFile(entries);
     if (path.empty()) {

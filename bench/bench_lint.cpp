@@ -64,7 +64,6 @@ DefinitionTable MakeTable(int lines) {
 }
 
 void BM_Lint(benchmark::State& state) {
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     const DefinitionTable table = MakeTable(static_cast<int>(state.range(0)));
     std::size_t findings = 0;
     for (auto _ : state) {
@@ -76,7 +75,6 @@ void BM_Lint(benchmark::State& state) {
 BENCHMARK(BM_Lint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LintAll(benchmark::State& state) {
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     const DefinitionTable table = MakeTable(static_cast<int>(state.range(0)));
     LintOptions options;
     options.all = true;
@@ -91,7 +89,6 @@ BENCHMARK(BM_LintAll)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The peer: the same table compiled for checking.
 void BM_CompileTable(benchmark::State& state) {
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     const DefinitionTable table = MakeTable(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         CompiledTable compiled(&table, pattern::CompileConfig{CODEPAGE_WINDOWS_1252});

@@ -81,7 +81,6 @@ const char kMessage[] =
     "disk full on volume 7";
 
 void Check(benchmark::State& state) {
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     const DefinitionTable table = MakeTable();
     CCheckMessage message;
     message.SetMonitorMessage(kText, std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);
@@ -100,7 +99,6 @@ BENCHMARK(Check)->Unit(benchmark::kMillisecond);
 
 // The same check against the table compiled once, as a batch does it.
 void CheckCompiled(benchmark::State& state) {
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     const DefinitionTable table = MakeTable();
     const CompiledTable compiled(&table, pattern::CompileConfig{kText.codePage});
     CCheckMessage message;
@@ -127,7 +125,6 @@ int RunPosix(const std::string& pat, const std::string& text) {
 }
 
 void PosixBaseline(benchmark::State& state) {
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     const DefinitionTable table = MakeTable();
     CCheckMessage message;
     message.SetMonitorMessage(kText, std::string_view(kMessage), nullptr, "web02", 0, MSGSET_ALL);

@@ -41,9 +41,9 @@ const std::vector<Sample>& Samples() {
 void Matcher(benchmark::State& state) {
     const Sample& s = Samples()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(s.name);
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     for (auto _ : state) {
-        pattern::Program* program = pattern::Compile(s.pat, pattern::CompileConfig{ActiveCodePage()});
+        pattern::Program* program =
+            pattern::Compile(s.pat, pattern::CompileConfig{CODEPAGE_WINDOWS_1252});
         benchmark::DoNotOptimize(pattern::Execute(program, s.text.c_str()));
         pattern::Free(program);
     }
@@ -71,7 +71,8 @@ BENCHMARK(Posix)->DenseRange(0, 6);
 // ways; ^a*a*a*a*a*a*$ about n^6/720. The failure memo makes them polynomial.
 void Pathological(benchmark::State& state, const char* pat, const char* suffix, bool memo) {
     const std::string text = std::string(static_cast<std::size_t>(state.range(0)), 'a') + suffix;
-    pattern::Program* program = pattern::Compile(pat, pattern::CompileConfig{ActiveCodePage()});
+    pattern::Program* program =
+        pattern::Compile(pat, pattern::CompileConfig{CODEPAGE_WINDOWS_1252});
     pattern::RunLimits limits;
     limits.memo = memo;
     limits.maxWork = 1LL << 62;  // measure the whole search, no cut-off
@@ -102,7 +103,8 @@ void PathologicalPosix(benchmark::State& state, const char* pat, const char* suf
 // The default bounds: what a check really does with such a pattern.
 void PathologicalDefault(benchmark::State& state, const char* pat) {
     const std::string text(static_cast<std::size_t>(state.range(0)), 'a');
-    pattern::Program* program = pattern::Compile(pat, pattern::CompileConfig{ActiveCodePage()});
+    pattern::Program* program =
+        pattern::Compile(pat, pattern::CompileConfig{CODEPAGE_WINDOWS_1252});
     bool faulted = false;
     int result = 0;
     pattern::RunLimits plain;
@@ -155,7 +157,8 @@ BENCHMARK_CAPTURE(Pathological, stars_memo, "^a*a*a*a*a*a*$", "b", true)
 // with the text alone, up to the 10,000 letters a long message may hold.
 void PathologicalLinear(benchmark::State& state, const char* pat, const char* suffix) {
     const std::string text = std::string(static_cast<std::size_t>(state.range(0)), 'a') + suffix;
-    pattern::Program* program = pattern::Compile(pat, pattern::CompileConfig{ActiveCodePage()});
+    pattern::Program* program =
+        pattern::Compile(pat, pattern::CompileConfig{CODEPAGE_WINDOWS_1252});
     int result = 0;
     for (auto _ : state) {
         result = pattern::Run(program, text.c_str());

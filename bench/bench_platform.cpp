@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "session/settings.h"
+#include "platform/codepage.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "session/settings.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string LargeExport(int sources) {
 void BM_ParseRegistryExport(benchmark::State& state) {
     const std::string text = LargeExport(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto registry = Registry::Parse(text);
+        auto registry = Registry::Parse(text, CODEPAGE_WINDOWS_1252);
         benchmark::DoNotOptimize(registry);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -42,7 +43,7 @@ void BM_ParseRegistryExport(benchmark::State& state) {
 BENCHMARK(BM_ParseRegistryExport)->Arg(100)->Arg(5000);
 
 void BM_OpenAndQueryKey(benchmark::State& state) {
-    auto registry = Registry::Parse(LargeExport(5000));
+    auto registry = Registry::Parse(LargeExport(5000), CODEPAGE_WINDOWS_1252);
     for (auto _ : state) {
         RegKey key;
         std::string text;
@@ -54,37 +55,44 @@ void BM_OpenAndQueryKey(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndQueryKey);
 
+// The benchmarks' profile store, as a program's settings owner keeps one.
+ProfileStore& Store() {
+    static ProfileStore store(CODEPAGE_WINDOWS_1252);
+    return store;
+}
+
 // A settings file as a long-used program leaves it: every history full.
-std::string SettingsFile() {
+std::string FullSettingsFile() {
     char dir[] = "/tmp/vexorin-bench-XXXXXX";
     if (!::mkdtemp(dir)) std::abort();
     const std::string file = std::string(dir) + "/vexorin.ini";
     for (const char* section : {ini::kHistDefinitionDirectory, ini::kHistLogFile, ini::kHistHost,
                                 ini::kHistMonitorMessage, ini::kHistReadFile}) {
         for (int n = 1; n <= 10; ++n) {
-            WriteProfileString(section, "r_" + std::to_string(n),
-                               "\"" + std::string(200, 'a' + n) + "\"", file);
+            Store().WriteString(section, "r_" + std::to_string(n),
+                                "\"" + std::string(200, 'a' + n) + "\"", file);
         }
     }
     return file;
 }
 
 void BM_LoadHistory(benchmark::State& state) {
-    static const std::string file = SettingsFile();
+    static const std::string file = FullSettingsFile();
     VectorHistoryList combo;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadHistory(ini::kHistReadFile, combo, 10, file));
+        benchmark::DoNotOptimize(
+            LoadHistory(ini::kHistReadFile, combo, 10, SettingsFile{Store(), file}));
     }
 }
 BENCHMARK(BM_LoadHistory);
 
 void BM_SaveHistory(benchmark::State& state) {
-    static const std::string file = SettingsFile();
+    static const std::string file = FullSettingsFile();
     VectorHistoryList combo;
-    LoadHistory(ini::kHistHost, combo, 10, file);
+    LoadHistory(ini::kHistHost, combo, 10, SettingsFile{Store(), file});
     combo.editText = "typed";
     for (auto _ : state) {
-        SaveHistory(ini::kHistHost, combo, 10, file);
+        SaveHistory(ini::kHistHost, combo, 10, SettingsFile{Store(), file});
     }
 }
 BENCHMARK(BM_SaveHistory);

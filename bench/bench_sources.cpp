@@ -129,7 +129,7 @@ void Report(benchmark::State& state, std::size_t messages, std::size_t heapBytes
     state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
 
-void Setup() { SetActiveCodePage(CODEPAGE_WINDOWS_1252); }
+void Setup() {}
 
 void BM_SyslogRead(benchmark::State& state) {
     Setup();

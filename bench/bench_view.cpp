@@ -178,7 +178,6 @@ BENCHMARK(BM_RepaintAfterCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication application(argc, argv);
-    SetActiveCodePage(CODEPAGE_UTF8);
     SetUiText(MakeTextContext(UiLanguage::English, CODEPAGE_UTF8));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

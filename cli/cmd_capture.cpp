@@ -208,7 +208,8 @@ int RunCapture(const Args& args) {
         << (tableOption.source == TableSource::Csv   ? "csv"
             : tableOption.source == TableSource::Dir ? "dir"
                                                      : "text")
-        << YAML::Value << ToUtf8(PathFrom(caseDir, tableOption.path)) << YAML::EndMap;
+        << YAML::Value << ToUtf8(PathFrom(caseDir, tableOption.path), CliText().codePage)
+        << YAML::EndMap;
     out << YAML::Key << "cases" << YAML::Value << YAML::BeginSeq;
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const CCheckMessage& m = *messages[i];
@@ -216,15 +217,16 @@ int RunCapture(const Args& args) {
         out << YAML::BeginMap;
         out << YAML::Key << "name" << YAML::Value << CaseName(m);
         if (!refer && Restates(m, a)) {
-            out << YAML::Key << "message" << YAML::Value << ToUtf8(m.m_message);
+            out << YAML::Key << "message" << YAML::Value << ToUtf8(m.m_message, CliText().codePage);
             if (a.host) {
-                out << YAML::Key << "host" << YAML::Value << ToUtf8(*a.host);
+                out << YAML::Key << "host" << YAML::Value << ToUtf8(*a.host, CliText().codePage);
                 if (a.local) out << YAML::Key << "local" << YAML::Value << true;
             } else {
                 out << YAML::Key << "host-unknown" << YAML::Value << true;
             }
             if (a.eventType)
-                out << YAML::Key << "event-type" << YAML::Value << ToUtf8(*a.eventType);
+                out << YAML::Key << "event-type" << YAML::Value
+                    << ToUtf8(*a.eventType, CliText().codePage);
             if (a.eventTypeNone) out << YAML::Key << "event-type-none" << YAML::Value << true;
             if (a.eventTypeUnknown) out << YAML::Key << "event-type-unknown" << YAML::Value << true;
             out << YAML::Key << "display-mode" << YAML::Value << *a.displayMode;
@@ -234,10 +236,13 @@ int RunCapture(const Args& args) {
             out << YAML::Key << "source" << YAML::Value << YAML::Flow << YAML::BeginMap;
             out << YAML::Key << "kind" << YAML::Value << source.kind;
             out << YAML::Key << "path" << YAML::Value
-                << ToUtf8(source.kind == "evtlog" ? source.file : PathFrom(caseDir, source.file));
+                << ToUtf8(source.kind == "evtlog" ? source.file : PathFrom(caseDir, source.file),
+                          CliText().codePage);
             out << YAML::Key << "index" << YAML::Value << m.m_index;
             if (source.logKind) out << YAML::Key << "log-kind" << YAML::Value << *source.logKind;
-            if (source.label) out << YAML::Key << "label" << YAML::Value << ToUtf8(*source.label);
+            if (source.label)
+                out << YAML::Key << "label" << YAML::Value
+                    << ToUtf8(*source.label, CliText().codePage);
             if (source.errorType) {
                 out << YAML::Key << "error-type" << YAML::Value << *source.errorType;
             }

@@ -301,7 +301,7 @@ int RunTest(const Args& args) {
             failed += verdict.passed ? 0 : 1;
             // Text output is in the active code page, JUnit XML in UTF-8.
             CaseVerdict shown = verdict;
-            shown.name = FromUtf8(verdict.name);
+            shown.name = FromUtf8(verdict.name, CliText().codePage);
             WriteStdout(CaseText(shown));
             suite.verdicts.push_back(std::move(verdict));
         }
@@ -315,7 +315,7 @@ int RunTest(const Args& args) {
                 if (loaded->checker.get() == checker) table = key.second;
             }
             CaseSuite suite;
-            suite.name = "coverage: " + ToUtf8(table);
+            suite.name = "coverage: " + ToUtf8(table, CliText().codePage);
             suite.properties = cov->Properties();
             if (uncoveredFail) {
                 for (uint32_t line : cov->Uncaught()) {

@@ -42,14 +42,13 @@ void ApplyGlobalOptions(const GlobalOptions& globals) {
     AppStartOptions options;
     if (!globals.language.empty()) options.languageMode = globals.language == "ja" ? 1 : 0;
     if (globals.codePage != 0) options.codePage = globals.codePage;
-    SetCliText(ApplyStartOptions(SystemAppPlatform(), options).Context());
+    SetCliText(ChooseStartOptions(SystemAppPlatform(), options).Context());
 }
 
 std::unique_ptr<CVexorinAppState> CommandLineAppState() {
     AppStartOptions options;
     options.languageMode = CliText().LanguageMode();
     options.codePage = CliText().codePage;
-    options.applyToProcess = false;
     auto app = std::make_unique<CVexorinAppState>(SystemAppPlatform(), options);
     app->ProductDefinitionAvailability();
     return app;

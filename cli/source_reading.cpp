@@ -61,7 +61,7 @@ void EventLogNames(std::string_view logName, std::string& key, std::string& disp
     key.clear();
     for (std::size_t i = 0; i < logName.size(); ++i) {
         const auto c = static_cast<unsigned char>(logName[i]);
-        if (IsDBCSLeadByte(c) && i + 1 < logName.size()) {
+        if (IsDBCSLeadByteEx(CliText().codePage, c) && i + 1 < logName.size()) {
             key += logName.substr(i, 2);
             ++i;
         } else {

@@ -75,16 +75,17 @@ int LoadFailureMessageId(bool csv, int code) { return LoadCodeMessageId(csv, cod
 
 std::string TableFailureJson(const std::string& file, bool csv, const TableLoad& load) {
     nlohmann::ordered_json error;
-    error["file"] = ToUtf8(file);
+    error["file"] = ToUtf8(file, CliText().codePage);
     const LoadFault& f = load.fault;
     if (f.line > 0) error["line"] = f.line;
     if (f.row > 0) error["row"] = f.row;
     if (f.column > 0) error["column"] = f.column;
-    if (!f.keyword.empty() && !csv) error["keyword"] = ToUtf8(f.keyword);
+    if (!f.keyword.empty() && !csv) error["keyword"] = ToUtf8(f.keyword, CliText().codePage);
     error["readerCode"] = load.code;
     const std::string where = DescribeLoadFault(CliText().Strings(), file, load);
-    if (!where.empty()) error["message"] = ToUtf8(where);
-    error["readerMessage"] = ToUtf8(CliText().Text(LoadCodeMessageId(csv, load.code)));
+    if (!where.empty()) error["message"] = ToUtf8(where, CliText().codePage);
+    error["readerMessage"] =
+        ToUtf8(CliText().Text(LoadCodeMessageId(csv, load.code)), CliText().codePage);
     nlohmann::ordered_json line;
     line["error"] = std::move(error);
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

@@ -290,7 +290,8 @@ FileEventLogService::FileEventLogService(int codePage, std::shared_ptr<const Reg
     : codePage_(codePage), registry_(std::move(registry)) {}
 
 std::optional<std::string> FileEventLogService::LogFilePath(std::string_view logName) const {
-    std::shared_ptr<const Registry> registry = registry_ ? registry_ : LocalMachineRegistry();
+    std::shared_ptr<const Registry> registry =
+        registry_ ? registry_ : LocalMachineRegistry(codePage_);
     RegKey key;
     std::string path = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\";
     path += logName;

@@ -11,7 +11,7 @@
 // and mapping of the Windows path.
 //
 // Records are handed over as the 8-bit calls of the service hand them over:
-// in the same layout, with every text converted to the active code page and
+// in the same layout, with every text converted to the caller's code page and
 // the offsets adjusted to match.
 #pragma once
 
@@ -104,8 +104,8 @@ std::unique_ptr<EventLog> OpenEventLogBytes(std::string bytes, int codePage);
 // The same for a file of this machine; null also when it cannot be read.
 std::unique_ptr<EventLog> OpenEventLogFile(const std::string& path, int codePage);
 
-// The service of this machine over `registry` (LocalMachineRegistry() when
-// null).
+// The service of this machine over `registry` (null: this machine's registry,
+// read for the code page at each look-up).
 class FileEventLogService final : public EventLogService {
 public:
     // The logs hand their texts over in `codePage`.

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <list>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -245,8 +244,6 @@ bool FormatInsert(std::string_view format, const std::string& argument, std::str
 
 MessageModule::~MessageModule() = default;
 
-namespace {
-
 // Which file, in which state, a message table was read from, and for which
 // interface language (the language chooses the table).
 struct ModuleFileId {
@@ -266,39 +263,35 @@ struct ModuleFileId {
     }
 };
 
-// The message tables of the modules loaded last. A reader loads the module of
-// a source again for every record; the file is read whole only when it is
-// new or has changed since.
-class TableCache {
-public:
-    std::shared_ptr<const std::string> Find(const ModuleFileId& id) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->first == id) {
-                entries_.splice(entries_.begin(), entries_, it);
-                return entries_.front().second;
-            }
-        }
-        return nullptr;
-    }
-    void Put(const ModuleFileId& id, std::shared_ptr<const std::string> table) {
-        if (table->size() > kLargestCached) return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        entries_.emplace_front(id, std::move(table));
-        if (entries_.size() > kEntries) entries_.pop_back();
-    }
-
-private:
+// The tables themselves: most recently used first.
+struct MessageModuleCache::Tables {
     static constexpr std::size_t kEntries = 8;
     static constexpr std::size_t kLargestCached = 4u * 1024 * 1024;
-    std::mutex mutex_;
-    std::list<std::pair<ModuleFileId, std::shared_ptr<const std::string>>> entries_;
+    std::list<std::pair<ModuleFileId, std::shared_ptr<const std::string>>> entries;
 };
 
-TableCache& Tables() {
-    static TableCache cache;
-    return cache;
+MessageModuleCache::MessageModuleCache() : tables_(std::make_unique<Tables>()) {}
+MessageModuleCache::~MessageModuleCache() = default;
+
+std::shared_ptr<const std::string> MessageModuleCache::Find(const ModuleFileId& id) {
+    auto& entries = tables_->entries;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->first == id) {
+            entries.splice(entries.begin(), entries, it);
+            return entries.front().second;
+        }
+    }
+    return nullptr;
 }
+
+void MessageModuleCache::Put(const ModuleFileId& id, std::shared_ptr<const std::string> table) {
+    if (table->size() > Tables::kLargestCached) return;
+    auto& entries = tables_->entries;
+    entries.emplace_front(id, std::move(table));
+    if (entries.size() > Tables::kEntries) entries.pop_back();
+}
+
+namespace {
 
 // Reads the rest of an open file of `size` bytes; what is read is what
 // counts, should the file change meanwhile.
@@ -318,7 +311,8 @@ std::string ReadWhole(int fd, std::size_t size) {
 }  // namespace
 
 std::unique_ptr<MessageModule> MessageModule::LoadAsDataFile(std::string_view windowsPath,
-                                                             const TextContext& context) {
+                                                             const TextContext& context,
+                                                             MessageModuleCache* cache) {
     std::optional<std::string> path = MapWindowsPath(windowsPath, context.codePage);
     if (!path) return nullptr;
     const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -335,12 +329,14 @@ std::unique_ptr<MessageModule> MessageModule::LoadAsDataFile(std::string_view wi
     try {
         const ModuleFileId id{*path,        info.st_dev,  info.st_ino,     info.st_size,
                               info.st_mtim, info.st_ctim, context.language};
-        if (std::shared_ptr<const std::string> table = Tables().Find(id)) {
-            return FromTable(std::move(table), context.codePage);
+        if (cache) {
+            if (std::shared_ptr<const std::string> table = cache->Find(id)) {
+                return FromTable(std::move(table), context.codePage);
+            }
         }
         std::unique_ptr<MessageModule> module =
             FromBytes(ReadWhole(fd, static_cast<std::size_t>(info.st_size)), context);
-        if (module) Tables().Put(id, module->table_);
+        if (module && cache) cache->Put(id, module->table_);
         return module;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -512,10 +508,11 @@ std::optional<std::string> InsertPrintfSpec(std::string_view format) {
     return std::move(insert->spec);
 }
 
-std::unique_ptr<MessageModule> LoadSystemMessageModule(const TextContext& context) {
+std::unique_ptr<MessageModule> LoadSystemMessageModule(const TextContext& context,
+                                                       MessageModuleCache* cache) {
     std::optional<std::string> path = PlatformSetting("VEXORIN_SYSTEM_MESSAGES");
     if (!path) return nullptr;
-    return MessageModule::LoadAsDataFile(*path, context);
+    return MessageModule::LoadAsDataFile(*path, context, cache);
 }
 
 std::optional<std::string> ExpandMessageText(std::string_view text, unsigned flags,

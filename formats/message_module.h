@@ -3,7 +3,7 @@
 // A module is a PE file loaded "as a data file": only its resource directory
 // is read, and in it the message table (resource type 11). The table holds
 // blocks of consecutive message numbers; each entry is 8-bit text or UTF-16LE.
-// Texts are handed over in the active code page.
+// Texts are handed over in the code page of the loader's text context.
 //
 // Formatting expands a message text: %1 to %99 (optionally with a
 // !printf-format!) take the arguments, %0 ends the text without a line break,
@@ -41,6 +41,29 @@ inline constexpr std::uint64_t kMaxMessageModuleSize = 256u * 1024 * 1024;
 // The longest text formatting produces, in bytes; a longer one fails.
 inline constexpr std::size_t kFormattedMessageLimit = 65535;
 
+struct ModuleFileId;
+
+// The message tables of the modules loaded last, for loads that come again: a
+// reader loads the module of a source again for every record, and through a
+// cache the file is read whole only when it is new or has changed since (or
+// another interface language is wanted). A few tables are kept, none larger
+// than 4 MB. A cache belongs to one reading thread at a time: it is not safe
+// to share between threads that load at once (give each its own).
+class MessageModuleCache {
+public:
+    MessageModuleCache();
+    ~MessageModuleCache();
+    MessageModuleCache(const MessageModuleCache&) = delete;
+    MessageModuleCache& operator=(const MessageModuleCache&) = delete;
+
+private:
+    friend class MessageModule;
+    struct Tables;
+    std::shared_ptr<const std::string> Find(const ModuleFileId& id);
+    void Put(const ModuleFileId& id, std::shared_ptr<const std::string> table);
+    std::unique_ptr<Tables> tables_;
+};
+
 class MessageModule {
 public:
     ~MessageModule();
@@ -48,13 +71,14 @@ public:
     MessageModule& operator=(const MessageModule&) = delete;
 
     // Loads the module at a Windows path (mapped to this machine) as a data
-    // file: its bytes are read into memory (a file loaded again unchanged is
-    // not read again). Null when the file is missing, not
+    // file: its bytes are read into memory (with a cache, a file loaded
+    // again unchanged is not read again). Null when the file is missing, not
     // a regular file or larger than kMaxMessageModuleSize, or is not a PE file
     // with a readable resource directory and message table. The table of the
     // context's language is chosen, and texts are given in its code page.
     static std::unique_ptr<MessageModule> LoadAsDataFile(std::string_view windowsPath,
-                                                         const TextContext& context);
+                                                         const TextContext& context,
+                                                         MessageModuleCache* cache = nullptr);
     // The same over the bytes of a file.
     static std::unique_ptr<MessageModule> FromBytes(std::string bytes, const TextContext& context);
     // A module whose table holds the given texts (already in the code page
@@ -89,8 +113,9 @@ private:
 };
 
 // The "system" messages: the module named by the setting
-// VEXORIN_SYSTEM_MESSAGES, else none.
-std::unique_ptr<MessageModule> LoadSystemMessageModule(const TextContext& context);
+// VEXORIN_SYSTEM_MESSAGES, else none (through `cache` when one is given).
+std::unique_ptr<MessageModule> LoadSystemMessageModule(const TextContext& context,
+                                                       MessageModuleCache* cache = nullptr);
 
 using SystemModuleLoader = std::function<std::unique_ptr<MessageModule>()>;
 

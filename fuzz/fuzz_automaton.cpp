@@ -15,19 +15,21 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;
-    ForEachCompiledPattern(data, size, [](pattern::Program* program, const char* text) {
-        pattern::Automaton automaton(program, ActiveCodePage(), 2048);
-        const bool accepts = automaton.Accepts(text);
-        if (!automaton.OverBound() && accepts != (pattern::Run(program, text) == 1)) std::abort();
-        std::string witness;
-        const pattern::Decision some =
-            pattern::Satisfiable({{&automaton, false}}, false, &witness, 4096);
-        if (some == pattern::Decision::Yes && pattern::Run(program, witness.c_str()) != 1) {
-            std::abort();
-        }
-        const pattern::Decision both =
-            pattern::Satisfiable({{&automaton, false}, {&automaton, true}}, false, nullptr, 4096);
-        if (both == pattern::Decision::Yes) std::abort();
-    });
+    ForEachCompiledPattern(
+        data, size, [](pattern::Program* program, const char* text, int codePage) {
+            pattern::Automaton automaton(program, codePage, 2048);
+            const bool accepts = automaton.Accepts(text);
+            if (!automaton.OverBound() && accepts != (pattern::Run(program, text) == 1))
+                std::abort();
+            std::string witness;
+            const pattern::Decision some =
+                pattern::Satisfiable({{&automaton, false}}, false, &witness, 4096);
+            if (some == pattern::Decision::Yes && pattern::Run(program, witness.c_str()) != 1) {
+                std::abort();
+            }
+            const pattern::Decision both = pattern::Satisfiable(
+                {{&automaton, false}, {&automaton, true}}, false, nullptr, 4096);
+            if (both == pattern::Decision::Yes) std::abort();
+        });
     return 0;
 }

@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const int codePages[] = {CODEPAGE_WINDOWS_1252, CODEPAGE_SHIFT_JIS, CODEPAGE_UTF8};
     const int codePage = codePages[data[0] % 3];
-    SetActiveCodePage(codePage);
     const TextContext context = MakeTextContext(UiLanguage::English, codePage);
     const int mode = (data[0] / 3) % 3;
     std::size_t rows = (data[0] / 9) % 8;

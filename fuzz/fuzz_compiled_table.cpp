@@ -48,9 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         def.condition = c;
         table.definitions.push_back(def);
     }
-    const int saved = ActiveCodePage();
     for (int codePage : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
-        SetActiveCodePage(codePage);
         CCheckMessage message;
         message.SetMonitorMessage(MakeTextContext(UiLanguage::English, codePage),
                                   std::string_view(text), nullptr, "", 0, MSGSET_ALL);
@@ -59,6 +57,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<LineResult> a(fast.lineCount()), b(fast.lineCount());
         if (fast.Check(message, a) != plain.Check(message, b) || a != b) std::abort();
     }
-    SetActiveCodePage(saved);
     return 0;
 }

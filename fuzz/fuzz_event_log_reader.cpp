@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t choices = data[0];
     const int codePage = (choices & 1) != 0 ? CODEPAGE_SHIFT_JIS : CODEPAGE_UTF8;
     const UiLanguage language = (choices & 1) != 0 ? UiLanguage::Japanese : UiLanguage::English;
-    SetActiveCodePage(codePage);
     const TextContext kText = MakeTextContext(language, codePage);
     const std::vector<std::string_view> parts =
         SplitFuzzParts(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
@@ -43,11 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool withSystem = (choices & 2) != 0 && !modules.empty();
 
     EventLogEnvironment env;
-    env.openLog = [&log](std::string_view) { return OpenEventLogBytes(log, ActiveCodePage()); };
-    env.registry = Registry::Parse(registryText);
-    env.environment = [&environment](std::string_view name) -> std::optional<std::string> {
+    env.openLog = [&log, codePage](std::string_view) { return OpenEventLogBytes(log, codePage); };
+    env.registry = Registry::Parse(registryText, codePage);
+    env.environment = [&environment,
+                       codePage](std::string_view name) -> std::optional<std::string> {
         for (const auto& [key, value] : environment) {
-            if (EqualNoCase(key, name, ActiveCodePage())) return value;
+            if (EqualNoCase(key, name, codePage)) return value;
         }
         return std::nullopt;
     };

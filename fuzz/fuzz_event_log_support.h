@@ -48,11 +48,13 @@ inline void CheckReadBackwards(EventLog& log, std::uint64_t maxRecords) {
 // The event-log reader over the log in bytes, without registry keys or
 // message files.
 inline void CheckReaderWithoutMessageFiles(const std::string& bytes, const std::string& logKey,
-                                           const std::string& logName) {
-    const TextContext kText = MakeTextContext(UiLanguage::English, ActiveCodePage());
-    static const std::shared_ptr<const Registry> noKeys = Registry::Parse("");
+                                           const std::string& logName, int codePage) {
+    const TextContext kText = MakeTextContext(UiLanguage::English, codePage);
+    const std::shared_ptr<const Registry> noKeys = Registry::Parse("", codePage);
     EventLogEnvironment env;
-    env.openLog = [&bytes](std::string_view) { return OpenEventLogBytes(bytes, ActiveCodePage()); };
+    env.openLog = [&bytes, codePage](std::string_view) {
+        return OpenEventLogBytes(bytes, codePage);
+    };
     env.registry = noKeys;
     env.loadModule = [](const std::string&) { return std::unique_ptr<MessageModule>(); };
     env.loadSystem = [] { return std::unique_ptr<MessageModule>(); };

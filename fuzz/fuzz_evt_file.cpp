@@ -13,18 +13,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const int codePage = (data[0] & 1) != 0 ? CODEPAGE_SHIFT_JIS : CODEPAGE_UTF8;
-    if (ActiveCodePage() != codePage) SetActiveCodePage(codePage);
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     // The service's own protocol; a log never hands over more records than
     // its bytes can hold.
-    if (std::unique_ptr<EventLog> log = OpenEventLogBytes(bytes, ActiveCodePage())) {
+    if (std::unique_ptr<EventLog> log = OpenEventLogBytes(bytes, codePage)) {
         std::uint32_t count = 0;
         if (!log->NumberOfRecords(count)) __builtin_trap();
         CheckReadBackwards(*log, bytes.size() / 64);
     }
 
     // The reader over the same log, without registry or message files.
-    CheckReaderWithoutMessageFiles(bytes, "APPLICATION", "Application log");
+    CheckReaderWithoutMessageFiles(bytes, "APPLICATION", "Application log", codePage);
     return 0;
 }

@@ -40,7 +40,7 @@ std::string FileOf(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    if (ActiveCodePage() != CODEPAGE_UTF8) SetActiveCodePage(CODEPAGE_UTF8);
+    const int codePage = CODEPAGE_UTF8;
     const std::string bytes = FileOf(data, size);
 
     std::unique_ptr<EvtxFile> file;
@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (++read > framed) __builtin_trap();
             // The fields made directly are those the classic record parses
             // back to.
-            const std::string record = ClassicEventLogRecord(event, ActiveCodePage());
+            const std::string record = ClassicEventLogRecord(event, codePage);
             const std::optional<EventLogRecordFields> parsed =
                 ParseEventLogRecord(record.data(), record.size());
-            const EventLogRecordFields direct = EvtxEventRecordFields(event, ActiveCodePage());
+            const EventLogRecordFields direct = EvtxEventRecordFields(event, codePage);
             if (!parsed || direct.strings != parsed->strings ||
                 direct.sourceName != parsed->sourceName ||
                 direct.computerName != parsed->computerName || direct.data != parsed->data ||
@@ -70,12 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (read + file->Skipped() < framed) __builtin_trap();
     }
 
-    if (std::unique_ptr<EventLog> log = OpenEventLogBytes(bytes, ActiveCodePage())) {
+    if (std::unique_ptr<EventLog> log = OpenEventLogBytes(bytes, codePage)) {
         std::uint32_t count = 0;
         if (!log->NumberOfRecords(count)) __builtin_trap();
         CheckReadBackwards(*log, count);
     }
 
-    CheckReaderWithoutMessageFiles(bytes, "SECURITY", "Security log");
+    CheckReaderWithoutMessageFiles(bytes, "SECURITY", "Security log", codePage);
     return 0;
 }

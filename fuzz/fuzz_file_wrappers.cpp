@@ -61,14 +61,15 @@ std::string Fingerprint(const std::shared_ptr<const Registry>& registry) {
     return out;
 }
 
-void CheckRegistry(std::string_view bytes) {
+void CheckRegistry(std::string_view bytes, int codePage) {
     const std::string path = g_dir + "/registry.reg";
     WriteFile(path, bytes);
-    if (Fingerprint(Registry::Load(path)) != Fingerprint(Registry::Parse(bytes))) {
+    if (Fingerprint(Registry::Load(path, codePage)) !=
+        Fingerprint(Registry::Parse(bytes, codePage))) {
         __builtin_trap();
     }
     RegKey key;
-    if (OpenLocalMachineKey("SOFTWARE", key)) {
+    if (OpenLocalMachineKey("SOFTWARE", codePage, key)) {
         std::uint32_t number = 0;
         key.QueryDword("Version", number);
     }
@@ -96,7 +97,7 @@ std::size_t Temporaries() {
     return count;
 }
 
-void CheckProfile(std::string_view part) {
+void CheckProfile(std::string_view part, int codePage) {
     const std::size_t eol = part.find('\n');
     const std::string_view head = part.substr(0, std::min(eol, part.size()));
     const std::string content(eol == std::string_view::npos ? std::string_view()
@@ -106,33 +107,35 @@ void CheckProfile(std::string_view part) {
     const std::string key(bar == std::string_view::npos ? head : head.substr(bar + 1));
     const std::string path = g_dir + "/vexorin.ini";
     WriteFile(path, content);
+    ProfileStore store(codePage);
 
-    const std::optional<std::string> value = ProfileLookup(content, section, key);
-    if (GetProfileString(section, key, "dflt", path, 300) !=
-        CutToBytes(value ? *value : std::string("dflt"), 300)) {
+    const std::optional<std::string> value = ProfileLookup(content, section, key, codePage);
+    if (store.GetString(section, key, "dflt", path, 300) !=
+        CutToBytes(value ? *value : std::string("dflt"), 300, codePage)) {
         __builtin_trap();
     }
-    const int number = GetProfileInt(section, key, -7, path);
+    const int number = store.GetInt(section, key, -7, path);
     if (number != (value && !value->empty() ? ProfileDecimalPrefix(*value) : -7)) {
         __builtin_trap();
     }
 
     VectorHistoryList combo;
     const int count = static_cast<int>(part.size() % 11);
-    const int read = LoadHistory(section, combo, count, path);
+    const int read = LoadHistory(section, combo, count, SettingsFile{store, path});
     if (read > count || combo.items.size() > static_cast<std::size_t>(read)) __builtin_trap();
     const std::set<std::string> distinct(combo.items.begin(), combo.items.end());
     if (distinct.size() != combo.items.size()) __builtin_trap();
 
-    const std::optional<std::string> expected = ProfileWrite(content, section, key, "\"new\"");
-    const bool written = WriteProfileString(section, key, "\"new\"", path);
+    const std::optional<std::string> expected =
+        ProfileWrite(content, section, key, "\"new\"", codePage);
+    const bool written = store.WriteString(section, key, "\"new\"", path);
     if (written != expected.has_value()) __builtin_trap();
     std::ifstream in(path, std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (after != (expected ? *expected : content)) __builtin_trap();
 
     combo.editText = key;
-    SaveHistory(section, combo, count, path);
+    SaveHistory(section, combo, count, SettingsFile{store, path});
     if (Temporaries() != 0) __builtin_trap();
 }
 
@@ -152,9 +155,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string_view> parts =
         SplitFuzzParts(std::string_view(reinterpret_cast<const char*>(data), size), 3);
-    SetActiveCodePage(size % 2 != 0 ? CODEPAGE_SHIFT_JIS : CODEPAGE_UTF8);
-    CheckRegistry(parts[0]);
-    if (parts.size() > 1) CheckProfile(parts[1]);
+    const int codePage = size % 2 != 0 ? CODEPAGE_SHIFT_JIS : CODEPAGE_UTF8;
+    CheckRegistry(parts[0], codePage);
+    if (parts.size() > 1) CheckProfile(parts[1], codePage);
     if (parts.size() > 2) CheckSharedFile(parts[2]);
     return 0;
 }

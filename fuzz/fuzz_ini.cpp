@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    SetActiveCodePage(size % 2 ? CODEPAGE_SHIFT_JIS : CODEPAGE_WINDOWS_1252);
+    const int codePage = size % 2 ? CODEPAGE_SHIFT_JIS : CODEPAGE_WINDOWS_1252;
     // The first line names the section and key to write; the rest is the file.
     const std::size_t eol = bytes.find('\n');
     const std::string head = eol == std::string::npos ? bytes : bytes.substr(0, eol);
@@ -19,15 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string section = bar == std::string::npos ? "DISP_DATA" : head.substr(0, bar);
     const std::string key = bar == std::string::npos ? head : head.substr(bar + 1);
 
-    std::optional<std::string> before = ProfileLookup(content, "DISP_DATA", "g_swr");
+    std::optional<std::string> before = ProfileLookup(content, "DISP_DATA", "g_swr", codePage);
     if (before) ProfileDecimalPrefix(*before);
-    std::optional<std::string> written = ProfileWrite(content, section, key, "\"v a l\"");
+    std::optional<std::string> written = ProfileWrite(content, section, key, "\"v a l\"", codePage);
     if (!written) return 0;
-    std::optional<std::string> back = ProfileLookup(*written, section, key);
+    std::optional<std::string> back = ProfileLookup(*written, section, key, codePage);
     if (!back || *back != "v a l") std::abort();
     // Another key keeps its value unless it is the key written.
-    std::optional<std::string> after = ProfileLookup(*written, "DISP_DATA", "g_swr");
+    std::optional<std::string> after = ProfileLookup(*written, "DISP_DATA", "g_swr", codePage);
     if (after != before && after != back) std::abort();
-    CutToBytes(*written, size / 3);
+    CutToBytes(*written, size / 3, codePage);
     return 0;
 }

@@ -19,7 +19,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 9) return 0;
-    if (ActiveCodePage() != CODEPAGE_UTF8) SetActiveCodePage(CODEPAGE_UTF8);
+    const int codePage = CODEPAGE_UTF8;
     JournalEntryFields entry;
     for (int i = 0; i < 8; ++i) entry.realtimeUsec = (entry.realtimeUsec << 8) | data[i];
     // Times of the journal: up to the year 9999.
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::FILE* file = ::fmemopen(const_cast<char*>(line.data()), line.size(), "rb");
     if (file == nullptr) return 0;
-    const TextContext context = MakeTextContext(UiLanguage::English, ActiveCodePage());
+    const TextContext context = MakeTextContext(UiLanguage::English, codePage);
     SyslogReader reader(context, "journal");
     std::unique_ptr<ReadMsgList> list = reader.ReadFrom(file).list;
     std::fclose(file);

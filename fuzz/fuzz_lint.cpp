@@ -53,9 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         def.condition = c;
         table.definitions.push_back(def);
     }
-    const int saved = ActiveCodePage();
     for (int codePage : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
-        SetActiveCodePage(codePage);
         LintOptions options;
         options.all = true;
         options.automatonStates = 512;
@@ -81,6 +79,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             first = false;
         }
     }
-    SetActiveCodePage(saved);
     return 0;
 }

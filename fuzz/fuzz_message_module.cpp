@@ -27,7 +27,6 @@ void ExpandEveryWay(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 5) return 0;
     const int codePage = (data[0] & 1) != 0 ? CODEPAGE_SHIFT_JIS : CODEPAGE_UTF8;
-    if (ActiveCodePage() != codePage) SetActiveCodePage(codePage);
     const std::uint32_t id = static_cast<std::uint32_t>(data[1]) | (std::uint32_t{data[2]} << 8) |
                              (std::uint32_t{data[3]} << 16) | (std::uint32_t{data[4]} << 24);
     const std::string bytes(reinterpret_cast<const char*>(data) + 5, size - 5);

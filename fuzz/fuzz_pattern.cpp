@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_pattern_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ForEachCompiledPattern(data, size, [](pattern::Program* program, const char* text) {
+    ForEachCompiledPattern(data, size, [](pattern::Program* program, const char* text, int) {
         pattern::RunLimits memo;
         memo.maxWork = 2'000'000;
         bool memoFault = false;

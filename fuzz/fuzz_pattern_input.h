@@ -23,14 +23,10 @@ void ForEachCompiledPattern(const uint8_t* data, size_t size, Check&& check) {
     std::vector<char> text;
     if (split != nullptr) text.assign(split + 1, begin + size);
     text.push_back('\0');
-
-    const int saved = ActiveCodePage();
     for (int codePage : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
-        SetActiveCodePage(codePage);
         pattern::Program* program = pattern::Compile(pat.data(), pattern::CompileConfig{codePage});
         if (program == nullptr) continue;
-        check(program, text.data());
+        check(program, text.data(), codePage);
         pattern::Free(program);
     }
-    SetActiveCodePage(saved);
 }

@@ -11,7 +11,7 @@
 #include "fuzz/fuzz_pattern_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ForEachCompiledPattern(data, size, [](pattern::Program* program, const char* text) {
+    ForEachCompiledPattern(data, size, [](pattern::Program* program, const char* text, int) {
         pattern::RunLimits limits;
         limits.maxWork = 2'000'000;
         bool faulted = false;

@@ -30,8 +30,7 @@ void Walk(const RegKey& key, int depth) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     for (int codePage : {CODEPAGE_SHIFT_JIS, CODEPAGE_UTF8}) {
-        SetActiveCodePage(codePage);
-        auto registry = Registry::Parse(bytes);
+        auto registry = Registry::Parse(bytes, codePage);
         RegKey root;
         if (root.Open(registry, "")) Walk(root, 0);
         RegKey key;

@@ -33,7 +33,6 @@ inline FuzzSource OpenFuzzSource(const uint8_t* data, size_t size) {
                                                   : CODEPAGE_WINDOWS_1252;
     const UiLanguage language =
         source.languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English;
-    SetActiveCodePage(codePage);  // for the line readers' character widths
     source.context = MakeTextContext(language, codePage);
     source.file = ::fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
     return source;

@@ -20,10 +20,10 @@ void Check(bool condition) {
 }
 
 // Whether text ends in the middle of a double-byte character.
-bool EndsInsideCharacter(const std::string& text) {
+bool EndsInsideCharacter(const std::string& text, int codePage) {
     std::size_t i = 0;
     while (i < text.size()) {
-        i += IsDBCSLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        i += IsDBCSLeadByteEx(codePage, static_cast<unsigned char>(text[i])) ? 2 : 1;
     }
     return i > text.size();
 }
@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int codePages[] = {CODEPAGE_WINDOWS_1252, CODEPAGE_SHIFT_JIS, CODEPAGE_UTF8};
     const int codePage = codePages[(mode >> 1) % 3];
     const UiLanguage language = japanese ? UiLanguage::Japanese : UiLanguage::English;
-    SetActiveCodePage(codePage);
     const TextContext context = MakeTextContext(language, codePage);
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
@@ -52,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(kind >= 0 && kind <= 4);
 
     std::string typed(text);
-    const bool inputWhole = !EndsInsideCharacter(typed);
+    const bool inputWhole = !EndsInsideCharacter(typed, codePage);
     CCheckMessage message;
     message.SetMonitorMessage(context, typed, nullptr, std::string(text.substr(0, 8)), mode & 2,
                               MSGSET_ALL);
@@ -62,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(message.m_text.size() <= kMessageTextLimit);
     Check(message.m_displayMode.Code() >= 1 && message.m_displayMode.Code() <= 4);
     if (inputWhole) {
-        Check(!EndsInsideCharacter(typed));
+        Check(!EndsInsideCharacter(typed, codePage));
     }
 
     // The same bytes as the parts of an event-log event.

@@ -52,11 +52,11 @@ std::string Rendered(ParallelLineStream& stream) {
     return out;
 }
 
-std::string ReadWith(const uint8_t* data, size_t size, int languageMode, unsigned threads,
+std::string ReadWith(const uint8_t* data, size_t size, const TextContext& context, unsigned threads,
                      bool render = false) {
     std::FILE* file = ::fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
     if (file == nullptr) return "";
-    SyslogReader reader(TestTextOfMode(languageMode), "fuzz.log");
+    SyslogReader reader(context, "fuzz.log");
     reader.SetReadThreads(threads);
     SourceOpen open = reader.OpenFrom(file);
     auto* lines = dynamic_cast<ParallelLineStream*>(open.stream.get());
@@ -68,17 +68,17 @@ std::string ReadWith(const uint8_t* data, size_t size, int languageMode, unsigne
     return out;
 }
 
-void CheckDates(std::string_view text, int languageMode) {
+void CheckDates(std::string_view text, int languageMode, int codePage) {
     while (!text.empty()) {
         const std::size_t feed = text.find('\n');
         const std::string_view line = text.substr(0, feed);
         text = feed == std::string_view::npos ? std::string_view() : text.substr(feed + 1);
-        const std::optional<SyslogLineFields> fields = SplitSyslogLine(line, ActiveCodePage());
+        const std::optional<SyslogLineFields> fields = SplitSyslogLine(line, codePage);
         if (!fields) continue;
         COccurredTime straight;
         COccurredTime parsed;
         TextContext context = MakeTextContext(
-            languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English, ActiveCodePage());
+            languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English, codePage);
         context.dateOrder = DateOrder::MonthDayYear;
         const bool a = ParseSyslogTime(*fields, context, straight);
         const bool b = parsed.Parse(SyslogDateText(*fields, languageMode), 0, context) != 0;
@@ -97,10 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckFuzzRead(reader, source, data, size);
     std::fclose(source.file);
     CheckDates(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
-               source.languageMode);
-    const std::string one = ReadWith(data, size, source.languageMode, 1);
-    if (ReadWith(data, size, source.languageMode, 3) != one ||
-        ReadWith(data, size, source.languageMode, 2, true) != one) {
+               source.languageMode, source.context.codePage);
+    const std::string one = ReadWith(data, size, source.context, 1);
+    if (ReadWith(data, size, source.context, 3) != one ||
+        ReadWith(data, size, source.context, 2, true) != one) {
         __builtin_trap();
     }
     return 0;

@@ -111,16 +111,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string_view> parts =
         SplitFuzzParts(std::string_view(reinterpret_cast<const char*>(data), size), 3);
-    SetActiveCodePage(size % 2 != 0 ? CODEPAGE_SHIFT_JIS : CODEPAGE_WINDOWS_1252);
+    const int codePage = size % 2 != 0 ? CODEPAGE_SHIFT_JIS : CODEPAGE_WINDOWS_1252;
     const auto names = FuzzEnvironmentOf(parts.size() > 2 ? parts[2] : std::string_view());
-    const EnvironmentLookup lookup = [&names](std::string_view name) -> std::optional<std::string> {
+    const EnvironmentLookup lookup =
+        [&names, codePage](std::string_view name) -> std::optional<std::string> {
         for (const auto& [key, value] : names) {
-            if (EqualNoCase(key, name, ActiveCodePage())) return value;
+            if (EqualNoCase(key, name, codePage)) return value;
         }
         return std::nullopt;
     };
 
-    const std::shared_ptr<const Registry> registry = Registry::Parse(parts[0]);
+    const std::shared_ptr<const Registry> registry = Registry::Parse(parts[0], codePage);
     RegKey root;
     int budget = 256;
     if (root.Open(registry, "")) Walk(root, lookup, 0, budget);
@@ -141,8 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t eq = line.find('=');
             if (eq == std::string_view::npos) continue;
             if (std::optional<std::string> value =
-                    ProfileLookup(parts[1], section, line.substr(0, eq))) {
-                Use(CutToBytes(*value, 260), lookup);
+                    ProfileLookup(parts[1], section, line.substr(0, eq), codePage)) {
+                Use(CutToBytes(*value, 260, codePage), lookup);
             }
         }
     }

@@ -8,6 +8,7 @@
 // star or plus node is the node that follows it directly.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -72,28 +73,29 @@ inline bool HasOperand(unsigned char op) {
 
 inline bool IsChoice(unsigned char op) { return op == OP_BRANCH || op == OP_STAR || op == OP_PLUS; }
 
-// The lead bytes of a code page as a table, kept per thread for the code page
-// used last, so that compiling and running ask the platform only when the
-// code page changes.
+// The lead bytes of a code page as a table, so that compiling and running
+// ask the platform only once. Only Shift-JIS has lead bytes: its table is
+// built on first use and constant after.
 class LeadBytes {
 public:
-    explicit LeadBytes(int codePage) {
-        thread_local int cachedCodePage = -1;
-        thread_local bool cachedLead[256];
-        thread_local bool cachedAny = false;
-        if (codePage != cachedCodePage) {
-            cachedAny = false;
-            for (int b = 0; b < 256; ++b) {
-                cachedLead[b] = IsDBCSLeadByteEx(codePage, static_cast<unsigned char>(b));
-                cachedAny = cachedAny || cachedLead[b];
-            }
-            cachedCodePage = codePage;
-        }
-        lead_ = cachedAny ? cachedLead : nullptr;
-    }
+    explicit LeadBytes(int codePage)
+        : lead_(codePage == CODEPAGE_SHIFT_JIS ? ShiftJisTable().data() : nullptr) {}
     bool operator()(unsigned char c) const { return lead_ != nullptr && lead_[c]; }
 
 private:
+    // The table of the one code page with lead bytes.
+    static const std::array<bool, 256>& ShiftJisTable() {
+        static const std::array<bool, 256> table = [] {
+            std::array<bool, 256> lead{};
+            for (int b = 0; b < 256; ++b) {
+                lead[static_cast<std::size_t>(b)] =
+                    IsDBCSLeadByteEx(CODEPAGE_SHIFT_JIS, static_cast<unsigned char>(b));
+            }
+            return lead;
+        }();
+        return table;
+    }
+
     const bool* lead_;
 };
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-int g_activeCodePage = CODEPAGE_WINDOWS_1252;
-
 // The length of the UTF-8 sequence that starts with `lead` (1 for a byte that
 // cannot start one).
 std::size_t Utf8SequenceLength(unsigned char lead) {
@@ -75,14 +73,6 @@ const char* IconvName(int codePage) {
             return "CP1252";
         default:
             return "UTF-8";
-    }
-}
-
-int ActiveCodePage() { return g_activeCodePage; }
-
-void SetActiveCodePage(int codePage) {
-    if (IsSupportedCodePage(codePage)) {
-        g_activeCodePage = codePage;
     }
 }
 

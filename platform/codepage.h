@@ -1,4 +1,6 @@
-// The active ANSI code page: every text the system handles is bytes in it.
+// Code pages: every text the system handles is bytes in one, chosen at
+// start and handed down in a TextContext (or as a number); nothing here
+// remembers a choice.
 #pragma once
 
 #include <string>
@@ -10,10 +12,6 @@ enum CodePage : int {
     CODEPAGE_UTF8 = 65001,
 };
 
-// The code page chosen at start (see ChooseCodePage); 1252 until set.
-int ActiveCodePage();
-void SetActiveCodePage(int codePage);
-
 // The name iconv knows the code page by (an unknown one: UTF-8).
 const char* IconvName(int codePage);
 
@@ -23,11 +21,8 @@ bool IsSupportedCodePage(int codePage);
 // The double-byte lead-byte test: Shift-JIS has lead bytes 0x81-0x9F and
 // 0xE0-0xFC; 1252 and 65001 have none.
 bool IsDBCSLeadByteEx(int codePage, unsigned char byte);
-inline bool IsDBCSLeadByte(unsigned char byte) { return IsDBCSLeadByteEx(ActiveCodePage(), byte); }
 
 // Conversions at the edges. Bytes that do not decode become U+FFFD; characters
 // the code page cannot hold become '?'.
 std::string ToUtf8(std::string_view bytes, int codePage);
 std::string FromUtf8(std::string_view utf8, int codePage);
-inline std::string ToUtf8(std::string_view bytes) { return ToUtf8(bytes, ActiveCodePage()); }
-inline std::string FromUtf8(std::string_view utf8) { return FromUtf8(utf8, ActiveCodePage()); }

@@ -1,5 +1,5 @@
 // The choices made from the user's locale at start: the language of the
-// interface and the active code page.
+// interface and the code page the program works in.
 #pragma once
 
 #include <optional>

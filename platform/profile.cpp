@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -73,8 +72,8 @@ std::string Unquote(std::string_view value) {
     return std::string(value);
 }
 
-bool Same(std::string_view a, std::string_view b) {
-    return EqualNoCase(TrimBlanks(a), TrimBlanks(b), ActiveCodePage());
+bool Same(std::string_view a, std::string_view b, int codePage) {
+    return EqualNoCase(TrimBlanks(a), TrimBlanks(b), codePage);
 }
 
 // Where a section and a key are in the text.
@@ -87,14 +86,14 @@ struct Place {
 };
 
 Place Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
-             std::string_view key) {
+             std::string_view key, int codePage) {
     Place place;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = text.substr(lines[i].begin, lines[i].end - lines[i].begin);
         std::optional<std::string_view> name = SectionName(line);
         if (name) {
             if (place.section) break;  // the first occurrence wins
-            if (Same(*name, section)) {
+            if (Same(*name, section, codePage)) {
                 place.section = true;
                 place.sectionLine = place.lastLine = i;
             }
@@ -103,7 +102,7 @@ Place Locate(std::string_view text, const std::vector<Line>& lines, std::string_
         if (!place.section) continue;
         if (!TrimBlanks(line).empty()) place.lastLine = i;
         std::string_view k, v;
-        if (!place.key && KeyLine(line, k, v) && Same(k, key)) {
+        if (!place.key && KeyLine(line, k, v) && Same(k, key, codePage)) {
             place.key = true;
             place.keyLine = i;
         }
@@ -197,11 +196,12 @@ std::string WriteTarget(const std::string& path) {
 // take turns. Waits a few seconds at most: a writer that cannot take the lock
 // does not write (it could undo the update of the writer holding it), and its
 // write fails rather than hang on a stuck process. After such a wait the
-// directory counts as stuck for a while: the program's next writes there try
-// once and do not wait again, so that saving many keys cannot take minutes.
+// directory counts as stuck for a while in the store: its next writes there
+// try once and do not wait again, so that saving many keys cannot take
+// minutes.
 class DirectoryLock {
 public:
-    explicit DirectoryLock(const std::string& directory) {
+    DirectoryLock(const std::string& directory, ProfileStore& store) {
         fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // Where the directory cannot be opened or locked at all (no read
         // access, a file system without locks) writers cannot take turns
@@ -209,20 +209,21 @@ public:
         held_ = true;
         if (fd_ < 0) return;
         const auto now = std::chrono::steady_clock::now();
-        const bool stuck = StuckUntil(directory, now);
+        const bool stuck = store.Stuck(directory, now);
         const auto deadline = now + std::chrono::seconds(5);
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) return;
             held_ = false;
             if (stuck) return;
             if (std::chrono::steady_clock::now() > deadline) {
-                MarkStuck(directory, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+                store.MarkStuck(directory,
+                                std::chrono::steady_clock::now() + std::chrono::seconds(30));
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         held_ = true;
-        if (stuck) MarkStuck(directory, now);
+        if (stuck) store.MarkStuck(directory, now);
     }
     ~DirectoryLock() {
         if (fd_ >= 0) ::close(fd_);  // releases the lock
@@ -232,28 +233,6 @@ public:
     bool Held() const { return held_; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Stuck {
-        std::mutex mutex;
-        std::string directory;
-        Clock::time_point until;
-    };
-    static Stuck& StuckState() {
-        static Stuck state;
-        return state;
-    }
-    static bool StuckUntil(const std::string& directory, Clock::time_point now) {
-        Stuck& state = StuckState();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        return state.directory == directory && now < state.until;
-    }
-    static void MarkStuck(const std::string& directory, Clock::time_point until) {
-        Stuck& state = StuckState();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        state.directory = directory;
-        state.until = until;
-    }
-
     int fd_ = -1;
     bool held_ = false;
 };
@@ -263,14 +242,23 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The temporary file of a write: ".NAME.PID.COUNTER.RANDOM.tmp" beside the file.
-std::string TempName(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    static thread_local std::mt19937 random(std::random_device{}());
+// A fresh random number for a temporary name, drawn from the system's
+// source each time (the clock where there is none); no state is kept
+// between calls, and a name taken already is caught by O_EXCL.
+unsigned FreshRandom() {
+    try {
+        return std::random_device{}();
+    } catch (const std::exception&) {
+        return static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+}
+
+// The temporary file of a write: ".NAME.PID.ATTEMPT.RANDOM.tmp" beside the file.
+std::string TempName(const std::string& target, int attempt) {
     const std::string base = BaseName(target);
     return target.substr(0, target.size() - base.size()) + "." + base + "." +
-           std::to_string(::getpid()) + "." + std::to_string(counter++) + "." +
-           std::to_string(random() % 1000000) + ".tmp";
+           std::to_string(::getpid()) + "." + std::to_string(attempt) + "." +
+           std::to_string(FreshRandom() % 1000000) + ".tmp";
 }
 
 // The writer's process id in a name of TempName's form for `base`, or 0 when
@@ -332,7 +320,7 @@ bool ReplaceFile(const std::string& target, std::string_view content, const stru
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = TempName(target);
+        temp = TempName(target, attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }
@@ -358,12 +346,14 @@ bool ReplaceFile(const std::string& target, std::string_view content, const stru
 
 }  // namespace
 
-std::string CutToBytes(std::string_view text, std::size_t maxBytes) {
+std::string CutToBytes(std::string_view text, std::size_t maxBytes, int codePage) {
     if (text.size() <= maxBytes) return std::string(text);
     std::size_t cut = 0;
     while (cut < maxBytes) {
-        std::size_t width =
-            IsDBCSLeadByte(static_cast<unsigned char>(text[cut])) && cut + 1 < text.size() ? 2 : 1;
+        std::size_t width = IsDBCSLeadByteEx(codePage, static_cast<unsigned char>(text[cut])) &&
+                                    cut + 1 < text.size()
+                                ? 2
+                                : 1;
         if (cut + width > maxBytes) break;
         cut += width;
     }
@@ -371,9 +361,9 @@ std::string CutToBytes(std::string_view text, std::size_t maxBytes) {
 }
 
 std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section,
-                                         std::string_view key) {
+                                         std::string_view key, int codePage) {
     const std::vector<Line> lines = SplitLines(content);
-    const Place place = Locate(content, lines, section, key);
+    const Place place = Locate(content, lines, section, key, codePage);
     if (!place.key) return std::nullopt;
     const Line& line = lines[place.keyLine];
     std::string_view k, v;
@@ -382,7 +372,8 @@ std::optional<std::string> ProfileLookup(std::string_view content, std::string_v
 }
 
 std::optional<std::string> ProfileWrite(std::string_view content, std::string_view section,
-                                        std::string_view key, std::string_view value) {
+                                        std::string_view key, std::string_view value,
+                                        int codePage) {
     section = TrimBlanks(section);
     key = TrimBlanks(key);
     if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
@@ -396,7 +387,7 @@ std::optional<std::string> ProfileWrite(std::string_view content, std::string_vi
     if (!lines.empty() && lines[0].end < content.size() && content[lines[0].end] == '\n') {
         eol = "\n";
     }
-    const Place place = Locate(content, lines, section, key);
+    const Place place = Locate(content, lines, section, key, codePage);
     std::string out;
     if (place.key) {
         const Line& line = lines[place.keyLine];
@@ -454,27 +445,43 @@ int ProfileDecimalPrefix(std::string_view value) {
     return static_cast<int>(number);
 }
 
-std::string GetProfileString(std::string_view section, std::string_view key,
-                             std::string_view defaultValue, const std::string& file,
-                             std::size_t maxBytes) {
+ProfileStore::ProfileStore(int codePage) : codePage_(codePage) {}
+
+bool ProfileStore::Stuck(const std::string& directory,
+                         std::chrono::steady_clock::time_point now) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stuckDirectory_ == directory && now < stuckUntil_;
+}
+
+void ProfileStore::MarkStuck(const std::string& directory,
+                             std::chrono::steady_clock::time_point until) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stuckDirectory_ = directory;
+    stuckUntil_ = until;
+}
+
+std::string ProfileStore::GetString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, const std::string& file,
+                                    std::size_t maxBytes) const {
     try {
         std::string content;
         std::optional<std::string> value;
         if (ReadFile(file, content) == ReadResult::Ok) {
-            value = ProfileLookup(content, section, key);
+            value = ProfileLookup(content, section, key, codePage_);
         }
-        return CutToBytes(value ? std::string_view(*value) : TrimBlanks(defaultValue), maxBytes);
+        return CutToBytes(value ? std::string_view(*value) : TrimBlanks(defaultValue), maxBytes,
+                          codePage_);
     } catch (const std::bad_alloc&) {
-        return CutToBytes(TrimBlanks(defaultValue), maxBytes);
+        return CutToBytes(TrimBlanks(defaultValue), maxBytes, codePage_);
     }
 }
 
-int GetProfileInt(std::string_view section, std::string_view key, int defaultValue,
-                  const std::string& file) {
+int ProfileStore::GetInt(std::string_view section, std::string_view key, int defaultValue,
+                         const std::string& file) const {
     try {
         std::string content;
         if (ReadFile(file, content) != ReadResult::Ok) return defaultValue;
-        std::optional<std::string> value = ProfileLookup(content, section, key);
+        std::optional<std::string> value = ProfileLookup(content, section, key, codePage_);
         if (!value || value->empty()) return defaultValue;
         return ProfileDecimalPrefix(*value);
     } catch (const std::bad_alloc&) {
@@ -482,14 +489,14 @@ int GetProfileInt(std::string_view section, std::string_view key, int defaultVal
     }
 }
 
-bool UpdateProfileFile(
+bool ProfileStore::Update(
     const std::string& file,
     const std::function<std::optional<std::string>(const std::string&)>& update) {
     if (file.empty()) return false;
     try {
         const std::string target = WriteTarget(file);
         const std::string directory = DirectoryOf(target);
-        DirectoryLock lock(directory);
+        DirectoryLock lock(directory, *this);
         if (!lock.Held()) return false;
         std::string content;
         const ReadResult read = ReadFile(target, content);
@@ -506,11 +513,11 @@ bool UpdateProfileFile(
     }
 }
 
-bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
-                        const std::string& file) {
+bool ProfileStore::WriteString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& file) {
     try {
-        return UpdateProfileFile(file, [&](const std::string& content) {
-            return ProfileWrite(content, section, key, value);
+        return Update(file, [&](const std::string& content) {
+            return ProfileWrite(content, section, key, value, codePage_);
         });
     } catch (const std::bad_alloc&) {
         return false;

@@ -8,7 +8,6 @@
 #include <cerrno>
 
 #include <cstdlib>
-#include <mutex>
 #include <new>
 #include <unordered_map>
 
@@ -47,25 +46,25 @@ struct Node {
 }  // namespace
 
 // The parsed file. Texts are kept as the file holds them: UTF-8 for a
-// version 5 file, the active code page's bytes for a REGEDIT4 file.
+// version 5 file, bytes of the registry's code page for a REGEDIT4 file.
 class RegistryData {
 public:
     Node roots;             // children: HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, ...
-    bool utf8 = false;      // texts are UTF-8 (converted to the active code page on query)
+    bool utf8 = false;      // texts are UTF-8 (converted to the code page on query)
     bool hexUtf16 = false;  // hex(1), hex(2), hex(7) data are UTF-16LE
-    int codePage = ActiveCodePage();  // of a REGEDIT4 file's bytes: the one active when read
+    int codePage = CODEPAGE_WINDOWS_1252;  // of the callers' texts and a REGEDIT4 file's bytes
 
     int NameCodePage() const { return utf8 ? CODEPAGE_UTF8 : codePage; }
     std::string Fold(std::string_view name) const { return FoldCase(name, NameCodePage()); }
 
-    // A name from the caller (active code page) in the file's encoding.
+    // A name from the caller (the code page) in the file's encoding.
     std::string FromCaller(std::string_view text) const {
-        if (!utf8 || ActiveCodePage() == CODEPAGE_UTF8) return std::string(text);
-        return ToUtf8(text, ActiveCodePage());
+        if (!utf8 || codePage == CODEPAGE_UTF8) return std::string(text);
+        return ToUtf8(text, codePage);
     }
     std::string ToCaller(std::string_view text) const {
-        if (!utf8 || ActiveCodePage() == CODEPAGE_UTF8) return std::string(text);
-        return FromUtf8(text, ActiveCodePage());
+        if (!utf8 || codePage == CODEPAGE_UTF8) return std::string(text);
+        return FromUtf8(text, codePage);
     }
 
     Node* Child(const Node& parent, std::string_view name) const {
@@ -378,9 +377,10 @@ const Node* FindKey(const RegistryData& data, const Node& from, std::string_view
 Registry::Registry() : data_(std::make_unique<RegistryData>()) {}
 Registry::~Registry() = default;
 
-std::shared_ptr<const Registry> Registry::Parse(std::string_view bytes) {
+std::shared_ptr<const Registry> Registry::Parse(std::string_view bytes, int codePage) {
     auto registry = std::make_shared<Registry>();
     RegistryData& data = *registry->data_;
+    data.codePage = codePage;
     std::string decoded;
     std::string_view text = bytes;
     bool bomUtf8 = false;
@@ -409,7 +409,7 @@ std::shared_ptr<const Registry> Registry::Parse(std::string_view bytes) {
     return registry;
 }
 
-std::shared_ptr<const Registry> Registry::Load(const std::string& path) {
+std::shared_ptr<const Registry> Registry::Load(const std::string& path, int codePage) {
     // Non-blocking, so that a FIFO in the file's place cannot hang the program.
     struct Fd {
         int fd;
@@ -417,23 +417,23 @@ std::shared_ptr<const Registry> Registry::Load(const std::string& path) {
             if (fd >= 0) ::close(fd);
         }
     } file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) return Parse({});
+    if (file.fd < 0) return Parse({}, codePage);
     struct stat st {};
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize) {
-        return Parse({});
+        return Parse({}, codePage);
     }
     std::string content;
     char buffer[65536];
     while (true) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Parse({});
+        if (n < 0) return Parse({}, codePage);
         if (n == 0) break;
         content.append(buffer, static_cast<std::size_t>(n));
-        if (content.size() > kMaxFileSize) return Parse({});
+        if (content.size() > kMaxFileSize) return Parse({}, codePage);
     }
-    return Parse(content);
+    return Parse(content, codePage);
 }
 
 bool RegKey::Open(std::shared_ptr<const Registry> registry, std::string_view path) {
@@ -513,42 +513,14 @@ std::string LocalMachineRegistryPath() {
     return setting && *setting ? std::string(setting) : std::string("/etc/vexorin/registry.reg");
 }
 
-std::shared_ptr<const Registry> LocalMachineRegistry() {
-    struct Cache {
-        std::mutex mutex;
-        std::string path;
-        int codePage = 0;
-        struct stat st {};
-        bool present = false;
-        std::shared_ptr<const Registry> registry;
-    };
-    static Cache cache;
+std::shared_ptr<const Registry> LocalMachineRegistry(int codePage) {
     try {
-        const std::string path = LocalMachineRegistryPath();
-        struct stat st {};
-        const bool present = ::stat(path.c_str(), &st) == 0;
-        std::lock_guard<std::mutex> lock(cache.mutex);
-        const bool same =
-            cache.registry && cache.path == path && cache.present == present &&
-            cache.codePage == ActiveCodePage() &&
-            (!present ||
-             (cache.st.st_dev == st.st_dev && cache.st.st_ino == st.st_ino &&
-              cache.st.st_size == st.st_size && cache.st.st_mtim.tv_sec == st.st_mtim.tv_sec &&
-              cache.st.st_mtim.tv_nsec == st.st_mtim.tv_nsec));
-        if (!same) {
-            cache.registry.reset();
-            cache.path = path;
-            cache.registry = present ? Registry::Load(path) : Registry::Parse({});
-            cache.codePage = ActiveCodePage();
-            cache.st = st;
-            cache.present = present;
-        }
-        return cache.registry;
+        return Registry::Load(LocalMachineRegistryPath(), codePage);
     } catch (const std::bad_alloc&) {
         return nullptr;  // out of memory: every key is missing this time
     }
 }
 
-bool OpenLocalMachineKey(std::string_view path, RegKey& key) {
-    return key.Open(LocalMachineRegistry(), path);
+bool OpenLocalMachineKey(std::string_view path, int codePage, RegKey& key) {
+    return key.Open(LocalMachineRegistry(codePage), path);
 }

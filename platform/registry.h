@@ -1,12 +1,13 @@
 // The registry, read only, from a registry export in the `.reg` text format.
 //
-// Two kinds of file are read: "REGEDIT4" (8-bit text in the active code page)
+// Two kinds of file are read: "REGEDIT4" (8-bit text in the code page it is read for)
 // and "Windows Registry Editor Version 5.00" (UTF-16LE with a byte-order mark,
 // or UTF-8). A file with neither first line holds no keys. A malformed line is
 // skipped; nothing in the file can make reading fail.
 //
 // Key paths and value names compare without regard to case (ASCII letters).
-// Texts are handed over in the active code page, as the 8-bit Windows calls do.
+// Texts are handed over in the code page the registry was read for, as the
+// 8-bit Windows calls do.
 //
 // This machine's registry is the file named by the setting VEXORIN_REGISTRY,
 // else /etc/vexorin/registry.reg; with no file, every key is missing.
@@ -31,7 +32,7 @@ enum RegType : std::uint32_t {
 
 struct RegValue {
     std::uint32_t type = REGTYPE_NONE;
-    // String types: the text in the active code page, without a terminator;
+    // String types: the text in the registry's code page, without a terminator;
     // a multi-string holds each string followed by one NUL. DWORD: four bytes,
     // little-endian. Other types: the bytes as written.
     std::string data;
@@ -47,12 +48,13 @@ public:
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
-    // Parses a whole export. Never fails (but throws std::bad_alloc when
-    // memory runs out, leaving nothing allocated).
-    static std::shared_ptr<const Registry> Parse(std::string_view fileBytes);
+    // Parses a whole export for callers whose texts are in `codePage` (a
+    // REGEDIT4 file's bytes are taken to be in it too). Never fails (but
+    // throws std::bad_alloc when memory runs out, leaving nothing allocated).
+    static std::shared_ptr<const Registry> Parse(std::string_view fileBytes, int codePage);
     // Reads and parses a file; an unreadable or missing file gives an empty
     // registry (std::bad_alloc as Parse).
-    static std::shared_ptr<const Registry> Load(const std::string& path);
+    static std::shared_ptr<const Registry> Load(const std::string& path, int codePage);
 
     const RegistryData& data() const { return *data_; }
 
@@ -76,7 +78,7 @@ public:
 
     // The type and data of value `name` ("" is the key's default value).
     bool QueryValue(std::string_view name, RegValue& value) const;
-    // A string or expandable string value, in the active code page.
+    // A string or expandable string value, in the registry's code page.
     bool QueryString(std::string_view name, std::string& text) const;
     bool QueryDword(std::string_view name, std::uint32_t& number) const;
 
@@ -91,8 +93,10 @@ private:
 
 // This machine's registry file: VEXORIN_REGISTRY, else /etc/vexorin/registry.reg.
 std::string LocalMachineRegistryPath();
-// This machine's registry, read again whenever the file changes; null when
-// memory runs out (every key is then missing).
-std::shared_ptr<const Registry> LocalMachineRegistry();
-// Opens a key of this machine's registry under HKEY_LOCAL_MACHINE.
-bool OpenLocalMachineKey(std::string_view path, RegKey& key);
+// This machine's registry as the file holds it now, read for `codePage`; null
+// when memory runs out (every key is then missing). Each call reads the file:
+// a caller that asks many times keeps the result (it is immutable and may be
+// shared between threads).
+std::shared_ptr<const Registry> LocalMachineRegistry(int codePage);
+// Opens a key of this machine's registry (read now) under HKEY_LOCAL_MACHINE.
+bool OpenLocalMachineKey(std::string_view path, int codePage, RegKey& key);

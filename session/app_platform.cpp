@@ -15,10 +15,10 @@ namespace {
 class SystemPlatform final : public AppPlatform {
 public:
     bool RegistryString(std::string_view key, std::string_view value, std::size_t maxBytes,
-                        std::string& text) override {
+                        int codePage, std::string& text) override {
         RegKey k;
         std::string read;
-        if (!OpenLocalMachineKey(key, k) || !k.QueryString(value, read) ||
+        if (!OpenLocalMachineKey(key, codePage, k) || !k.QueryString(value, read) ||
             read.size() + 1 > maxBytes) {
             return false;
         }
@@ -26,10 +26,10 @@ public:
         return true;
     }
 
-    bool RegistryDword(std::string_view key, std::string_view value,
+    bool RegistryDword(std::string_view key, std::string_view value, int codePage,
                        std::uint32_t& number) override {
         RegKey k;
-        return OpenLocalMachineKey(key, k) && k.QueryDword(value, number);
+        return OpenLocalMachineKey(key, codePage, k) && k.QueryDword(value, number);
     }
 
     std::optional<std::string> MapPath(std::string_view windowsPath, int codePage) override {

@@ -15,12 +15,13 @@ public:
 
     virtual ~AppPlatform() = default;
 
-    // A string value under HKEY_LOCAL_MACHINE, in the active code page. False
-    // when the key or the value cannot be read (missing, not a string, or
-    // longer than `maxBytes` including its terminator).
+    // A string value under HKEY_LOCAL_MACHINE, in `codePage` (the key and
+    // value names are in it too). False when the key or the value cannot be
+    // read (missing, not a string, or longer than `maxBytes` including its
+    // terminator).
     virtual bool RegistryString(std::string_view key, std::string_view value, std::size_t maxBytes,
-                                std::string& text) = 0;
-    virtual bool RegistryDword(std::string_view key, std::string_view value,
+                                int codePage, std::string& text) = 0;
+    virtual bool RegistryDword(std::string_view key, std::string_view value, int codePage,
                                std::uint32_t& number) = 0;
 
     // A Windows path as a path of this machine (names compared as texts of
@@ -43,6 +44,6 @@ public:
                                void* owner) = 0;
 };
 
-// The machine itself: the registry file, VEXORIN_DRIVE_X, the process's
-// current directory and locale, dlopen.
+// The machine itself: the registry file (read at each look-up), VEXORIN_DRIVE_X,
+// the process's current directory and locale, dlopen. It keeps no state.
 AppPlatform& SystemAppPlatform();

@@ -27,8 +27,9 @@ std::optional<std::string> MapBelow(AppPlatform& platform, int codePage,
     return platform.MapPath(full, codePage);
 }
 
-bool ReadNonEmpty(AppPlatform& platform, const char* key, const char* value, std::string& text) {
-    return platform.RegistryString(key, value, kPathValueBytes, text) && !text.empty();
+bool ReadNonEmpty(AppPlatform& platform, int codePage, const char* key, const char* value,
+                  std::string& text) {
+    return platform.RegistryString(key, value, kPathValueBytes, codePage, text) && !text.empty();
 }
 
 }  // namespace
@@ -58,35 +59,38 @@ CVexorinAppState::CVexorinAppState(AppPlatform& platform, const AppStartOptions&
     actionColumns = BuiltInActionColumns();
     // The language first: it decides the code page in which every other
     // value is read.
-    const StartChoice choice = options.applyToProcess ? ApplyStartOptions(platform_, options)
-                                                      : ChooseStartOptions(platform_, options);
+    const StartChoice choice = ChooseStartOptions(platform_, options);
     languageMode = choice.languageMode;
     threadLocale = languageMode == 1 ? kLocaleJapanese : kLocaleEnglish;
     codePage = choice.codePage;
     text = choice.Context();
+    profile_ = std::make_unique<ProfileStore>(codePage);
 
     // The product's directories.
     std::string component;
-    if (ReadNonEmpty(platform_, kComponentKey, kValueClusterPath, component) ||
-        ReadNonEmpty(platform_, kComponentKey, kValueComponentPath, component)) {
+    if (ReadNonEmpty(platform_, codePage, kComponentKey, kValueClusterPath, component) ||
+        ReadNonEmpty(platform_, codePage, kComponentKey, kValueComponentPath, component)) {
         baseDir_ = MapBelow(platform_, codePage, component, "base\\etc");
     }
     std::string install;
-    if (platform_.RegistryString(kProductKey, kValueInstallPath, kPathValueBytes, install)) {
+    if (platform_.RegistryString(kProductKey, kValueInstallPath, kPathValueBytes, codePage,
+                                 install)) {
         installDir_ = MapBelow(platform_, codePage, install, "");
         installRaw_ = install;
     }
 
     // The settings file and what is read from it at construction.
     iniPath = JoinPath(baseDir_ ? *baseDir_ : platform_.CurrentDirectory(), kSettingsFileName);
-    historyLength = ReadRangedInt(iniPath, ini::kHistory, ini::kHistoryCount, 5, 0, 10, 7);
-    mainLeft = ReadPlainInt(iniPath, ini::kScreenPos, kMainWindowPosition.left, -1);
-    mainTop = ReadPlainInt(iniPath, ini::kScreenPos, kMainWindowPosition.top, -1);
-    mainWidth = ReadPlainInt(iniPath, ini::kScreenPos, ini::kMainWidth, ini::kDefaultMainWidth);
-    mainHeight = ReadPlainInt(iniPath, ini::kScreenPos, ini::kMainHeight, ini::kDefaultMainHeight);
-    mainWindowSaved = GetProfileString(ini::kScreenPos, ini::kMainWidth, "-", iniPath, 16) != "-";
-    statusBarShown = ReadPlainInt(iniPath, ini::kScreenPos, ini::kStatusBar, 1);
-    toolBarShown = ReadPlainInt(iniPath, ini::kScreenPos, ini::kToolBar, 1);
+    historyLength = ReadRangedInt(Settings(), ini::kHistory, ini::kHistoryCount, 5, 0, 10, 7);
+    mainLeft = ReadPlainInt(Settings(), ini::kScreenPos, kMainWindowPosition.left, -1);
+    mainTop = ReadPlainInt(Settings(), ini::kScreenPos, kMainWindowPosition.top, -1);
+    mainWidth = ReadPlainInt(Settings(), ini::kScreenPos, ini::kMainWidth, ini::kDefaultMainWidth);
+    mainHeight =
+        ReadPlainInt(Settings(), ini::kScreenPos, ini::kMainHeight, ini::kDefaultMainHeight);
+    mainWindowSaved =
+        profile_->GetString(ini::kScreenPos, ini::kMainWidth, "-", iniPath, 16) != "-";
+    statusBarShown = ReadPlainInt(Settings(), ini::kScreenPos, ini::kStatusBar, 1);
+    toolBarShown = ReadPlainInt(Settings(), ini::kScreenPos, ini::kToolBar, 1);
 
     helpPath = installDir_ ? JoinPath(*installDir_, kHelpFileName) : std::string(kHelpFileName);
 }
@@ -105,7 +109,7 @@ std::optional<std::string> CVexorinAppState::ProductDefinitionFile() const {
 int CVexorinAppState::ProductDefinitionAvailability() {
     std::uint32_t installType = 0;
     productDefinitionAvailable = 0;
-    if (platform_.RegistryDword(kProductKey, kValueInstallType, installType) &&
+    if (platform_.RegistryDword(kProductKey, kValueInstallType, codePage, installType) &&
         (installType & kInstallTypeProductDefinition) != 0) {
         productDefinitionAvailable = CheckUserRights();
     }
@@ -162,29 +166,31 @@ void CVexorinAppState::SaveSettings(const SessionState& from) const {
 }
 
 void CVexorinAppState::LoadDisplaySettings(SessionState& into) const {
-    into.log.path = GetProfileString(ini::kDispData, ini::kLogFile, "", iniPath, kPathValueBytes);
-    into.definitionSource = ReadRangedInt(iniPath, ini::kDispData, ini::kSource, 0, 0, 2);
-    into.log.output = ReadRangedInt(iniPath, ini::kDispData, ini::kLogOutput, 0, 0, 1);
-    into.log.mode = ReadRangedInt(iniPath, ini::kDispData, ini::kLogOutputMode, 0, 0, 2);
+    into.log.path =
+        profile_->GetString(ini::kDispData, ini::kLogFile, "", iniPath, kPathValueBytes);
+    into.definitionSource = ReadRangedInt(Settings(), ini::kDispData, ini::kSource, 0, 0, 2);
+    into.log.output = ReadRangedInt(Settings(), ini::kDispData, ini::kLogOutput, 0, 0, 1);
+    into.log.mode = ReadRangedInt(Settings(), ini::kDispData, ini::kLogOutputMode, 0, 0, 2);
     // A key that is not there reads back as this text (which no width is).
     constexpr const char* kAbsent = "-";
     into.columnWidthsSaved = false;
     for (int c = 0; c < kFixedColumns; ++c) {
-        if (GetProfileString(ini::kDispData, ini::FixedWidthKey(c), kAbsent, iniPath, 16) !=
+        if (profile_->GetString(ini::kDispData, ini::FixedWidthKey(c), kAbsent, iniPath, 16) !=
             kAbsent) {
             into.columnWidthsSaved = true;
         }
         into.fixedColumnWidths[static_cast<std::size_t>(c)] = ReadRangedInt(
-            iniPath, ini::kDispData, ini::FixedWidthKey(c), c == 0 ? 50 : 80, 0, 2048);
+            Settings(), ini::kDispData, ini::FixedWidthKey(c), c == 0 ? 50 : 80, 0, 2048);
     }
     const auto builtIn = BuiltInActionColumns();
     int shownBefore = 0;
     for (int i = 0; i < kActionColumns; ++i) {
         ActionColumn& column = into.actionColumns[static_cast<std::size_t>(i)];
-        column.name = CutToBytes(text.Text(kStrActionColumn0 + i), kActionColumnNameBytes);
+        column.name =
+            CutToBytes(text.Text(kStrActionColumn0 + i), kActionColumnNameBytes, text.codePage);
         column.shown = static_cast<std::uint8_t>(
-            ReadPlainInt(iniPath, ini::kActColDispData, ini::ActionShownKey(i), 0) & 0xFF);
-        column.width = ReadPlainInt(iniPath, ini::kActColDispData, ini::ActionWidthKey(i),
+            ReadPlainInt(Settings(), ini::kActColDispData, ini::ActionShownKey(i), 0) & 0xFF);
+        column.width = ReadPlainInt(Settings(), ini::kActColDispData, ini::ActionWidthKey(i),
                                     builtIn[static_cast<std::size_t>(i)].width);
         column.format = kColumnFormatCentred;
         column.columnIndex = column.shown != 0 ? kFixedColumns + shownBefore++ : -1;
@@ -192,30 +198,30 @@ void CVexorinAppState::LoadDisplaySettings(SessionState& into) const {
 }
 
 void CVexorinAppState::SaveDisplaySettings(const SessionState& from) const {
-    (void)WriteInt(iniPath, ini::kDispData, ini::kSource, from.definitionSource);
-    (void)WriteInt(iniPath, ini::kDispData, ini::kLogOutput, from.log.output);
-    (void)WriteProfileString(ini::kDispData, ini::kLogFile, from.log.path, iniPath);
-    (void)WriteInt(iniPath, ini::kDispData, ini::kLogOutputMode, from.log.mode);
+    (void)WriteInt(Settings(), ini::kDispData, ini::kSource, from.definitionSource);
+    (void)WriteInt(Settings(), ini::kDispData, ini::kLogOutput, from.log.output);
+    (void)profile_->WriteString(ini::kDispData, ini::kLogFile, from.log.path, iniPath);
+    (void)WriteInt(Settings(), ini::kDispData, ini::kLogOutputMode, from.log.mode);
     for (int c = 0; c < kFixedColumns; ++c) {
-        (void)WriteInt(iniPath, ini::kDispData, ini::FixedWidthKey(c),
+        (void)WriteInt(Settings(), ini::kDispData, ini::FixedWidthKey(c),
                        from.fixedColumnWidths[static_cast<std::size_t>(c)]);
     }
     for (int i = 0; i < kActionColumns; ++i) {
         const ActionColumn& column = from.actionColumns[static_cast<std::size_t>(i)];
-        (void)WriteInt(iniPath, ini::kActColDispData, ini::ActionShownKey(i),
+        (void)WriteInt(Settings(), ini::kActColDispData, ini::ActionShownKey(i),
                        static_cast<std::int8_t>(column.shown));
-        (void)WriteInt(iniPath, ini::kActColDispData, ini::ActionWidthKey(i), column.width);
+        (void)WriteInt(Settings(), ini::kActColDispData, ini::ActionWidthKey(i), column.width);
     }
 }
 
 void CVexorinAppState::SaveMainWindow(int left, int top, int width, int height) const {
-    (void)WriteInt(iniPath, ini::kScreenPos, kMainWindowPosition.left, left);
-    (void)WriteInt(iniPath, ini::kScreenPos, kMainWindowPosition.top, top);
-    (void)WriteInt(iniPath, ini::kScreenPos, ini::kMainWidth, width);
-    (void)WriteInt(iniPath, ini::kScreenPos, ini::kMainHeight, height);
+    (void)WriteInt(Settings(), ini::kScreenPos, kMainWindowPosition.left, left);
+    (void)WriteInt(Settings(), ini::kScreenPos, kMainWindowPosition.top, top);
+    (void)WriteInt(Settings(), ini::kScreenPos, ini::kMainWidth, width);
+    (void)WriteInt(Settings(), ini::kScreenPos, ini::kMainHeight, height);
 }
 
 void CVexorinAppState::SaveBars(const SessionState& from) const {
-    (void)WriteInt(iniPath, ini::kScreenPos, ini::kStatusBar, from.statusBarShown);
-    (void)WriteInt(iniPath, ini::kScreenPos, ini::kToolBar, from.toolBarShown);
+    (void)WriteInt(Settings(), ini::kScreenPos, ini::kStatusBar, from.statusBarShown);
+    (void)WriteInt(Settings(), ini::kScreenPos, ini::kToolBar, from.toolBarShown);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -87,6 +88,10 @@ public:
     // The language and code page chosen at construction, as one value.
     TextContext text;
 
+    // The settings file (iniPath) with the profile store its reads and
+    // writes go through.
+    SettingsFile Settings() const { return SettingsFile{*profile_, iniPath}; }
+
     // The product base directory: its length, or -1 when there is none.
     int ProductBaseDirectory(std::string& path) const;
     // The installation directory ("DM FullPathName"), when there is one.
@@ -128,6 +133,7 @@ private:
     void SaveDisplaySettings(const SessionState& from) const;
 
     AppPlatform& platform_;
+    std::unique_ptr<ProfileStore> profile_;  // in the chosen code page, made at construction
     std::optional<std::string> baseDir_;
     std::optional<std::string> installDir_;
     std::optional<std::string> installRaw_;  // "DM FullPathName" as read

@@ -13,7 +13,7 @@ void ProfileSettingsStore::SaveWindowState(const SessionState& state, bool saveG
 
 std::vector<std::string> ProfileSettingsStore::LoadHistory(const std::string& section, int count) {
     VectorHistoryList list;
-    ::LoadHistory(section, list, count, app_.iniPath);
+    ::LoadHistory(section, list, count, app_.Settings());
     return list.items;
 }
 
@@ -22,28 +22,29 @@ void ProfileSettingsStore::SaveHistory(const std::string& section, const std::st
     VectorHistoryList combo;
     combo.editText = text;
     combo.items = list;
-    ::SaveHistory(section, combo, count, app_.iniPath);
+    ::SaveHistory(section, combo, count, app_.Settings());
 }
 
 bool ProfileSettingsStore::RestorePosition(const std::string& leftKey, const std::string& topKey,
                                            int& x, int& y) {
     const WindowPositionKeys keys{leftKey.c_str(), topKey.c_str()};
-    return ::RestorePosition(app_.iniPath, keys, workArea_ ? workArea_() : std::nullopt, x, y) == 1;
+    return ::RestorePosition(app_.Settings(), keys, workArea_ ? workArea_() : std::nullopt, x, y) ==
+           1;
 }
 
 void ProfileSettingsStore::SavePosition(const std::string& leftKey, int x,
                                         const std::string& topKey, int y) {
     const WindowPositionKeys keys{leftKey.c_str(), topKey.c_str()};
-    (void)::SavePosition(app_.iniPath, keys, x, y);
+    (void)::SavePosition(app_.Settings(), keys, x, y);
 }
 
 int ProfileSettingsStore::ReadInt(const std::string& section, const std::string& key,
                                   int defaultValue) {
-    return ReadPlainInt(app_.iniPath, section, key, defaultValue);
+    return ReadPlainInt(app_.Settings(), section, key, defaultValue);
 }
 
 void ProfileSettingsStore::WriteInt(const std::string& section, const std::string& key, int value) {
-    (void)::WriteInt(app_.iniPath, section, key, value);
+    (void)::WriteInt(app_.Settings(), section, key, value);
 }
 
 bool ProfileSettingsStore::ProductBaseDirectory(std::string& path) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/profile.h"
+
 // Sections and keys.
 namespace ini {
 
@@ -82,16 +84,23 @@ inline constexpr WindowPositionKeys kAttributesPosition{"AttriLeft", "AttriTop"}
 inline constexpr WindowPositionKeys kActionSheetPosition{"ActDefLeft", "ActDefTop"};
 inline constexpr WindowPositionKeys kActionSchedulePosition{"ActCondLeft", "ActCondTop"};
 
+// The settings file as its owner reads and writes it: the path, and the
+// owner's profile store (the code page of the texts, the writers' memory).
+struct SettingsFile {
+    ProfileStore& store;
+    std::string path;
+};
+
 // An integer key with a range: read as a string of at most `maxBytes` bytes;
 // empty or missing gives `defaultValue`, otherwise the decimal prefix clamped
 // to min..max.
-int ReadRangedInt(const std::string& file, std::string_view section, std::string_view key,
+int ReadRangedInt(const SettingsFile& file, std::string_view section, std::string_view key,
                   int defaultValue, int min, int max, std::size_t maxBytes = 15);
 // A plain integer key: the profile integer read, not clamped.
-int ReadPlainInt(const std::string& file, std::string_view section, std::string_view key,
+int ReadPlainInt(const SettingsFile& file, std::string_view section, std::string_view key,
                  int defaultValue);
 // Writes a number in decimal ("%d"); false when the write fails.
-bool WriteInt(const std::string& file, std::string_view section, std::string_view key, int value);
+bool WriteInt(const SettingsFile& file, std::string_view section, std::string_view key, int value);
 
 // The list of a combo box with history, as the history functions see it. The
 // desktop program adapts a QComboBox; tests use VectorHistoryList.
@@ -124,12 +133,12 @@ inline constexpr std::size_t kHistoryEntryBytes = 1024;
 // Fills the list from the keys "r_1" to "r_<count>" of `section`, stopping at
 // the first missing or empty key and skipping an entry the list already
 // holds. Returns the number of keys that held an entry.
-int LoadHistory(std::string_view section, HistoryList& combo, int count, const std::string& file);
+int LoadHistory(std::string_view section, HistoryList& combo, int count, const SettingsFile& file);
 // Writes the edit text (cut to 1024 bytes) as "r_1", then the list's items
 // that differ from it, at most `count` entries in all, each in double quotes.
 // Nothing happens when count is 0 or less or the edit text is empty.
 void SaveHistory(std::string_view section, const HistoryList& combo, int count,
-                 const std::string& file);
+                 const SettingsFile& file);
 
 // The desktop's work area (right and bottom exclusive).
 struct WorkArea {
@@ -142,8 +151,8 @@ struct WorkArea {
 
 // Reads a saved position (each key defaulting to -1). 1 with x and y when the
 // point lies inside the work area; 0 when it does not or there is no work area.
-int RestorePosition(const std::string& file, const WindowPositionKeys& keys,
+int RestorePosition(const SettingsFile& file, const WindowPositionKeys& keys,
                     const std::optional<WorkArea>& workArea, int& x, int& y);
 // Writes the position: 0 when the first write fails (the second is then not
 // attempted), else 1.
-int SavePosition(const std::string& file, const WindowPositionKeys& keys, int x, int y);
+int SavePosition(const SettingsFile& file, const WindowPositionKeys& keys, int x, int y);

@@ -10,7 +10,6 @@ AppStartOptions StartChoice::Settled() const {
     AppStartOptions options;
     options.languageMode = languageMode;
     options.codePage = codePage;
-    options.applyToProcess = false;
     return options;
 }
 
@@ -20,8 +19,11 @@ TextContext StartChoice::Context() const {
 }
 
 int ChooseLanguageMode(AppPlatform& platform) {
+    // Read before the code page is chosen: the one value that counts,
+    // "JAPANESE", reads alike in every code page.
     std::string language;
-    if (platform.RegistryString(kComponentKey, kValueLanguage, kLanguageValueBytes, language)) {
+    if (platform.RegistryString(kComponentKey, kValueLanguage, kLanguageValueBytes,
+                                CODEPAGE_WINDOWS_1252, language)) {
         return language == "JAPANESE" ? 1 : 0;
     }
     return platform.LocaleIsJapanese() ? 1 : 0;
@@ -34,11 +36,5 @@ StartChoice ChooseStartOptions(AppPlatform& platform, const AppStartOptions& opt
     choice.languageMode = language == 1 ? 1 : 0;
     choice.codePage =
         options.codePage ? *options.codePage : ChooseCodePage(choice.languageMode == 1);
-    return choice;
-}
-
-StartChoice ApplyStartOptions(AppPlatform& platform, const AppStartOptions& options) {
-    const StartChoice choice = ChooseStartOptions(platform, options);
-    SetActiveCodePage(choice.codePage);
     return choice;
 }

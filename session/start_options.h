@@ -15,9 +15,6 @@
 struct AppStartOptions {
     std::optional<int> languageMode;  // 0 English, 1 Japanese
     std::optional<int> codePage;
-    // Set the active code page for the process (the platform services that
-    // have no context of their own read it).
-    bool applyToProcess = true;
 };
 
 // What the start-up settled on.
@@ -25,7 +22,7 @@ struct StartChoice {
     int languageMode = 0;  // 0 English, 1 Japanese
     int codePage = 0;
 
-    // The options that repeat this choice without applying it again.
+    // The options that repeat this choice.
     AppStartOptions Settled() const;
     // The text context of the choice.
     TextContext Context() const;
@@ -38,9 +35,5 @@ int ChooseLanguageMode(AppPlatform& platform);
 
 // The language and code page: a given choice wins, otherwise the rules (the
 // language rule above; the code page from the platform's rule for that
-// language). The process is not touched.
+// language). Nothing is remembered: the caller hands the choice down.
 StartChoice ChooseStartOptions(AppPlatform& platform, const AppStartOptions& options);
-
-// Chooses as above and applies the choice to the process: the active code
-// page.
-StartChoice ApplyStartOptions(AppPlatform& platform, const AppStartOptions& options);

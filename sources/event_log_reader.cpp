@@ -116,7 +116,9 @@ public:
           logKey_(std::move(logKey)),
           logKind_(EventLogKindOf(logKey_)),
           env_(std::move(env)),
-          computerName_(std::move(computerName)) {}
+          computerName_(std::move(computerName)) {
+        if (!env_.modules) env_.modules = std::make_shared<MessageModuleCache>();
+    }
 
     RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override;
 
@@ -253,7 +255,8 @@ std::unique_ptr<MessageModule> EventLogRecordSource::LoadModule(const std::strin
     // The path buffer holds 259 bytes and the NUL: a longer path is not a
     // module that can be loaded.
     if (path.size() + 1 > kPathBuffer) return nullptr;
-    return env_.loadModule ? env_.loadModule(path) : MessageModule::LoadAsDataFile(path, context_);
+    return env_.loadModule ? env_.loadModule(path)
+                           : MessageModule::LoadAsDataFile(path, context_, env_.modules.get());
 }
 
 std::optional<std::string> EventLogRecordSource::ModuleList(const RegKey& source,
@@ -330,8 +333,9 @@ std::optional<std::string> EventLogRecordSource::TryMessageModule(
     if (module.last) flags |= FORMAT_MESSAGE_FROM_SYSTEM;
     std::optional<std::string> text = FormatMessage(
         flags, loaded.get(), record.eventId, record.strings.empty() ? nullptr : &arguments,
-        env_.loadSystem ? env_.loadSystem
-                        : SystemModuleLoader([this] { return LoadSystemMessageModule(context_); }));
+        env_.loadSystem ? env_.loadSystem : SystemModuleLoader([this] {
+            return LoadSystemMessageModule(context_, env_.modules.get());
+        }));
     loaded.reset();
     if (text) return text;
     if (module.last && !record.strings.empty()) return JoinStrings(record.strings, 2046);
@@ -360,7 +364,7 @@ EventLogMessageMaker::EventLogMessageMaker(const TextContext& context, std::stri
     std::string computerName =
         environment.computerName ? *environment.computerName : GetComputerName();
     CutToByteLimit(computerName, kComputerNameLimit, context.codePage);
-    if (!environment.registry) environment.registry = LocalMachineRegistry();
+    if (!environment.registry) environment.registry = LocalMachineRegistry(context.codePage);
     source_ = std::make_unique<EventLogRecordSource>(context, nullptr, 0, std::move(logKey),
                                                      std::move(environment), computerName);
 }
@@ -381,7 +385,7 @@ EventLogReader::EventLogReader(const TextContext& context, std::string logKey,
       env_(std::move(environment)) {
     computerName_ = env_.computerName ? *env_.computerName : GetComputerName();
     CutToByteLimit(computerName_, kComputerNameLimit, context.codePage);
-    if (!env_.registry) env_.registry = LocalMachineRegistry();
+    if (!env_.registry) env_.registry = LocalMachineRegistry(context.codePage);
 }
 
 MsgSourceInfo EventLogReader::Info() const {

@@ -30,6 +30,10 @@ struct EventLogEnvironment {
     std::function<std::unique_ptr<MessageModule>(const std::string& path)> loadModule;
     // The system's messages (empty: LoadSystemMessageModule).
     SystemModuleLoader loadSystem;
+    // The message tables the reading keeps for modules it loads again (null:
+    // one of the reading's own). Used by one thread: a reader whose threads
+    // make messages at once gives each thread its own.
+    std::shared_ptr<MessageModuleCache> modules;
     // This computer's name (nothing: the platform's).
     std::optional<std::string> computerName;
 };

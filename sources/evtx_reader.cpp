@@ -72,23 +72,29 @@ struct FileTally {
 };
 
 // The message makers of one thread, one per channel: each finds the sources
-// under its channel's key.
+// under its channel's key. They share the thread's own message tables, so
+// that a module that many files' events name is read once per thread.
 class Makers {
 public:
-    explicit Makers(const EventSettings& settings) : settings_(settings) {}
+    explicit Makers(const EventSettings& settings)
+        : settings_(settings), modules_(std::make_shared<MessageModuleCache>()) {}
 
     // The message of an event. May throw std::bad_alloc.
     std::unique_ptr<CCheckMessage> Make(const EvtxEvent& event) {
         std::unique_ptr<EventLogMessageMaker>& maker = makers_[event.channel];
-        if (!maker)
+        if (!maker) {
+            EventLogEnvironment env = settings_.env;
+            env.modules = modules_;
             maker = std::make_unique<EventLogMessageMaker>(settings_.context, event.channel,
-                                                           settings_.env);
+                                                           std::move(env));
+        }
         const int kind = settings_.logKind ? *settings_.logKind : EventLogKindOf(event.channel);
         return maker->Make(EvtxEventRecordFields(event, settings_.context.codePage), kind, true);
     }
 
 private:
     const EventSettings& settings_;
+    std::shared_ptr<MessageModuleCache> modules_;
     std::map<std::string, std::unique_ptr<EventLogMessageMaker>> makers_;
 };
 
@@ -357,9 +363,11 @@ SourceOpen EvtxFileReader::Open() {
         }
         // What the workers share is settled here, before they start: the
         // registry and this computer's name (the text context is a value,
-        // its string tables read-only).
+        // its string tables read-only). Each worker keeps its own message
+        // tables.
         EventSettings settings{logKind_, env_, Context()};
-        if (!settings.env.registry) settings.env.registry = LocalMachineRegistry();
+        if (!settings.env.registry)
+            settings.env.registry = LocalMachineRegistry(Context().codePage);
         if (!settings.env.computerName) settings.env.computerName = GetComputerName();
         unsigned workers = workers_;
         if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());

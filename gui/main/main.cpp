@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         // The language and code page first: every text read later depends on
         // them. Then the application state finds the product and the settings
         // file and reads what is read at start.
-        const StartChoice start = ApplyStartOptions(SystemAppPlatform(), AppStartOptions());
+        const StartChoice start = ChooseStartOptions(SystemAppPlatform(), AppStartOptions());
         SetUiText(start.Context());
         CVexorinAppState appState(SystemAppPlatform(), start.Settled());
         ProfileSettingsStore store(appState, DesktopWorkArea);

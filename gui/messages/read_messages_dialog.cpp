@@ -241,7 +241,7 @@ void CReadMsgDlg::showEvent(QShowEvent* event) {
 
 void CReadMsgDlg::FillEventLogs() {
     RegKey key;
-    if (!OpenLocalMachineKey(kEventLogKey, key)) {
+    if (!OpenLocalMachineKey(kEventLogKey, UiText().codePage, key)) {
         return;
     }
     std::string name;

@@ -12,7 +12,7 @@ namespace {
 class MessageOption : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
         SetTestLanguage(UiLanguage::English);
         SetTestLanguage(UiLanguage::English);
     }

@@ -9,12 +9,13 @@
 #include "platform/codepage.h"
 #include "platform/string_table.h"
 #include "tests/definitions/text_fixture.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
 using namespace text_fixture;
 
-const StringTable& English() { return StringTable::Of(UiLanguage::English, ActiveCodePage()); }
+const StringTable& English() { return StringTable::Of(UiLanguage::English, TestCodePage()); }
 
 std::string Describe(const std::string& content) {
     TableLoad load = Load(content);
@@ -136,7 +137,7 @@ TEST_F(TextFault, FilesThatCannotBeOpenedSayWhy) {
 TEST_F(TextFault, JapaneseMessages) {
     TableLoad load = Load(OneDefinition({"DEFFLAG 7"}));
     std::string text =
-        DescribeLoadFault(StringTable::Of(UiLanguage::Japanese, ActiveCodePage()), "t", load);
+        DescribeLoadFault(StringTable::Of(UiLanguage::Japanese, TestCodePage()), "t", load);
     // The text is in the active code page; compare through the UTF-8 table.
     EXPECT_EQ(text.substr(0, 13), "t:4: DEFFLAG ");
     EXPECT_NE(ResStringUtf8(UiLanguage::Japanese, 170004),

@@ -185,11 +185,11 @@ TEST(EventLogFile, TextsComeInTheActiveCodePageAndDataAsWritten) {
     r.data = std::string("\x00\x01\xff", 3);
     EvtRecord noData = Record(2);
     noData.dataOffsetZero = true;
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    SetTestCodePage(CODEPAGE_SHIFT_JIS);
     auto log = OpenEventLogBytes(BuildEvtFile({EncodeRecord(r), EncodeRecord(noData)}), TestText().codePage);
     ASSERT_NE(log, nullptr);
     ReadAll all = ReadEverything(*log);
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetTestCodePage(CODEPAGE_WINDOWS_1252);
     ASSERT_EQ(all.records.size(), 2u);
     EXPECT_FALSE(all.records[0].hasData);
     const EventLogRecordFields& f = all.records[1];
@@ -233,7 +233,7 @@ protected:
         ::unsetenv("EVTLOG_TEST_ROOT");
     }
     std::shared_ptr<const Registry> Reg(const std::string& body) {
-        return Registry::Parse("REGEDIT4\r\n\r\n" + body);
+        return Registry::Parse("REGEDIT4\r\n\r\n" + body, TestCodePage());
     }
     TempDir dir;
 };

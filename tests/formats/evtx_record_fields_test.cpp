@@ -92,7 +92,7 @@ TEST(EvtxRecordFields, EdgesOfTheClassicForm) {
         {"before 1970", [](EvtxEvent& e) { e.writtenFileTime = 0; }},
     };
     for (int codePage : {CODEPAGE_WINDOWS_1252, CODEPAGE_SHIFT_JIS, CODEPAGE_UTF8}) {
-        SetActiveCodePage(codePage);
+        SetTestCodePage(codePage);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(codePage));
             EvtxEvent event = base;
@@ -101,7 +101,7 @@ TEST(EvtxRecordFields, EdgesOfTheClassicForm) {
             ExpectSameFields(event);
         }
     }
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetTestCodePage(CODEPAGE_WINDOWS_1252);
 }
 
 }  // namespace

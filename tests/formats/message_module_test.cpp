@@ -148,27 +148,56 @@ TEST(MessageModule, AModuleCutShortOrReplacedAfterLoadingStillAnswers) {
 }
 
 TEST(MessageModule, AFileLoadedAgainGivesWhatItHoldsNow) {
-    TempDir dir;
-    const std::string path = dir.path() + "/msgs.dll";
-    const std::map<std::uint16_t, MessageTable> both = {{0x409, {{1, {"english"}}}},
-                                                        {0x411, {{1, {"japanese"}}}}};
-    dir.Write("msgs.dll", BuildMessageModule(both));
-    // Loaded again unchanged, in either interface language.
-    for (UiLanguage ui : {UiLanguage::English, UiLanguage::Japanese, UiLanguage::English}) {
-        SetTestLanguage(ui);
-        auto m = MessageModule::LoadAsDataFile(path, TestText());
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(Find(*m, 1), ui == UiLanguage::English ? "english" : "japanese");
+    // Without a cache every load reads the file; with one, an unchanged
+    // file is not read again. Either way the texts are those of the file as
+    // it is at the load.
+    MessageModuleCache kept;
+    for (MessageModuleCache* cache : {static_cast<MessageModuleCache*>(nullptr), &kept}) {
+        TempDir dir;
+        const std::string path = dir.path() + "/msgs.dll";
+        const std::map<std::uint16_t, MessageTable> both = {{0x409, {{1, {"english"}}}},
+                                                            {0x411, {{1, {"japanese"}}}}};
+        dir.Write("msgs.dll", BuildMessageModule(both));
+        // Loaded again unchanged, in either interface language.
+        for (UiLanguage ui : {UiLanguage::English, UiLanguage::Japanese, UiLanguage::English}) {
+            SetTestLanguage(ui);
+            auto m = MessageModule::LoadAsDataFile(path, TestText(), cache);
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(Find(*m, 1), ui == UiLanguage::English ? "english" : "japanese");
+        }
+        SetTestLanguage(UiLanguage::English);
+        // Replaced in place by another module, and by a file that is none.
+        dir.Write("msgs.dll", BuildMessageModule({{1, {"replaced, and longer than before"}}}));
+        auto replaced = MessageModule::LoadAsDataFile(path, TestText(), cache);
+        ASSERT_NE(replaced, nullptr);
+        EXPECT_EQ(Find(*replaced, 1), "replaced, and longer than before");
+        dir.Write("msgs.dll", "MZ no longer a module");
+        EXPECT_EQ(MessageModule::LoadAsDataFile(path, TestText(), cache), nullptr);
+        // What was loaded before keeps its texts.
+        EXPECT_EQ(Find(*replaced, 1), "replaced, and longer than before");
     }
-    // Replaced in place by another module, and by a file that is none.
-    dir.Write("msgs.dll", BuildMessageModule({{1, {"replaced, and longer than before"}}}));
-    auto replaced = MessageModule::LoadAsDataFile(path, TestText());
-    ASSERT_NE(replaced, nullptr);
-    EXPECT_EQ(Find(*replaced, 1), "replaced, and longer than before");
-    dir.Write("msgs.dll", "MZ no longer a module");
-    EXPECT_EQ(MessageModule::LoadAsDataFile(path, TestText()), nullptr);
-    // What was loaded before keeps its texts.
-    EXPECT_EQ(Find(*replaced, 1), "replaced, and longer than before");
+}
+
+TEST(MessageModule, ACacheServesOnlyItsOwner) {
+    // Two caches are two owners: what one holds, the other reads afresh,
+    // and a module loaded through one answers after the cache is gone.
+    TempDir dir;
+    const std::string path = dir.Write("msgs.dll", BuildMessageModule(kTable));
+    std::unique_ptr<MessageModule> kept;
+    {
+        MessageModuleCache first;
+        MessageModuleCache second;
+        kept = MessageModule::LoadAsDataFile(path, TestText(), &first);
+        ASSERT_NE(kept, nullptr);
+        auto again = MessageModule::LoadAsDataFile(path, TestText(), &first);
+        auto other = MessageModule::LoadAsDataFile(path, TestText(), &second);
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(Find(*again, 3), "third\r\n");
+        EXPECT_EQ(Find(*other, 3), "third\r\n");
+    }
+    EXPECT_EQ(Find(*kept, 3), "third\r\n");
+    EXPECT_EQ(Find(*kept, 0x40000010), "far away\r\n");
 }
 
 TEST(MessageModule, MalformedModulesFailToLoadOrFindNothing) {

@@ -301,7 +301,7 @@ TEST_F(SplitEnglish, TextLongerThanLimitIsCutBeforeSplitting) {
 
 TEST_F(SplitEnglish, NineEntryTableInEnglishThirteenInJapanese) {
     EXPECT_EQ(ErrorTypePrefixTable(TestText()).size(), 9u);
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    SetTestCodePage(CODEPAGE_SHIFT_JIS);
     SetTestLanguage(UiLanguage::Japanese);
     const auto& table = ErrorTypePrefixTable(TestText());
     ASSERT_EQ(table.size(), 13u);
@@ -361,7 +361,7 @@ TEST_F(SplitJapanese, ThirteenEntriesInTableOrder) {
 }
 
 TEST(SplitUtf8, JapanesePrefixesFollowTheCodePage) {
-    SetActiveCodePage(CODEPAGE_UTF8);
+    SetTestCodePage(CODEPAGE_UTF8);
     SetTestLanguage(UiLanguage::Japanese);
     SetTestLanguage(UiLanguage::Japanese);
     CCheckMessage message;
@@ -371,13 +371,13 @@ TEST(SplitUtf8, JapanesePrefixesFollowTheCodePage) {
     EXPECT_EQ(message.m_errorType.Kind(), 2);
     EXPECT_EQ(message.m_label, "AP:src");
     EXPECT_EQ(message.m_text, "1:d");
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetTestCodePage(CODEPAGE_WINDOWS_1252);
     SetTestLanguage(UiLanguage::English);
     SetTestLanguage(UiLanguage::English);
 }
 
 TEST(CutToByteLimit, KeepsDoubleByteCharactersWhole) {
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    SetTestCodePage(CODEPAGE_SHIFT_JIS);
     struct Case {
         std::string text;
         std::size_t limit;
@@ -397,14 +397,14 @@ TEST(CutToByteLimit, KeepsDoubleByteCharactersWhole) {
     };
     for (const Case& c : cases) {
         std::string text = c.text;
-        CutToByteLimit(text, c.limit, ActiveCodePage());
+        CutToByteLimit(text, c.limit, TestCodePage());
         EXPECT_EQ(text, c.want) << c.text << " " << c.limit;
     }
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetTestCodePage(CODEPAGE_WINDOWS_1252);
     std::string bytes =
         "a\x93\xfa"
         "b";
-    CutToByteLimit(bytes, 2, ActiveCodePage());
+    CutToByteLimit(bytes, 2, TestCodePage());
     EXPECT_EQ(bytes, "a\x93");
 }
 
@@ -512,7 +512,7 @@ TEST_F(MonitorMessage, LongTextIsCutInTheCallersStringToo) {
 }
 
 TEST(MonitorMessageJapanese, CutKeepsTheLastCharacterWhole) {
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    SetTestCodePage(CODEPAGE_SHIFT_JIS);
     SetTestLanguage(UiLanguage::Japanese);
     SetTestLanguage(UiLanguage::Japanese);
     // 2047 single bytes and then a double-byte character across the limit.
@@ -521,7 +521,7 @@ TEST(MonitorMessageJapanese, CutKeepsTheLastCharacterWhole) {
     message.SetMonitorMessage(TestText(), text, nullptr, "", 0, MSGSET_ALL);
     EXPECT_EQ(text, std::string(2047, 'a'));
     EXPECT_EQ(message.m_message, text);
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetTestCodePage(CODEPAGE_WINDOWS_1252);
     SetTestLanguage(UiLanguage::English);
     SetTestLanguage(UiLanguage::English);
 }
@@ -700,7 +700,7 @@ TEST_F(OccurredTime, ShownTextKeptThroughCopiesAndFailedParses) {
 }
 
 TEST(OccurredTimeLanguage, TextKeepsTheLanguageItWasFormattedIn) {
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetTestCodePage(CODEPAGE_WINDOWS_1252);
     SetTestLanguage(UiLanguage::English);
     COccurredTime english;
     ASSERT_EQ(english.Parse("2026/12/21 10:15:30", 1, TestText()), 1);
@@ -717,12 +717,12 @@ TEST(OccurredTimeLanguage, TextKeepsTheLanguageItWasFormattedIn) {
 }
 
 TEST(OccurredTimeJapanese, YearFirstFormat) {
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    SetTestCodePage(CODEPAGE_SHIFT_JIS);
     SetTestLanguage(UiLanguage::Japanese);
     COccurredTime time;
     ASSERT_EQ(time.Parse("2026/12/21 10:15:30", 1, TestText()), 1);
     EXPECT_EQ(time.Text(), "2026/12/21 10:15:30");
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetTestCodePage(CODEPAGE_WINDOWS_1252);
     SetTestLanguage(UiLanguage::English);
 }
 

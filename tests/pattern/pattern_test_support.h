@@ -29,8 +29,8 @@ inline int MatchText(const std::string& pat, const std::string& text) {
 // Sets the active code page for the lifetime of the object.
 class CodePageScope {
 public:
-    explicit CodePageScope(int codePage) : saved_(ActiveCodePage()) { SetActiveCodePage(codePage); }
-    ~CodePageScope() { SetActiveCodePage(saved_); }
+    explicit CodePageScope(int codePage) : saved_(TestCodePage()) { SetTestCodePage(codePage); }
+    ~CodePageScope() { SetTestCodePage(saved_); }
     CodePageScope(const CodePageScope&) = delete;
     CodePageScope& operator=(const CodePageScope&) = delete;
 

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/utf16.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::string Utf16(std::string_view utf8) {
 class RegistryTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
         unsetenv("VEXORIN_REGISTRY");
     }
     static RegKey Open(const std::shared_ptr<const Registry>& r, std::string_view path) {
@@ -70,7 +71,7 @@ const char kRegedit4[] =
     "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\system\\Source]\r\n";
 
 TEST_F(RegistryTest, ReadsEveryValueTypeOfARegedit4File) {
-    auto r = Registry::Parse(kRegedit4);
+    auto r = Registry::Parse(kRegedit4, TestCodePage());
     RegKey key = Open(r, "SOFTWARE\\nerovia\\Lumora\\CurrentVersion");
     std::string text;
     std::uint32_t number = 0;
@@ -101,7 +102,7 @@ TEST_F(RegistryTest, ReadsEveryValueTypeOfARegedit4File) {
 }
 
 TEST_F(RegistryTest, NamesCompareWithoutCaseAndSubkeysKeepFileOrder) {
-    auto r = Registry::Parse(kRegedit4);
+    auto r = Registry::Parse(kRegedit4, TestCodePage());
     RegKey key = Open(r, "software\\NEROVIA\\lumora\\currentversion\\TARNEX");
     std::string text;
     EXPECT_TRUE(key.QueryString("language", text));
@@ -141,7 +142,7 @@ TEST_F(RegistryTest, MalformedLinesAreSkipped) {
     for (const std::string& bad : lines) {
         std::string file =
             "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"Before\"=\"1\"\n" + bad + "\n\"After\"=\"2\"\n";
-        auto r = Registry::Parse(file);
+        auto r = Registry::Parse(file, TestCodePage());
         RegKey key = Open(r, "K");
         std::string text;
         EXPECT_TRUE(key.QueryString("Before", text)) << bad;
@@ -157,7 +158,8 @@ TEST_F(RegistryTest, MalformedLinesAreSkipped) {
 TEST_F(RegistryTest, ValuesAfterABrokenKeyLineGoNowhere) {
     auto r = Registry::Parse(
         "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"v\"=\"1\"\n"
-        "[HKEY_LOCAL_MACHINE\\Other\n\"v\"=\"2\"\n");
+        "[HKEY_LOCAL_MACHINE\\Other\n\"v\"=\"2\"\n",
+        TestCodePage());
     RegKey key = Open(r, "K");
     std::string text;
     ASSERT_TRUE(key.QueryString("v", text));
@@ -173,7 +175,7 @@ TEST_F(RegistryTest, RemovalLinesAndRepeatedKeysActLikeAnImport) {
         "[HKEY_LOCAL_MACHINE\\A\\Gone]\n"
         "[HKEY_LOCAL_MACHINE\\A]\n\"V\"=\"2\"\n\"w\"=-\n"
         "[-HKEY_LOCAL_MACHINE\\A\\Gone]\n";
-    auto r = Registry::Parse(file);
+    auto r = Registry::Parse(file, TestCodePage());
     RegKey key = Open(r, "A");
     std::string text;
     ASSERT_TRUE(key.QueryString("v", text));
@@ -185,13 +187,13 @@ TEST_F(RegistryTest, RemovalLinesAndRepeatedKeysActLikeAnImport) {
 TEST_F(RegistryTest, UnknownFirstLineGivesNoKeys) {
     for (const char* file : {"", "[HKEY_LOCAL_MACHINE\\A]\n\"v\"=\"1\"\n",
                              "Windows Registry Editor Version 4.00\n[HKEY_LOCAL_MACHINE\\A]\n"}) {
-        auto r = Registry::Parse(file);
+        auto r = Registry::Parse(file, TestCodePage());
         RegKey key;
         EXPECT_FALSE(key.Open(r, "A")) << file;
     }
 }
 
-TEST_F(RegistryTest, Version5FilesInUtf16AndUtf8GiveTextsInTheActiveCodePage) {
+TEST_F(RegistryTest, Version5FilesInUtf16AndUtf8GiveTextsInTheCodePageTheyAreReadFor) {
     const std::string body =
         "Windows Registry Editor Version 5.00\r\n\r\n"
         "[HKEY_LOCAL_MACHINE\\Soft\\日本]\r\n"
@@ -201,8 +203,7 @@ TEST_F(RegistryTest, Version5FilesInUtf16AndUtf8GiveTextsInTheActiveCodePage) {
     const std::string utf16 = "\xFF\xFE" + Utf16(body);
     const std::string utf8Bom = "\xEF\xBB\xBF" + body;
     for (const std::string& file : {utf16, utf8Bom, body}) {
-        auto r = Registry::Parse(file);
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        auto r = Registry::Parse(file, CODEPAGE_SHIFT_JIS);
         RegKey key = Open(r, "SOFT\\\x93\xfa\x96\x7b");  // 日本 in Shift-JIS
         std::string text;
         ASSERT_TRUE(key.QueryString("\x96\xbc\x91\x4f", text));  // 名前
@@ -213,7 +214,7 @@ TEST_F(RegistryTest, Version5FilesInUtf16AndUtf8GiveTextsInTheActiveCodePage) {
         ASSERT_TRUE(key.QueryValue("Multi", value));
         EXPECT_EQ(value.data, std::string("a\0b\0", 4));
 
-        SetActiveCodePage(CODEPAGE_UTF8);
+        r = Registry::Parse(file, CODEPAGE_UTF8);
         RegKey same = Open(r, "Soft\\日本");
         ASSERT_TRUE(same.QueryString("名前", text));
         EXPECT_EQ(text, "値");
@@ -226,8 +227,9 @@ TEST_F(RegistryTest, Version5FilesInUtf16AndUtf8GiveTextsInTheActiveCodePage) {
 
 TEST_F(RegistryTest, ShiftJisNamesDoNotFoldTrailBytes) {
     // ア is 83 41 and ャ is 83 61: the trail bytes look like "A" and "a".
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
-    auto r = Registry::Parse("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"\x83\x41\"=\"a\"\n");
+    SetTestCodePage(CODEPAGE_SHIFT_JIS);
+    auto r =
+        Registry::Parse("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"\x83\x41\"=\"a\"\n", TestCodePage());
     RegKey key = Open(r, "K");
     std::string text;
     EXPECT_TRUE(key.QueryString("\x83\x41", text));
@@ -242,13 +244,13 @@ TEST_F(RegistryTest, LocalMachineRegistryFollowsTheSettingAndTheFile) {
     EXPECT_EQ(LocalMachineRegistryPath(), path);
     RegKey key;
     std::string text;
-    ASSERT_TRUE(OpenLocalMachineKey("A", key));
+    ASSERT_TRUE(OpenLocalMachineKey("A", TestCodePage(), key));
     ASSERT_TRUE(key.QueryString("v", text));
     EXPECT_EQ(text, "1");
     // A changed file is read again; a key opened before keeps what it saw.
     dir.Write("machine.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=\"22\"\n");
     RegKey again;
-    ASSERT_TRUE(OpenLocalMachineKey("A", again));
+    ASSERT_TRUE(OpenLocalMachineKey("A", TestCodePage(), again));
     ASSERT_TRUE(again.QueryString("v", text));
     EXPECT_EQ(text, "22");
     ASSERT_TRUE(key.QueryString("v", text));
@@ -258,10 +260,10 @@ TEST_F(RegistryTest, LocalMachineRegistryFollowsTheSettingAndTheFile) {
     const std::string fifo = dir.path() + "/fifo.reg";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     setenv("VEXORIN_REGISTRY", fifo.c_str(), 1);
-    EXPECT_FALSE(OpenLocalMachineKey("A", again));
+    EXPECT_FALSE(OpenLocalMachineKey("A", TestCodePage(), again));
 
     setenv("VEXORIN_REGISTRY", (dir.path() + "/missing.reg").c_str(), 1);
-    EXPECT_FALSE(OpenLocalMachineKey("A", again));
+    EXPECT_FALSE(OpenLocalMachineKey("A", TestCodePage(), again));
     unsetenv("VEXORIN_REGISTRY");
     EXPECT_EQ(LocalMachineRegistryPath(), "/etc/vexorin/registry.reg");
 }
@@ -311,7 +313,8 @@ TEST(RegistryMemory, EveryFailedAllocationGivesTheValueOrNoKey) {
             RegKey key;
             found = false;
             try {
-                found = OpenLocalMachineKey("A\\B", key) && key.QueryString("v", text);
+                found =
+                    OpenLocalMachineKey("A\\B", TestCodePage(), key) && key.QueryString("v", text);
             } catch (const std::bad_alloc&) {
                 found = false;  // a query may run out of memory; the key stays usable
             }
@@ -326,7 +329,8 @@ TEST(RegistryMemory, EveryFailedAllocationGivesTheValueOrNoKey) {
             // Running out of memory is never remembered as a registry without keys.
             RegKey again;
             std::string value;
-            EXPECT_TRUE(OpenLocalMachineKey("A\\B", again) && again.QueryString("v", value));
+            EXPECT_TRUE(OpenLocalMachineKey("A\\B", TestCodePage(), again) &&
+                        again.QueryString("v", value));
             // A different size each run, so that the file is read again.
             dir.Write("m.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A\\B]\n\"v\"=\"text\"\n" +
                                    std::string(static_cast<std::size_t>(++step % 2), ';') + "\n");

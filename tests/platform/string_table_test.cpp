@@ -21,7 +21,7 @@ class StringTable : public ::testing::Test {
 protected:
     void TearDown() override {
         SetTestLanguage(UiLanguage::English);
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
     }
 };
 
@@ -128,9 +128,9 @@ TEST_F(StringTable, JapaneseTextsFitShiftJisAndColumnNamesFit31Bytes) {
 
 TEST_F(StringTable, LoadedTextIsInTheActiveCodePage) {
     SetTestLanguage(UiLanguage::Japanese);
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    SetTestCodePage(CODEPAGE_SHIFT_JIS);
     EXPECT_EQ(TestText().Text(31110), "\x8f\xee\x95\xf1");  // 情報
-    SetActiveCodePage(CODEPAGE_UTF8);
+    SetTestCodePage(CODEPAGE_UTF8);
     EXPECT_EQ(TestText().Text(31110), "情報");
     SetTestLanguage(UiLanguage::English);
     EXPECT_EQ(TestText().Text(31110), "Information");

@@ -46,17 +46,17 @@ std::string DocumentLine(const CCheckMessage& message, const std::vector<LineRes
 class CheckJson : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
         SetTestLanguage(UiLanguage::English);
     }
-    void TearDown() override { SetActiveCodePage(CODEPAGE_WINDOWS_1252); }
+    void TearDown() override { SetTestCodePage(CODEPAGE_WINDOWS_1252); }
 };
 
 TEST_F(CheckJson, LineWrittenDirectlyIsTheDocumentsLine) {
     std::mt19937 random(20240104);
     const int32_t values[] = {0, 1, 2, RESULT_UNKNOWN, RESULT_NOT_COMPARED, -1, INT32_MAX, 7};
     for (const int codePage : {CODEPAGE_WINDOWS_1252, CODEPAGE_SHIFT_JIS, CODEPAGE_UTF8}) {
-        SetActiveCodePage(codePage);
+        SetTestCodePage(codePage);
         for (int round = 0; round < 200; ++round) {
             static const std::string texts[] = {"", "AGNT: ERROR: disk \x82\xa0 \"full\"\t",
                                                 "bytes \x80\xff\x81 \\ /",

@@ -17,7 +17,7 @@ namespace {
 class MessageJson : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
         SetTestLanguage(UiLanguage::English);
         SetTestLanguage(UiLanguage::English);
     }
@@ -47,7 +47,7 @@ TEST_F(MessageJson, TextsAreDecodedFromTheCodePage) {
     const nlohmann::ordered_json json = MessageToJson(TestText(), message);
     EXPECT_EQ(json["label"], "caf\xc3\xa9");
     EXPECT_EQ(json["text"], "\"q\"\\");
-    SetActiveCodePage(CODEPAGE_UTF8);
+    SetTestCodePage(CODEPAGE_UTF8);
     message.SetMonitorMessage(TestText(),
                               std::string_view("a\xff"
                                                "b"),
@@ -86,7 +86,7 @@ TEST_F(MessageJson, LineWrittenDirectlyIsTheDocumentsLine) {
         noise.push_back(bytes);
     }
     for (int codePage : {CODEPAGE_WINDOWS_1252, CODEPAGE_SHIFT_JIS, CODEPAGE_UTF8}) {
-        SetActiveCodePage(codePage);
+        SetTestCodePage(codePage);
         const std::string page = std::to_string(codePage);
         for (const std::string& text : texts) {
             CCheckMessage built;
@@ -107,7 +107,7 @@ TEST_F(MessageJson, LineWrittenDirectlyIsTheDocumentsLine) {
             expectSame(m, page + " noise " + std::to_string(i));
         }
     }
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetTestCodePage(CODEPAGE_WINDOWS_1252);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace {
 class ResultLog : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
         SetTestLanguage(UiLanguage::English);
         SetTestLanguage(UiLanguage::English);
     }
@@ -158,7 +158,7 @@ TEST_F(ResultLog, MessageLineFields) {
 }
 
 TEST_F(ResultLog, JapaneseCodesComeFromTheJapaneseTable) {
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    SetTestCodePage(CODEPAGE_SHIFT_JIS);
     SetTestLanguage(UiLanguage::Japanese);
     SetTestLanguage(UiLanguage::Japanese);
     CCheckMessage message;
@@ -167,7 +167,7 @@ TEST_F(ResultLog, JapaneseCodesComeFromTheJapaneseTable) {
     std::string want = "MSG,-,\"\x93\x8c\x8b\x9e\",Warning,\"q\",?,?,";
     want += TestText().Text(62002) + "," + TestText().Text(62006) + ",0";
     EXPECT_EQ(ResultLogMessageLine(TestText().Strings(), message), want);
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetTestCodePage(CODEPAGE_WINDOWS_1252);
     SetTestLanguage(UiLanguage::English);
     SetTestLanguage(UiLanguage::English);
 }

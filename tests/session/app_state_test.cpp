@@ -21,7 +21,7 @@ protected:
     void SetUp() override { platform.driveC = drive.path(); }
     void TearDown() override {
         SetTestLanguage(UiLanguage::English);
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
     }
     // An installed product: component directory C:\Lumora\Tarnex, installation
     // directory C:\Lumora\DM.
@@ -137,22 +137,20 @@ TEST_F(AppState, LanguageModeRules) {
         // The message record splits texts with the same language's prefixes.
         EXPECT_EQ(app.text.LanguageMode(), c.mode);
         if (c.mode == 1 && !std::getenv("VEXORIN_CODEPAGE")) {
-            EXPECT_EQ(ActiveCodePage(), CODEPAGE_SHIFT_JIS);
+            EXPECT_EQ(app.codePage, CODEPAGE_SHIFT_JIS);
         }
     }
 }
 
-TEST_F(AppState, ExplicitChoicesWinAndNeedNotTouchTheProcess) {
+TEST_F(AppState, ExplicitChoicesWin) {
     platform.strings[kComponent + "|Language"] = "JAPANESE";
     AppStartOptions options;
     options.languageMode = 0;
     options.codePage = CODEPAGE_WINDOWS_1252;
-    options.applyToProcess = false;
-    SetActiveCodePage(CODEPAGE_UTF8);
     CVexorinAppState app(platform, options);
     EXPECT_EQ(app.languageMode, 0);
     EXPECT_EQ(app.codePage, CODEPAGE_WINDOWS_1252);
-    EXPECT_EQ(ActiveCodePage(), CODEPAGE_UTF8);
+    EXPECT_EQ(app.text.codePage, CODEPAGE_WINDOWS_1252);
 }
 
 TEST_F(AppState, ProductDefinitionAvailabilityAndTheUserRightsCheck) {

@@ -21,14 +21,14 @@ public:
     int userRightsCalls = 0;
     std::vector<std::string> versionCalls;  // library paths called
 
-    bool RegistryString(std::string_view key, std::string_view value, std::size_t maxBytes,
+    bool RegistryString(std::string_view key, std::string_view value, std::size_t maxBytes, int,
                         std::string& text) override {
         auto it = strings.find(std::string(key) + "|" + std::string(value));
         if (it == strings.end() || it->second.size() + 1 > maxBytes) return false;
         text = it->second;
         return true;
     }
-    bool RegistryDword(std::string_view key, std::string_view value,
+    bool RegistryDword(std::string_view key, std::string_view value, int,
                        std::uint32_t& number) override {
         auto it = dwords.find(std::string(key) + "|" + std::string(value));
         if (it == dwords.end()) return false;

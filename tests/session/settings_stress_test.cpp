@@ -23,6 +23,7 @@
 #include "session/settings.h"
 #include "tests/session/fake_platform.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_profile.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::string WriterKey(int writer) { return "w" + std::to_string(writer); }
         state.log.path = "/logs/" + WriterKey(writer) + "/" + std::to_string(i);
         state.log.mode = i % 3;
         app.SaveSettings(state);
-        if (!WriteProfileString("Stress", WriterKey(writer), std::to_string(i), file)) {
+        if (!TestProfileStore().WriteString("Stress", WriterKey(writer), std::to_string(i), file)) {
             ::_exit(kLockFailure);
         }
         if (::write(ack, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
@@ -73,9 +74,10 @@ std::string WriterKey(int writer) { return "w" + std::to_string(writer); }
             at = end + 1;
         }
         for (int w = 0; fault.empty() && w < kWriters; ++w) {
-            if (!ProfileLookup(text, "Stress", WriterKey(w))) fault = WriterKey(w) + " is missing";
+            if (!ProfileLookup(text, "Stress", WriterKey(w), TestCodePage()))
+                fault = WriterKey(w) + " is missing";
         }
-        if (fault.empty() && !ProfileLookup(text, ini::kDispData, ini::kLogFile)) {
+        if (fault.empty() && !ProfileLookup(text, ini::kDispData, ini::kLogFile, TestCodePage())) {
             fault = "the log file is missing";
         }
         const bool whole = fault.empty();
@@ -138,7 +140,7 @@ TEST(SettingsUnderLoad, KilledWritersLoseNoKeyAndLeaveNoTornFile) {
         state.log.path = "/logs/start";
         app.SaveSettings(state);
         for (int w = 0; w < kWriters; ++w) {
-            ASSERT_TRUE(WriteProfileString("Stress", WriterKey(w), "-1", file));
+            ASSERT_TRUE(TestProfileStore().WriteString("Stress", WriterKey(w), "-1", file));
         }
     }
     const auto deadline = std::chrono::steady_clock::now() + kRun;
@@ -166,16 +168,16 @@ TEST(SettingsUnderLoad, KilledWritersLoseNoKeyAndLeaveNoTornFile) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader saw a torn file";
     EXPECT_GT(kills, 20);
     for (int w = 0; w < kWriters; ++w) {
-        const int saved = GetProfileInt("Stress", WriterKey(w), -2, file);
+        const int saved = TestProfileStore().GetInt("Stress", WriterKey(w), -2, file);
         const Writer& writer = writers[static_cast<std::size_t>(w)];
         // A counter the writer saw written stays, or a later one of its own.
         EXPECT_GE(saved, writer.lastAck) << WriterKey(w);
         EXPECT_GE(writer.lastAck, 0) << WriterKey(w) << " never wrote";
     }
-    const std::string log = GetProfileString(ini::kDispData, ini::kLogFile, "", file);
+    const std::string log = TestProfileStore().GetString(ini::kDispData, ini::kLogFile, "", file);
     EXPECT_EQ(log.rfind("/logs/w", 0), 0u) << log;
     // The next write clears the temporaries of the writers killed part way.
-    ASSERT_TRUE(WriteProfileString("Stress", "end", "1", file));
+    ASSERT_TRUE(TestProfileStore().WriteString("Stress", "end", "1", file));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().extension(), ".ini") << entry.path();
     }

@@ -13,6 +13,7 @@
 #include "session/profile_settings_store.h"
 #include "tests/session/fake_platform.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_profile.h"
 #include "tests/support/test_text.h"
 
 namespace {
@@ -23,7 +24,7 @@ protected:
     void SetUp() override { platform.currentDirectory = dir.path(); }
     void TearDown() override {
         SetTestLanguage(UiLanguage::English);
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
     }
     std::string Ini() const { return dir.path() + "/vexorin.ini"; }
     void WriteIni(const std::string& content) { dir.Write("vexorin.ini", content); }
@@ -160,9 +161,10 @@ TEST_F(Settings, ActionColumnsTakeTheLowByteAndTheResourceNames) {
     // Saved back: the shown byte sign-extended, then read again the same.
     app->log.path = "/var/log/checks.log";
     app->SaveSettings();
-    EXPECT_EQ(GetProfileString("ACTCOL_DISPDATA", "actcol_fdisp9", "", Ini()), "-1");
-    EXPECT_EQ(GetProfileString("ACTCOL_DISPDATA", "actcol_fdisp3", "", Ini()), "0");
-    EXPECT_EQ(GetProfileString("DISP_DATA", "g_logdir", "", Ini()), "/var/log/checks.log");
+    EXPECT_EQ(TestProfileStore().GetString("ACTCOL_DISPDATA", "actcol_fdisp9", "", Ini()), "-1");
+    EXPECT_EQ(TestProfileStore().GetString("ACTCOL_DISPDATA", "actcol_fdisp3", "", Ini()), "0");
+    EXPECT_EQ(TestProfileStore().GetString("DISP_DATA", "g_logdir", "", Ini()),
+              "/var/log/checks.log");
     CVexorinAppState* again = App();
     again->LoadSettings();
     for (int i = 0; i < kActionColumns; ++i) {
@@ -176,7 +178,7 @@ TEST_F(Settings, ActionColumnsTakeTheLowByteAndTheResourceNames) {
 
 TEST_F(Settings, JapaneseColumnNamesInTheActiveCodePage) {
     CVexorinAppState* app = App();
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    SetTestCodePage(CODEPAGE_SHIFT_JIS);
     app->text = TestText(UiLanguage::Japanese, CODEPAGE_SHIFT_JIS);
     app->LoadSettings();
     EXPECT_EQ(app->actionColumns[4].name,
@@ -224,16 +226,19 @@ TEST_F(History, NewestFirstWithoutTheNewTextAndAtMostCount) {
         VectorHistoryList combo;
         combo.items = c.items;
         combo.editText = c.typed;
-        SaveHistory("H", combo, c.count, Ini());
+        SaveHistory("H", combo, c.count, SettingsFile{TestProfileStore(), Ini()});
         for (std::size_t i = 0; i < c.saved.size(); ++i) {
-            EXPECT_EQ(GetProfileString("H", "r_" + std::to_string(i + 1), "", Ini()), c.saved[i]);
+            EXPECT_EQ(TestProfileStore().GetString("H", "r_" + std::to_string(i + 1), "", Ini()),
+                      c.saved[i]);
         }
-        EXPECT_EQ(GetProfileString("H", "r_" + std::to_string(c.saved.size() + 1), "-", Ini()),
+        EXPECT_EQ(TestProfileStore().GetString("H", "r_" + std::to_string(c.saved.size() + 1), "-",
+                                               Ini()),
                   "-");
         VectorHistoryList loaded;
         loaded.editText = "kept";
         loaded.items = {"old"};
-        EXPECT_EQ(LoadHistory("H", loaded, c.count, Ini()), static_cast<int>(c.saved.size()));
+        EXPECT_EQ(LoadHistory("H", loaded, c.count, SettingsFile{TestProfileStore(), Ini()}),
+                  static_cast<int>(c.saved.size()));
         EXPECT_EQ(loaded.items, c.saved);
         EXPECT_EQ(loaded.editText, "kept");
     }
@@ -243,11 +248,11 @@ TEST_F(History, LoadingStopsAtAnEmptyKeyAndSkipsDuplicates) {
     dir.Write("h.ini",
               "[H]\nr_1=\"a\"\nr_2=\"\"\nr_3=\"c\"\n[D]\nr_1=x\nr_2=X\nr_3=x\nr_4=\"x\"\nr_5=y\n");
     VectorHistoryList combo;
-    EXPECT_EQ(LoadHistory("H", combo, 5, Ini()), 1);
+    EXPECT_EQ(LoadHistory("H", combo, 5, SettingsFile{TestProfileStore(), Ini()}), 1);
     EXPECT_EQ(combo.items, std::vector<std::string>{"a"});
-    EXPECT_EQ(LoadHistory("D", combo, 10, Ini()), 5);
+    EXPECT_EQ(LoadHistory("D", combo, 10, SettingsFile{TestProfileStore(), Ini()}), 5);
     EXPECT_EQ(combo.items, (std::vector<std::string>{"x", "X", "y"}));
-    EXPECT_EQ(LoadHistory("D", combo, 2, Ini()), 2);
+    EXPECT_EQ(LoadHistory("D", combo, 2, SettingsFile{TestProfileStore(), Ini()}), 2);
     EXPECT_EQ(combo.items, (std::vector<std::string>{"x", "X"}));
 }
 
@@ -255,12 +260,12 @@ TEST_F(History, CountZeroOrAnEmptyTextChangesNothing) {
     dir.Write("h.ini", "[H]\nr_1=\"keep\"\n");
     VectorHistoryList combo;
     combo.editText = "new";
-    SaveHistory("H", combo, 0, Ini());
+    SaveHistory("H", combo, 0, SettingsFile{TestProfileStore(), Ini()});
     combo.editText = "";
     combo.items = {"z"};
-    SaveHistory("H", combo, 5, Ini());
+    SaveHistory("H", combo, 5, SettingsFile{TestProfileStore(), Ini()});
     EXPECT_EQ(ReadWholeFile(Ini()), "[H]\nr_1=\"keep\"\n");
-    EXPECT_EQ(LoadHistory("H", combo, 0, Ini()), 0);
+    EXPECT_EQ(LoadHistory("H", combo, 0, SettingsFile{TestProfileStore(), Ini()}), 0);
     EXPECT_TRUE(combo.items.empty());
 }
 
@@ -268,38 +273,40 @@ TEST_F(History, LongEntriesAreCutTo1024BytesAndKeysBeyondStay) {
     dir.Write("h.ini", "[H]\nr_1=\"o1\"\nr_2=\"o2\"\nr_3=\"o3\"\n");
     VectorHistoryList combo;
     combo.editText = std::string(1500, 'q');
-    SaveHistory("H", combo, 2, Ini());
-    EXPECT_EQ(GetProfileString("H", "r_1", "", Ini()), std::string(1024, 'q'));
-    EXPECT_EQ(GetProfileString("H", "r_2", "", Ini()), "o1");  // the stored history follows
-    EXPECT_EQ(GetProfileString("H", "r_3", "", Ini()), "o3");  // beyond the count: as it was
+    SaveHistory("H", combo, 2, SettingsFile{TestProfileStore(), Ini()});
+    EXPECT_EQ(TestProfileStore().GetString("H", "r_1", "", Ini()), std::string(1024, 'q'));
+    EXPECT_EQ(TestProfileStore().GetString("H", "r_2", "", Ini()),
+              "o1");  // the stored history follows
+    EXPECT_EQ(TestProfileStore().GetString("H", "r_3", "", Ini()),
+              "o3");  // beyond the count: as it was
     // A double-byte character is not split by the cut.
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    SetTestCodePage(CODEPAGE_SHIFT_JIS);
     combo.editText = std::string(1023, 'a') + "\x93\xfa";
-    SaveHistory("H", combo, 1, Ini());
-    EXPECT_EQ(GetProfileString("H", "r_1", "", Ini()), std::string(1023, 'a'));
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SaveHistory("H", combo, 1, SettingsFile{TestProfileStore(), Ini()});
+    EXPECT_EQ(TestProfileStore().GetString("H", "r_1", "", Ini()), std::string(1023, 'a'));
+    SetTestCodePage(CODEPAGE_WINDOWS_1252);
 }
 
 TEST_F(History, EntriesAnotherCopySavedMeanwhileAreKept) {
     // Both copies loaded the same history; the other one saved "x" since.
     dir.Write("h.ini", "[H]\nr_1=\"a\"\nr_2=\"b\"\n");
     VectorHistoryList mine;
-    LoadHistory("H", mine, 5, Ini());
+    LoadHistory("H", mine, 5, SettingsFile{TestProfileStore(), Ini()});
     const pid_t other = fork();
     ASSERT_GE(other, 0);
     if (other == 0) {
         VectorHistoryList theirs;
-        LoadHistory("H", theirs, 5, Ini());
+        LoadHistory("H", theirs, 5, SettingsFile{TestProfileStore(), Ini()});
         theirs.editText = "x";
-        SaveHistory("H", theirs, 5, Ini());
+        SaveHistory("H", theirs, 5, SettingsFile{TestProfileStore(), Ini()});
         _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(other, &status, 0), other);
     mine.editText = "y";
-    SaveHistory("H", mine, 5, Ini());
+    SaveHistory("H", mine, 5, SettingsFile{TestProfileStore(), Ini()});
     VectorHistoryList loaded;
-    LoadHistory("H", loaded, 5, Ini());
+    LoadHistory("H", loaded, 5, SettingsFile{TestProfileStore(), Ini()});
     EXPECT_EQ(loaded.items, (std::vector<std::string>{"y", "x", "a", "b"}));
 }
 
@@ -315,7 +322,7 @@ TEST_F(History, TwoCopiesSavingAtOnceLoseNoEntry) {
             VectorHistoryList combo;
             for (int i = 0; i < kEach; ++i) {
                 combo.editText = std::string(1, static_cast<char>('a' + p)) + std::to_string(i);
-                SaveHistory("H", combo, 10, Ini());
+                SaveHistory("H", combo, 10, SettingsFile{TestProfileStore(), Ini()});
                 combo.items.insert(combo.items.begin(), combo.editText);
             }
             _exit(0);
@@ -327,7 +334,7 @@ TEST_F(History, TwoCopiesSavingAtOnceLoseNoEntry) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     VectorHistoryList loaded;
-    EXPECT_EQ(LoadHistory("H", loaded, 10, Ini()), 2 * kEach);
+    EXPECT_EQ(LoadHistory("H", loaded, 10, SettingsFile{TestProfileStore(), Ini()}), 2 * kEach);
     std::vector<std::string> sorted = loaded.items;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<std::string>{"a0", "a1", "a2", "a3", "a4", "b0", "b1", "b2",
@@ -356,20 +363,27 @@ TEST(Positions, RestoredOnlyInsideTheWorkArea) {
                  {10, 1040, area, 0},         {-1, -1, area, 0},
                  {100, 200, std::nullopt, 0}, {-50, 10, WorkArea{-1920, 0, 1920, 1080}, 1}};
     for (const Case& c : cases) {
-        ASSERT_EQ(SavePosition(ini, kAttributesPosition, c.x, c.y), 1);
+        ASSERT_EQ(
+            SavePosition(SettingsFile{TestProfileStore(), ini}, kAttributesPosition, c.x, c.y), 1);
         int x = 7, y = 7;
-        EXPECT_EQ(RestorePosition(ini, kAttributesPosition, c.area, x, y), c.ok)
+        EXPECT_EQ(RestorePosition(SettingsFile{TestProfileStore(), ini}, kAttributesPosition,
+                                  c.area, x, y),
+                  c.ok)
             << c.x << "," << c.y;
         EXPECT_EQ(x, c.ok ? c.x : 7);
         EXPECT_EQ(y, c.ok ? c.y : 7);
     }
-    EXPECT_EQ(GetProfileString("SCREEN_POS", "AttriLeft", "", ini), "-50");
+    EXPECT_EQ(TestProfileStore().GetString("SCREEN_POS", "AttriLeft", "", ini), "-50");
     int x = 0, y = 0;
-    EXPECT_EQ(RestorePosition(ini, kSelectMessagePosition, area, x, y), 0);  // never saved
-    EXPECT_EQ(SavePosition(dir.path() + "/no/dir/p.ini", kMainWindowPosition, 1, 2), 0);
-    ASSERT_EQ(SavePosition(ini, kSelectMessagePosition, 3, 4), 1);
-    EXPECT_EQ(GetProfileString("SCREEN_POS", "MsgSetLisgLeft", "", ini), "3");
-    EXPECT_EQ(GetProfileString("SCREEN_POS", "MsgSetListTop", "", ini), "4");
+    EXPECT_EQ(
+        RestorePosition(SettingsFile{TestProfileStore(), ini}, kSelectMessagePosition, area, x, y),
+        0);  // never saved
+    EXPECT_EQ(SavePosition(SettingsFile{TestProfileStore(), dir.path() + "/no/dir/p.ini"},
+                           kMainWindowPosition, 1, 2),
+              0);
+    ASSERT_EQ(SavePosition(SettingsFile{TestProfileStore(), ini}, kSelectMessagePosition, 3, 4), 1);
+    EXPECT_EQ(TestProfileStore().GetString("SCREEN_POS", "MsgSetLisgLeft", "", ini), "3");
+    EXPECT_EQ(TestProfileStore().GetString("SCREEN_POS", "MsgSetListTop", "", ini), "4");
 }
 
 }  // namespace
@@ -382,9 +396,11 @@ TEST(HistoryMemory, EveryFailedAllocationKeepsAPrefixAndAWholeFile) {
     TempDir dir;
     const std::string ini = dir.Write("h.ini", "[H]\nr_1=\"a\"\nr_2=\"b\"\nr_3=\"c\"\n");
     const std::vector<std::string> all = {"a", "b", "c"};
+    ProfileStore store(CODEPAGE_WINDOWS_1252);
+    const SettingsFile file{store, ini};
     VectorHistoryList combo;
     alloc_fault::ForEachAllocation(
-        [&] { LoadHistory("H", combo, 5, ini); },
+        [&] { LoadHistory("H", combo, 5, file); },
         [&](bool failed) {
             ASSERT_LE(combo.items.size(), all.size());
             EXPECT_TRUE(std::equal(combo.items.begin(), combo.items.end(), all.begin()));
@@ -393,15 +409,15 @@ TEST(HistoryMemory, EveryFailedAllocationKeepsAPrefixAndAWholeFile) {
             }
         });
     combo.editText = "b";
-    alloc_fault::ForEachAllocation([&] { SaveHistory("H", combo, 5, ini); },
+    alloc_fault::ForEachAllocation([&] { SaveHistory("H", combo, 5, file); },
                                    [&](bool) {
                                        // Each key holds its old or its new entry.
-                                       const std::string r1 = GetProfileString("H", "r_1", "", ini);
+                                       const std::string r1 = store.GetString("H", "r_1", "", ini);
                                        EXPECT_TRUE(r1 == "a" || r1 == "b") << r1;
-                                       EXPECT_EQ(GetProfileString("H", "r_3", "", ini), "c");
+                                       EXPECT_EQ(store.GetString("H", "r_3", "", ini), "c");
                                    });
-    EXPECT_EQ(GetProfileString("H", "r_1", "", ini), "b");
-    EXPECT_EQ(GetProfileString("H", "r_2", "", ini), "a");
+    EXPECT_EQ(store.GetString("H", "r_1", "", ini), "b");
+    EXPECT_EQ(store.GetString("H", "r_2", "", ini), "a");
 }
 
 }  // namespace
@@ -431,12 +447,12 @@ TEST_F(Settings, TheStoreLoadsAndSavesTheApplicationStateItself) {
     state.mainLeft = 12;
     store.SaveSettings(state);
     store.SaveWindowState(state, false);
-    EXPECT_EQ(GetProfileString("DISP_DATA", "g_swr", "", Ini()), "1");
-    EXPECT_EQ(GetProfileString("DISP_DATA", "outwidth05", "", Ini()), "77");
-    EXPECT_EQ(GetProfileString("SCREEN_POS", "QELTStatusBar", "", Ini()), "0");
-    EXPECT_EQ(GetProfileString("SCREEN_POS", "MainLeft", "", Ini()), "");
+    EXPECT_EQ(TestProfileStore().GetString("DISP_DATA", "g_swr", "", Ini()), "1");
+    EXPECT_EQ(TestProfileStore().GetString("DISP_DATA", "outwidth05", "", Ini()), "77");
+    EXPECT_EQ(TestProfileStore().GetString("SCREEN_POS", "QELTStatusBar", "", Ini()), "0");
+    EXPECT_EQ(TestProfileStore().GetString("SCREEN_POS", "MainLeft", "", Ini()), "");
     store.SaveWindowState(state, true);
-    EXPECT_EQ(GetProfileString("SCREEN_POS", "MainLeft", "", Ini()), "12");
+    EXPECT_EQ(TestProfileStore().GetString("SCREEN_POS", "MainLeft", "", Ini()), "12");
 
     int x = -1, y = -1;
     EXPECT_FALSE(store.RestorePosition("DefSetLeft", "DefSetTop", x, y));  // no screen

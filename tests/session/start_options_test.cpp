@@ -15,7 +15,7 @@ namespace {
 
 class StartOptions : public ::testing::Test {
 protected:
-    void TearDown() override { SetActiveCodePage(CODEPAGE_WINDOWS_1252); }
+    void TearDown() override { SetTestCodePage(CODEPAGE_WINDOWS_1252); }
     FakePlatform platform;
 };
 
@@ -45,7 +45,6 @@ TEST_F(StartOptions, ChoicesAreAppliedTogether) {
         options.languageMode = c.language;
         options.codePage = c.codePage;
 
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
         const StartChoice chosen = ChooseStartOptions(platform, options);
         EXPECT_EQ(chosen.languageMode, c.mode);
         if (c.page) {
@@ -55,29 +54,22 @@ TEST_F(StartOptions, ChoicesAreAppliedTogether) {
         EXPECT_EQ(context.language, c.mode == 1 ? UiLanguage::Japanese : UiLanguage::English);
         EXPECT_EQ(context.LanguageMode(), c.mode);
         EXPECT_EQ(context.codePage, chosen.codePage);
-        // Choosing alone leaves the process as it was.
-        EXPECT_EQ(ActiveCodePage(), CODEPAGE_WINDOWS_1252);
-
-        const StartChoice applied = ApplyStartOptions(platform, options);
-        EXPECT_EQ(applied.languageMode, chosen.languageMode);
-        EXPECT_EQ(applied.codePage, chosen.codePage);
-        EXPECT_EQ(ActiveCodePage(), chosen.codePage);
+        // Choosing again gives the same: nothing is remembered in between.
+        const StartChoice again = ChooseStartOptions(platform, options);
+        EXPECT_EQ(again.languageMode, chosen.languageMode);
+        EXPECT_EQ(again.codePage, chosen.codePage);
     }
 }
 
-// The application state built from a settled choice repeats it and leaves
-// the process alone.
+// The application state built from a settled choice repeats it.
 TEST_F(StartOptions, SettledChoiceIsNotAppliedAgain) {
     const StartChoice start{1, CODEPAGE_UTF8};
     const AppStartOptions settled = start.Settled();
-    EXPECT_FALSE(settled.applyToProcess);
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
     CVexorinAppState app(platform, settled);
     EXPECT_EQ(app.languageMode, 1);
     EXPECT_EQ(app.codePage, CODEPAGE_UTF8);
     EXPECT_EQ(app.text.language, UiLanguage::Japanese);
     EXPECT_EQ(app.text.codePage, CODEPAGE_UTF8);
-    EXPECT_EQ(ActiveCodePage(), CODEPAGE_WINDOWS_1252);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ protected:
             }
             return log;
         };
-        env.registry = Registry::Parse("REGEDIT4\r\n\r\n" + registry);
+        env.registry = Registry::Parse("REGEDIT4\r\n\r\n" + registry, TestCodePage());
         env.environment = [](std::string_view name) -> std::optional<std::string> {
             if (name == "MODDIR") return std::string("C:\\mods");
             return std::nullopt;

@@ -14,6 +14,7 @@
 #include "sources/event_log_reader.h"
 #include "sources/evtx_reader.h"
 #include "tests/sources/source_test_support.h"
+#include "tests/support/evt_builder.h"
 #include "tests/support/evtx_builder.h"
 #include "tests/support/test_text.h"
 
@@ -42,7 +43,7 @@ class EvtxSourceTest : public UtcSourcesTest {
 protected:
     EventLogEnvironment Environment(const std::string& registry) {
         EventLogEnvironment env;
-        env.registry = Registry::Parse("REGEDIT4\r\n\r\n" + registry);
+        env.registry = Registry::Parse("REGEDIT4\r\n\r\n" + registry, TestCodePage());
         env.loadModule = [this](const std::string& path) -> std::unique_ptr<MessageModule> {
             auto it = modules.find(path);
             if (it == modules.end()) return nullptr;
@@ -324,6 +325,47 @@ TEST_F(EvtxSourceTest, AFolderReadsTheSameWithAnyNumberOfWorkers) {
         reader.SetWorkers(workers);
         EXPECT_TRUE(ReadWith(reader) == expected);
     }
+}
+
+// Message files read from disk by every worker (each through its own
+// tables): the descriptions are the same with any number of workers, and a
+// reading after the module changed gives its new texts.
+TEST_F(EvtxSourceTest, AFolderWithMessageFilesOnDiskReadsTheSameWithAnyNumberOfWorkers) {
+    const std::string folder = dir.path() + "/logs";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    for (const char* name : {"a.evtx", "b.evtx", "c.evtx", "d.evtx"}) {
+        Write(BuildEvtx(Numbered("Known", 700)), std::string("logs/") + name);
+    }
+    testdata::MessageTable table;
+    for (std::uint32_t id = 0; id < 700; id += 7) table[id] = {"Known event %1\r\n"};
+    const std::string module = Write(testdata::BuildMessageModule(table), "known.dll");
+    const std::string registry = kKey + "Application\\Known]\r\n" +
+                                 Value("EventMessageFile", module) + "\r\n" + kKey +
+                                 "System\\Known]\r\n" + Value("EventMessageFile", module) + "\r\n";
+    auto environment = [&] {
+        EventLogEnvironment env = Environment(registry);
+        env.loadModule = nullptr;  // the files themselves
+        return env;
+    };
+    EvtxFileReader one(TestText(), folder, std::nullopt, environment());
+    one.SetWorkers(1);
+    const Reading expected = ReadWith(one);
+    ASSERT_EQ(expected.texts.size(), 4u * 700);
+    EXPECT_EQ(expected.texts.front(), "SY:Known: Information: 699:699 ");
+    EXPECT_EQ(expected.texts[699 - 693], "SY:Known: Information: 693:Known event 693 ");
+    for (unsigned workers : {2u, 4u, 8u}) {
+        SCOPED_TRACE(workers);
+        EvtxFileReader reader(TestText(), folder, std::nullopt, environment());
+        reader.SetWorkers(workers);
+        EXPECT_TRUE(ReadWith(reader) == expected);
+    }
+    for (std::uint32_t id = 0; id < 700; id += 7) table[id] = {"Changed %1\r\n"};
+    Write(testdata::BuildMessageModule(table), "known.dll");
+    EvtxFileReader again(TestText(), folder, std::nullopt, environment());
+    again.SetWorkers(4);
+    const Reading changed = ReadWith(again);
+    ASSERT_EQ(changed.texts.size(), expected.texts.size());
+    EXPECT_EQ(changed.texts[699 - 693], "SY:Known: Information: 693:Changed 693 ");
 }
 
 // A reading given up part way (the stream dropped while workers still read

@@ -207,7 +207,7 @@ TEST_F(JournalReaderTest, UnicodeTextsAreConvertedAsAUtf8FileIs) {
         ASSERT_NE(list, nullptr);
         ASSERT_NE(expected, nullptr);
         ExpectSameMessages(*list, *expected);
-        EXPECT_EQ(list->items[0]->m_message, "t: " + FromUtf8(disk) + " full");
+        EXPECT_EQ(list->items[0]->m_message, "t: " + FromUtf8(disk, TestCodePage()) + " full");
     }
     EXPECT_TRUE(sink.ids.empty());
 }

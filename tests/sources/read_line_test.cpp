@@ -113,10 +113,10 @@ TEST(LineReader, LineLongerThanTheLimitIsCutAndTheRestPassedOver) {
 }
 
 TEST(LineReader, CutKeepsDoubleByteCharactersWhole) {
-    SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+    SetTestCodePage(CODEPAGE_SHIFT_JIS);
     // "a" then two double-byte characters: a cut at 4 bytes would split the second.
     ReadLines read = LinesOf("a\x82\xa0\x82\xa2\n", 4);
-    SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+    SetTestCodePage(CODEPAGE_WINDOWS_1252);
     EXPECT_EQ(read.lines, std::vector<std::string>{"a\x82\xa0"});
     EXPECT_EQ(read.cut, std::vector<bool>{true});
 }

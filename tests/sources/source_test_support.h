@@ -31,12 +31,12 @@ protected:
     void TearDown() override { UseEnglish(); }
 
     static void UseEnglish() {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
         SetTestLanguage(UiLanguage::English);
         SetTestLanguage(UiLanguage::English);
     }
     static void UseJapanese() {
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        SetTestCodePage(CODEPAGE_SHIFT_JIS);
         SetTestLanguage(UiLanguage::Japanese);
         SetTestLanguage(UiLanguage::Japanese);
     }

@@ -11,12 +11,12 @@
 class EnglishMode : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
         SetTestLanguage(UiLanguage::English);
         SetTestLanguage(UiLanguage::English);
     }
     void TearDown() override {
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
         SetTestLanguage(UiLanguage::English);
         SetTestLanguage(UiLanguage::English);
     }
@@ -26,7 +26,7 @@ protected:
 class JapaneseMode : public EnglishMode {
 protected:
     void SetUp() override {
-        SetActiveCodePage(CODEPAGE_SHIFT_JIS);
+        SetTestCodePage(CODEPAGE_SHIFT_JIS);
         SetTestLanguage(UiLanguage::Japanese);
         SetTestLanguage(UiLanguage::Japanese);
     }

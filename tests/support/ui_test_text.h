@@ -6,10 +6,11 @@
 #include "gui/common/ui_text.h"
 #include "platform/codepage.h"
 #include "platform/text_context.h"
+#include "tests/support/test_text.h"
 
-// The code page of the windows (and the platform's active one).
+// The code page of the windows (and of TestText()).
 inline void UseCodePage(int codePage) {
-    SetActiveCodePage(codePage);
+    SetTestCodePage(codePage);
     TextContext text = UiText();
     text.codePage = codePage;
     SetUiText(text);

@@ -98,8 +98,8 @@ std::vector<std::string> Findings(const DefinitionTable& table, bool all = false
 
 class CodePage {
 public:
-    explicit CodePage(int cp) : saved_(ActiveCodePage()) { SetActiveCodePage(cp); }
-    ~CodePage() { SetActiveCodePage(saved_); }
+    explicit CodePage(int cp) : saved_(TestCodePage()) { SetTestCodePage(cp); }
+    ~CodePage() { SetTestCodePage(saved_); }
 
 private:
     int saved_;

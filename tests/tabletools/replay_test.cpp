@@ -126,9 +126,9 @@ TEST(Replay, ActionJsonLineIsTheDumpOfItsDocument) {
     line.actions.push_back(WithRecipients<ActPkbell>(ACTKIND_PKBELL, names));
     line.actions.push_back(WithRecipients<ActSound>(ACTKIND_SOUND, {names[4], names[2]}));
     table.definitions = {line};
-    const int before = ActiveCodePage();
+    const int before = TestCodePage();
     for (int page : pages) {
-        SetActiveCodePage(page);
+        SetTestCodePage(page);
         for (const auto& [message, verdicts] : std::vector<std::pair<CCheckMessage, Verdicts>>{
                  {At(-3, 2027, 1, 5, 10, 0), kRow0},
                  {NoTime(123456), kRow0},
@@ -148,7 +148,7 @@ TEST(Replay, ActionJsonLineIsTheDumpOfItsDocument) {
             }
         }
     }
-    SetActiveCodePage(before);
+    SetTestCodePage(before);
 }
 
 TEST(Replay, SumsPerLineKindRecipientAndHour) {

@@ -22,8 +22,8 @@ namespace {
 
 class CodePage {
 public:
-    explicit CodePage(int cp) : saved_(ActiveCodePage()) { SetActiveCodePage(cp); }
-    ~CodePage() { SetActiveCodePage(saved_); }
+    explicit CodePage(int cp) : saved_(TestCodePage()) { SetTestCodePage(cp); }
+    ~CodePage() { SetTestCodePage(saved_); }
 
 private:
     int saved_;
@@ -50,7 +50,7 @@ DefinitionTable DiskTable() {
 }
 
 std::optional<uint32_t> Catching(const DefinitionTable& table, const CCheckMessage& m) {
-    CompiledTable compiled(&table, pattern::CompileConfig{ActiveCodePage()});
+    CompiledTable compiled(&table, pattern::CompileConfig{TestCodePage()});
     std::vector<LineResult> results(compiled.lineCount());
     compiled.Check(m, results);
     for (std::size_t r = 0; r < results.size(); ++r) {

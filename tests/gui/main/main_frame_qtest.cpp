@@ -330,7 +330,7 @@ private slots:
     // that this row's line catches, one that the case reader reads back as
     // the same message, whatever its characters.
     void copyAsCaseGivesACaseTheReaderTakes() {
-        SetActiveCodePage(CODEPAGE_UTF8);
+        SetTestCodePage(CODEPAGE_UTF8);
         FrameFixture f;
         f.state.table = TableOf({MonitorLine(10), MonitorLine(20)});
         f.view->Refill();
@@ -362,7 +362,7 @@ private slots:
             QCOMPARE(file.cases[0].catches, std::optional<uint32_t>(20));
             QCOMPARE(file.cases[0].attributes.host, std::optional<std::string>("web02"));
         }
-        SetActiveCodePage(CODEPAGE_WINDOWS_1252);
+        SetTestCodePage(CODEPAGE_WINDOWS_1252);
     }
 
     // Edit > Find finds a line by its number, its label or its message text,

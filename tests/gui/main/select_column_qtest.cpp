@@ -22,6 +22,7 @@
 #include "session/profile_settings_store.h"
 #include "tests/session/fake_platform.h"
 #include "tests/support/memory_settings_store.h"
+#include "tests/support/test_profile.h"
 #include "tests/support/ui_test_text.h"
 #include "ui_test_support.h"
 
@@ -96,7 +97,7 @@ struct Fixture {
 };
 
 std::string IniValue(const std::string& ini, const char* section, const std::string& key) {
-    return GetProfileString(section, key, "<missing>", ini, 100);
+    return TestProfileStore().GetString(section, key, "<missing>", ini, 100);
 }
 
 }  // namespace

@@ -14,12 +14,13 @@
 #include "platform/profile.h"
 #include "session/profile_settings_store.h"
 #include "tests/session/fake_platform.h"
+#include "tests/support/test_profile.h"
 #include "ui_test_support.h"
 
 namespace {
 
 std::string Value(const std::string& ini, const char* section, const std::string& key) {
-    return GetProfileString(section, key, "<missing>", ini, 1100);
+    return TestProfileStore().GetString(section, key, "<missing>", ini, 1100);
 }
 
 }  // namespace
