@@ -12,6 +12,7 @@
 
 #include "definitions/text_reader.h"
 #include "gui/common/ui_text.h"
+#include "gui/main/lint_findings.h"
 #include "gui/main/table_model.h"
 #include "gui/main/vexorin_view.h"
 #include "platform/codepage.h"
@@ -98,6 +99,7 @@ const std::string& TableFile() {
 struct ViewHarness {
     SessionState state;
     MemorySettingsStore store;
+    SilentSink sink;
     QMainWindow frame;
     CVexorinView* view;
 
@@ -107,7 +109,8 @@ struct ViewHarness {
             state.actionColumns[i].shown = i == 0 || i == 1 || i == 9;
         }
         state.NumberActionColumns();
-        view = new CVexorinView(state, store);
+        // Linted as in the program.
+        view = new CVexorinView(state, store, UiText(), sink, {LintFindingsExtension()});
         frame.setCentralWidget(view);
         frame.resize(705, 480);
         frame.show();

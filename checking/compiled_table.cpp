@@ -490,7 +490,7 @@ public:
 
     explicit OncePattern(const pattern::CompileConfig& config) : config_(config) {}
 
-    int32_t Run(const std::string& pattern, const std::string& text) {
+    int32_t Run(std::string_view pattern, const std::string& text) {
         if (!valid_ || pattern != pattern_) {
             pattern::Free(program_);
             program_ = nullptr;
@@ -547,7 +547,7 @@ MatchNotices WalkOnce(const CCheckMessage& message, const DefinitionTable* table
             for (int cell = CELL_LINE; cell <= CELL_NUMBER; ++cell) r[cell] = RESULT_NOT_COMPARED;
             written = Written::Cells;
         } else {
-            const std::string* sources[ATTR_COUNT] = {&c->LABEL, &c->MSGTXT, &c->HOST, &c->EVNTTYPE};
+            const TableText* sources[ATTR_COUNT] = {&c->LABEL, &c->MSGTXT, &c->HOST, &c->EVNTTYPE};
             try {
                 CompareAttributes(message, *c, r, [&](PatternAttribute attribute) {
                     return patterns[attribute].Run(*sources[attribute], *texts[attribute]);

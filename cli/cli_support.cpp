@@ -109,22 +109,12 @@ int UsageError(const std::string& text) {
     return EXIT_USAGE;
 }
 
-int MissingInputFile(const std::string& file) {
+int MissingInputFile(const TextContext& text, const std::string& file) {
     constexpr int kMsgFileNotExist = 32007;
     std::fprintf(stderr, "vexorin-check: %s: %s\n", file.c_str(),
-                 CliText().Text(kMsgFileNotExist).c_str());
+                 text.Text(kMsgFileNotExist).c_str());
     return EXIT_LOAD;
 }
-
-namespace {
-
-TextContext g_cliText;
-
-}  // namespace
-
-const TextContext& CliText() { return g_cliText; }
-
-void SetCliText(const TextContext& context) { g_cliText = context; }
 
 void KeepConvertersLoaded() {
     // Opened once and never closed: the run's own. While one converter of
@@ -140,11 +130,6 @@ void KeepConvertersLoaded() {
         return true;
     }();
     (void)opened;
-}
-
-MessageSink& CliSink() {
-    static StderrMessageSink sink;
-    return sink;
 }
 
 MsgAnswer StderrMessageSink::Show(const MessageRequest& request) {

@@ -44,9 +44,9 @@ void KeepConvertersLoaded();
 int UsageError(const std::string& text);
 
 // Writes "vexorin-check: FILE: The specified file does not exist." (in the
-// interface language) to stderr and returns EXIT_LOAD: an input file that
-// is not there cannot be read, whichever reader was to read it.
-int MissingInputFile(const std::string& file);
+// interface language of `text`) to stderr and returns EXIT_LOAD: an input
+// file that is not there cannot be read, whichever reader was to read it.
+int MissingInputFile(const TextContext& text, const std::string& file);
 
 // Message boxes become one line on stderr; questions are answered No, so a
 // command never waits for input it cannot get.
@@ -55,11 +55,11 @@ public:
     MsgAnswer Show(const MessageRequest& request) override;
 };
 
-// The command's text context, settled once from --language and --codepage
-// (SetCliText, before the command runs) and handed from here to everything
-// the command calls.
-const TextContext& CliText();
-void SetCliText(const TextContext& context);
-
-// The sink every command shows its messages on (stderr).
-MessageSink& CliSink();
+// What a command runs with: the text context settled once from --language
+// and --codepage, and the sink its message boxes go to (stderr). main builds
+// both before the command runs and hands them to the command's entry, which
+// hands them on to everything it calls.
+struct CliContext {
+    const TextContext& text;
+    MessageSink& sink;
+};

@@ -101,11 +101,13 @@ bool SameForTheTable(const CCheckMessage& a, const CCheckMessage& b) {
 }
 
 // Whether the case's own options give the message back, as test will build it.
-bool Restates(const CCheckMessage& m, const AttributeOptions& attributes) {
+bool Restates(const TextContext& text, const CCheckMessage& m, const AttributeOptions& attributes) {
     QuietSink quiet;
-    if (CheckAttributeOptions(attributes, quiet) != EXIT_OK) return false;
+    const CliContext cli{text, quiet};
+    if (CheckAttributeOptions(cli, attributes) != EXIT_OK) return false;
     CCheckMessage rebuilt;
-    if (BuildMessage(CaseMessageArgs(m.m_message, std::nullopt, attributes), rebuilt) != EXIT_OK) {
+    if (BuildMessage(cli, CaseMessageArgs(m.m_message, std::nullopt, attributes), rebuilt) !=
+        EXIT_OK) {
         return false;
     }
     return SameForTheTable(m, rebuilt);
@@ -125,18 +127,18 @@ std::string PathFrom(const std::string& caseDir, const std::string& path) {
     return relative.string();
 }
 
-std::string CaseName(const CCheckMessage& m) {
+std::string CaseName(const CCheckMessage& m, int codePage) {
     std::string text = m.m_message;
-    CutToByteLimit(text, 60, CliText().codePage);
+    CutToByteLimit(text, 60, codePage);
     for (char& c : text) {
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
     }
-    return "record " + std::to_string(m.m_index) + ": " + ToUtf8(text, CliText().codePage);
+    return "record " + std::to_string(m.m_index) + ": " + ToUtf8(text, codePage);
 }
 
 }  // namespace
 
-int RunCapture(const Args& args) {
+int RunCapture(const CliContext& cli, const Args& args) {
     if (WantsHelp(args)) {
         std::fputs(kCaptureUsage, stdout);
         return EXIT_OK;
@@ -155,7 +157,7 @@ int RunCapture(const Args& args) {
         return UsageError("capture: --select takes indexes from 0, separated by commas");
     }
     std::vector<SourceRequest> requests;
-    if (!TakeCorpusOptions(rest, requests, error)) {
+    if (!TakeCorpusOptions(cli.text, rest, requests, error)) {
         return UsageError("capture: " + error);
     }
     if (requests.size() != 1) {
@@ -172,11 +174,11 @@ int RunCapture(const Args& args) {
         return UsageError("capture: unexpected argument '" + rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
+    if (int status = LoadTableOption(cli.text, tableOption, table); status != EXIT_OK) {
         return status;
     }
     std::vector<std::unique_ptr<CCheckMessage>> messages;
-    if (int status = ReadCorpusMessages(requests, messages,
+    if (int status = ReadCorpusMessages(cli, requests, messages,
                                         [&](const CCheckMessage& m) {
                                             return selected.empty() ||
                                                    selected.count(m.m_index) != 0;
@@ -191,7 +193,7 @@ int RunCapture(const Args& args) {
             return UsageError("capture: the source has no record " + std::to_string(index));
         }
     }
-    TableChecker checker(table.table.get(), CliText(), CliSink());
+    TableChecker checker(table.table.get(), cli.text, cli.sink);
     std::vector<std::vector<LineResult>> results;
     checker.Check(messages, results);
 
@@ -208,25 +210,25 @@ int RunCapture(const Args& args) {
         << (tableOption.source == TableSource::Csv   ? "csv"
             : tableOption.source == TableSource::Dir ? "dir"
                                                      : "text")
-        << YAML::Value << ToUtf8(PathFrom(caseDir, tableOption.path), CliText().codePage)
+        << YAML::Value << ToUtf8(PathFrom(caseDir, tableOption.path), cli.text.codePage)
         << YAML::EndMap;
     out << YAML::Key << "cases" << YAML::Value << YAML::BeginSeq;
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const CCheckMessage& m = *messages[i];
         const AttributeOptions a = AttributesOf(m);
         out << YAML::BeginMap;
-        out << YAML::Key << "name" << YAML::Value << CaseName(m);
-        if (!refer && Restates(m, a)) {
-            out << YAML::Key << "message" << YAML::Value << ToUtf8(m.m_message, CliText().codePage);
+        out << YAML::Key << "name" << YAML::Value << CaseName(m, cli.text.codePage);
+        if (!refer && Restates(cli.text, m, a)) {
+            out << YAML::Key << "message" << YAML::Value << ToUtf8(m.m_message, cli.text.codePage);
             if (a.host) {
-                out << YAML::Key << "host" << YAML::Value << ToUtf8(*a.host, CliText().codePage);
+                out << YAML::Key << "host" << YAML::Value << ToUtf8(*a.host, cli.text.codePage);
                 if (a.local) out << YAML::Key << "local" << YAML::Value << true;
             } else {
                 out << YAML::Key << "host-unknown" << YAML::Value << true;
             }
             if (a.eventType)
                 out << YAML::Key << "event-type" << YAML::Value
-                    << ToUtf8(*a.eventType, CliText().codePage);
+                    << ToUtf8(*a.eventType, cli.text.codePage);
             if (a.eventTypeNone) out << YAML::Key << "event-type-none" << YAML::Value << true;
             if (a.eventTypeUnknown) out << YAML::Key << "event-type-unknown" << YAML::Value << true;
             out << YAML::Key << "display-mode" << YAML::Value << *a.displayMode;
@@ -237,12 +239,12 @@ int RunCapture(const Args& args) {
             out << YAML::Key << "kind" << YAML::Value << source.kind;
             out << YAML::Key << "path" << YAML::Value
                 << ToUtf8(source.kind == "evtlog" ? source.file : PathFrom(caseDir, source.file),
-                          CliText().codePage);
+                          cli.text.codePage);
             out << YAML::Key << "index" << YAML::Value << m.m_index;
             if (source.logKind) out << YAML::Key << "log-kind" << YAML::Value << *source.logKind;
             if (source.label)
                 out << YAML::Key << "label" << YAML::Value
-                    << ToUtf8(*source.label, CliText().codePage);
+                    << ToUtf8(*source.label, cli.text.codePage);
             if (source.errorType) {
                 out << YAML::Key << "error-type" << YAML::Value << *source.errorType;
             }

@@ -269,7 +269,7 @@ const char kCheckUsage[] =
 
 }  // namespace
 
-int RunCheck(const Args& args) {
+int RunCheck(const CliContext& cli, const Args& args) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(kCheckUsage, stdout);
         return EXIT_OK;
@@ -317,8 +317,8 @@ int RunCheck(const Args& args) {
             "check: --event-id, --type, --category and --description need --event-log");
     }
 
-    MessageSink& sink = CliSink();
-    if (int status = CheckAttributeOptions(options.attributes, sink); status != EXIT_OK) {
+    MessageSink& sink = cli.sink;
+    if (int status = CheckAttributeOptions(cli, options.attributes); status != EXIT_OK) {
         return status;
     }
 
@@ -331,10 +331,10 @@ int RunCheck(const Args& args) {
     OpenedSource source;
     if (options.message) {
         first.push_back(std::make_unique<CCheckMessage>());
-        BuildTypedMessage(*options.message, *first.back());
+        BuildTypedMessage(cli.text, *options.message, *first.back());
     } else if (options.eventLog) {
         first.push_back(std::make_unique<CCheckMessage>());
-        if (int status = BuildEventLogMessage(options.event, *first.back(), sink);
+        if (int status = BuildEventLogMessage(cli, options.event, *first.back());
             status != EXIT_OK) {
             return status;
         }
@@ -342,12 +342,12 @@ int RunCheck(const Args& args) {
         // The lines of a file are parsed on as many threads as the check
         // runs on, but not on more than the machine has cores.
         const unsigned readThreads = std::min(BatchWorkers(jobs), BatchWorkers(0));
-        if (int status = OpenSourceMessages(options.rest, source, jobs, readThreads);
+        if (int status = OpenSourceMessages(cli, options.rest, source, jobs, readThreads);
             status != EXIT_OK) {
             return status;
         }
         if (!source.stream->Next(first, kFirstBatch)) {
-            return FinishSource(*source.stream, sink);
+            return FinishSource(*source.stream, cli.text, sink);
         }
     }
 
@@ -360,12 +360,13 @@ int RunCheck(const Args& args) {
         return UsageError("check: unexpected argument '" + options.rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table, options.json); status != EXIT_OK) {
+    if (int status = LoadTableOption(cli.text, tableOption, table, options.json);
+        status != EXIT_OK) {
         return status;
     }
 
     const DefinitionTable* definitions = table.table.get();
-    const pattern::CompileConfig config{CliText().codePage};
+    const pattern::CompileConfig config{cli.text.codePage};
     std::vector<uint32_t> defnums;
     if (definitions != nullptr) {
         for (const EvntActDef& def : definitions->definitions) {
@@ -380,6 +381,7 @@ int RunCheck(const Args& args) {
     struct alignas(128) WorkerInputs {
         AttributeOptions attributes;
         std::vector<uint32_t> defnums;
+        const TextContext* text = nullptr;  // the command's, never changed while they run
         int mode = LOGMODE_ALL_LINES;
         bool json = false;
         bool fromHits = false;
@@ -388,6 +390,7 @@ int RunCheck(const Args& args) {
     const auto inputs = std::make_unique<WorkerInputs>();
     inputs->attributes = options.attributes;
     inputs->defnums = defnums;
+    inputs->text = &cli.text;
     inputs->mode = mode;
     inputs->json = options.json;
     BatchOptions& batch = inputs->batch;
@@ -410,14 +413,14 @@ int RunCheck(const Args& args) {
         if (!in->json) {
             const std::vector<ShownRow> rows =
                 in->fromHits ? MatchedRows(item.hits) : ShownRowsForMode(item.results, in->mode);
-            AppendResultLogRows(item.output, CliText().Strings(), *item.message, rows, "\n");
+            AppendResultLogRows(item.output, in->text->Strings(), *item.message, rows, "\n");
         } else if (in->fromHits) {
             item.output +=
-                ResultJsonLine(CliText(), *item.message, MatchedRows(item.hits), in->defnums);
+                ResultJsonLine(*in->text, *item.message, MatchedRows(item.hits), in->defnums);
             item.output += '\n';
         } else {
             item.output +=
-                ResultJsonLine(CliText(), *item.message, item.results, in->defnums, in->mode);
+                ResultJsonLine(*in->text, *item.message, item.results, in->defnums, in->mode);
             item.output += '\n';
         }
     };
@@ -440,12 +443,12 @@ int RunCheck(const Args& args) {
     Progress progress;
     bool logFailed = false;
     auto consume = [&](BatchItem& item) {
-        ShowMatchNotices(sink, CliText().Strings(), item.notices);
+        ShowMatchNotices(sink, cli.text.Strings(), item.notices);
         WriteOut(item.output);
         if (std::ferror(stdout) != 0) outputLost.store(true, std::memory_order_relaxed);
         if (options.logFile) {
             const LogSettings settings{1, *options.logFile, mode};
-            if (WriteResultLog(settings, CliText().Strings(), *item.message, item.results) == 0) {
+            if (WriteResultLog(settings, cli.text.Strings(), *item.message, item.results) == 0) {
                 logFailed = true;
             }
         }
@@ -533,7 +536,7 @@ int RunCheck(const Args& args) {
         std::size_t done = lines->Count();
         // The output goes out on a thread of its own, while this one reads
         // on. Once it is lost, the rest of the file is not read.
-        OutputWriter writer(sink, CliText().Strings());
+        OutputWriter writer(sink, cli.text.Strings());
         while (!outputLost.load(std::memory_order_relaxed) && !writer.Lost() &&
                lines->NextRendered(out, notices)) {
             writer.Push(out, notices);
@@ -559,5 +562,5 @@ int RunCheck(const Args& args) {
     // A source that fails part way keeps the output of the messages it
     // handed out, as `read` does; its messages follow, and the status tells
     // of the failure.
-    return stream != nullptr ? FinishSource(*stream, sink) : EXIT_OK;
+    return stream != nullptr ? FinishSource(*stream, cli.text, sink) : EXIT_OK;
 }

@@ -64,16 +64,16 @@ bool ParseTop(const std::optional<std::string>& value, std::size_t& top, std::st
     return true;
 }
 
-int Print(const Coverage& coverage, bool json, std::size_t top) {
+int Print(const Coverage& coverage, bool json, std::size_t top, int codePage) {
     if (json) {
-        WriteStdout(JsonLine(coverage.ToJson(top, CliText().codePage)) + "\n");
+        WriteStdout(JsonLine(coverage.ToJson(top, codePage)) + "\n");
     } else {
         WriteStdout(coverage.ToText(top));
     }
     return FlushStdout("coverage") ? EXIT_OK : EXIT_LOAD;
 }
 
-int Merge(const Args& files, bool json, std::size_t top) {
+int Merge(const Args& files, bool json, std::size_t top, int codePage) {
     if (files.empty()) {
         return UsageError("coverage: --merge needs at least one file");
     }
@@ -94,19 +94,19 @@ int Merge(const Args& files, bool json, std::size_t top) {
                 if (!CoverageLineNumbers(parts[i], defnums, error)) break;
                 total = std::make_unique<Coverage>(defnums);
             }
-            total->MergeJson(parts[i], CliText().codePage, error);
+            total->MergeJson(parts[i], codePage, error);
         }
         if (!error.empty()) {
             std::fprintf(stderr, "vexorin-check: coverage: %s: %s\n", where.c_str(), error.c_str());
             return EXIT_LOAD;
         }
     }
-    return Print(*total, json, top);
+    return Print(*total, json, top, codePage);
 }
 
 }  // namespace
 
-int RunCoverage(const Args& args) {
+int RunCoverage(const CliContext& cli, const Args& args) {
     if (WantsHelp(args)) {
         std::fputs(kCoverageUsage, stdout);
         return EXIT_OK;
@@ -127,10 +127,10 @@ int RunCoverage(const Args& args) {
                 return UsageError("coverage: --merge takes only files");
             }
         }
-        return Merge(rest, json, top);
+        return Merge(rest, json, top, cli.text.codePage);
     }
     std::vector<SourceRequest> requests;
-    if (!TakeCorpusOptions(rest, requests, error)) {
+    if (!TakeCorpusOptions(cli.text, rest, requests, error)) {
         return UsageError("coverage: " + error);
     }
     TableOption tableOption;
@@ -141,19 +141,19 @@ int RunCoverage(const Args& args) {
         return UsageError("coverage: unexpected argument '" + rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table, json); status != EXIT_OK) {
+    if (int status = LoadTableOption(cli.text, tableOption, table, json); status != EXIT_OK) {
         return status;
     }
     std::unique_ptr<CorpusStream> corpus;
-    if (int status = ReadCorpus(requests, corpus); status != EXIT_OK) {
+    if (int status = ReadCorpus(cli, requests, corpus); status != EXIT_OK) {
         return status;
     }
     corpus->ShowProgress("coverage");
-    TableChecker checker(table.table.get(), CliText(), CliSink());
+    TableChecker checker(table.table.get(), cli.text, cli.sink);
     checker.SetJobs(jobs);
     Coverage coverage(checker.Defnums());
     CoverageVisitor visitor(coverage);
     CheckStream(*corpus, {&checker}, visitor);
     if (corpus->Status() != EXIT_OK) return corpus->Status();
-    return Print(coverage, json, top);
+    return Print(coverage, json, top, cli.text.codePage);
 }

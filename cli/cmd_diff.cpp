@@ -26,7 +26,8 @@ const char kDiffUsage[] =
 
 class DiffVisitor final : public CheckVisitor {
 public:
-    DiffVisitor(TableDiff& diff, bool json) : diff_(diff), json_(json) {}
+    DiffVisitor(TableDiff& diff, bool json, int codePage)
+        : diff_(diff), json_(json), codePage_(codePage) {}
     // The changed messages' lines, written once every source is read through
     // (a source that fails part way leaves stdout empty).
     std::string output;
@@ -34,17 +35,20 @@ public:
                const std::vector<const std::vector<LineResult>*>& results) override {
         CatchChange change;
         if (!diff_.Add(message, *results[0], *results[1], change)) return;
-        output += (json_ ? JsonLine(TableDiff::ToJson(change, CliText().codePage)) : TableDiff::ToText(change)) + "\n";
+        output +=
+            (json_ ? JsonLine(TableDiff::ToJson(change, codePage_)) : TableDiff::ToText(change)) +
+            "\n";
     }
 
 private:
     TableDiff& diff_;
     bool json_;
+    int codePage_;
 };
 
 }  // namespace
 
-int RunDiff(const Args& args) {
+int RunDiff(const CliContext& cli, const Args& args) {
     if (WantsHelp(args)) {
         std::fputs(kDiffUsage, stdout);
         return EXIT_OK;
@@ -69,7 +73,7 @@ int RunDiff(const Args& args) {
         return UsageError("diff: " + error);
     }
     std::vector<SourceRequest> requests;
-    if (!TakeCorpusOptions(rest, requests, error)) {
+    if (!TakeCorpusOptions(cli.text, rest, requests, error)) {
         return UsageError("diff: " + error);
     }
     if (!rest.empty()) {
@@ -77,19 +81,21 @@ int RunDiff(const Args& args) {
     }
     TableLoad oldTable;
     TableLoad newTable;
-    if (int status = LoadTableOption(oldOption, oldTable, json); status != EXIT_OK) return status;
-    if (int status = LoadTableOption(newOption, newTable, json); status != EXIT_OK) return status;
+    if (int status = LoadTableOption(cli.text, oldOption, oldTable, json); status != EXIT_OK)
+        return status;
+    if (int status = LoadTableOption(cli.text, newOption, newTable, json); status != EXIT_OK)
+        return status;
     std::unique_ptr<CorpusStream> corpus;
-    if (int status = ReadCorpus(requests, corpus); status != EXIT_OK) {
+    if (int status = ReadCorpus(cli, requests, corpus); status != EXIT_OK) {
         return status;
     }
     corpus->ShowProgress("diff");
-    TableChecker oldChecker(oldTable.table.get(), CliText(), CliSink());
-    TableChecker newChecker(newTable.table.get(), CliText(), CliSink());
+    TableChecker oldChecker(oldTable.table.get(), cli.text, cli.sink);
+    TableChecker newChecker(newTable.table.get(), cli.text, cli.sink);
     oldChecker.SetJobs(jobs);
     newChecker.SetJobs(jobs);
     TableDiff diff(oldChecker.Defnums(), newChecker.Defnums());
-    DiffVisitor visitor(diff, json);
+    DiffVisitor visitor(diff, json, cli.text.codePage);
     CheckStream(*corpus, {&oldChecker, &newChecker}, visitor);
     if (corpus->Status() != EXIT_OK) return corpus->Status();
     WriteStdout(visitor.output);

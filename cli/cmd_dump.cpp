@@ -7,7 +7,7 @@
 #include "report/table_json.h"
 #include "cli/table_option.h"
 
-int RunDump(const Args& args) {
+int RunDump(const CliContext& cli, const Args& args) {
     Args rest = args;
     TableOption option;
     std::string error;
@@ -18,12 +18,12 @@ int RunDump(const Args& args) {
         return UsageError("dump: unexpected argument '" + rest.front() + "'");
     }
     TableLoad load;
-    int status = LoadTableOption(option, load);
+    int status = LoadTableOption(cli.text, option, load);
     if (status != EXIT_OK) {
         return status;
     }
     // The whole document is made before anything is written.
-    std::string out = TableLoadToJson(load, IsCsv(option), CliText().codePage)
+    std::string out = TableLoadToJson(load, IsCsv(option), cli.text.codePage)
                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     out += '\n';
     FreeDefinitionTable(load.table);

@@ -29,7 +29,7 @@ const char kExplainUsage[] =
 
 }  // namespace
 
-int RunExplain(const Args& args) {
+int RunExplain(const CliContext& cli, const Args& args) {
     if (WantsHelp(args)) {
         std::fputs(kExplainUsage, stdout);
         return EXIT_OK;
@@ -55,18 +55,18 @@ int RunExplain(const Args& args) {
     }
     const auto defnum = static_cast<uint32_t>(std::stoull(*lineValue));
     CCheckMessage message;
-    if (int status = BuildMessage(messageArgs, message); status != EXIT_OK) {
+    if (int status = BuildMessage(cli, messageArgs, message); status != EXIT_OK) {
         return status;
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table, json); status != EXIT_OK) {
+    if (int status = LoadTableOption(cli.text, tableOption, table, json); status != EXIT_OK) {
         return status;
     }
     LineExplanation explanation;
-    if (!ExplainLine(*table.table, message, defnum, CliText(), CliSink(), explanation)) {
+    if (!ExplainLine(*table.table, message, defnum, cli.text, cli.sink, explanation)) {
         return UsageError("explain: no monitor-message line has DEFNUM " + *lineValue);
     }
-    WriteStdout(json ? JsonLine(ExplanationJson(explanation, CliText().codePage)) + "\n"
+    WriteStdout(json ? JsonLine(ExplanationJson(explanation, cli.text.codePage)) + "\n"
                      : ExplanationText(explanation));
     if (!FlushStdout("explain")) return EXIT_LOAD;
     return explanation.verdict == "matched" ? EXIT_OK : EXIT_NO_MATCH;

@@ -18,9 +18,9 @@ void Line(const char* key, const std::string& value) {
 
 }  // namespace
 
-int RunInfo(const Args& args) {
+int RunInfo(const CliContext& cli, const Args& args) {
     if (!args.empty()) return UsageError("info takes no arguments");
-    const std::unique_ptr<CVexorinAppState> app = CommandLineAppState();
+    const std::unique_ptr<CVexorinAppState> app = CommandLineAppState(cli.text);
     std::string base;
     app->ProductBaseDirectory(base);
     Line("registry", LocalMachineRegistryPath());

@@ -27,7 +27,7 @@ const char kLintUsage[] =
 
 }  // namespace
 
-int RunLint(const Args& args) {
+int RunLint(const CliContext& cli, const Args& args) {
     if (WantsHelp(args)) {
         std::fputs(kLintUsage, stdout);
         return EXIT_OK;
@@ -45,13 +45,12 @@ int RunLint(const Args& args) {
         return UsageError("lint: unexpected argument '" + rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table, json); status != EXIT_OK) {
+    if (int status = LoadTableOption(cli.text, tableOption, table, json); status != EXIT_OK) {
         return status;
     }
-    const std::vector<LintFinding> findings =
-        LintTable(*table.table, CliText(), options);
+    const std::vector<LintFinding> findings = LintTable(*table.table, cli.text, options);
     if (json) {
-        WriteStdout(JsonLine(LintJson(findings, CliText().codePage)) + "\n");
+        WriteStdout(JsonLine(LintJson(findings, cli.text.codePage)) + "\n");
     } else {
         for (const LintFinding& f : findings) WriteStdout(LintText(f) + "\n");
     }

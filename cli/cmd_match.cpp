@@ -21,12 +21,12 @@ struct ProgramDeleter {
 
 }  // namespace
 
-int RunMatch(const Args& args) {
+int RunMatch(const CliContext& cli, const Args& args) {
     if (args.empty()) {
         return UsageError("match needs a PATTERN (usage: match PATTERN [TEXT ...])");
     }
     std::unique_ptr<pattern::Program, ProgramDeleter> program(
-        pattern::Compile(args[0].c_str(), pattern::CompileConfig{CliText().codePage}));
+        pattern::Compile(args[0].c_str(), pattern::CompileConfig{cli.text.codePage}));
     if (!program) {
         return UsageError("match: the pattern does not compile");
     }
@@ -42,7 +42,8 @@ int RunMatch(const Args& args) {
     } else {
         // A line longer than any text the product checks is refused, so
         // that an endless input without line feeds never fills the memory.
-        LineReader lines(stdin, CliText().codePage, kMatchLineLimit, LineReader::CarriageReturn::Keep);
+        LineReader lines(stdin, cli.text.codePage, kMatchLineLimit,
+                         LineReader::CarriageReturn::Keep);
         std::string_view line;
         while (lines.Next(line)) {
             if (lines.Cut()) {

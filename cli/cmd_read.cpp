@@ -25,7 +25,7 @@ constexpr unsigned kReadThreads = 8;
 
 }  // namespace
 
-int RunRead(const Args& args) {
+int RunRead(const CliContext& cli, const Args& args) {
     Args rest;
     // --json is the only output form; it is taken for symmetry with check.
     for (const std::string& a : args) {
@@ -33,7 +33,7 @@ int RunRead(const Args& args) {
     }
     SourceRequest request;
     std::string error;
-    if (!TakeSourceOptions(rest, request, error)) {
+    if (!TakeSourceOptions(cli.text, rest, request, error)) {
         return UsageError("read: " + error);
     }
     if (!rest.empty()) {
@@ -43,7 +43,7 @@ int RunRead(const Args& args) {
     // this one only cuts the file into lines and writes the pieces in order.
     // The output is the same bytes as on one thread.
     request.readThreads = std::min(kReadThreads, std::max(1u, std::thread::hardware_concurrency()));
-    MessageSink& sink = CliSink();
+    MessageSink& sink = cli.sink;
     OpenedSource source;
     if (int status = OpenSourceRequest(request, source, sink); status != EXIT_OK) {
         return status;
@@ -62,8 +62,10 @@ int RunRead(const Args& args) {
         out.clear();
     };
     if (auto* lines = dynamic_cast<ParallelLineStream*>(source.stream.get())) {
-        lines->SetRender([](std::unique_ptr<CCheckMessage>& message, std::string& to,
-                            std::vector<int>&, unsigned) { AppendMessageJsonLine(to, CliText(), *message); });
+        lines->SetRender([&text = cli.text](std::unique_ptr<CCheckMessage>& message,
+                                            std::string& to, std::vector<int>&, unsigned) {
+            AppendMessageJsonLine(to, text, *message);
+        });
         std::string piece;
         std::vector<int> none;
         while (!writeFailed && lines->NextRendered(piece, none)) {
@@ -74,7 +76,7 @@ int RunRead(const Args& args) {
     }
     while (!writeFailed && source.stream->Next(batch, kBatch)) {
         for (const auto& message : batch) {
-            AppendMessageJsonLine(out, CliText(), *message);
+            AppendMessageJsonLine(out, cli.text, *message);
             if (out.size() >= kOutputChunk) {
                 flush();
             }
@@ -84,5 +86,5 @@ int RunRead(const Args& args) {
     if (!FlushStdout("read") || writeFailed) {
         return EXIT_LOAD;
     }
-    return FinishSource(*source.stream, sink);
+    return FinishSource(*source.stream, cli.text, sink);
 }

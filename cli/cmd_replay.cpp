@@ -48,7 +48,8 @@ std::string Line(const nlohmann::ordered_json& json) {
 // bounded and stdout gets nothing when a source fails part way.
 class ReplayVisitor final : public CheckVisitor {
 public:
-    ReplayVisitor(Replay& replay, std::FILE* actions) : replay_(replay), actions_(actions) {}
+    ReplayVisitor(Replay& replay, std::FILE* actions, int codePage)
+        : replay_(replay), actions_(actions), codePage_(codePage) {}
     void Visit(const CCheckMessage&, const std::vector<const std::vector<LineResult>*>&) override {}
     bool WantsVerdicts() const override { return true; }
     void VisitVerdicts(const CCheckMessage& message,
@@ -59,7 +60,7 @@ public:
         if (actions_ == nullptr || replayed.line == nullptr) return;
         line_.clear();
         for (std::size_t a = 0; a < replayed.line->actions.size(); ++a) {
-            AppendReplayActionJsonLine(line_, replayed, a, CliText().codePage);
+            AppendReplayActionJsonLine(line_, replayed, a, codePage_);
         }
         if (std::fwrite(line_.data(), 1, line_.size(), actions_) != line_.size()) failed = true;
     }
@@ -68,6 +69,7 @@ public:
 private:
     Replay& replay_;
     std::FILE* actions_;
+    int codePage_;
     std::vector<std::pair<uint32_t, int32_t>> pairs_;
     std::string line_;
 };
@@ -110,7 +112,7 @@ int PrintSummary(const Replay& replay, const Output& output, bool asJson) {
     return FlushStdout("replay") ? EXIT_OK : EXIT_LOAD;
 }
 
-int Merge(const Args& files, const Output& output) {
+int Merge(const Args& files, const Output& output, int codePage) {
     if (files.empty()) return UsageError("replay: --merge needs at least one file");
     std::unique_ptr<Replay> total;
     for (const std::string& file : files) {
@@ -131,7 +133,7 @@ int Merge(const Args& files, const Output& output) {
             }
             ++summaries;
             if (!total) {
-                total = Replay::ShapeOf(part, CliText().codePage, error);
+                total = Replay::ShapeOf(part, codePage, error);
                 if (!total) break;
             }
             total->MergeJson(part, error);
@@ -172,7 +174,7 @@ bool CopyToStdout(std::FILE* file) {
 
 }  // namespace
 
-int RunReplay(const Args& args) {
+int RunReplay(const CliContext& cli, const Args& args) {
     if (WantsHelp(args)) {
         std::fputs(kReplayUsage, stdout);
         return EXIT_OK;
@@ -197,28 +199,29 @@ int RunReplay(const Args& args) {
                 return UsageError("replay: --merge takes only files");
             }
         }
-        return Merge(rest, output);
+        return Merge(rest, output, cli.text.codePage);
     }
     ReplayOptions options;
-    options.codePage = CliText().codePage;
+    options.codePage = cli.text.codePage;
     if (yearText) {
         int year = 0;
         if (!ParseYear(*yearText, year, error)) return UsageError("replay: " + error);
         options.year = year;
     }
     std::vector<SourceRequest> requests;
-    if (!TakeCorpusOptions(rest, requests, error)) return UsageError("replay: " + error);
+    if (!TakeCorpusOptions(cli.text, rest, requests, error)) return UsageError("replay: " + error);
     TableOption tableOption;
     if (!ExtractTableOption(rest, tableOption, error)) return UsageError("replay: " + error);
     if (!rest.empty()) {
         return UsageError("replay: unexpected argument '" + rest.front() + "'");
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) return status;
+    if (int status = LoadTableOption(cli.text, tableOption, table); status != EXIT_OK)
+        return status;
     CalendarSet calendars;
     if (calendarFile) {
         CalendarError calendarError;
-        if (!ReadCalendarFile(*calendarFile, CliText().codePage, calendars, calendarError)) {
+        if (!ReadCalendarFile(*calendarFile, cli.text.codePage, calendars, calendarError)) {
             std::fprintf(stderr, "vexorin-check: replay: calendar %s\n",
                          calendarError.Text().c_str());
             return EXIT_LOAD;
@@ -226,7 +229,7 @@ int RunReplay(const Args& args) {
         options.calendars = &calendars;
     }
     std::unique_ptr<CorpusStream> corpus;
-    if (int status = ReadCorpus(requests, corpus); status != EXIT_OK) return status;
+    if (int status = ReadCorpus(cli, requests, corpus); status != EXIT_OK) return status;
     corpus->ShowProgress("replay");
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> actions(nullptr, &std::fclose);
@@ -237,10 +240,10 @@ int RunReplay(const Args& args) {
             return EXIT_LOAD;
         }
     }
-    TableChecker checker(table.table.get(), CliText(), CliSink());
+    TableChecker checker(table.table.get(), cli.text, cli.sink);
     checker.SetJobs(jobs);
     Replay replay(table.table.get(), options);
-    ReplayVisitor visitor(replay, actions.get());
+    ReplayVisitor visitor(replay, actions.get(), cli.text.codePage);
     CheckStream(*corpus, {&checker}, visitor);
     if (corpus->Status() != EXIT_OK) return corpus->Status();
     if (visitor.failed) {

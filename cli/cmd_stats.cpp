@@ -5,7 +5,7 @@
 #include "cli/commands.h"
 #include "cli/table_option.h"
 
-int RunStats(const Args& args) {
+int RunStats(const CliContext& cli, const Args& args) {
     Args rest = args;
     TableOption option;
     std::string error;
@@ -16,7 +16,7 @@ int RunStats(const Args& args) {
         return UsageError("stats: unexpected argument '" + rest.front() + "'");
     }
     TableLoad load;
-    int status = LoadTableOption(option, load);
+    int status = LoadTableOption(cli.text, option, load);
     if (status != EXIT_OK) {
         return status;
     }

@@ -70,7 +70,7 @@ bool WriteRegularFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-int RunSuggest(const Args& args) {
+int RunSuggest(const CliContext& cli, const Args& args) {
     if (WantsHelp(args)) {
         std::fputs(kSuggestUsage, stdout);
         return EXIT_OK;
@@ -89,7 +89,7 @@ int RunSuggest(const Args& args) {
         return UsageError("suggest: --min takes a number from 1");
     }
     std::vector<SourceRequest> requests;
-    if (!TakeCorpusOptions(rest, requests, error)) {
+    if (!TakeCorpusOptions(cli.text, rest, requests, error)) {
         return UsageError("suggest: " + error);
     }
     TableOption tableOption;
@@ -105,14 +105,14 @@ int RunSuggest(const Args& args) {
             "suggest: --write needs a text definition file as TABLE (--dir or --text)");
     }
     TableLoad table;
-    if (int status = LoadTableOption(tableOption, table); status != EXIT_OK) {
+    if (int status = LoadTableOption(cli.text, tableOption, table); status != EXIT_OK) {
         return status;
     }
     std::vector<std::unique_ptr<CCheckMessage>> messages;
-    if (int status = ReadCorpusMessages(requests, messages); status != EXIT_OK) {
+    if (int status = ReadCorpusMessages(cli, requests, messages); status != EXIT_OK) {
         return status;
     }
-    const SuggestResult result = Suggest(*table.table, CliText(), messages, options);
+    const SuggestResult result = Suggest(*table.table, cli.text, messages, options);
 
     if (write) {
         // The table file as it is, with the proposals appended.
@@ -139,7 +139,7 @@ int RunSuggest(const Args& args) {
         }
     }
     if (json) {
-        WriteStdout(JsonLine(SuggestJson(result, CliText().codePage)) + "\n");
+        WriteStdout(JsonLine(SuggestJson(result, cli.text.codePage)) + "\n");
     } else {
         WriteStdout(SuggestText(result));
     }

@@ -42,7 +42,7 @@ const char kTestUsage[] =
 
 // The messages at some indexes of one source, read through the corpus
 // reader as check --source reads it.
-int ReadRecords(const CaseSource& source, const std::set<int>& indexes,
+int ReadRecords(const CliContext& cli, const CaseSource& source, const std::set<int>& indexes,
                 std::map<int, std::unique_ptr<CCheckMessage>>& out) {
     SourceRequest request;
     request.kind = source.kind;
@@ -51,8 +51,9 @@ int ReadRecords(const CaseSource& source, const std::set<int>& indexes,
     request.label = source.label;
     request.errorType = source.errorType;
     request.encoding = source.encoding;
+    request.context = cli.text;
     std::unique_ptr<CorpusStream> corpus;
-    if (int status = ReadCorpus({request}, corpus); status != EXIT_OK) return status;
+    if (int status = ReadCorpus(cli, {request}, corpus); status != EXIT_OK) return status;
     std::vector<std::unique_ptr<CCheckMessage>> batch;
     while (corpus->Next(batch, 256)) {
         for (auto& m : batch) {
@@ -120,7 +121,7 @@ std::optional<uint32_t> LineNotInTable(const TestCase& c, const std::vector<uint
 
 }  // namespace
 
-int RunTest(const Args& args) {
+int RunTest(const CliContext& cli, const Args& args) {
     if (WantsHelp(args)) {
         std::fputs(kTestUsage, stdout);
         return EXIT_OK;
@@ -163,7 +164,7 @@ int RunTest(const Args& args) {
     // Everything is read and built before anything is written.
     std::vector<CaseFile> files(rest.size());
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (!ReadCaseFile(CliText().codePage, rest[i], files[i], error)) {
+        if (!ReadCaseFile(cli.text.codePage, rest[i], files[i], error)) {
             std::fprintf(stderr, "vexorin-check: %s\n", error.c_str());
             return EXIT_LOAD;
         }
@@ -187,7 +188,7 @@ int RunTest(const Args& args) {
         auto it = tables.find(key);
         if (it != tables.end()) return it->second->checker.get();
         auto loaded = std::make_unique<LoadedTable>();
-        if (LoadTableOption(option, loaded->load) != EXIT_OK) {
+        if (LoadTableOption(cli.text, option, loaded->load) != EXIT_OK) {
             const std::string where = override ? std::string("the command line's table")
                                                : Place(file.path, file.table->where);
             std::fprintf(stderr, "vexorin-check: %s: the table %s cannot be read\n", where.c_str(),
@@ -195,7 +196,7 @@ int RunTest(const Args& args) {
             return nullptr;
         }
         loaded->checker =
-            std::make_unique<TableChecker>(loaded->load.table.get(), CliText(), CliSink());
+            std::make_unique<TableChecker>(loaded->load.table.get(), cli.text, cli.sink);
         TableChecker* checker = loaded->checker.get();
         tables.emplace(key, std::move(loaded));
         return checker;
@@ -231,7 +232,7 @@ int RunTest(const Args& args) {
         }
         std::map<std::string, std::map<int, std::unique_ptr<CCheckMessage>>> records;
         for (const auto& [key, indexes] : wanted) {
-            if (ReadRecords(*sourceOf[key], indexes, records[key]) != EXIT_OK) {
+            if (ReadRecords(cli, *sourceOf[key], indexes, records[key]) != EXIT_OK) {
                 std::fprintf(stderr, "vexorin-check: %s: the source %s cannot be read\n",
                              Place(files[i].path, sourceOf[key]->where).c_str(),
                              sourceOf[key]->path.c_str());
@@ -251,7 +252,7 @@ int RunTest(const Args& args) {
                     return EXIT_LOAD;
                 }
                 auto message = std::make_unique<CCheckMessage>(*it->second);
-                if (CheckAttributeOptions(c.attributes, CliSink()) != EXIT_OK) {
+                if (CheckAttributeOptions(cli, c.attributes) != EXIT_OK) {
                     std::fprintf(stderr,
                                  "vexorin-check: %s: the case \"%s\" has attributes that cannot "
                                  "be set\n",
@@ -264,7 +265,7 @@ int RunTest(const Args& args) {
             }
             auto message = std::make_unique<CCheckMessage>();
             const MessageArgs messageArgs = CaseMessageArgs(c.message, c.eventLog, c.attributes);
-            if (BuildMessage(messageArgs, *message) != EXIT_OK) {
+            if (BuildMessage(cli, messageArgs, *message) != EXIT_OK) {
                 std::fprintf(
                     stderr,
                     "vexorin-check: %s: the case \"%s\" has a message that cannot be built\n",
@@ -301,7 +302,7 @@ int RunTest(const Args& args) {
             failed += verdict.passed ? 0 : 1;
             // Text output is in the active code page, JUnit XML in UTF-8.
             CaseVerdict shown = verdict;
-            shown.name = FromUtf8(verdict.name, CliText().codePage);
+            shown.name = FromUtf8(verdict.name, cli.text.codePage);
             WriteStdout(CaseText(shown));
             suite.verdicts.push_back(std::move(verdict));
         }
@@ -315,7 +316,7 @@ int RunTest(const Args& args) {
                 if (loaded->checker.get() == checker) table = key.second;
             }
             CaseSuite suite;
-            suite.name = "coverage: " + ToUtf8(table, CliText().codePage);
+            suite.name = "coverage: " + ToUtf8(table, cli.text.codePage);
             suite.properties = cov->Properties();
             if (uncoveredFail) {
                 for (uint32_t line : cov->Uncaught()) {

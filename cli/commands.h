@@ -7,6 +7,9 @@
 
 using Args = std::vector<std::string>;
 
+// The text context and message sink a command runs with (cli_support.h).
+struct CliContext;
+
 // Exit statuses, the same for every command (the table in --help and in
 // vexorin-check(1)).
 enum ExitStatus : int {
@@ -18,19 +21,19 @@ enum ExitStatus : int {
     EXIT_WRITE = 4,     // check: the output was given, but the log file could not be written
 };
 
-int RunDump(const Args& args);
-int RunStats(const Args& args);
-int RunMatch(const Args& args);
-int RunCheck(const Args& args);
-int RunRead(const Args& args);
-int RunInfo(const Args& args);
-int RunTest(const Args& args);
-int RunExplain(const Args& args);
-int RunLint(const Args& args);
-int RunCoverage(const Args& args);
-int RunDiff(const Args& args);
-int RunCapture(const Args& args);
-int RunSuggest(const Args& args);
-int RunReplay(const Args& args);
+int RunDump(const CliContext& cli, const Args& args);
+int RunStats(const CliContext& cli, const Args& args);
+int RunMatch(const CliContext& cli, const Args& args);
+int RunCheck(const CliContext& cli, const Args& args);
+int RunRead(const CliContext& cli, const Args& args);
+int RunInfo(const CliContext& cli, const Args& args);
+int RunTest(const CliContext& cli, const Args& args);
+int RunExplain(const CliContext& cli, const Args& args);
+int RunLint(const CliContext& cli, const Args& args);
+int RunCoverage(const CliContext& cli, const Args& args);
+int RunDiff(const CliContext& cli, const Args& args);
+int RunCapture(const CliContext& cli, const Args& args);
+int RunSuggest(const CliContext& cli, const Args& args);
+int RunReplay(const CliContext& cli, const Args& args);
 // The usage text of a command, or null for one that prints its own.
 const char* CommandUsage(const std::string& command);

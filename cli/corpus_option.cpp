@@ -8,7 +8,8 @@
 #include "cli/cli_support.h"
 #include "sources/read_msg_list.h"
 
-bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::string& error) {
+bool TakeCorpusOptions(const TextContext& text, Args& args, std::vector<SourceRequest>& requests,
+                       std::string& error) {
     requests.clear();
     Args rest;
     Args kindOptions;
@@ -56,7 +57,7 @@ bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::st
         if (!path.empty()) one.push_back(path);
         one.insert(one.end(), kindOptions.begin(), kindOptions.end());
         SourceRequest request;
-        if (!TakeSourceOptions(one, request, error)) {
+        if (!TakeSourceOptions(text, one, request, error)) {
             return false;
         }
         requests.push_back(std::move(request));
@@ -65,8 +66,9 @@ bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::st
     return true;
 }
 
-CorpusStream::CorpusStream(std::vector<OpenedSource> sources, std::vector<bool> keepIndex)
-    : sources_(std::move(sources)), keepIndex_(std::move(keepIndex)) {}
+CorpusStream::CorpusStream(const CliContext& cli, std::vector<OpenedSource> sources,
+                           std::vector<bool> keepIndex)
+    : cli_(cli), sources_(std::move(sources)), keepIndex_(std::move(keepIndex)) {}
 
 void CorpusStream::ShowProgress(const char* command) {
     if (::isatty(STDERR_FILENO) == 1) {
@@ -98,7 +100,7 @@ bool CorpusStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std:
         MessageStream& stream = *sources_[source_].stream;
         if (!stream.Next(part, max - batch.size())) {
             // The source is done: its messages, and whether it counts.
-            status_ = FinishSource(stream, CliSink());
+            status_ = FinishSource(stream, cli_.text, cli_.sink);
             sources_[source_] = OpenedSource();
             ++source_;
             continue;
@@ -114,28 +116,29 @@ bool CorpusStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std:
     return !batch.empty();
 }
 
-int ReadCorpus(const std::vector<SourceRequest>& requests, std::unique_ptr<CorpusStream>& stream) {
+int ReadCorpus(const CliContext& cli, const std::vector<SourceRequest>& requests,
+               std::unique_ptr<CorpusStream>& stream) {
     // Every source is opened before the first message is checked, so a
     // missing file fails the run before anything is written.
     std::vector<OpenedSource> sources;
     std::vector<bool> keepIndex;
     for (const SourceRequest& request : requests) {
         OpenedSource source;
-        if (int status = OpenSourceRequest(request, source, CliSink()); status != EXIT_OK) {
+        if (int status = OpenSourceRequest(request, source, cli.sink); status != EXIT_OK) {
             return status;
         }
         sources.push_back(std::move(source));
         keepIndex.push_back(request.kind == "jsonl");
     }
-    stream = std::make_unique<CorpusStream>(std::move(sources), std::move(keepIndex));
+    stream = std::make_unique<CorpusStream>(cli, std::move(sources), std::move(keepIndex));
     return EXIT_OK;
 }
 
-int ReadCorpusMessages(const std::vector<SourceRequest>& requests,
+int ReadCorpusMessages(const CliContext& cli, const std::vector<SourceRequest>& requests,
                        std::vector<std::unique_ptr<CCheckMessage>>& messages,
                        const std::function<bool(const CCheckMessage&)>& keep) {
     std::unique_ptr<CorpusStream> corpus;
-    if (int status = ReadCorpus(requests, corpus); status != EXIT_OK) {
+    if (int status = ReadCorpus(cli, requests, corpus); status != EXIT_OK) {
         return status;
     }
     std::vector<std::unique_ptr<CCheckMessage>> batch;

@@ -19,7 +19,8 @@
 // and --until out of args: every argument after the kind up to the next one
 // that begins with "-" is a path, and "-" alone is one too (the journal needs
 // none). False with a usage message.
-bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::string& error);
+bool TakeCorpusOptions(const TextContext& text, Args& args, std::vector<SourceRequest>& requests,
+                       std::string& error);
 
 // The messages of every source in order, as one stream, each source read a
 // batch at a time. Messages are numbered by their place in the whole corpus,
@@ -28,7 +29,10 @@ bool TakeCorpusOptions(Args& args, std::vector<SourceRequest>& requests, std::st
 // Status() then tells the exit status, and what was checked does not count.
 class CorpusStream final : public MessageStream {
 public:
-    CorpusStream(std::vector<OpenedSource> sources, std::vector<bool> keepIndex);
+    // Each source's end is told on the command's sink (`cli` outlives the
+    // stream).
+    CorpusStream(const CliContext& cli, std::vector<OpenedSource> sources,
+                 std::vector<bool> keepIndex);
     bool Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) override;
 
     // EXIT_OK, or the status of the source that failed.
@@ -42,6 +46,7 @@ public:
 private:
     void Report(bool last);
 
+    const CliContext& cli_;
     std::vector<OpenedSource> sources_;
     std::vector<bool> keepIndex_;
     std::size_t source_ = 0;
@@ -55,13 +60,14 @@ private:
 
 // Opens every source. EXIT_OK with the stream; otherwise the status of the
 // first source that cannot be opened (its reason already on stderr).
-int ReadCorpus(const std::vector<SourceRequest>& requests, std::unique_ptr<CorpusStream>& stream);
+int ReadCorpus(const CliContext& cli, const std::vector<SourceRequest>& requests,
+               std::unique_ptr<CorpusStream>& stream);
 
 // Every message of the sources, read whole (for commands that group or pick
 // messages across the corpus), keeping those `keep` accepts (all when it is
 // empty). EXIT_OK, or the status of the source that could not be opened or
 // failed part way.
-int ReadCorpusMessages(const std::vector<SourceRequest>& requests,
+int ReadCorpusMessages(const CliContext& cli, const std::vector<SourceRequest>& requests,
                        std::vector<std::unique_ptr<CCheckMessage>>& messages,
                        const std::function<bool(const CCheckMessage&)>& keep = {});
 

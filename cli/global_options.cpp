@@ -38,17 +38,17 @@ bool ExtractGlobalOptions(Args& args, GlobalOptions& globals, std::string& error
     return true;
 }
 
-void ApplyGlobalOptions(const GlobalOptions& globals) {
+TextContext ApplyGlobalOptions(const GlobalOptions& globals) {
     AppStartOptions options;
     if (!globals.language.empty()) options.languageMode = globals.language == "ja" ? 1 : 0;
     if (globals.codePage != 0) options.codePage = globals.codePage;
-    SetCliText(ChooseStartOptions(SystemAppPlatform(), options).Context());
+    return ChooseStartOptions(SystemAppPlatform(), options).Context();
 }
 
-std::unique_ptr<CVexorinAppState> CommandLineAppState() {
+std::unique_ptr<CVexorinAppState> CommandLineAppState(const TextContext& text) {
     AppStartOptions options;
-    options.languageMode = CliText().LanguageMode();
-    options.codePage = CliText().codePage;
+    options.languageMode = text.LanguageMode();
+    options.codePage = text.codePage;
     auto app = std::make_unique<CVexorinAppState>(SystemAppPlatform(), options);
     app->ProductDefinitionAvailability();
     return app;

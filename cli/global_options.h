@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "platform/text_context.h"
 
 struct GlobalOptions {
     int codePage = 0;      // 0: chosen by the platform rules
@@ -17,11 +18,12 @@ bool ExtractGlobalOptions(Args& args, GlobalOptions& globals, std::string& error
 // Sets the interface language and the active code page from the options;
 // without them the program's own rules choose (the product's "Language"
 // value, else the locale; VEXORIN_CODEPAGE, else 932 in Japanese, else 65001
-// in a UTF-8 locale, else 1252).
-void ApplyGlobalOptions(const GlobalOptions& globals);
+// in a UTF-8 locale, else 1252). Returns the text context they settle, the
+// one the command runs in.
+TextContext ApplyGlobalOptions(const GlobalOptions& globals);
 
 class CVexorinAppState;
 // The application state as the desktop program would build it, in the
-// language and code page already applied, with the product definition's
-// availability computed.
-std::unique_ptr<CVexorinAppState> CommandLineAppState();
+// language and code page of `text` (those applied), with the product
+// definition's availability computed.
+std::unique_ptr<CVexorinAppState> CommandLineAppState(const TextContext& text);

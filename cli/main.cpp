@@ -56,30 +56,30 @@ constexpr int kOutOfMemory = 32002;  // "Out of memory. The process is aborted."
 
 // Memory that runs out anywhere ends the command as a failure, never as a
 // success or an abort.
-int Run(const std::string& command, const Args& args) try {
+int Run(const CliContext& cli, const std::string& command, const Args& args) try {
     if (const char* usage = CommandUsage(command);
         usage != nullptr && args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(usage, stdout);
         return EXIT_OK;
     }
-    if (command == "dump") return RunDump(args);
-    if (command == "stats") return RunStats(args);
-    if (command == "match") return RunMatch(args);
-    if (command == "check") return RunCheck(args);
-    if (command == "read") return RunRead(args);
-    if (command == "info") return RunInfo(args);
-    if (command == "test") return RunTest(args);
-    if (command == "explain") return RunExplain(args);
-    if (command == "lint") return RunLint(args);
-    if (command == "coverage") return RunCoverage(args);
-    if (command == "diff") return RunDiff(args);
-    if (command == "capture") return RunCapture(args);
-    if (command == "suggest") return RunSuggest(args);
-    if (command == "replay") return RunReplay(args);
+    if (command == "dump") return RunDump(cli, args);
+    if (command == "stats") return RunStats(cli, args);
+    if (command == "match") return RunMatch(cli, args);
+    if (command == "check") return RunCheck(cli, args);
+    if (command == "read") return RunRead(cli, args);
+    if (command == "info") return RunInfo(cli, args);
+    if (command == "test") return RunTest(cli, args);
+    if (command == "explain") return RunExplain(cli, args);
+    if (command == "lint") return RunLint(cli, args);
+    if (command == "coverage") return RunCoverage(cli, args);
+    if (command == "diff") return RunDiff(cli, args);
+    if (command == "capture") return RunCapture(cli, args);
+    if (command == "suggest") return RunSuggest(cli, args);
+    if (command == "replay") return RunReplay(cli, args);
     return UsageError("unknown command '" + command + "' (see --help)");
 } catch (const std::bad_alloc&) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", CliText().Text(kOutOfMemory).c_str());
+    std::fprintf(stderr, "%s\n", cli.text.Text(kOutOfMemory).c_str());
     return EXIT_LOAD;
 }
 
@@ -107,10 +107,14 @@ int main(int argc, char** argv) {
         std::printf("vexorin-check %s\n", VEXORIN_VERSION);
         return FinishStdout("--version", EXIT_OK);
     }
-    ApplyGlobalOptions(globals);
+    // The command's text context and its message sink, made once here and
+    // handed to the command.
+    const TextContext text = ApplyGlobalOptions(globals);
+    StderrMessageSink sink;
+    const CliContext cli{text, sink};
     KeepConvertersLoaded();
 
     // Every command's output is flushed and checked here, whatever the
     // command checked itself.
-    return FinishStdout(command.c_str(), Run(command, args));
+    return FinishStdout(command.c_str(), Run(cli, command, args));
 }

@@ -34,7 +34,7 @@ bool TakeMessageArgs(Args& args, MessageArgs& out, std::string& error) {
     return true;
 }
 
-int BuildMessage(const MessageArgs& args, CCheckMessage& message) {
+int BuildMessage(const CliContext& cli, const MessageArgs& args, CCheckMessage& message) {
     const EventLogOptions& e = args.event;
     const bool eventOptions =
         e.logKind || e.eventId || e.source || e.type || e.category || e.description;
@@ -46,13 +46,12 @@ int BuildMessage(const MessageArgs& args, CCheckMessage& message) {
             "--log-kind, --event-id, --source, --type, --category and --description need "
             "--event-log");
     }
-    MessageSink& sink = CliSink();
-    if (int status = CheckAttributeOptions(args.attributes, sink); status != EXIT_OK) {
+    if (int status = CheckAttributeOptions(cli, args.attributes); status != EXIT_OK) {
         return status;
     }
     if (args.message) {
-        BuildTypedMessage(*args.message, message);
-    } else if (int status = BuildEventLogMessage(args.event, message, sink); status != EXIT_OK) {
+        BuildTypedMessage(cli.text, *args.message, message);
+    } else if (int status = BuildEventLogMessage(cli, args.event, message); status != EXIT_OK) {
         return status;
     }
     ApplyAttributeOptions(args.attributes, message);

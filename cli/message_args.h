@@ -10,6 +10,7 @@
 #include "cli/message_option.h"
 
 class CCheckMessage;
+struct CliContext;
 
 struct MessageArgs {
     std::optional<std::string> message;
@@ -24,8 +25,8 @@ bool TakeMessageArgs(Args& args, MessageArgs& out, std::string& error);
 
 // Builds the message as check does, after the same checks. Returns 0, or the
 // exit status after telling why (usage errors on stderr, refusals through
-// the default sink).
-int BuildMessage(const MessageArgs& args, CCheckMessage& message);
+// the command's sink).
+int BuildMessage(const CliContext& cli, const MessageArgs& args, CCheckMessage& message);
 
 // The case's message options as check's.
 MessageArgs CaseMessageArgs(const std::optional<std::string>& message,

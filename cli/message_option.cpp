@@ -47,8 +47,8 @@ long DigitValue(const std::string& digits, long cap) {
     return value;
 }
 
-int Refuse(MessageSink& sink, int id, MsgIcon icon) {
-    ShowMessage(sink, CliText().Strings(), id, icon, MsgButtons::Ok);
+int Refuse(const CliContext& cli, int id, MsgIcon icon) {
+    ShowMessage(cli.sink, cli.text.Strings(), id, icon, MsgButtons::Ok);
     return EXIT_USAGE;
 }
 
@@ -58,23 +58,24 @@ int TooLong(const char* option, std::size_t limit) {
 
 }  // namespace
 
-void BuildTypedMessage(const std::string& text, CCheckMessage& message) {
+void BuildTypedMessage(const TextContext& context, const std::string& text,
+                       CCheckMessage& message) {
     // As the window is shown: the attributes a text cannot carry.
     message.SetMonitorMessage(
-        CliText(), std::string_view(), nullptr, std::string(), 0,
+        context, std::string_view(), nullptr, std::string(), 0,
         MSGSET_HOST | MSGSET_EVENTTYPE | MSGSET_MSGTYPE | MSGSET_DISPMODE | MSGSET_NUMBER);
-    message.m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, CliText().Text(IDS_EVENTTYPE_SYSLOG));
+    message.m_eventType.Set(CEventTypeValue::STATE_SPECIFIED, context.Text(IDS_EVENTTYPE_SYSLOG));
     // As the text is typed: split it; a new error type derives the display mode.
     const int before = message.m_errorType.Kind();
-    message.SetMonitorMessage(CliText(), std::string_view(text), nullptr, std::string(), 0,
+    message.SetMonitorMessage(context, std::string_view(text), nullptr, std::string(), 0,
                               MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE);
     if (message.m_errorType.Kind() != before) {
         message.DeriveDisplayMode();
     }
 }
 
-int BuildEventLogMessage(const EventLogOptions& options, CCheckMessage& message,
-                         MessageSink& sink) {
+int BuildEventLogMessage(const CliContext& cli, const EventLogOptions& options,
+                         CCheckMessage& message) {
     int logKind = LOGKIND_APPLICATION;
     const std::string logKindText = options.logKind.value_or("application");
     if (logKindText == "application") {
@@ -121,30 +122,30 @@ int BuildEventLogMessage(const EventLogOptions& options, CCheckMessage& message,
     // The window's checks on Check, in its order.
     const std::string eventIdText = options.eventId.value_or("");
     if (eventIdText.empty()) {
-        return Refuse(sink, IDS_SPECIFY_EVENT_ID, MsgIcon::Warning);
+        return Refuse(cli, IDS_SPECIFY_EVENT_ID, MsgIcon::Warning);
     }
     if (!AllDigits(eventIdText)) {
-        return Refuse(sink, IDS_EVENT_ID_RANGE, MsgIcon::Warning);
+        return Refuse(cli, IDS_EVENT_ID_RANGE, MsgIcon::Warning);
     }
     const long eventId = DigitValue(eventIdText, 65535);
     if (eventId > 65535) {
-        return Refuse(sink, IDS_EVENT_ID_RANGE, MsgIcon::Warning);
+        return Refuse(cli, IDS_EVENT_ID_RANGE, MsgIcon::Warning);
     }
     if (source.empty()) {
-        return Refuse(sink, IDS_SPECIFY_SOURCE, MsgIcon::Warning);
+        return Refuse(cli, IDS_SPECIFY_SOURCE, MsgIcon::Warning);
     }
     if (logKind != LOGKIND_SECURITY &&
         (eventType == EVENTTYPE_AUDIT_SUCCESS || eventType == EVENTTYPE_AUDIT_FAILURE)) {
-        return Refuse(sink, IDS_AUDIT_ONLY_SECURITY, MsgIcon::Warning);
+        return Refuse(cli, IDS_AUDIT_ONLY_SECURITY, MsgIcon::Warning);
     }
 
-    message.SetEventLogMessage(CliText(), source, category, description, std::string(), nullptr,
+    message.SetEventLogMessage(cli.text, source, category, description, std::string(), nullptr,
                                static_cast<int>(eventId), eventType, logKind, 0,
                                MSGSET_ALL & ~MSGSET_TIME);
     return EXIT_OK;
 }
 
-int CheckAttributeOptions(const AttributeOptions& options, MessageSink& sink) {
+int CheckAttributeOptions(const CliContext& cli, const AttributeOptions& options) {
     if (options.host && options.hostUnknown) {
         return UsageError("--host and --host-unknown exclude each other");
     }
@@ -175,14 +176,14 @@ int CheckAttributeOptions(const AttributeOptions& options, MessageSink& sink) {
     }
     // The dialog's own checks, in its order.
     if (options.eventType && options.eventType->empty()) {
-        return Refuse(sink, IDS_SPECIFY_EVENT_TYPE, MsgIcon::Information);
+        return Refuse(cli, IDS_SPECIFY_EVENT_TYPE, MsgIcon::Information);
     }
     if (options.number && *options.number != "unknown") {
         if (options.number->empty()) {
-            return Refuse(sink, IDS_SPECIFY_NUMBER, MsgIcon::Information);
+            return Refuse(cli, IDS_SPECIFY_NUMBER, MsgIcon::Information);
         }
         if (!AllDigits(*options.number) || DigitValue(*options.number, 999) > 999) {
-            return Refuse(sink, IDS_NUMBER_RANGE, MsgIcon::Information);
+            return Refuse(cli, IDS_NUMBER_RANGE, MsgIcon::Information);
         }
     }
     return EXIT_OK;

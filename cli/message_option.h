@@ -10,21 +10,24 @@
 #include "message/message_options.h"
 
 class CCheckMessage;
-class MessageSink;
+struct CliContext;
+struct TextContext;
 
 // The record the Monitor Message window holds for a typed text: label, error
 // type and body split from it, host unknown, monitored event type "System",
 // message type "Normal Message", number 0, display mode from the error type.
-void BuildTypedMessage(const std::string& text, CCheckMessage& message);
+// The texts are in `context`.
+void BuildTypedMessage(const TextContext& context, const std::string& text, CCheckMessage& message);
 
 // Builds the event as the Windows Event Log window's Check does, after its
 // checks. Returns 0, or the exit status after telling why: a usage error on
-// stderr, or the window's message through `sink`.
-int BuildEventLogMessage(const EventLogOptions& options, CCheckMessage& message, MessageSink& sink);
+// stderr, or the window's message through the command's sink.
+int BuildEventLogMessage(const CliContext& cli, const EventLogOptions& options,
+                         CCheckMessage& message);
 
 // Checks the attribute options as Set Event Attributes checks its fields.
 // Returns 0, or the exit status after telling why.
-int CheckAttributeOptions(const AttributeOptions& options, MessageSink& sink);
+int CheckAttributeOptions(const CliContext& cli, const AttributeOptions& options);
 
 // Sets the attributes that the options name; call CheckAttributeOptions first.
 void ApplyAttributeOptions(const AttributeOptions& options, CCheckMessage& message);

@@ -15,14 +15,14 @@ bool IsSourceOption(const Args& args) {
     return false;
 }
 
-int OpenSourceMessages(Args& args, OpenedSource& source, unsigned workers,
+int OpenSourceMessages(const CliContext& cli, Args& args, OpenedSource& source, unsigned workers,
                        unsigned readThreads) {
     SourceRequest request;
     request.workers = workers;
     request.readThreads = readThreads;
     std::string error;
-    if (!TakeSourceOptions(args, request, error)) {
+    if (!TakeSourceOptions(cli.text, args, request, error)) {
         return UsageError("check: " + error);
     }
-    return OpenSourceRequest(request, source, CliSink());
+    return OpenSourceRequest(request, source, cli.sink);
 }

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 
+struct CliContext;
 struct OpenedSource;
 
 // Whether args hold a source message option: "--source" followed by the
@@ -19,5 +20,5 @@ bool IsSourceOption(const Args& args);
 // the reason is already on stderr. `workers` as -j gives them (0: one per
 // core) read the files of an evtx folder; a line-based file is parsed on
 // `readThreads` threads.
-int OpenSourceMessages(Args& args, OpenedSource& source, unsigned workers = 0,
-                       unsigned readThreads = 1);
+int OpenSourceMessages(const CliContext& cli, Args& args, OpenedSource& source,
+                       unsigned workers = 0, unsigned readThreads = 1);

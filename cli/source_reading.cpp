@@ -57,11 +57,12 @@ bool Takes(const SourceKind& kind, unsigned option, const std::string& what, std
 // The registry key name of a log as the Read Messages dialog passes it
 // (upper-cased; a double-byte character stays as it is), and the name it
 // shows for it: the dialog's text for the six logs it lists, else the name.
-void EventLogNames(std::string_view logName, std::string& key, std::string& display) {
+void EventLogNames(const TextContext& text, std::string_view logName, std::string& key,
+                   std::string& display) {
     key.clear();
     for (std::size_t i = 0; i < logName.size(); ++i) {
         const auto c = static_cast<unsigned char>(logName[i]);
-        if (IsDBCSLeadByteEx(CliText().codePage, c) && i + 1 < logName.size()) {
+        if (IsDBCSLeadByteEx(text.codePage, c) && i + 1 < logName.size()) {
             key += logName.substr(i, 2);
             ++i;
         } else {
@@ -70,14 +71,15 @@ void EventLogNames(std::string_view logName, std::string& key, std::string& disp
     }
     display = logName;
     for (int id = 30200; id <= 30205; ++id) {
-        if (key == CliText().Text(id)) display = CliText().Text(id + 50);
+        if (key == text.Text(id)) display = text.Text(id + 50);
     }
 }
 
 }  // namespace
 
-bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error) {
-    request.context = CliText();
+bool TakeSourceOptions(const TextContext& text, Args& args, SourceRequest& request,
+                       std::string& error) {
+    request.context = text;
     std::optional<std::string> kind;
     std::optional<std::string> file;
     for (std::size_t i = 0; i < args.size();) {
@@ -211,19 +213,20 @@ int MakeReader(const SourceRequest& request, std::unique_ptr<MsgReader>& reader,
         }
         if (kind->file == SourceFileRule::LogName) {
             std::string key;
-            EventLogNames(request.file, key, r.displayName);
+            EventLogNames(request.context, request.file, key, r.displayName);
             r.file = key;
         }
         if (std::optional<SourceRefusal> refusal = CheckSourceRequest(*kind, r)) {
             // A file that is not there is an input that cannot be read: named,
             // and status 3 as for a table.
-            if (refusal->stringId == IDS_FILE_NOT_EXIST) return MissingInputFile(request.file);
-            ShowMessage(sink, CliText().Strings(), refusal->stringId);
+            if (refusal->stringId == IDS_FILE_NOT_EXIST)
+                return MissingInputFile(request.context, request.file);
+            ShowMessage(sink, request.context.Strings(), refusal->stringId);
             return EXIT_USAGE;
         }
         reader = kind->open(r);
     } catch (const std::bad_alloc&) {
-        ShowMessage(sink, CliText().Strings(), IDS_OUT_OF_MEMORY);
+        ShowMessage(sink, request.context.Strings(), IDS_OUT_OF_MEMORY);
         return EXIT_LOAD;
     }
     return EXIT_OK;
@@ -246,7 +249,7 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
         return status;
     }
     SourceOpen open = source.reader->Open();
-    ShowNotices(sink, CliText().Strings(), open.notices);
+    ShowNotices(sink, request.context.Strings(), open.notices);
     if (!open.stream) {
         return EXIT_LOAD;
     }
@@ -254,13 +257,13 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
     return EXIT_OK;
 }
 
-int FinishSource(const MessageStream& stream, MessageSink& sink) {
-    ShowNotices(sink, CliText().Strings(), stream.Notices());
+int FinishSource(const MessageStream& stream, const TextContext& text, MessageSink& sink) {
+    ShowNotices(sink, text.Strings(), stream.Notices());
     if (stream.Discarded() || RanOutOfMemory(stream.Notices())) {
         return EXIT_LOAD;
     }
     if (stream.Count() == 0) {
-        ShowMessage(sink, CliText().Strings(), IDS_NO_MESSAGE);
+        ShowMessage(sink, text.Strings(), IDS_NO_MESSAGE);
         return EXIT_LOAD;
     }
     return EXIT_OK;

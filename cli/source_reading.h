@@ -32,7 +32,9 @@ struct SourceRequest {
 // --error-type, --since, --until and --encoding out of args
 // (other arguments stay). False with a usage message when one is malformed,
 // missing, repeated or does not belong to the kind.
-bool TakeSourceOptions(Args& args, SourceRequest& request, std::string& error);
+// The request is read in `text` (its context).
+bool TakeSourceOptions(const TextContext& text, Args& args, SourceRequest& request,
+                       std::string& error);
 
 // A source opened to be read a batch at a time, so that a source of any size
 // is handled in bounded memory.
@@ -49,8 +51,8 @@ struct OpenedSource {
 // Checks the request as the dialog does and opens the source. EXIT_OK with
 // a stream (a reader that stops part way after a message still gives its
 // messages); EXIT_USAGE for a request the dialog would refuse, EXIT_LOAD when
-// the source cannot be read; the messages of a failure are shown on `sink`,
-// usage errors go to stderr.
+// the source cannot be read; the messages of a failure are shown on `sink`
+// in the request's text context, usage errors go to stderr.
 int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, MessageSink& sink);
 
 // Once the stream has handed out everything: shows its messages, and "No
@@ -58,4 +60,4 @@ int OpenSourceRequest(const SourceRequest& request, OpenedSource& source, Messag
 // least one message that counts, else EXIT_LOAD (a read error part way
 // discards the whole source, whatever was handed out before it; running out
 // of memory is a failure whatever was read).
-int FinishSource(const MessageStream& stream, MessageSink& sink);
+int FinishSource(const MessageStream& stream, const TextContext& text, MessageSink& sink);

@@ -21,8 +21,8 @@ constexpr int kMsgDefinitionNotFound = 61448;
 // The name of the text definition file in a directory.
 constexpr char kTextFileName[] = "abevtact";
 
-void PrintMessage(int id) {
-    std::fprintf(stderr, "vexorin-check: %s\n", CliText().Text(id).c_str());
+void PrintMessage(const TextContext& text, int id) {
+    std::fprintf(stderr, "vexorin-check: %s\n", text.Text(id).c_str());
 }
 
 }  // namespace
@@ -63,9 +63,9 @@ bool ExtractTableOption(Args& args, TableOption& option, std::string& error) {
     return true;
 }
 
-bool ProductDefinitionFile(std::string& path) {
+bool ProductDefinitionFile(const TextContext& text, std::string& path) {
     path.clear();
-    std::optional<std::string> file = CommandLineAppState()->ProductDefinitionFile();
+    std::optional<std::string> file = CommandLineAppState(text)->ProductDefinitionFile();
     if (!file) return false;
     path = *file;
     return true;
@@ -73,25 +73,27 @@ bool ProductDefinitionFile(std::string& path) {
 
 int LoadFailureMessageId(bool csv, int code) { return LoadCodeMessageId(csv, code); }
 
-std::string TableFailureJson(const std::string& file, bool csv, const TableLoad& load) {
+std::string TableFailureJson(const TextContext& text, const std::string& file, bool csv,
+                             const TableLoad& load) {
     nlohmann::ordered_json error;
-    error["file"] = ToUtf8(file, CliText().codePage);
+    error["file"] = ToUtf8(file, text.codePage);
     const LoadFault& f = load.fault;
     if (f.line > 0) error["line"] = f.line;
     if (f.row > 0) error["row"] = f.row;
     if (f.column > 0) error["column"] = f.column;
-    if (!f.keyword.empty() && !csv) error["keyword"] = ToUtf8(f.keyword, CliText().codePage);
+    if (!f.keyword.empty() && !csv) error["keyword"] = ToUtf8(f.keyword, text.codePage);
     error["readerCode"] = load.code;
-    const std::string where = DescribeLoadFault(CliText().Strings(), file, load);
-    if (!where.empty()) error["message"] = ToUtf8(where, CliText().codePage);
+    const std::string where = DescribeLoadFault(text.Strings(), file, load);
+    if (!where.empty()) error["message"] = ToUtf8(where, text.codePage);
     error["readerMessage"] =
-        ToUtf8(CliText().Text(LoadCodeMessageId(csv, load.code)), CliText().codePage);
+        ToUtf8(text.Text(LoadCodeMessageId(csv, load.code)), text.codePage);
     nlohmann::ordered_json line;
     line["error"] = std::move(error);
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-int LoadTableOption(const TableOption& option, TableLoad& load, bool json) {
+int LoadTableOption(const TextContext& text, const TableOption& option, TableLoad& load,
+                    bool json) {
     std::string file;
     switch (option.source) {
         case TableSource::Dir:
@@ -102,8 +104,8 @@ int LoadTableOption(const TableOption& option, TableLoad& load, bool json) {
             file = option.path;
             break;
         case TableSource::Product:
-            if (!ProductDefinitionFile(file)) {
-                PrintMessage(kMsgDefinitionNotFound);
+            if (!ProductDefinitionFile(text, file)) {
+                PrintMessage(text, kMsgDefinitionNotFound);
                 return EXIT_LOAD;
             }
             break;
@@ -118,16 +120,17 @@ int LoadTableOption(const TableOption& option, TableLoad& load, bool json) {
     }
     // Where and why first, as a compiler says it; then the reader's own
     // message with its code, and a CSV reader's detail texts.
-    const std::string where = DescribeLoadFault(CliText().Strings(), file, load);
+    const std::string where = DescribeLoadFault(text.Strings(), file, load);
     if (!where.empty()) {
         std::fprintf(stderr, "vexorin-check: %s\n", where.c_str());
     }
-    std::fprintf(stderr, "vexorin-check: %s\n", DescribeLoadCode(CliText().Strings(), file, csv, load.code).c_str());
+    std::fprintf(stderr, "vexorin-check: %s\n",
+                 DescribeLoadCode(text.Strings(), file, csv, load.code).c_str());
     for (const std::string& detail : load.details) {
         std::fprintf(stderr, "%s\n", detail.c_str());
     }
     if (json) {
-        WriteStdout(TableFailureJson(file, csv, load));
+        WriteStdout(TableFailureJson(text, file, csv, load));
     }
     load.table.reset();
     return EXIT_LOAD;

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "definitions/table_load.h"
+#include "platform/text_context.h"
 
 enum class TableSource { None, Dir, Text, Csv, Product };
 
@@ -20,7 +21,7 @@ bool ExtractTableOption(Args& args, TableOption& option, std::string& error);
 
 // The path of the product's installed text definition file. False when the
 // product's definition is not available on this machine.
-bool ProductDefinitionFile(std::string& path);
+bool ProductDefinitionFile(const TextContext& text, std::string& path);
 
 // The number of the message shown for a failed load with reader code `code`.
 int LoadFailureMessageId(bool csv, int code);
@@ -30,12 +31,14 @@ int LoadFailureMessageId(bool csv, int code);
 // the code, and the reader's detail texts, and returns EXIT_LOAD; with
 // `json` (a command run with --json) it also writes the failure as one JSON
 // line to stdout (TableFailureJson). Returns EXIT_OK with `load` holding the
-// table otherwise.
-int LoadTableOption(const TableOption& option, TableLoad& load, bool json = false);
+// table otherwise. The texts are in `text`.
+int LoadTableOption(const TextContext& text, const TableOption& option, TableLoad& load,
+                    bool json = false);
 
 // The JSON line of a failed load: {"error": {"file", "line", "row", "column",
 // "keyword", "readerCode", "message", "readerMessage"}}, texts in UTF-8; the
 // fields a reader did not note are left out.
-std::string TableFailureJson(const std::string& file, bool csv, const TableLoad& load);
+std::string TableFailureJson(const TextContext& text, const std::string& file, bool csv,
+                             const TableLoad& load);
 
 inline bool IsCsv(const TableOption& option) { return option.source == TableSource::Csv; }

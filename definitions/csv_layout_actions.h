@@ -26,7 +26,7 @@
 // stores its value, or returns the failing code.
 struct CsvItemRule {
     // A text of min..max bytes; min 0 allows an empty item (field stays empty).
-    int (*text)(CsvRowReader& r, int col, std::size_t min, std::size_t max, std::string& field);
+    int (*text)(CsvRowReader& r, int col, std::size_t min, std::size_t max, TableText& field);
     // An optional yes: empty gives 0.
     int (*flag)(CsvRowReader& r, int col, uint8_t& field);
     // A required digit lo..hi.
@@ -140,8 +140,7 @@ inline int ReadSoundDestination(CsvRowReader& r, int col, ActSound& sound) {
 // A command and its arguments (program or remote command): both within
 // their own limits, and together with one separating byte within 1023.
 template <const CsvActionLayout& l>
-int ReadCommand(CsvRowReader& r, int col, std::size_t nameMax, std::string& name,
-                std::string& param) {
+int ReadCommand(CsvRowReader& r, int col, std::size_t nameMax, TableText& name, TableText& param) {
     CSV_TRY(l.rule.text(r, col, 1, nameMax, name));
     CSV_TRY(l.rule.text(r, col + 1, 0, 1021, param));
     if (name.size() + param.size() + 1 > 1023) {

@@ -24,7 +24,7 @@ struct CsvConditionLayout {
     // Column 12: the day kind, a digit 0..2.
     int (*day)(CsvRowReader& r, int col, uint8_t& field);
     // Column 13: the calendar's name, 1..24 bytes.
-    int (*calendar)(CsvRowReader& r, int col, std::string& field);
+    int (*calendar)(CsvRowReader& r, int col, TableText& field);
     // Column 14, read with `read` already: the time kind (and the range).
     int (*time)(CsvRowReader& r, int col, ActCond& cond);
 };

@@ -11,7 +11,7 @@ namespace {
 
 // Items are plain: texts and words unquoted, digits unquoted.
 
-int ReadText(CsvRowReader& r, int col, std::size_t min, std::size_t max, std::string& field) {
+int ReadText(CsvRowReader& r, int col, std::size_t min, std::size_t max, TableText& field) {
     CSV_TRY(r.ReadUnquoted(col));
     if (r.text().size() < min || r.text().size() > max) {
         return r.Invalid(col);

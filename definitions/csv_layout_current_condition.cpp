@@ -8,7 +8,7 @@ namespace csv_current {
 namespace {
 
 // Reads an unquoted text of min..max bytes into field.
-int ReadText(CsvRowReader& r, int col, std::size_t min, std::size_t max, std::string& field) {
+int ReadText(CsvRowReader& r, int col, std::size_t min, std::size_t max, TableText& field) {
     CSV_TRY(r.ReadUnquoted(col));
     if (r.text().size() < min || r.text().size() > max) {
         return r.Invalid(col);
@@ -20,7 +20,7 @@ int ReadText(CsvRowReader& r, int col, std::size_t min, std::size_t max, std::st
 // Column of a pattern: empty = any (0), "-" = none (255) where allowed, else
 // the pattern itself (1).
 int ReadPattern(CsvRowReader& r, int col, std::size_t max, bool dashIsNone, uint8_t& spc,
-                std::string& field) {
+                TableText& field) {
     CSV_TRY(r.ReadUnquoted(col));
     if (r.text().size() > max) {
         return r.Invalid(col);
@@ -152,7 +152,7 @@ int ReadDay(CsvRowReader& r, int col, uint8_t& field) {
     return 0;
 }
 
-int ReadCalendar(CsvRowReader& r, int col, std::string& field) {
+int ReadCalendar(CsvRowReader& r, int col, TableText& field) {
     return ReadText(r, col, 1, 24, field);
 }
 

@@ -38,10 +38,10 @@ bool IsQuoted(const CsvRowReader& r);
 
 // Reads column col; when it is a quoted text of 1..max bytes after
 // unquoting, stores the value. Any other item is not correct.
-int ReadQuoted(CsvRowReader& r, int col, std::size_t max, std::string& field);
+int ReadQuoted(CsvRowReader& r, int col, std::size_t max, TableText& field);
 
 // For an item already read: unquotes a quoted text and checks 1..max bytes.
-int TakeQuoted(CsvRowReader& r, int col, std::size_t max, std::string& field);
+int TakeQuoted(CsvRowReader& r, int col, std::size_t max, TableText& field);
 
 // Reads column col, which must be a digit between lo and hi.
 int ReadDigit(CsvRowReader& r, int col, int lo, int hi, uint8_t& field);

@@ -12,7 +12,7 @@ namespace {
 // Texts are quoted, every choice is a bare digit.
 
 // A quoted text; with min 0 an empty item leaves the field empty.
-int ReadText(CsvRowReader& r, int col, std::size_t min, std::size_t max, std::string& field) {
+int ReadText(CsvRowReader& r, int col, std::size_t min, std::size_t max, TableText& field) {
     CSV_TRY(r.Read(col));
     if (min == 0 && r.empty()) {
         return 0;

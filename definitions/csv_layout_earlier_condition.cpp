@@ -10,7 +10,7 @@ namespace {
 // A quoted text becomes the pattern (spc 1); otherwise the item must be a
 // number whose value is one of the allowed plain values, stored as spc.
 int ReadPatternOrNumber(CsvRowReader& r, int col, std::size_t max,
-                        std::initializer_list<long> plain, uint8_t& spc, std::string& field) {
+                        std::initializer_list<long> plain, uint8_t& spc, TableText& field) {
     CSV_TRY(r.Read(col));
     if (IsQuoted(r)) {
         spc = 1;
@@ -46,7 +46,7 @@ int ReadQuotedNumberOrZero(CsvRowReader& r, int col, long max, uint8_t& spc, lon
 }
 
 // A quoted text (spc 1 with the text) or the digit 0 (spc 0).
-int ReadText0(CsvRowReader& r, int col, std::size_t max, uint8_t& spc, std::string& field) {
+int ReadText0(CsvRowReader& r, int col, std::size_t max, uint8_t& spc, TableText& field) {
     CSV_TRY(r.Read(col));
     if (r.text() == "0") {
         spc = 0;
@@ -148,7 +148,7 @@ int ReadAsRead(CsvRowReader& r, int col) { return r.Read(col); }
 
 int ReadDay(CsvRowReader& r, int col, uint8_t& field) { return ReadDigit(r, col, 0, 2, field); }
 
-int ReadCalendar(CsvRowReader& r, int col, std::string& field) {
+int ReadCalendar(CsvRowReader& r, int col, TableText& field) {
     return ReadQuoted(r, col, 24, field);
 }
 

@@ -14,7 +14,7 @@ bool IsQuoted(const CsvRowReader& r) {
     return t.size() >= 3 && t.front() == '"' && t.back() == '"';
 }
 
-int TakeQuoted(CsvRowReader& r, int col, std::size_t max, std::string& field) {
+int TakeQuoted(CsvRowReader& r, int col, std::size_t max, TableText& field) {
     if (!IsQuoted(r)) {
         return r.Invalid(col);
     }
@@ -26,7 +26,7 @@ int TakeQuoted(CsvRowReader& r, int col, std::size_t max, std::string& field) {
     return 0;
 }
 
-int ReadQuoted(CsvRowReader& r, int col, std::size_t max, std::string& field) {
+int ReadQuoted(CsvRowReader& r, int col, std::size_t max, TableText& field) {
     CSV_TRY(r.Read(col));
     return TakeQuoted(r, col, max, field);
 }

@@ -274,6 +274,15 @@ int ParseTimeRange(const char* text, int length, std::string& start, std::string
     return 1;
 }
 
+int ParseTimeRange(const char* text, int length, TableText& start, TableText& end) {
+    if (length != 9 || text[4] != '-' || ParseTime(text) == 0 || ParseTime(text + 5) == 0) {
+        return 0;
+    }
+    start.assign(text, 4);
+    end.assign(text + 5, 4);
+    return 1;
+}
+
 int HasNoLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") == std::string_view::npos ? 1 : 0;
 }
@@ -304,6 +313,15 @@ int ConvertLineBreaks(std::string& text) {
         text.swap(converted);
     }
     return static_cast<int>(text.size());
+}
+
+int ConvertLineBreaks(TableText& text) {
+    std::string converted = text.str();
+    int rc = ConvertLineBreaks(converted);
+    if (rc >= 0 && converted.size() != text.size()) {
+        text = converted;
+    }
+    return rc;
 }
 
 bool ReadLenientNumber(std::string_view text, long& value) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "definitions/table_text.h"
+
 // Sizes of the item buffers: almost every column holds at most 4098 bytes,
 // the event kind column (column 2) at most 31.
 inline constexpr int kCsvItemCapacity = 4099;
@@ -103,6 +105,7 @@ int ParseTime(const char* text);
 // 1 when text (length bytes) is "HHMM-HHMM" with two valid times, which are
 // then copied to start and end; else 0.
 int ParseTimeRange(const char* text, int length, std::string& start, std::string& end);
+int ParseTimeRange(const char* text, int length, TableText& start, TableText& end);
 
 // 1 when the text holds no CR and no LF.
 int HasNoLineBreak(std::string_view text);
@@ -111,6 +114,7 @@ int HasNoLineBreak(std::string_view text);
 // bytes before (-1 otherwise) and after (-2 otherwise) the conversion; on
 // success returns the new length.
 int ConvertLineBreaks(std::string& text);
+int ConvertLineBreaks(TableText& text);
 
 // Reads a decimal number the lenient way: optional leading white space and
 // sign, then digits up to the first other byte (none read as 0). False when

@@ -4,7 +4,8 @@
 // The table is built completely by one reader call and is read-only after
 // that. Every record is value-initialised, so unset numbers read 0 and unset
 // texts read empty. Texts are byte strings in the active ANSI code page; the
-// readers enforce the byte limits noted beside each field.
+// readers enforce the byte limits noted beside each field. A text a reader
+// stored lies in the table's TextStore (see table_text.h).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "definitions/table_text.h"
 
 // ---------------------------------------------------------------------------
 // Event conditions. Exactly one of the three (or none) hangs from a
@@ -22,18 +25,18 @@
 // patterns compiled exactly as stored.
 struct LuMsg {
     uint8_t HOSTSPC = 0;    // 0 any, 1 HOST pattern, 2 local host, 3 other than local host
-    std::string HOST;       // <= 128 bytes
+    TableText HOST;         // <= 128 bytes
     uint8_t EVNTSPC = 0;    // 0, 1, 255
-    std::string EVNTTYPE;   // <= 16 bytes
+    TableText EVNTTYPE;     // <= 16 bytes
     uint8_t LBLSPC = 0;     // 0, 1, 255
-    std::string LABEL;      // <= 256 bytes
+    TableText LABEL;        // <= 256 bytes
     uint8_t ERRKIND = 0;    // 0 any, 1..4, 255 no error type
     uint8_t REPNUMSPC = 0;  // 0, 1
     uint16_t REPNUM = 0;    // 0..999
     uint8_t MSGTYPE = 0;    // 0 any, 2 reply, 3 highlighted, 4 normal
     uint8_t ATTRKIND = 0;   // 0 any, 1..4 display mode
     uint8_t MSGTXTSPC = 0;  // 0, 1
-    std::string MSGTXT;     // <= 2048 bytes
+    TableText MSGTXT;       // <= 2048 bytes
 };
 
 // Windows event-log condition (EVNTTYPE 2).
@@ -41,21 +44,21 @@ struct EvntLog {
     uint8_t EVNTKIND = 0;    // 0 any, 1 error, 2 warning, 3 information, 4/5 audit
     uint8_t LOGKIND = 0;     // 0 any, 1 system, 2 security, 3 application
     uint8_t SRCSPC = 0;      // 0, 1
-    std::string SOURCE;      // <= 253 bytes
+    TableText SOURCE;        // <= 253 bytes
     uint8_t EVENTIDSPC = 0;  // 0, 1
     uint32_t EVENTID = 0;    // 0..65535
     uint8_t CLASSSPC = 0;    // 0, 1, 255
-    std::string CLASS;       // <= 64 bytes
+    TableText CLASS;         // <= 64 bytes
     uint8_t EXPLNSPC = 0;    // 0, 1
-    std::string EXPLAIN;     // <= 1024 bytes
+    TableText EXPLAIN;       // <= 1024 bytes
 };
 
 // Application-log-file condition (EVNTTYPE 3).
 struct LogWatch {
-    uint8_t LBLSPC = 0;   // 0, 1
-    std::string LABEL;    // <= 256 bytes
-    uint8_t MSGSPC = 0;   // 0, 1
-    std::string MESSAGE;  // <= 1024 bytes
+    uint8_t LBLSPC = 0;  // 0, 1
+    TableText LABEL;     // <= 256 bytes
+    uint8_t MSGSPC = 0;  // 0, 1
+    TableText MESSAGE;   // <= 1024 bytes
 };
 
 // No condition, or one of the three records. The index of the alternative is
@@ -65,39 +68,39 @@ using EventCondition = std::variant<std::monostate, LuMsg, EvntLog, LogWatch>;
 // ---------------------------------------------------------------------------
 // Action condition, embedded in every definition.
 struct ActCond {
-    uint8_t ACTRANGE = 0;   // 0 no schedule, 1 inside, 2 outside the schedule
-    uint8_t ACTDAY = 0;     // 0 every day, 1 work days, 2 holidays of CALENDAR
-    std::string CALENDAR;   // <= 24 bytes
-    uint8_t ACTTIME = 0;    // 0 not set, 1 all day, 2 STARTTIME..ENDTIME
-    std::string STARTTIME;  // "HHMM" or empty
-    std::string ENDTIME;    // "HHMM" or empty
+    uint8_t ACTRANGE = 0;  // 0 no schedule, 1 inside, 2 outside the schedule
+    uint8_t ACTDAY = 0;    // 0 every day, 1 work days, 2 holidays of CALENDAR
+    TableText CALENDAR;    // <= 24 bytes
+    uint8_t ACTTIME = 0;   // 0 not set, 1 all day, 2 STARTTIME..ENDTIME
+    TableText STARTTIME;   // "HHMM" or empty
+    TableText ENDTIME;     // "HHMM" or empty
 };
 
 // ---------------------------------------------------------------------------
 // Recipient address records of the pager, mail, pop-up and audio actions.
 struct PkbellAddr {
     uint8_t ADDRKIND = 0;  // 1 or 2
-    std::string ADDRID;    // <= 20 bytes, kind 1 only
-    std::string ADDRNAME;  // <= 64 bytes (kind 1), <= 128 bytes (kind 2)
-    std::string ADDREXT;   // <= 64 bytes, kind 2 only
+    TableText ADDRID;      // <= 20 bytes, kind 1 only
+    TableText ADDRNAME;    // <= 64 bytes (kind 1), <= 128 bytes (kind 2)
+    TableText ADDREXT;     // <= 64 bytes, kind 2 only
 };
 
 struct MailAddr {
     uint8_t ADDRKIND = 0;  // 1 or 2
-    std::string ADDRID;    // <= 20 bytes, kind 1 only
+    TableText ADDRID;      // <= 20 bytes, kind 1 only
     uint8_t ADDRTYPE = 0;  // 1 "MS", 2 "E", 3 both
-    std::string ADDRNAME;  // <= 64 / 256 / 20 bytes, see the readers
+    TableText ADDRNAME;    // <= 64 / 256 / 20 bytes, see the readers
 };
 
 struct PpmsgAddr {
     uint8_t ADDRKIND = 0;  // 1, 2 or 3
-    std::string ADDRID;    // <= 20 bytes, kind 1 only
-    std::string ADDRNAME;  // <= 64 / 20 / 15 bytes by kind
+    TableText ADDRID;      // <= 20 bytes, kind 1 only
+    TableText ADDRNAME;    // <= 64 / 20 / 15 bytes by kind
 };
 
 struct SoundAddr {
     uint8_t ADDRKIND = 0;  // always 2
-    std::string ADDRNAME;  // <= 128 bytes
+    TableText ADDRNAME;    // <= 128 bytes
 };
 
 // ---------------------------------------------------------------------------
@@ -108,7 +111,7 @@ struct ActMsg {
     uint8_t SENDUP = 0;
     uint8_t LOGWRITE = 0;
     uint8_t STUPEVNT = 0;
-    std::string EVNTNAME;  // <= 16 bytes
+    TableText EVNTNAME;  // <= 16 bytes
     uint8_t STUPSEV = 0;
     uint8_t CHGREPNUM = 0;
     uint16_t REPNUM = 0;
@@ -118,7 +121,7 @@ struct ActMsg {
     uint8_t BACKCLR = 0;
     uint8_t TRBL = 0;
     uint8_t EVNTEDT = 0;
-    std::string TCLPRCDR;  // <= 255 bytes
+    TableText TCLPRCDR;  // <= 255 bytes
 };
 
 // Kind 2: pager (ACTPKBELL).
@@ -126,16 +129,16 @@ struct ActPkbell {
     int32_t ADDRNUM = 0;
     std::vector<PkbellAddr> addresses;
     uint8_t MSGTYPE = 0;  // 1 text, 2 number
-    std::string MESSAGE;  // <= 256 bytes
+    TableText MESSAGE;    // <= 256 bytes
 };
 
 // Kind 3: mail (ACTMAIL).
 struct ActMail {
     int32_t ADDRNUM = 0;
     std::vector<MailAddr> addresses;
-    std::string TITLE;     // <= 64 bytes
-    std::string COMMENT;   // <= 2048 bytes, lines joined with CR LF
-    std::string SENDFILE;  // <= 259 bytes
+    TableText TITLE;     // <= 64 bytes
+    TableText COMMENT;   // <= 2048 bytes, lines joined with CR LF
+    TableText SENDFILE;  // <= 259 bytes
     uint8_t SENDEVNT = 0;
     uint8_t SENDMESG = 0;
     uint8_t SENDIMODE = 0;
@@ -145,7 +148,7 @@ struct ActMail {
 struct ActPpmsg {
     int32_t ADDRNUM = 0;
     std::vector<PpmsgAddr> addresses;
-    std::string SENDPPMSG;  // <= 128 bytes
+    TableText SENDPPMSG;  // <= 128 bytes
 };
 
 // Kind 5: audio notification (ACTSOUND).
@@ -156,38 +159,38 @@ struct ActSound {
     uint8_t VOICETYPE = 0;  // 1 male, 2 female
     uint8_t SENDEVNT = 0;
     int32_t REPEATNUM = 0;  // 0 endless, -1 shown as 1
-    std::string TXTFILE;    // <= 1024 bytes
+    TableText TXTFILE;      // <= 1024 bytes
 };
 
 // Kind 6: NT event log output (ACTEVNTLOGOUT).
 struct ActEvntLogOut {
     uint16_t EVNTERRKIND = 0;  // 1 error, 2 warning, 4 information
-    std::string COMNAME;       // <= 15 bytes
-    std::string MSGTEXT;       // <= 1024 bytes
+    TableText COMNAME;         // <= 15 bytes
+    TableText MSGTEXT;         // <= 1024 bytes
 };
 
 // Kind 7: program invocation (ACTAPL).
 struct ActApl {
     uint8_t STARTMODE = 0;  // 1 normal, 2 hidden, 3 iconified
-    std::string CMDNAME;    // <= 259 bytes
-    std::string CMDPARAM;   // <= 1021 bytes
-    std::string CMDDIR;     // <= 255 bytes
+    TableText CMDNAME;      // <= 259 bytes
+    TableText CMDPARAM;     // <= 1021 bytes
+    TableText CMDDIR;       // <= 255 bytes
 };
 
 // Kind 8: remote command (ACTRCMD).
 struct ActRcmd {
     uint8_t HOSTMODE = 0;  // 1 local, 2 HOST, 3 origin host
-    std::string HOST;      // <= 128 bytes
-    std::string CMDNAME;   // <= 1023 bytes
-    std::string CMDPARAM;  // <= 1021 bytes
+    TableText HOST;        // <= 128 bytes
+    TableText CMDNAME;     // <= 1023 bytes
+    TableText CMDPARAM;    // <= 1021 bytes
 };
 
 // Kind 9: SNMP trap (ACTSNMP).
 struct ActSnmp {
-    std::string CMTYNAME;  // <= 256 bytes
-    std::string HOST;      // <= 256 bytes
-    std::string MSG;       // <= 256 bytes
-    uint8_t MSGKIND = 0;   // 1 = send the event's message as the trap
+    TableText CMTYNAME;   // <= 256 bytes
+    TableText HOST;       // <= 256 bytes
+    TableText MSG;        // <= 256 bytes
+    uint8_t MSGKIND = 0;  // 1 = send the event's message as the trap
 };
 
 using ActionBody = std::variant<ActMsg, ActPkbell, ActMail, ActPpmsg, ActSound, ActEvntLogOut,
@@ -237,8 +240,11 @@ struct EvntActDef {
     const LogWatch* logWatch() const { return std::get_if<LogWatch>(&condition); }
 };
 
-// The table: definitions in file order. It owns every record hanging from it.
+// The table: definitions in file order. It owns every record hanging from it,
+// and the store of the texts its reader copied (declared first, so that it
+// outlives the records that refer to it).
 struct DefinitionTable {
+    TextStore texts;
     std::vector<EvntActDef> definitions;
 };
 

@@ -1,5 +1,7 @@
 // The action block and its nine action sections.
 #include <array>
+#include <string>
+#include <type_traits>
 
 #include "definitions/table_load.h"
 #include "definitions/text_fault.h"
@@ -8,11 +10,12 @@
 
 namespace {
 
-using V = std::string_view;
+using V = FieldValue;
 
 // What a section keeps while it is read, beside its action record.
 struct SectionState {
     bool commentSeen = false;  // ACTMAIL: a COMMENT line was read
+    std::string comment;       // ACTMAIL: the COMMENT lines joined so far
 };
 
 // A keyword rule of an action section: it sees the whole action (for
@@ -69,24 +72,37 @@ const ActionRule<ActPkbell> kPkbellRules[] = {
 };
 
 // --- ACTMAIL (kind 3) -------------------------------------------------------
-// COMMENT lines are joined with CR LF into one text.
-bool StoreComment(ActMail& b, V v, SectionState& s) {
-    constexpr std::size_t kMax = 2048;
+// COMMENT lines are joined with CR LF into one text. They are joined in the
+// section's state and the text is stored once, when the section ends, so
+// that the table's store holds only the whole text.
+constexpr std::size_t kCommentMax = 2048;
+
+bool StoreComment(V v, SectionState& s) {
     if (!s.commentSeen) {
         s.commentSeen = true;
-        return StoreText(b.COMMENT, v, kMax);
+        return StoreText(s.comment, v, kCommentMax);
     }
-    if (b.COMMENT.size() + 2 + v.size() > kMax) {
+    if (s.comment.size() + 2 + v.size() > kCommentMax) {
         return false;
     }
-    b.COMMENT.append("\r\n").append(v);
+    s.comment.append("\r\n").append(v.text);
     return true;
+}
+
+// What a section keeps in its state goes into its record at its end.
+template <class Body>
+void FinishSection(Body& body, SectionState& s, TextStore* texts) {
+    if constexpr (std::is_same_v<Body, ActMail>) {
+        if (s.commentSeen) {
+            StoreText(body.COMMENT, FieldValue{s.comment, texts}, kCommentMax);
+        }
+    }
 }
 
 const ActionRule<ActMail> kMailRules[] = {
     {"PRACMETH", [](ActDef& a, ActMail&, V v, SectionState&) { return StorePracmeth(a, v); }},
     {"TITLE", [](ActDef&, ActMail& b, V v, SectionState&) { return StoreText(b.TITLE, v, 64); }},
-    {"COMMENT", [](ActDef&, ActMail& b, V v, SectionState& s) { return StoreComment(b, v, s); }},
+    {"COMMENT", [](ActDef&, ActMail&, V v, SectionState& s) { return StoreComment(v, s); }},
     {"SENDFILE",
      [](ActDef&, ActMail& b, V v, SectionState&) { return StoreText(b.SENDFILE, v, 259); }},
     {"SENDEVNT",
@@ -239,6 +255,7 @@ int ReadActionSection(TextLineReader& lines, ActDef& action, std::string_view en
             if (!line.Is(endLine)) {
                 return NoteTextFault(lines, FaultKind::EndNotAlone, section);
             }
+            FinishSection(body, state, lines.Texts());
             return AddressesComplete(body) ? 0 : NoteAddressCount(lines, body, section);
         }
         const ActionRule<Body>* found = nullptr;
@@ -251,7 +268,7 @@ int ReadActionSection(TextLineReader& lines, ActDef& action, std::string_view en
         if (found == nullptr) {
             return NoteTextFault(lines, FaultKind::UnknownKeyword, section);
         }
-        if (!found->store(action, body, line.value, state)) {
+        if (!found->store(action, body, FieldValue{line.value, lines.Texts()}, state)) {
             return NoteTextFault(lines, FaultKind::BadValue, section, SoundTypeOf(body));
         }
     }

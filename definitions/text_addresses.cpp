@@ -18,7 +18,7 @@ auto& NewAddress(Body& action) {
 
 }  // namespace
 
-bool AddPkbellAddress(ActPkbell& action, std::string_view value) {
+bool AddPkbellAddress(ActPkbell& action, FieldValue value) {
     PkbellAddr& addr = NewAddress(action);
     AddressValue v(value);
     int kind = v.Digit();
@@ -32,7 +32,7 @@ bool AddPkbellAddress(ActPkbell& action, std::string_view value) {
     return false;
 }
 
-bool AddMailAddress(ActMail& action, std::string_view value) {
+bool AddMailAddress(ActMail& action, FieldValue value) {
     MailAddr& addr = NewAddress(action);
     AddressValue v(value);
     int kind = v.Digit();
@@ -58,7 +58,7 @@ bool AddMailAddress(ActMail& action, std::string_view value) {
     return false;
 }
 
-bool AddPpmsgAddress(ActPpmsg& action, std::string_view value) {
+bool AddPpmsgAddress(ActPpmsg& action, FieldValue value) {
     PpmsgAddr& addr = NewAddress(action);
     AddressValue v(value);
     int kind = v.Digit();
@@ -75,7 +75,7 @@ bool AddPpmsgAddress(ActPpmsg& action, std::string_view value) {
     }
 }
 
-bool AddSoundAddress(ActSound& action, std::string_view value) {
+bool AddSoundAddress(ActSound& action, FieldValue value) {
     SoundAddr& addr = NewAddress(action);
     AddressValue v(value);
     int kind = v.Digit();

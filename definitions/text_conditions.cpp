@@ -23,7 +23,7 @@ int ReadRecordSection(TextLineReader& lines, R& record, std::string_view endLine
         if (rule == nullptr) {
             return NoteTextFault(lines, FaultKind::UnknownKeyword, section, eventType);
         }
-        if (!rule->store(record, line.value)) {
+        if (!rule->store(record, FieldValue{line.value, lines.Texts()})) {
             return NoteTextFault(lines, FaultKind::BadValue, section, eventType);
         }
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-using V = std::string_view;
+using V = FieldValue;
 
 // EVNTTYPE must precede [EVNTSTART]. Stated again it keeps its later value,
 // also when an event section of the earlier kind has already built its

@@ -7,6 +7,7 @@
 
 #include "definitions/definition_table.h"
 #include "definitions/text_lines.h"
+#include "definitions/text_values.h"
 
 // One accepted keyword. `store` checks the value, together with the "only
 // when" conditions on the record's flags, and stores it; false makes the
@@ -14,7 +15,7 @@
 template <class R>
 struct FieldRule {
     std::string_view keyword;
-    bool (*store)(R& record, std::string_view value);
+    bool (*store)(R& record, FieldValue value);
 };
 
 template <class R>

@@ -18,42 +18,6 @@ struct StopBytes {
 };
 constexpr StopBytes kStop;
 
-struct StopOrBlankBytes : StopBytes {
-    constexpr StopOrBlankBytes() { table[static_cast<unsigned char>(' ')] = true; }
-};
-constexpr StopOrBlankBytes kStopOrBlank;
-
-// The first position in [from, stop) that holds a byte ending a line or the
-// data (or a blank, with blankToo), or stop. Sixteen bytes at a time where
-// the processor offers it; never reads at or after stop.
-template <bool blankToo>
-std::size_t Scan(const char* data, std::size_t from, std::size_t stop) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i ff = _mm_set1_epi8(static_cast<char>(0xFF));
-    const __m128i blank = _mm_set1_epi8(' ');
-    while (stop - from >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                   _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, ff)));
-        if constexpr (blankToo) {
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, blank));
-        }
-        if (int bits = _mm_movemask_epi8(hit); bits != 0) {
-            return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)));
-        }
-        from += 16;
-    }
-#endif
-    const bool* table = blankToo ? kStopOrBlank.table : kStop.table;
-    while (from < stop && !table[static_cast<unsigned char>(data[from])]) {
-        ++from;
-    }
-    return from;
-}
-
 bool EndsData(char c) { return c == '\0' || static_cast<unsigned char>(c) == 0xFF; }
 
 // The line split at its first blank, at position blank (npos: none).
@@ -136,25 +100,17 @@ std::string_view TextLineReader::Take(std::size_t limit, std::size_t* blank) {
     }
     const std::size_t start = pos_;
     ++lineNumber_;
-    // The byte at the position is always copied, whatever it is.
-    ++pos_;
-    // The bytes after it, up to a line break, the end of the data or the limit.
+    // The byte at the position is always taken, whatever it is; the line
+    // goes on up to a line break, the end of the data or the limit.
     const std::size_t stop = limit < end_ - start ? start + limit : end_;
-    std::size_t brk = pos_;
-    if (blank != nullptr) {
-        // The first blank splits the keyword off; it is looked for in the
-        // same pass.
-        if (data_[start] == ' ') {
-            *blank = 0;
-        } else {
-            brk = Scan<true>(data_, brk, stop);
-            if (brk < stop && data_[brk] == ' ') {
-                *blank = brk - start;
-                ++brk;
-            }
-        }
+    // The first blank splits the keyword off; it is looked for in the same
+    // pass, before the line's end.
+    bool blankFound = blank == nullptr;
+    if (!blankFound && data_[start] == ' ') {
+        *blank = 0;
+        blankFound = true;
     }
-    brk = Scan<false>(data_, brk, stop);
+    std::size_t brk = LineEnd(start + 1, stop, blankFound ? nullptr : blank, start);
     std::string_view line(data_ + start, brk - start);
     last_ = line;
     pos_ = brk;
@@ -175,10 +131,64 @@ std::string_view TextLineReader::Take(std::size_t limit, std::size_t* blank) {
     // Streaming: Fill() left at least kCarry bytes after start unless the
     // file ends before, and a line with its break is shorter than that, so
     // reaching end_ here is the end of the file.
-    if (pos_ == end_ || EndsData(data_[pos_])) {
+    if (pos_ == end_) {
         ended_ = true;
+    } else if (EndsData(data_[pos_])) {
+        ended_ = true;
+        endedAtByte_ = true;
     }
     return line;
+}
+
+std::size_t TextLineReader::LineEnd(std::size_t from, std::size_t stop, std::size_t* blank,
+                                    std::size_t start) const {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while sixteen are held, even where the line
+    // may stop (at its limit) inside them: the bytes after the stop are held
+    // too, and only the bits below it are looked at.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i ff = _mm_set1_epi8(static_cast<char>(0xFF));
+    const __m128i sp = _mm_set1_epi8(' ');
+    while (from < stop && end_ - from >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + from));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, ff)));
+        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (stop - from < 16) {
+            ends |= 1u << (stop - from);  // the limit ends the line there
+        }
+        unsigned blanks = 0;
+        if (blank != nullptr) {
+            blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sp)));
+        }
+        if (ends != 0) {
+            unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
+            blanks &= (1u << at) - 1;
+            if (blanks != 0) {
+                *blank = from + static_cast<std::size_t>(__builtin_ctz(blanks)) - start;
+            }
+            return from + at;
+        }
+        if (blanks != 0) {
+            *blank = from + static_cast<std::size_t>(__builtin_ctz(blanks)) - start;
+            blank = nullptr;
+        }
+        from += 16;
+    }
+#endif
+    // The last bytes held, one at a time.
+    for (; from < stop; ++from) {
+        if (kStop.table[static_cast<unsigned char>(data_[from])]) {
+            return from;
+        }
+        if (blank != nullptr && data_[from] == ' ') {
+            *blank = from - start;
+            blank = nullptr;
+        }
+    }
+    return stop;
 }
 
 KeywordLine SplitKeyword(std::string_view line) { return SplitKeywordAt(line, line.find(' ')); }

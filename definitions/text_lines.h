@@ -9,16 +9,49 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
 struct LoadFault;
+class TextStore;
+
+// Whether n bytes at a and b are the same. Keywords are short: up to 16
+// bytes are compared as two overlapping words each, without a call.
+inline bool SameShortBytes(const char* a, const char* b, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&a1, a + n - 8, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&b1, b + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (n >= 4 && n < 8) {
+        uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&a1, a + n - 4, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&b1, b + n - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return std::memcmp(a, b, n) == 0;
+}
 
 // Whether a keyword is `word`. Lengths and first bytes rule out almost every
 // candidate before the whole keywords are compared.
 inline bool KeywordIs(std::string_view keyword, std::string_view word) {
     return keyword.size() == word.size() && (word.empty() || keyword[0] == word[0]) &&
-           keyword == word;
+           SameShortBytes(keyword.data(), word.data(), word.size());
 }
 
 // A line split into its keyword (up to the first blank) and its value
@@ -62,6 +95,10 @@ public:
     // Whether reading the file failed; the lines then ended early.
     bool ReadFailed() const { return failed_; }
 
+    // Whether the lines ended at a NUL or 0xFF byte rather than at the end
+    // of the bytes given.
+    bool EndedAtByte() const { return endedAtByte_; }
+
     // The line read last, valid until the next read: what a fault names.
     std::string_view LastLine() const { return last_; }
 
@@ -70,10 +107,21 @@ public:
     void SetFaultNote(LoadFault* note) { note_ = note; }
     LoadFault* FaultNote() const { return note_; }
 
+    // Where the section readers copy the texts of the values they store:
+    // the store of the table being read (null: the fields own their texts).
+    void SetTexts(TextStore* texts) { texts_ = texts; }
+    TextStore* Texts() const { return texts_; }
+
 private:
     // Reads the next line; with blank, also the offset of its first blank
     // (left alone when there is none).
     std::string_view Take(std::size_t limit, std::size_t* blank);
+
+    // The first position in [from, stop) that ends a line (a line break, or
+    // NUL or 0xFF), or stop; with blank, also the offset from start of the
+    // first blank before that position (left alone when there is none).
+    std::size_t LineEnd(std::size_t from, std::size_t stop, std::size_t* blank,
+                        std::size_t start) const;
 
     // Streaming: makes sure that the bytes a line can take from pos_ on (the
     // longest line, its line break and the byte after it) are in the buffer,
@@ -87,6 +135,7 @@ private:
     int lineNumber_ = 0;
     std::string_view last_;
     LoadFault* note_ = nullptr;
+    TextStore* texts_ = nullptr;
     // Streaming only.
     ReadBlock read_ = nullptr;
     void* context_ = nullptr;
@@ -94,6 +143,7 @@ private:
     std::size_t capacity_ = 0;
     bool atEof_ = true;  // no more bytes to come after end_
     bool failed_ = false;
+    bool endedAtByte_ = false;
 };
 
 KeywordLine SplitKeyword(std::string_view line);

@@ -7,6 +7,7 @@
 
 #include "definitions/definition_table.h"
 #include "definitions/text_lines.h"
+#include "definitions/text_values.h"
 
 // "[EVNTSTART]" .. "[EVNTEND]": builds the condition record of the kind the
 // definition's EVNTTYPE names, replacing an earlier one.
@@ -27,7 +28,7 @@ int ReadActionBlock(TextLineReader& lines, EvntActDef& def);
 
 // Parses an ADDR value of an action with addresses into a new address
 // record appended to its list; false when the value is not accepted.
-bool AddPkbellAddress(ActPkbell& action, std::string_view value);
-bool AddMailAddress(ActMail& action, std::string_view value);
-bool AddPpmsgAddress(ActPpmsg& action, std::string_view value);
-bool AddSoundAddress(ActSound& action, std::string_view value);
+bool AddPkbellAddress(ActPkbell& action, FieldValue value);
+bool AddMailAddress(ActMail& action, FieldValue value);
+bool AddPpmsgAddress(ActPpmsg& action, FieldValue value);
+bool AddSoundAddress(ActSound& action, FieldValue value);

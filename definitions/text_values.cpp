@@ -33,25 +33,29 @@ int32_t ParseNumber(std::string_view value) {
     return static_cast<int32_t>(n);
 }
 
-bool StoreText(std::string& field, std::string_view value, std::size_t max, std::size_t min) {
-    if (value.size() > max || value.size() < min) {
+bool TextFits(std::string_view value, std::size_t max, std::size_t min) {
+    return value.size() <= max && value.size() >= min;
+}
+
+bool StoreText(TableText& field, FieldValue value, std::size_t max, std::size_t min) {
+    if (!TextFits(value.text, max, min)) {
         return false;
     }
-    field.assign(value.data(), value.size());
+    if (value.store != nullptr) {
+        field.assign(value.text, *value.store);
+    } else {
+        field.assign(value.text);
+    }
     return true;
 }
 
-bool StoreTime(std::string& field, std::string_view value) {
+bool IsTime(std::string_view value) {
     if (value.size() != 4) {
         return false;
     }
     int32_t hours = ParseNumber(value.substr(0, 2));
     int32_t minutes = ParseNumber(value.substr(2, 2));
-    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59) {
-        return false;
-    }
-    field.assign(value.data(), value.size());
-    return true;
+    return hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59;
 }
 
 int AddressValue::Digit() {
@@ -64,6 +68,28 @@ int AddressValue::Digit() {
 }
 
 bool AddressValue::CountedText(std::string& field, std::size_t max) {
+    std::string_view text;
+    if (!NextCounted(max, text)) {
+        return false;
+    }
+    field.assign(text.data(), text.size());
+    return true;
+}
+
+bool AddressValue::CountedText(TableText& field, std::size_t max) {
+    std::string_view text;
+    if (!NextCounted(max, text)) {
+        return false;
+    }
+    if (store_ != nullptr) {
+        field.assign(text, *store_);
+    } else {
+        field.assign(text);
+    }
+    return true;
+}
+
+bool AddressValue::NextCounted(std::size_t max, std::string_view& text) {
     std::size_t i = 0;
     std::size_t count = 0;
     while (i < rest_.size() && IsDigit(rest_[i])) {
@@ -80,7 +106,7 @@ bool AddressValue::CountedText(std::string& field, std::size_t max) {
     if (rest_.size() - i < count) {
         return false;
     }
-    field.assign(rest_.data() + i, count);
+    text = rest_.substr(i, count);
     i += count;
     // One blank separates a counted text from the next element; anything
     // else right after it means the count was wrong.

@@ -12,6 +12,18 @@
 #include <string_view>
 #include <type_traits>
 
+#include "definitions/table_text.h"
+
+// The value of a line (after its keyword and blank) and the store its texts
+// are copied into: the table being read, or null for fields that own them.
+struct FieldValue {
+    std::string_view text;
+    TextStore* store = nullptr;
+
+    operator std::string_view() const { return text; }
+    std::size_t size() const { return text.size(); }
+};
+
 // A decimal number: optional leading white space, an optional sign, digits;
 // reading stops at the first other byte and a value without digits reads 0.
 // A number beyond the 32-bit range reads as the nearest limit.
@@ -58,17 +70,40 @@ bool StoreOneOf(T& field, std::string_view value, std::initializer_list<int32_t>
 }
 
 // A text of at most `max` bytes (and at least `min`).
-bool StoreText(std::string& field, std::string_view value, std::size_t max, std::size_t min = 0);
+bool TextFits(std::string_view value, std::size_t max, std::size_t min);
+
+template <class Field>
+bool StoreText(Field& field, std::string_view value, std::size_t max, std::size_t min = 0) {
+    if (!TextFits(value, max, min)) {
+        return false;
+    }
+    field.assign(value.data(), value.size());
+    return true;
+}
+
+// The same into a table's field, the text copied into the value's store.
+bool StoreText(TableText& field, FieldValue value, std::size_t max, std::size_t min = 0);
 
 // A time: exactly 4 bytes HHMM whose first two read as a number 0 to 23 and
 // whose last two read as a number 0 to 59.
-bool StoreTime(std::string& field, std::string_view value);
+bool IsTime(std::string_view value);
+
+template <class Field>
+bool StoreTime(Field& field, std::string_view value) {
+    if (!IsTime(value)) {
+        return false;
+    }
+    field.assign(value.data(), value.size());
+    return true;
+}
 
 // Walks the elements of an ADDR value: single digits each followed by one
 // skipped byte, and counted texts ("5 hello") separated by one blank.
 class AddressValue {
 public:
     explicit AddressValue(std::string_view value) : rest_(value) {}
+    // Texts of a table's value are copied into the value's store.
+    explicit AddressValue(FieldValue value) : rest_(value.text), store_(value.store) {}
 
     // The digit at the position (-1 if it is not one) and the byte after it
     // skipped, whatever it is.
@@ -79,7 +114,12 @@ public:
     // when the text is followed by anything but the end or one blank (which
     // is taken with it).
     bool CountedText(std::string& field, std::size_t max);
+    bool CountedText(TableText& field, std::size_t max);
 
 private:
+    // The next counted text, or false as CountedText() says.
+    bool NextCounted(std::size_t max, std::string_view& text);
+
     std::string_view rest_;
+    TextStore* store_ = nullptr;
 };

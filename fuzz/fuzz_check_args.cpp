@@ -53,13 +53,15 @@ int Dispatch(Args args) {
     if (args.empty()) return EXIT_USAGE;
     const std::string command = args.front();
     args.erase(args.begin());
-    ApplyGlobalOptions(globals);
-    if (command == "dump") return RunDump(args);
-    if (command == "stats") return RunStats(args);
-    if (command == "match") return RunMatch(args);
-    if (command == "check") return RunCheck(args);
-    if (command == "read") return RunRead(args);
-    if (command == "info") return RunInfo(args);
+    const TextContext text = ApplyGlobalOptions(globals);
+    StderrMessageSink sink;
+    const CliContext cli{text, sink};
+    if (command == "dump") return RunDump(cli, args);
+    if (command == "stats") return RunStats(cli, args);
+    if (command == "match") return RunMatch(cli, args);
+    if (command == "check") return RunCheck(cli, args);
+    if (command == "read") return RunRead(cli, args);
+    if (command == "info") return RunInfo(cli, args);
     return UsageError("unknown command");
 }
 

@@ -1,14 +1,12 @@
 // The monitored event type of a message under check: specified with a text,
 // explicitly none, or unknown.
 //
-// Every message of a source usually has the same event type ("System" for
-// every syslog line), so a specified text is shared between the messages
-// that were given the same text one after another instead of being kept by
-// each of them.
+// The text is kept by each message. Event types are short words ("System"
+// for every syslog line), which std::string holds without an allocation, so
+// messages made on many threads at once share nothing.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 class CEventTypeValue {
@@ -30,6 +28,6 @@ public:
 
 private:
     bool set = false;  // Set has run: unknown shows "-", not 
-    // The specified text; null for none and unknown.
-    std::shared_ptr<const std::string> text;
+    // The specified text; empty for none and unknown.
+    std::string text;
 };

@@ -121,6 +121,31 @@ long long SharedFileReader::Read(char* buffer, std::size_t bufferSize) {
     return n;
 }
 
+long long SharedFileReader::ReadAt(std::size_t offset, char* buffer, std::size_t bufferSize) const {
+    if (fd_ < 0) {
+        return -1;
+    }
+    if (offset >= size_) {
+        return 0;
+    }
+    std::size_t want = bufferSize < size_ - offset ? bufferSize : size_ - offset;
+    std::size_t done = 0;
+    while (done < want) {
+        ssize_t n = ::pread(fd_, buffer + done, want - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (n == 0) {
+            break;  // the file became shorter: keep what is there
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long long>(done);
+}
+
 SharedReadStatus SharedFileReader::Close() {
     if (fd_ < 0) {
         return SharedReadStatus::Ok;

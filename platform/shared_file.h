@@ -50,6 +50,12 @@ public:
     // shorter ends early) or -1 on an error.
     long long Read(char* buffer, std::size_t bufferSize);
 
+    // Reads bytes from `offset` on, whatever Read() has taken, never past the
+    // size the file had when it was opened: the number read (0 at or past
+    // that size; less when the file became shorter) or -1 on an error.
+    // Several threads may read parts of the file at once.
+    long long ReadAt(std::size_t offset, char* buffer, std::size_t bufferSize) const;
+
     // Releases the file: Ok, or CloseFailed.
     SharedReadStatus Close();
 

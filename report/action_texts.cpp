@@ -59,7 +59,7 @@ std::vector<ActionListRow> MessageActionRows(const TextContext& context, const A
                        body.STUPEVNT == 0      ? unchanged
                        : body.STUPEVNT != 1    ? std::string()
                        : body.EVNTNAME.empty() ? context.Text(30712)
-                                               : body.EVNTNAME));
+                                               : body.EVNTNAME.str()));
     rows.push_back(Row(
         context, 30703,
         body.STUPSEV == 0
@@ -71,7 +71,7 @@ std::vector<ActionListRow> MessageActionRows(const TextContext& context, const A
                                              : std::string()));
     rows.push_back(Row(context, 30705, Colour(context, body.CHARCLRSPC, body.CHARCLR)));
     rows.push_back(Row(context, 30706, Colour(context, body.BACKCLRSPC, body.BACKCLR)));
-    rows.push_back(Row(context, 30707, body.EVNTEDT == 1 ? body.TCLPRCDR : std::string()));
+    rows.push_back(Row(context, 30707, body.EVNTEDT == 1 ? body.TCLPRCDR.str() : std::string()));
     rows.push_back(Row(context, 30708, YesNo(context, body.TRBL)));
     return rows;
 }
@@ -133,7 +133,7 @@ std::vector<ActionListRow> ProgramActionRows(const TextContext& context, const A
 std::vector<ActionListRow> RemoteCommandActionRows(const TextContext& context,
                                                    const ActRcmd& body) {
     std::string host = body.HOSTMODE == 1   ? context.Text(30864)
-                       : body.HOSTMODE == 2 ? body.HOST
+                       : body.HOSTMODE == 2 ? body.HOST.str()
                        : body.HOSTMODE == 3 ? context.Text(30863)
                                             : std::string();
     return {Row(context, 30860, std::move(host)), Row(context, 30861, body.CMDNAME),

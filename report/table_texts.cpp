@@ -29,7 +29,7 @@ std::string FixedCellText(const TextContext& context, const EvntActDef& def, int
     switch (column) {
         case 1:
             return msg->LBLSPC == 0     ? any
-                   : msg->LBLSPC == 1   ? msg->LABEL
+                   : msg->LBLSPC == 1   ? msg->LABEL.str()
                    : msg->LBLSPC == 255 ? context.Text(61510)
                                         : std::string();
         case 2:
@@ -38,14 +38,16 @@ std::string FixedCellText(const TextContext& context, const EvntActDef& def, int
                        : CodedText(context, msg->ERRKIND,
                                    {{1, 61515}, {2, 61516}, {3, 61517}, {4, 61518}, {255, 61514}});
         case 3:
-            return msg->MSGTXTSPC == 0 ? any : msg->MSGTXTSPC == 1 ? msg->MSGTXT : std::string();
+            return msg->MSGTXTSPC == 0   ? any
+                   : msg->MSGTXTSPC == 1 ? msg->MSGTXT.str()
+                                         : std::string();
         case 4:
             return msg->HOSTSPC == 0   ? any
-                   : msg->HOSTSPC == 1 ? msg->HOST
+                   : msg->HOSTSPC == 1 ? msg->HOST.str()
                                        : CodedText(context, msg->HOSTSPC, {{2, 61512}, {3, 61513}});
         case 5:
             return msg->EVNTSPC == 0     ? any
-                   : msg->EVNTSPC == 1   ? msg->EVNTTYPE
+                   : msg->EVNTSPC == 1   ? msg->EVNTTYPE.str()
                    : msg->EVNTSPC == 255 ? context.Text(61511)
                                          : std::string();
         case 6:

@@ -25,12 +25,6 @@ ALLOWED = {
     # machine. It is static only because its methods are not const.
     ("session/app_platform.cpp", "platform"):
         "SystemAppPlatform's object has no data members",
-    # Per thread, not shared: the event-type text given last on this thread,
-    # so that consecutive messages share one string. No thread sees
-    # another's, and no output depends on it. Still to be given an owner
-    # (the reader that makes the messages).
-    ("message/event_type_value.cpp", "last"):
-        "a per-thread memo of the last event-type text",
 }
 
 _DECL_START = re.compile(r"^(?:template\b|using\b|typedef\b|friend\b|static_assert\b|"

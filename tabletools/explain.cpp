@@ -69,7 +69,7 @@ bool ExplainLine(const DefinitionTable& table, const CCheckMessage& message, uin
     const LuMsg* c = line->luMsg();
     const bool compared = c != nullptr && line->DEFFLAG != 1;
     auto add = [&](const char* name, std::string condition, std::string value, int cell,
-                   const std::string* stored, const std::string* matchedValue) {
+                   const TableText* stored, const std::string* matchedValue) {
         AttributeExplanation a;
         a.name = name;
         a.condition = std::move(condition);

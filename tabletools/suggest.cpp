@@ -296,11 +296,11 @@ namespace {
 
 std::string Describe(const LuMsg& c) {
     std::string out = "label ";
-    out += c.LBLSPC == 255 ? std::string("none") : c.LABEL;
+    out += c.LBLSPC == 255 ? std::string("none") : c.LABEL.str();
     out += ", error type ";
     out += c.ERRKIND == 255 ? std::string("none") : std::to_string(c.ERRKIND);
     out += ", host ";
-    out += c.HOSTSPC == 1 ? c.HOST : std::string("any");
+    out += c.HOSTSPC == 1 ? c.HOST.str() : std::string("any");
     out += ", text " + c.MSGTXT;
     return out;
 }

@@ -59,8 +59,8 @@ const ActionPageLayout* PageLayoutOfKind(int kind) {
     return nullptr;
 }
 
-CActDefPage::CActDefPage(const ActionPageLayout& layout, QWidget* parent)
-    : QWidget(parent), layout_(layout) {
+CActDefPage::CActDefPage(const ActionPageLayout& layout, const TextContext& text, QWidget* parent)
+    : QWidget(parent), layout_(layout), text_(text) {
     setObjectName(Id(layout.dialog));
     auto* column = new QVBoxLayout(this);
     if (layout.methodId != 0) {
@@ -115,7 +115,7 @@ CActDefPage::~CActDefPage() = default;
 void CActDefPage::OnInitDialog() {
     if (method_ != nullptr) {
         method_->setText(
-            ToQString(action_ != nullptr ? ActionMethodText(UiText(), action_->PRACMETH) : ""));
+            ToQString(action_ != nullptr ? ActionMethodText(text_, action_->PRACMETH) : ""));
     }
     if (recipients_ != nullptr) {
         // The list box scrolls horizontally as far as its widest name needs.
@@ -160,7 +160,8 @@ void CActDefPage::FillList(const std::vector<ActionListRow>& rows) {
     list_->resizeRowsToContents();
 }
 
-CActDefMSGPP::CActDefMSGPP(QWidget* parent) : CActDefPage(*PageLayoutOfKind(ACTKIND_MSG), parent) {
+CActDefMSGPP::CActDefMSGPP(const TextContext& text, QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_MSG), text, parent) {
     for (int id : kMessageNotes) {
         auto* note = new QLabel(ResQString(id));
         note->setTextFormat(Qt::PlainText);
@@ -173,109 +174,110 @@ CActDefMSGPP::CActDefMSGPP(QWidget* parent) : CActDefPage(*PageLayoutOfKind(ACTK
 void CActDefMSGPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActMsg>(Action())) {
-        FillList(MessageActionRows(UiText(), *body));
+        FillList(MessageActionRows(Text(), *body));
     }
 }
 
-CActDefPagerPP::CActDefPagerPP(QWidget* parent)
-    : CActDefPage(*PageLayoutOfKind(ACTKIND_PKBELL), parent) {}
+CActDefPagerPP::CActDefPagerPP(const TextContext& text, QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_PKBELL), text, parent) {}
 
 void CActDefPagerPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActPkbell>(Action())) {
-        FillList(PagerActionRows(UiText(), *body));
+        FillList(PagerActionRows(Text(), *body));
     }
 }
 
-CActDefMailPP::CActDefMailPP(QWidget* parent)
-    : CActDefPage(*PageLayoutOfKind(ACTKIND_MAIL), parent) {}
+CActDefMailPP::CActDefMailPP(const TextContext& text, QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_MAIL), text, parent) {}
 
 void CActDefMailPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActMail>(Action())) {
-        FillList(MailActionRows(UiText(), *body));
+        FillList(MailActionRows(Text(), *body));
     }
 }
 
-CActDefPopupPP::CActDefPopupPP(QWidget* parent)
-    : CActDefPage(*PageLayoutOfKind(ACTKIND_PPMSG), parent) {}
+CActDefPopupPP::CActDefPopupPP(const TextContext& text, QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_PPMSG), text, parent) {}
 
 void CActDefPopupPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActPpmsg>(Action())) {
-        FillList(PopupActionRows(UiText(), *body));
+        FillList(PopupActionRows(Text(), *body));
     }
 }
 
-CActDefSoundPP::CActDefSoundPP(QWidget* parent)
-    : CActDefPage(*PageLayoutOfKind(ACTKIND_SOUND), parent) {}
+CActDefSoundPP::CActDefSoundPP(const TextContext& text, QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_SOUND), text, parent) {}
 
 void CActDefSoundPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActSound>(Action())) {
-        FillList(SoundActionRows(UiText(), *body));
+        FillList(SoundActionRows(Text(), *body));
     }
 }
 
-CActDefLogoutPP::CActDefLogoutPP(QWidget* parent)
-    : CActDefPage(*PageLayoutOfKind(ACTKIND_EVNTLOGOUT), parent) {}
+CActDefLogoutPP::CActDefLogoutPP(const TextContext& text, QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_EVNTLOGOUT), text, parent) {}
 
 void CActDefLogoutPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActEvntLogOut>(Action())) {
-        FillList(EventLogActionRows(UiText(), *body));
+        FillList(EventLogActionRows(Text(), *body));
     }
 }
 
-CActDefAppPP::CActDefAppPP(QWidget* parent) : CActDefPage(*PageLayoutOfKind(ACTKIND_APL), parent) {}
+CActDefAppPP::CActDefAppPP(const TextContext& text, QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_APL), text, parent) {}
 
 void CActDefAppPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActApl>(Action())) {
-        FillList(ProgramActionRows(UiText(), *body));
+        FillList(ProgramActionRows(Text(), *body));
     }
 }
 
-CActDefCmdPP::CActDefCmdPP(QWidget* parent)
-    : CActDefPage(*PageLayoutOfKind(ACTKIND_RCMD), parent) {}
+CActDefCmdPP::CActDefCmdPP(const TextContext& text, QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_RCMD), text, parent) {}
 
 void CActDefCmdPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActRcmd>(Action())) {
-        FillList(RemoteCommandActionRows(UiText(), *body));
+        FillList(RemoteCommandActionRows(Text(), *body));
     }
 }
 
-CActDefSnmpPP::CActDefSnmpPP(QWidget* parent)
-    : CActDefPage(*PageLayoutOfKind(ACTKIND_SNMP), parent) {}
+CActDefSnmpPP::CActDefSnmpPP(const TextContext& text, QWidget* parent)
+    : CActDefPage(*PageLayoutOfKind(ACTKIND_SNMP), text, parent) {}
 
 void CActDefSnmpPP::OnInitDialog() {
     CActDefPage::OnInitDialog();
     if (const auto* body = BodyOf<ActSnmp>(Action())) {
-        FillList(SnmpActionRows(UiText(), *body));
+        FillList(SnmpActionRows(Text(), *body));
     }
 }
 
-std::unique_ptr<CActDefPage> CreateActionPage(int kind) {
+std::unique_ptr<CActDefPage> CreateActionPage(int kind, const TextContext& text) {
     switch (kind) {
         case ACTKIND_MSG:
-            return std::make_unique<CActDefMSGPP>();
+            return std::make_unique<CActDefMSGPP>(text);
         case ACTKIND_PKBELL:
-            return std::make_unique<CActDefPagerPP>();
+            return std::make_unique<CActDefPagerPP>(text);
         case ACTKIND_MAIL:
-            return std::make_unique<CActDefMailPP>();
+            return std::make_unique<CActDefMailPP>(text);
         case ACTKIND_PPMSG:
-            return std::make_unique<CActDefPopupPP>();
+            return std::make_unique<CActDefPopupPP>(text);
         case ACTKIND_SOUND:
-            return std::make_unique<CActDefSoundPP>();
+            return std::make_unique<CActDefSoundPP>(text);
         case ACTKIND_EVNTLOGOUT:
-            return std::make_unique<CActDefLogoutPP>();
+            return std::make_unique<CActDefLogoutPP>(text);
         case ACTKIND_APL:
-            return std::make_unique<CActDefAppPP>();
+            return std::make_unique<CActDefAppPP>(text);
         case ACTKIND_RCMD:
-            return std::make_unique<CActDefCmdPP>();
+            return std::make_unique<CActDefCmdPP>(text);
         case ACTKIND_SNMP:
-            return std::make_unique<CActDefSnmpPP>();
+            return std::make_unique<CActDefSnmpPP>(text);
         default:
             return nullptr;
     }

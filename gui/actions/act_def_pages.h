@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "definitions/definition_table.h"
+#include "platform/text_context.h"
 #include "report/action_texts.h"
 
 class QLabel;
@@ -54,7 +55,9 @@ public:
     QListWidget* Recipients() const { return recipients_; }
 
 protected:
-    CActDefPage(const ActionPageLayout& layout, QWidget* parent);
+    CActDefPage(const ActionPageLayout& layout, const TextContext& text, QWidget* parent);
+    // The text context the page words its action in (its creator's).
+    const TextContext& Text() const { return text_; }
     // The rows of the list, in order.
     void FillList(const std::vector<ActionListRow>& rows);
     // The Description column takes what the list gains when the sheet grows.
@@ -65,6 +68,7 @@ protected:
 
 private:
     const ActionPageLayout& layout_;
+    const TextContext& text_;
     const ActDef* action_ = nullptr;
     QLabel* method_ = nullptr;
     QTableWidget* list_ = nullptr;
@@ -75,7 +79,7 @@ private:
 class CActDefMSGPP final : public CActDefPage {
     Q_OBJECT
 public:
-    explicit CActDefMSGPP(QWidget* parent = nullptr);
+    explicit CActDefMSGPP(const TextContext& text, QWidget* parent = nullptr);
     void OnInitDialog() override;
 };
 
@@ -83,7 +87,7 @@ public:
 class CActDefPagerPP final : public CActDefPage {
     Q_OBJECT
 public:
-    explicit CActDefPagerPP(QWidget* parent = nullptr);
+    explicit CActDefPagerPP(const TextContext& text, QWidget* parent = nullptr);
     void OnInitDialog() override;
 };
 
@@ -91,7 +95,7 @@ public:
 class CActDefMailPP final : public CActDefPage {
     Q_OBJECT
 public:
-    explicit CActDefMailPP(QWidget* parent = nullptr);
+    explicit CActDefMailPP(const TextContext& text, QWidget* parent = nullptr);
     void OnInitDialog() override;
 };
 
@@ -99,7 +103,7 @@ public:
 class CActDefPopupPP final : public CActDefPage {
     Q_OBJECT
 public:
-    explicit CActDefPopupPP(QWidget* parent = nullptr);
+    explicit CActDefPopupPP(const TextContext& text, QWidget* parent = nullptr);
     void OnInitDialog() override;
 };
 
@@ -107,7 +111,7 @@ public:
 class CActDefSoundPP final : public CActDefPage {
     Q_OBJECT
 public:
-    explicit CActDefSoundPP(QWidget* parent = nullptr);
+    explicit CActDefSoundPP(const TextContext& text, QWidget* parent = nullptr);
     void OnInitDialog() override;
 };
 
@@ -115,7 +119,7 @@ public:
 class CActDefLogoutPP final : public CActDefPage {
     Q_OBJECT
 public:
-    explicit CActDefLogoutPP(QWidget* parent = nullptr);
+    explicit CActDefLogoutPP(const TextContext& text, QWidget* parent = nullptr);
     void OnInitDialog() override;
 };
 
@@ -123,7 +127,7 @@ public:
 class CActDefAppPP final : public CActDefPage {
     Q_OBJECT
 public:
-    explicit CActDefAppPP(QWidget* parent = nullptr);
+    explicit CActDefAppPP(const TextContext& text, QWidget* parent = nullptr);
     void OnInitDialog() override;
 };
 
@@ -131,7 +135,7 @@ public:
 class CActDefCmdPP final : public CActDefPage {
     Q_OBJECT
 public:
-    explicit CActDefCmdPP(QWidget* parent = nullptr);
+    explicit CActDefCmdPP(const TextContext& text, QWidget* parent = nullptr);
     void OnInitDialog() override;
 };
 
@@ -139,9 +143,9 @@ public:
 class CActDefSnmpPP final : public CActDefPage {
     Q_OBJECT
 public:
-    explicit CActDefSnmpPP(QWidget* parent = nullptr);
+    explicit CActDefSnmpPP(const TextContext& text, QWidget* parent = nullptr);
     void OnInitDialog() override;
 };
 
-// A new page of a kind (1..9); null for any other kind.
-std::unique_ptr<CActDefPage> CreateActionPage(int kind);
+// A new page of a kind (1..9) worded in `text`; null for any other kind.
+std::unique_ptr<CActDefPage> CreateActionPage(int kind, const TextContext& text);

@@ -20,8 +20,8 @@ constexpr int kLineCaption = 166060;
 
 }  // namespace
 
-CActDefPSheet::CActDefPSheet(const EvntActDef* def, int activeKind, ActionDisplayServices services,
-                             QWidget* parent)
+CActDefPSheet::CActDefPSheet(const EvntActDef* def, int activeKind, const TextContext& text,
+                             ActionDisplayServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("ActDefPSheet"));
     // The title names the line, so that the sheet is not taken for another
@@ -39,7 +39,7 @@ CActDefPSheet::CActDefPSheet(const EvntActDef* def, int activeKind, ActionDispla
     // one kind (a text definition file allows it); each gets its own page.
     if (def != nullptr) {
         for (const ActDef& action : def->actions) {
-            std::unique_ptr<CActDefPage> page = CreateActionPage(action.kind());
+            std::unique_ptr<CActDefPage> page = CreateActionPage(action.kind(), text);
             if (!page) {
                 continue;
             }

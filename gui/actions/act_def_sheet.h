@@ -8,6 +8,7 @@
 #include "definitions/definition_table.h"
 #include "gui/actions/act_def_pages.h"
 #include "gui/actions/action_display_services.h"
+#include "platform/text_context.h"
 
 class QPushButton;
 class QTabWidget;
@@ -19,8 +20,9 @@ public:
     // pages), its number in the title. `activeKind` 1..9 opens the sheet on
     // the first page of that kind when there is one (a double click on an
     // action column); 0 on the first page (the Action command).
-    CActDefPSheet(const EvntActDef* def, int activeKind, ActionDisplayServices services,
-                  QWidget* parent = nullptr);
+    // The pages are worded in `text`, the creator's text context.
+    CActDefPSheet(const EvntActDef* def, int activeKind, const TextContext& text,
+                  ActionDisplayServices services, QWidget* parent = nullptr);
     ~CActDefPSheet() override;
 
     // The pages in the order they were added, one per action of the line.

@@ -25,8 +25,8 @@ constexpr int kColumnSpare = 124;
 
 }  // namespace
 
-CActScheduleDlg::CActScheduleDlg(const EvntActDef* def, ActionDisplayServices services,
-                                 QWidget* parent)
+CActScheduleDlg::CActScheduleDlg(const EvntActDef* def, const TextContext& text,
+                                 ActionDisplayServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("153"));
     setWindowTitle(def != nullptr ? ResFormat(kLineCaption, {QString::number(def->DEFNUM)})
@@ -50,7 +50,7 @@ CActScheduleDlg::CActScheduleDlg(const EvntActDef* def, ActionDisplayServices se
     label->setBuddy(list_);
 
     if (def != nullptr) {
-        const std::vector<ActionListRow> rows = ScheduleRows(UiText(), def->actCond);
+        const std::vector<ActionListRow> rows = ScheduleRows(text, def->actCond);
         list_->setRowCount(static_cast<int>(rows.size()));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
             list_->setItem(r, 0, new QTableWidgetItem(ToQString(rows[r].item)));

@@ -7,6 +7,7 @@
 
 #include "definitions/definition_table.h"
 #include "gui/actions/action_display_services.h"
+#include "platform/text_context.h"
 
 class QTableWidget;
 
@@ -15,7 +16,8 @@ class CActScheduleDlg : public QDialog {
 public:
     // Shows the action condition of `def` (the line of the view's row), its
     // number in the title; the list stays empty without one.
-    CActScheduleDlg(const EvntActDef* def, ActionDisplayServices services,
+    // Worded in `text`, the creator's text context.
+    CActScheduleDlg(const EvntActDef* def, const TextContext& text, ActionDisplayServices services,
                     QWidget* parent = nullptr);
     ~CActScheduleDlg() override;
 

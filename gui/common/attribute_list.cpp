@@ -13,10 +13,13 @@ constexpr int kItemNames[CAttributeList::kRowCount] = {30001, 30002, 30003, 3000
 
 }  // namespace
 
-CAttributeList::CAttributeList(QWidget* parent) : CAttributeList(false, parent) {}
+CAttributeList::CAttributeList(const TextContext& text, QWidget* parent)
+    : CAttributeList(text, false, parent) {}
 
-CAttributeList::CAttributeList(bool lineNumberRow, QWidget* parent)
-    : QTableWidget(kRowCount + (lineNumberRow ? 1 : 0), 2, parent), first_(lineNumberRow ? 1 : 0) {
+CAttributeList::CAttributeList(const TextContext& text, bool lineNumberRow, QWidget* parent)
+    : QTableWidget(kRowCount + (lineNumberRow ? 1 : 0), 2, parent),
+      text_(text),
+      first_(lineNumberRow ? 1 : 0) {
     setHorizontalHeaderLabels({ResQString(30020), ResQString(30021)});
     verticalHeader()->hide();
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -43,8 +46,7 @@ CAttributeList::CAttributeList(bool lineNumberRow, QWidget* parent)
 }
 
 void CAttributeList::ShowMessage(const CCheckMessage* message) {
-    const std::array<std::string, kRowCount> texts =
-        AttributeListTexts(UiText().Strings(), message);
+    const std::array<std::string, kRowCount> texts = AttributeListTexts(text_.Strings(), message);
     if (first_ > 0) {
         item(0, 1)->setText(message != nullptr ? QString::number(message->m_index + 1) : QString());
     }

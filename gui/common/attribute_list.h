@@ -5,6 +5,8 @@
 
 #include <QTableWidget>
 
+#include "platform/text_context.h"
+
 class CCheckMessage;
 
 class CAttributeList : public QTableWidget {
@@ -23,11 +25,12 @@ public:
         kRowCount
     };
 
-    explicit CAttributeList(QWidget* parent = nullptr);
+    // Worded in `text`, the creator's text context.
+    explicit CAttributeList(const TextContext& text, QWidget* parent = nullptr);
     // With `lineNumberRow`, a row "Line #" comes first (the message's
     // position in the list it was read into, from 1), and the nine rows
     // follow it.
-    CAttributeList(bool lineNumberRow, QWidget* parent);
+    CAttributeList(const TextContext& text, bool lineNumberRow, QWidget* parent);
 
     // Fills the Description column from the message; null empties it.
     void ShowMessage(const CCheckMessage* message);
@@ -38,5 +41,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    const TextContext& text_;
     int first_ = 0;  // the row of the label: 1 below a "Line #" row
 };

@@ -8,25 +8,18 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/message_box.h"
-#include "platform/string_table.h"
 #include "platform/placeholders.h"
+#include "platform/string_table.h"
 
 namespace {
 
 TextContext g_uiText;
-SilentSink g_silent;
-MessageSink* g_uiSink = &g_silent;
 
 }  // namespace
 
 const TextContext& UiText() { return g_uiText; }
 
 void SetUiText(const TextContext& context) { g_uiText = context; }
-
-MessageSink& UiSink() { return *g_uiSink; }
-
-void SetUiSink(MessageSink* sink) { g_uiSink = sink != nullptr ? sink : &g_silent; }
 
 QString ToQString(std::string_view bytes) {
     return QString::fromStdString(ToUtf8(bytes, g_uiText.codePage));

@@ -9,16 +9,13 @@
 
 #include "platform/text_context.h"
 
-// The desktop program's text context: set once by the start-up, before the
-// first window, and read by every window after.
+// The text context of the widget texts below (the string resources and the
+// code page of the controls): set once by the start-up, before the first
+// window, to the context the application object owns. Windows and commands
+// take the context they word their texts in from their creator, not from
+// here.
 const TextContext& UiText();
 void SetUiText(const TextContext& context);
-
-class MessageSink;
-// The sink the windows show their message boxes on: set by the start-up
-// (the Qt boxes); until then boxes are answered Ok (or No) and shown nowhere.
-MessageSink& UiSink();
-void SetUiSink(MessageSink* sink);
 
 // Bytes in the context's code page → widget text.
 QString ToQString(std::string_view bytes);

@@ -37,7 +37,8 @@ ViewExtension ActionDisplaysExtension() {
                 return;
             }
             StoreWindowSettings settings(view.Store(), view.State());
-            CActScheduleDlg dialog(LineOfRow(view, row), ActionServicesOf(settings, hooks));
+            CActScheduleDlg dialog(LineOfRow(view, row), view.Text(),
+                                   ActionServicesOf(settings, hooks));
             dialog.exec();
         };
         hooks.actionSheet = [&view, &hooks](int row, int kind) {
@@ -45,7 +46,8 @@ ViewExtension ActionDisplaysExtension() {
                 return;
             }
             StoreWindowSettings settings(view.Store(), view.State());
-            CActDefPSheet sheet(LineOfRow(view, row), kind, ActionServicesOf(settings, hooks));
+            CActDefPSheet sheet(LineOfRow(view, row), kind, view.Text(),
+                                ActionServicesOf(settings, hooks));
             sheet.exec();
         };
     };

@@ -123,13 +123,14 @@ private:
 
 }  // namespace
 
-CorpusCheck CheckCorpus(const DefinitionTable* table, const ReadMsgList& list, unsigned jobs,
+CorpusCheck CheckCorpus(const DefinitionTable* table, const ReadMsgList& list,
+                        const TextContext& text, unsigned jobs,
                         const std::function<bool(std::size_t)>& proceed) {
     CorpusCheck result;
     CollectingSink sink;
     {
         // Patterns compiled as a single Check compiles them.
-        TableChecker checker(table, UiText(), sink);
+        TableChecker checker(table, text, sink);
         checker.SetJobs(jobs);
         result.coverage = std::make_unique<Coverage>(checker.Defnums());
         CorpusVisitor visitor(*result.coverage, result.uncaught);
@@ -201,24 +202,25 @@ public:
         SessionState& state = view_.State();
         if (list == nullptr || list->items.empty() || !state.table) {
             MessageRequest request;
-            request.text = UiText().Text(kNoList);
+            request.text = view_.Text().Text(kNoList);
             request.icon = MsgIcon::Information;
             request.stringId = kNoList;
-            UiSink().Show(request);
+            view_.Sink().Show(request);
             return;
         }
         const DefinitionTable* table = state.table.get();
         CorpusCheck check;
         const bool finished =
             RunCountedWork(view_.window(), ResQString(kProgressLabel), list->items.size(),
-                           [&check, table, list](const std::function<bool(std::size_t)>& proceed) {
-                               check = CheckCorpus(table, *list, 0, proceed);
+                           [&check, table, list,
+                            &text = view_.Text()](const std::function<bool(std::size_t)>& proceed) {
+                               check = CheckCorpus(table, *list, text, 0, proceed);
                            });
         if (!finished || check.stopped || !check.coverage) {
             return;  // cancelled: the view stays as it was
         }
         for (const MessageRequest& notice : check.notices) {
-            UiSink().Show(notice);
+            view_.Sink().Show(notice);
         }
         const Coverage& coverage = *check.coverage;
         CDefinitionTableModel* model = view_.TableModel();

@@ -12,6 +12,7 @@
 
 #include "gui/main/view_hooks.h"
 #include "platform/message_box.h"
+#include "platform/text_context.h"
 #include "tabletools/coverage.h"
 
 struct DefinitionTable;
@@ -29,11 +30,13 @@ struct CorpusCheck {
 };
 
 // Checks every message of `list` against `table` with the table tools'
-// checker (as the coverage command does) on `jobs` workers (0: one per
-// core). `proceed` is asked with the number checked so far after each
-// batch; false stops the check. Runs on the calling thread, which must not
-// be the one that shows windows: notices are collected, not shown.
-CorpusCheck CheckCorpus(const DefinitionTable* table, const ReadMsgList& list, unsigned jobs,
+// checker (as the coverage command does) in the text context `text` on
+// `jobs` workers (0: one per core). `proceed` is asked with the number
+// checked so far after each batch; false stops the check. Runs on the
+// calling thread, which must not be the one that shows windows: notices are
+// collected, not shown.
+CorpusCheck CheckCorpus(const DefinitionTable* table, const ReadMsgList& list,
+                        const TextContext& text, unsigned jobs,
                         const std::function<bool(std::size_t)>& proceed);
 
 // The window of the messages that no line catches; opening one shows it in

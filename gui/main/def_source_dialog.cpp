@@ -71,8 +71,13 @@ std::vector<std::string> HistoryItems(const QComboBox* box) {
 }
 
 CDefSourceDlg::CDefSourceDlg(SessionState& state, SettingsStore& store, MessageSink& sink,
-                             DefinitionReaders readers, QWidget* parent)
-    : QDialog(parent), state_(state), store_(store), sink_(sink), readers_(std::move(readers)) {
+                             const TextContext& text, DefinitionReaders readers, QWidget* parent)
+    : QDialog(parent),
+      state_(state),
+      store_(store),
+      sink_(sink),
+      text_(text),
+      readers_(std::move(readers)) {
     setObjectName(QStringLiteral("130"));
     setWindowTitle(ResQString(130000));
     setWindowIcon(AppIcon());
@@ -219,7 +224,7 @@ void CDefSourceDlg::Refuse(QWidget* focus, int messageId, const std::string& det
                            const std::string& where) {
     focus->setFocus();
     MessageRequest request;
-    request.text = UiText().Text(messageId);
+    request.text = text_.Text(messageId);
     if (!where.empty()) {
         request.text += "\n\n" + where;
     }
@@ -259,7 +264,7 @@ void CDefSourceDlg::accept() {
                          : choice == defsource::kCsv     ? csvFile
                                                          : QString();
     const LoadOutcome outcome =
-        LoadDefinition(state_, store_, readers_, choice, FileSystemPath(ToCodePage(path)));
+        LoadDefinition(state_, store_, readers_, text_, choice, FileSystemPath(ToCodePage(path)));
     if (outcome.cancelled) {
         return;  // the table loaded before stays
     }

@@ -12,6 +12,7 @@
 #include "session/settings_store.h"
 
 class MessageSink;
+struct TextContext;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
@@ -19,9 +20,10 @@ class QRadioButton;
 class CDefSourceDlg : public QDialog {
     Q_OBJECT
 public:
-    // Its message boxes go to `sink`, which must outlive the dialog.
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the dialog.
     CDefSourceDlg(SessionState& state, SettingsStore& store, MessageSink& sink,
-                  DefinitionReaders readers, QWidget* parent = nullptr);
+                  const TextContext& text, DefinitionReaders readers, QWidget* parent = nullptr);
 
     // Runs the dialog modally; Accepted after a successful load.
     int Run();
@@ -50,6 +52,7 @@ private:
     SessionState& state_;
     SettingsStore& store_;
     MessageSink& sink_;
+    const TextContext& text_;
     DefinitionReaders readers_;
 
     // Kept between openings.

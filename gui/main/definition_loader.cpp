@@ -25,10 +25,10 @@ int CsvMessage(int code) { return LoadCodeMessageId(true, code); }
 int TextMessage(int code) { return LoadCodeMessageId(false, code); }
 
 // Where and why, and the reader's code and texts for those who know them.
-void DescribeFailure(const std::string& file, bool csv, const TableLoad& load,
-                     LoadOutcome& outcome) {
-    outcome.where = DescribeLoadFault(UiText().Strings(), file, load);
-    outcome.details = DescribeLoadCode(UiText().Strings(), file, csv, load.code);
+void DescribeFailure(const StringTable& strings, const std::string& file, bool csv,
+                     const TableLoad& load, LoadOutcome& outcome) {
+    outcome.where = DescribeLoadFault(strings, file, load);
+    outcome.details = DescribeLoadCode(strings, file, csv, load.code);
     for (const auto& line : load.details) {
         outcome.details += '\n';
         outcome.details += line;
@@ -37,16 +37,17 @@ void DescribeFailure(const std::string& file, bool csv, const TableLoad& load,
 
 }  // namespace
 
-std::string LoadFailureText(const LoadOutcome& outcome) {
-    std::string text = UiText().Text(outcome.messageId);
+std::string LoadFailureText(const TextContext& text, const LoadOutcome& outcome) {
+    std::string shown = text.Text(outcome.messageId);
     if (!outcome.where.empty()) {
-        text += "\n\n" + outcome.where;
+        shown += "\n\n" + outcome.where;
     }
-    return text;
+    return shown;
 }
 
 LoadOutcome LoadDefinition(SessionState& state, SettingsStore& store,
-                           const DefinitionReaders& readers, int source, const std::string& path) {
+                           const DefinitionReaders& readers, const TextContext& text, int source,
+                           const std::string& path) {
     LoadOutcome outcome;
     TableLoad load;
     try {
@@ -58,7 +59,7 @@ LoadOutcome LoadDefinition(SessionState& state, SettingsStore& store,
             }
             if (load.code != 0) {
                 outcome.messageId = CsvMessage(load.code);
-                DescribeFailure(path, true, load, outcome);
+                DescribeFailure(text.Strings(), path, true, load, outcome);
                 return outcome;
             }
         } else {
@@ -75,7 +76,7 @@ LoadOutcome LoadDefinition(SessionState& state, SettingsStore& store,
             }
             if (load.code < 0) {
                 outcome.messageId = TextMessage(load.code);
-                DescribeFailure(file, false, load, outcome);
+                DescribeFailure(text.Strings(), file, false, load, outcome);
                 return outcome;
             }
         }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "definitions/table_load.h"
+#include "platform/text_context.h"
 #include "session/settings_store.h"
 
 // The readers used to load a table; tests put their own in.
@@ -28,13 +29,15 @@ struct LoadOutcome {
 
 // The text of a load failure's message box: the program's message and,
 // below it, where and why the load stopped.
-std::string LoadFailureText(const LoadOutcome& outcome);
+std::string LoadFailureText(const TextContext& text, const LoadOutcome& outcome);
 
 // The definition file of a directory.
 std::string DefinitionFileIn(const std::string& directory);
 
 // Loads the table of `source` (`path` is the directory or CSV file; the
 // product's directory for source 0 comes from `store`). On success the new
-// table replaces the current one; on failure the current table stays.
+// table replaces the current one; on failure the current table stays and
+// the outcome says why in `text`.
 LoadOutcome LoadDefinition(SessionState& state, SettingsStore& store,
-                           const DefinitionReaders& readers, int source, const std::string& path);
+                           const DefinitionReaders& readers, const TextContext& text, int source,
+                           const std::string& path);

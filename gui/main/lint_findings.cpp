@@ -32,6 +32,8 @@ int Rank(LintSeverity s) {
     return s == LintSeverity::Error ? 2 : s == LintSeverity::Warning ? 1 : 0;
 }
 
+// One finding as a line of the tooltip and of the findings list:
+// "DEFNUM: CODE (SEVERITY): TEXT".
 QString Line(const LintFinding& f) {
     return QStringLiteral("%1: %2 (%3): %4")
         .arg(f.defnum)
@@ -72,7 +74,7 @@ void CLintFindings::Lint() {
         const WaitCursor wait;
         LintOptions options;
         options.workPerTable = kWorkInTheView;
-        findings_ = LintTable(*state_.table, UiText(), options);
+        findings_ = LintTable(*state_.table, view_.Text(), options);
     }
     view_.viewport()->update();
 }
@@ -124,6 +126,22 @@ bool CLintFindings::eventFilter(QObject* watched, QEvent* event) {
     if (text.isEmpty()) return false;  // the result tooltips answer
     QToolTip::showText(help->globalPos(), text, view_.viewport());
     return true;
+}
+
+ViewExtension LintFindingsExtension() {
+    return [](CVexorinView& view, ViewHooks& hooks) {
+        auto* findings = new CLintFindings(view, view.State());
+        auto previous = std::move(hooks.tableListed);
+        hooks.tableListed = [findings, previous] {
+            findings->Refresh();
+            if (previous) {
+                previous();
+            }
+        };
+        if (!hooks.rowMark) {
+            hooks.rowMark = [findings](int row) { return findings->SeverityOfRow(row); };
+        }
+    };
 }
 
 CLintFindings* LintFindingsOf(const CVexorinView& view) {

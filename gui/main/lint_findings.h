@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+#include "gui/main/view_hooks.h"
 #include "tabletools/lint.h"
 
 class CVexorinView;
@@ -47,6 +48,9 @@ private:
 
 // The view's findings, or null when the view has none.
 CLintFindings* LintFindingsOf(const CVexorinView& view);
+
+// Lints each table the view lists and marks the lines found in the view.
+ViewExtension LintFindingsExtension();
 
 // One line per finding; a double click (or Enter) focuses the finding's line.
 class CFindingsDlg : public QDialog {

@@ -29,9 +29,14 @@ constexpr std::size_t kAcceptedBytes = 260;
 }  // namespace
 
 CLogSettingsDlg::CLogSettingsDlg(const LogSettings& values, WindowSettings& settings,
-                                 MessageSink& sink, std::function<void(int)> showHelp,
-                                 QWidget* parent)
-    : QDialog(parent), values_(values), settings_(settings), sink_(sink), showHelp_(std::move(showHelp)) {
+                                 MessageSink& sink, const TextContext& text,
+                                 std::function<void(int)> showHelp, QWidget* parent)
+    : QDialog(parent),
+      values_(values),
+      settings_(settings),
+      sink_(sink),
+      text_(text),
+      showHelp_(std::move(showHelp)) {
     setObjectName("136");
     setWindowTitle(ResQString(136000));
 
@@ -132,12 +137,12 @@ void CLogSettingsDlg::accept() {
     const std::string path = ToCodePage(file_->currentText());
     if (path.size() > kAcceptedBytes) {
         file_->setFocus();
-        ShowMessage(sink_, UiText().Strings(), 61715, MsgIcon::Warning);
+        ShowMessage(sink_, text_.Strings(), 61715, MsgIcon::Warning);
         return;
     }
     if (output_->isChecked() && path.empty()) {
         file_->setFocus();
-        ShowMessage(sink_, UiText().Strings(), 61462, MsgIcon::Warning);
+        ShowMessage(sink_, text_.Strings(), 61462, MsgIcon::Warning);
         return;
     }
     values_.output = output_->isChecked() ? 1 : 0;

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class MessageSink;
+struct TextContext;
 class WindowSettings;
 
 class CLogSettingsDlg : public QDialog {
@@ -23,9 +24,11 @@ public:
     using FilePicker =
         std::function<QString(QWidget* parent, const QString& directory, const QString& filter)>;
 
-    // Its message boxes go to `sink`, which must outlive the dialog.
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the dialog.
     CLogSettingsDlg(const LogSettings& values, WindowSettings& settings, MessageSink& sink,
-                    std::function<void(int)> showHelp, QWidget* parent = nullptr);
+                    const TextContext& text, std::function<void(int)> showHelp,
+                    QWidget* parent = nullptr);
     ~CLogSettingsDlg() override;
 
     // The settings as confirmed with OK (unchanged after Cancel).
@@ -41,6 +44,7 @@ private:
     LogSettings values_;
     WindowSettings& settings_;
     MessageSink& sink_;
+    const TextContext& text_;
     std::function<void(int)> showHelp_;
 
     QCheckBox* output_;

@@ -7,6 +7,7 @@
 #include "gui/main/action_displays.h"
 #include "gui/main/check_all.h"
 #include "gui/main/help_window.h"
+#include "gui/main/lint_findings.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/message_windows.h"
 #include "gui/main/qt_message_sink.h"
@@ -22,15 +23,19 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Every message box of the program goes here: the application hands it
+    // down to the windows it opens.
     QtMessageSink sink;
-    SetUiSink(&sink);
     int status = 0;
     {
         // The language and code page first: every text read later depends on
         // them. Then the application state finds the product and the settings
         // file and reads what is read at start.
         const StartChoice start = ChooseStartOptions(SystemAppPlatform(), AppStartOptions());
-        SetUiText(start.Context());
+        const TextContext text = start.Context();
+        // The widget texts (string resources, the code page of the
+        // controls) are read in the same context.
+        SetUiText(text);
         CVexorinAppState appState(SystemAppPlatform(), start.Settled());
         ProfileSettingsStore store(appState, DesktopWorkArea);
         // The help window, created at the first request, goes before the
@@ -49,17 +54,13 @@ int main(int argc, char** argv) {
                 }
             };
         };
-        CVexorinApp app(store);
+        CVexorinApp app(store, text, sink);
         app.help = [&help](int context) { help.Show(context); };
         app.examplesDirectory = FindExamplesDirectory();
-        app.viewExtensions = {HelpExtension(help),
-                              MessageWindowsExtension(),
-                              ReadMessagesExtension(),
-                              ActionDisplaysExtension(),
-                              SearchCommandsExtension(),
-                              CheckAllExtension(),
-                              ReplayExtension(),
-                              about};
+        app.viewExtensions = {
+            HelpExtension(help),       MessageWindowsExtension(), ReadMessagesExtension(),
+            ActionDisplaysExtension(), SearchCommandsExtension(), CheckAllExtension(),
+            ReplayExtension(),         LintFindingsExtension(),   about};
         if (app.InitInstance()) {
             sink.SetOwner(app.Frame());
             // Closing the main window ends the program, also while a
@@ -75,6 +76,5 @@ int main(int argc, char** argv) {
         }
         app.ExitInstance();
     }
-    SetUiSink(nullptr);
     return status;
 }

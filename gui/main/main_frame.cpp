@@ -110,11 +110,11 @@ QAction* CMainFrame::MakeAction(int command, int menuTextId, std::function<void(
     return action;
 }
 
-void CMainFrame::RunHook(const std::function<void()>& hook) {
+void CMainFrame::RunHook(const std::function<void()>& hook) const {
     if (hook) {
         hook();
     } else {
-        ShowNotAvailable();
+        view_->ShowNotAvailable();
     }
 }
 
@@ -126,7 +126,7 @@ void CMainFrame::ActionSchedule() {
     if (hooks.actionSchedule) {
         hooks.actionSchedule(state_.focusedRow);
     } else {
-        ShowNotAvailable();
+        view_->ShowNotAvailable();
     }
 }
 
@@ -139,7 +139,7 @@ void CMainFrame::ActionSheet() {
         // Opened on its first page.
         hooks.actionSheet(state_.focusedRow, 0);
     } else {
-        ShowNotAvailable();
+        view_->ShowNotAvailable();
     }
 }
 
@@ -234,26 +234,28 @@ void CMainFrame::BuildMenus() {
     operation->addAction(MakeAction(
         CMD_READ_MESSAGES, 128009, [this] { windows_->Show(SELECT_MESSAGE_WINDOW); },
         QKeySequence(Qt::CTRL | Qt::Key_E)));
-    operation->addAction(MakeAction(CMD_CHECK_ALL, kCheckAllText, [&hooks] {
+    operation->addAction(MakeAction(CMD_CHECK_ALL, kCheckAllText, [this, &hooks] {
         if (hooks.checkAll) {
             hooks.checkAll();
         } else {
-            ShowNotAvailable();
+            view_->ShowNotAvailable();
         }
     }));
     operation->addSeparator();
-    operation->addAction(MakeAction(CMD_SEARCH, 128010, [&hooks] { RunHook(hooks.search); }));
+    operation->addAction(MakeAction(CMD_SEARCH, 128010, [this, &hooks] { RunHook(hooks.search); }));
 
     QMenu* view = bar->addMenu(MenuText(128011));
     view->addAction(MakeAction(CMD_ACTION_SCHEDULE, 128012, [this] { ActionSchedule(); }));
     view->addAction(MakeAction(CMD_ACTION, 128013, [this] { ActionSheet(); }));
-    view->addAction(MakeAction(CMD_REPLAY, 172001, [&hooks] { RunHook(hooks.replay); }));
+    view->addAction(MakeAction(CMD_REPLAY, 172001, [this, &hooks] { RunHook(hooks.replay); }));
     view->addSeparator();
     view->addAction(MakeAction(CMD_SELECT_COLUMN, 128014, [v] { v->SelectColumn(); }));
     view->addAction(MakeAction(CMD_FINDINGS, 174030, [this, v] {
         if (const CLintFindings* findings = LintFindingsOf(*v)) {
             CFindingsDlg dialog(*v, *findings, this);
             dialog.exec();
+        } else {
+            v->ShowNotAvailable();
         }
     }));
     view->addSeparator();
@@ -265,14 +267,14 @@ void CMainFrame::BuildMenus() {
     view->addAction(status);
 
     QMenu* setup = bar->addMenu(MenuText(128017));
-    setup->addAction(MakeAction(CMD_LOG, 128018, [&hooks] { RunHook(hooks.logSettings); }));
+    setup->addAction(MakeAction(CMD_LOG, 128018, [this, &hooks] { RunHook(hooks.logSettings); }));
 
     QMenu* help = bar->addMenu(MenuText(128019));
-    help->addAction(MakeAction(CMD_HELP_TOPIC, 128020, [&hooks] {
+    help->addAction(MakeAction(CMD_HELP_TOPIC, 128020, [this, &hooks] {
         if (hooks.help) {
             hooks.help(HELP_CONTENTS);
         } else {
-            ShowNotAvailable();
+            view_->ShowNotAvailable();
         }
     }));
     help->addAction(MakeAction(CMD_ABOUT, 128021, [&hooks] {
@@ -291,11 +293,11 @@ void CMainFrame::BuildMenus() {
     contextHelp->setShortcut(QKeySequence(Qt::Key_F1));
     contextHelp->setShortcutContext(Qt::WindowShortcut);
     help->insertAction(help->actions().value(1), contextHelp);
-    connect(contextHelp, &QAction::triggered, this, [&hooks] {
+    connect(contextHelp, &QAction::triggered, this, [this, &hooks] {
         if (hooks.help) {
             hooks.help(HELP_MAIN_VIEW);
         } else {
-            ShowNotAvailable();
+            view_->ShowNotAvailable();
         }
     });
     addAction(contextHelp);

@@ -70,7 +70,7 @@ private:
     QAction* MakeAction(int command, int menuTextId, std::function<void()> run,
                         const QKeySequence& key = QKeySequence());
     // Runs a hook of the view, or tells that the command is not available.
-    static void RunHook(const std::function<void()>& hook);
+    void RunHook(const std::function<void()>& hook) const;
     // The two commands on the focused action cell's line; nothing without one.
     void ActionSchedule();
     void ActionSheet();

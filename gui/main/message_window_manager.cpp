@@ -25,7 +25,7 @@ void CMessageWindowManager::Show(int slot) {
         return;
     }
     if (wanted == nullptr && slot != SELECT_MESSAGE_WINDOW) {
-        ShowNotAvailable();
+        view_.ShowNotAvailable();
         return;
     }
     for (auto& window : hooks.messageWindows) {
@@ -35,7 +35,7 @@ void CMessageWindowManager::Show(int slot) {
     }
     if (slot == SELECT_MESSAGE_WINDOW) {
         if (!hooks.readMessages) {
-            ShowNotAvailable();
+            view_.ShowNotAvailable();
             return;
         }
         if (!hooks.readMessages(&view_)) {

@@ -15,8 +15,8 @@ CheckSteps ViewCheckSteps(CVexorinView& view, ViewHooks& hooks) {
     SessionState& state = view.State();
     CheckSteps steps;
     SetCompareAndLogSteps(
-        steps, [&state] { return state.table.get(); }, state.results, state.log, UiSink(),
-        UiText());
+        steps, [&state] { return state.table.get(); }, state.results, state.log, view.Sink(),
+        view.Text());
     // The message checked last explains the result cells' tooltips.
     QPointer<CResultTooltips> tips = ResultTooltipsOf(view);
     steps.compare = [compare = std::move(steps.compare), tips](const CCheckMessage& message) {
@@ -54,13 +54,13 @@ public:
         SessionState& state = view.State();
         CheckSteps steps = ViewCheckSteps(view, hooks);
         help_ = steps.showHelp;
-        monitor_ = new CMonitorMessageDlg(steps, settings_, UiSink());
-        eventLog_ = new CEventLogMessageDlg(steps, settings_, UiSink());
+        monitor_ = new CMonitorMessageDlg(steps, settings_, view.Sink(), view.Text());
+        eventLog_ = new CEventLogMessageDlg(steps, settings_, view.Sink(), view.Text());
         hooks.messageWindows[MONITOR_MESSAGE_WINDOW] = monitor_.data();
         hooks.messageWindows[EVENT_LOG_WINDOW] = eventLog_.data();
 
         hooks.logSettings = [this, &view, &state] {
-            CLogSettingsDlg dialog(state.log, settings_, UiSink(), help_, &view);
+            CLogSettingsDlg dialog(state.log, settings_, view.Sink(), view.Text(), help_, &view);
             if (dialog.exec() == QDialog::Accepted) {
                 state.log = dialog.Values();
             }

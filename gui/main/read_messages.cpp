@@ -22,10 +22,13 @@ namespace {
 class ReadMessagesCommand : public QObject {
 public:
     ReadMessagesCommand(CVexorinView& view, ViewHooks& hooks)
-        : QObject(&view), settings_(view.Store(), view.State()) {
+        : QObject(&view),
+          settings_(view.Store(), view.State()),
+          sink_(view.Sink()),
+          text_(view.Text()) {
         SessionState& state = view.State();
         CheckSteps steps = ViewCheckSteps(view, hooks);
-        select_ = new CSelectMsgDlg(steps, settings_, UiSink());
+        select_ = new CSelectMsgDlg(steps, settings_, view.Sink(), view.Text());
         hooks.messageWindows[SELECT_MESSAGE_WINDOW] = select_.data();
 
         ReadMsgServices services;
@@ -63,7 +66,7 @@ public:
               const QString& file, int choice) {
         ReadMsgServices now = services;
         now.languageMode = state.languageMode;
-        CReadMsgDlg dialog(settings_, UiSink(), now, parent);
+        CReadMsgDlg dialog(settings_, sink_, text_, now, parent);
         bool accepted = false;
         if (!file.isEmpty()) {
             dialog.Preset(
@@ -102,6 +105,8 @@ public:
 
 private:
     StoreWindowSettings settings_;
+    MessageSink& sink_;
+    const TextContext& text_;
     QPointer<CSelectMsgDlg> select_;
 };
 

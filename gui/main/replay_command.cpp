@@ -42,11 +42,13 @@ private:
     void Show() {
         CSelectMsgDlg* select = Select();
         if (select == nullptr || select->List() == nullptr || select->List()->items.empty()) {
-            ShowMessage(UiSink(), UiText().Strings(), kNoMessagesRead, MsgIcon::Information);
+            ShowMessage(view_.Sink(), view_.Text().Strings(), kNoMessagesRead,
+                        MsgIcon::Information);
             return;
         }
         if (window_ == nullptr) {
-            window_ = new CReplayWindow(Services(), settings_, UiSink(), view_.window());
+            window_ = new CReplayWindow(Services(), settings_, view_.Sink(), view_.Text(),
+                                        view_.window());
             window_->setWindowFlag(Qt::Window);
         }
         window_->Update();

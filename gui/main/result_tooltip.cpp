@@ -137,7 +137,7 @@ QString CResultTooltips::TooltipFor(int row, int column) const {
     }
     LineExplanation why;
     QuietSink quiet;
-    if (!ExplainLine(*state.table, *message_, def->DEFNUM, UiText(), quiet, why)) {
+    if (!ExplainLine(*state.table, *message_, def->DEFNUM, view_.Text(), quiet, why)) {
         return QString();
     }
     // Columns 1 to 8 are the eight conditions in the explanation's order.

@@ -43,7 +43,7 @@ private:
             if (view->Hooks().help) {
                 view->Hooks().help(context);
             } else {
-                ShowMessage(UiSink(), UiText().Strings(), 128090, MsgIcon::Information);
+                view->ShowNotAvailable();
             }
         };
     }
@@ -62,7 +62,7 @@ private:
             };
             services.selectRow = [view](int row) { view->MoveFocus(SELECT_ROW, row); };
             services.showHelp = Help();
-            window_ = new CSearchDlg(std::move(services), UiSink(), &view_);
+            window_ = new CSearchDlg(std::move(services), view_.Sink(), view_.Text(), &view_);
         }
         return *window_;
     }

@@ -37,8 +37,9 @@ QRadioButton* Radio(int textId, const char* id, QButtonGroup* group, int value) 
 
 }  // namespace
 
-CSearchDlg::CSearchDlg(Services services, MessageSink& sink, QWidget* parent)
-    : QDialog(parent), services_(std::move(services)), sink_(sink) {
+CSearchDlg::CSearchDlg(Services services, MessageSink& sink, const TextContext& text,
+                       QWidget* parent)
+    : QDialog(parent), services_(std::move(services)), sink_(sink), text_(text) {
     setObjectName(QStringLiteral("156"));
     setWindowTitle(ResQString(TEXT_TITLE));
 
@@ -128,8 +129,8 @@ void CSearchDlg::Find() {
     static const std::vector<LineResult> kNone;
     const std::vector<LineResult>* results = services_.results ? services_.results() : nullptr;
     const int mark = services_.selectionMark ? services_.selectionMark() : -1;
-    const int row = FindLine(choices_, results != nullptr ? *results : kNone, mark, sink_,
-                             UiText().Strings());
+    const int row =
+        FindLine(choices_, results != nullptr ? *results : kNone, mark, sink_, text_.Strings());
     // The start choice may have become "Current line".
     ShowChoices();
     if (row >= 0 && services_.selectRow) {

@@ -10,6 +10,7 @@
 #include "session/line_search.h"
 
 class MessageSink;
+struct TextContext;
 class QButtonGroup;
 class QPushButton;
 class QRadioButton;
@@ -27,8 +28,10 @@ public:
         std::function<void(int context)> showHelp;
     };
 
-    // Its message boxes go to `sink`, which must outlive the window.
-    CSearchDlg(Services services, MessageSink& sink, QWidget* parent = nullptr);
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the window.
+    CSearchDlg(Services services, MessageSink& sink, const TextContext& text,
+               QWidget* parent = nullptr);
 
     // Shows the window with fresh choices ("Top", "Forward", nothing found
     // yet) and makes it the active window.
@@ -47,6 +50,7 @@ private:
 
     Services services_;
     MessageSink& sink_;
+    const TextContext& text_;
     LineSearchChoices choices_;
     QButtonGroup* start_;
     QButtonGroup* direction_;

@@ -12,8 +12,9 @@ constexpr int kCaughtTip = 166051;
 
 }  // namespace
 
-CDefinitionTableModel::CDefinitionTableModel(SessionState& state, QObject* parent)
-    : QAbstractTableModel(parent), state_(state) {}
+CDefinitionTableModel::CDefinitionTableModel(SessionState& state, const TextContext& text,
+                                             QObject* parent)
+    : QAbstractTableModel(parent), state_(state), text_(text) {}
 
 int CDefinitionTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -122,7 +123,7 @@ std::string CDefinitionTableModel::CellText(int row, int column) const {
         return std::string();
     }
     if (column < kFixedColumns) {
-        return FixedCellText(UiText(), *def, column);
+        return FixedCellText(text_, *def, column);
     }
     if (column == CaughtColumn()) {
         const LineCoverage* line = CaughtOf(row);
@@ -261,12 +262,12 @@ void CDefinitionTableModel::FillActionTexts() {
         }
         std::string* texts = &actionTexts_[row * columns];
         if (columnOf[0] >= 0) {
-            texts[columnOf[0]] = ScheduleText(UiText(), def->actCond, state_.languageMode);
+            texts[columnOf[0]] = ScheduleText(text_, def->actCond, state_.languageMode);
         }
         for (const ActDef& action : def->actions) {
             const int kind = action.kind();
             if (kind >= 1 && kind <= 9 && columnOf[kind] >= 0) {
-                texts[columnOf[kind]] = ActionText(UiText(), action);
+                texts[columnOf[kind]] = ActionText(text_, action);
             }
         }
     }

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_context.h"
 #include "session/session_state.h"
 #include "tabletools/coverage.h"
 
 class CDefinitionTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit CDefinitionTableModel(SessionState& state, QObject* parent = nullptr);
+    // The cells are worded in `text`, the view's text context.
+    CDefinitionTableModel(SessionState& state, const TextContext& text, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -57,6 +59,7 @@ public:
 private:
 
     SessionState& state_;
+    const TextContext& text_;
     std::vector<uint32_t> rows_;      // index into the table of each row's definition
     std::vector<int> columnEntries_;  // entry of each action column
     // Texts of the action columns: row-major, one per action column.

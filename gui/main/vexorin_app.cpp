@@ -22,10 +22,15 @@ QString MainTitle(int source, const std::string& path) {
     return title;
 }
 
-CVexorinApp::CVexorinApp(SettingsStore& store, DefinitionReaders readers)
-    : store_(store), readers_(BusyReaders(std::move(readers))), state_(store.State()) {
+CVexorinApp::CVexorinApp(SettingsStore& store, const TextContext& text, MessageSink& sink,
+                         DefinitionReaders readers)
+    : store_(store),
+      text_(text),
+      sink_(sink),
+      readers_(BusyReaders(std::move(readers))),
+      state_(store.State()) {
     for (int i = 0; i < kActionColumns; ++i) {
-        state_.actionColumns[i].name = UiText().Text(30101 + i);
+        state_.actionColumns[i].name = text_.Text(30101 + i);
     }
 }
 
@@ -33,7 +38,7 @@ CVexorinApp::~CVexorinApp() { ExitInstance(); }
 
 CDefSourceDlg& CVexorinApp::DefinitionDialog() {
     if (!dialog_) {
-        dialog_ = std::make_unique<CDefSourceDlg>(state_, store_, UiSink(), readers_);
+        dialog_ = std::make_unique<CDefSourceDlg>(state_, store_, sink_, text_, readers_);
         dialog_->examplesDirectory = examplesDirectory;
         dialog_->onUpdateTitle = [this] { UpdateTitle(); };
         dialog_->onResultsChanged = [this] {
@@ -47,7 +52,7 @@ CDefSourceDlg& CVexorinApp::DefinitionDialog() {
             } else if (help) {
                 help(context);
             } else {
-                ShowMessage(UiSink(), UiText().Strings(), 128090, MsgIcon::Information);
+                ShowMessage(sink_, text_.Strings(), 128090, MsgIcon::Information);
             }
         };
     }
@@ -63,7 +68,7 @@ bool CVexorinApp::InitInstance() {
     if (DefinitionDialog().Run() != QDialog::Accepted) {
         return false;
     }
-    view_ = new CVexorinView(state_, store_, viewExtensions);
+    view_ = new CVexorinView(state_, store_, text_, sink_, viewExtensions);
     frame_ = std::make_unique<CMainFrame>(state_, view_);
     view_->onSpecifyDefinition = [this] {
         CDefSourceDlg& dialog = DefinitionDialog();
@@ -91,17 +96,18 @@ void CVexorinApp::UpdateTitle() {
 }
 
 bool CVexorinApp::Reload() {
-    const LoadOutcome outcome = LoadDefinition(state_, store_, readers_, state_.definitionSource,
-                                               FileSystemPath(state_.definitionPath));
+    const LoadOutcome outcome =
+        LoadDefinition(state_, store_, readers_, text_, state_.definitionSource,
+                       FileSystemPath(state_.definitionPath));
     if (outcome.cancelled) {
         return false;
     }
     if (!outcome.ok) {
         MessageRequest request;
-        request.text = LoadFailureText(outcome);
+        request.text = LoadFailureText(text_, outcome);
         request.stringId = outcome.messageId;
         request.details = outcome.details;
-        UiSink().Show(request);
+        sink_.Show(request);
         return false;
     }
     return true;
@@ -113,17 +119,17 @@ bool CVexorinApp::LoadTable(int source, const QString& path) {
     }
     const std::string bytes = ToCodePage(path);
     const LoadOutcome outcome =
-        LoadDefinition(state_, store_, readers_, source, FileSystemPath(bytes));
+        LoadDefinition(state_, store_, readers_, text_, source, FileSystemPath(bytes));
     if (outcome.cancelled) {
         return false;
     }
     if (!outcome.ok) {
         MessageRequest request;
-        request.text = LoadFailureText(outcome);
+        request.text = LoadFailureText(text_, outcome);
         request.icon = MsgIcon::Warning;
         request.stringId = outcome.messageId;
         request.details = outcome.details;
-        UiSink().Show(request);
+        sink_.Show(request);
         return false;
     }
     state_.definitionSource = source;
@@ -146,12 +152,12 @@ void CVexorinApp::OpenDropped(const QString& path) {
     DroppedFile dropped = ClassifyDroppedFile(path);
     if (dropped.kind == DroppedKind::kUnclear) {
         MessageRequest question;
-        question.text = UiText().Text(165030);
+        question.text = text_.Text(165030);
         question.icon = MsgIcon::Question;
         question.buttons = MsgButtons::YesNo;
         question.stringId = 165030;
-        dropped.kind = UiSink().Show(question) == MsgAnswer::Yes ? DroppedKind::kTableCsv
-                                                                 : DroppedKind::kSource;
+        dropped.kind =
+            sink_.Show(question) == MsgAnswer::Yes ? DroppedKind::kTableCsv : DroppedKind::kSource;
     }
     switch (dropped.kind) {
         case DroppedKind::kTableFolder:
@@ -163,7 +169,7 @@ void CVexorinApp::OpenDropped(const QString& path) {
         case DroppedKind::kSource: {
             ViewHooks& hooks = view_->Hooks();
             if (!hooks.readFile) {
-                ShowNotAvailable();
+                view_->ShowNotAvailable();
                 break;
             }
             if (hooks.readFile(frame_.get(), dropped.path, dropped.choice)) {
@@ -174,10 +180,10 @@ void CVexorinApp::OpenDropped(const QString& path) {
         default: {
             const int id = QFileInfo(path).isDir() ? 32009 : 32007;
             MessageRequest request;
-            request.text = UiText().Text(id);
+            request.text = text_.Text(id);
             request.icon = MsgIcon::Warning;
             request.stringId = id;
-            UiSink().Show(request);
+            sink_.Show(request);
             break;
         }
     }

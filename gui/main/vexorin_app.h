@@ -10,15 +10,22 @@
 
 #include "gui/main/definition_loader.h"
 #include "gui/main/view_hooks.h"
+#include "platform/text_context.h"
 #include "session/settings_store.h"
 
 class CDefSourceDlg;
 class CMainFrame;
+class MessageSink;
 class CVexorinView;
 
 class CVexorinApp {
 public:
-    CVexorinApp(SettingsStore& store, DefinitionReaders readers = DefinitionReaders::Default());
+    // `text` is the program's text context, settled once from the start-up
+    // options; the application keeps it for the whole run and hands it,
+    // with `sink` (where every message box of the program goes; it must
+    // outlive the application), to the view, its commands and the dialogs.
+    CVexorinApp(SettingsStore& store, const TextContext& text, MessageSink& sink,
+                DefinitionReaders readers = DefinitionReaders::Default());
     ~CVexorinApp();
     CVexorinApp(const CVexorinApp&) = delete;
     CVexorinApp& operator=(const CVexorinApp&) = delete;
@@ -46,6 +53,8 @@ public:
     void OpenDropped(const QString& path);
 
     SessionState& State() { return state_; }
+    const TextContext& Text() const { return text_; }
+    MessageSink& Sink() const { return sink_; }
     CDefSourceDlg& DefinitionDialog();
     CMainFrame* Frame() const { return frame_.get(); }
     CVexorinView* View() const { return view_; }
@@ -63,6 +72,8 @@ private:
     void CloseView();
 
     SettingsStore& store_;
+    const TextContext text_;
+    MessageSink& sink_;
     DefinitionReaders readers_;
     SessionState& state_;  // the store's
     std::unique_ptr<CDefSourceDlg> dialog_;

@@ -7,8 +7,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-#include "gui/main/lint_findings.h"
-
 #include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
 #include "gui/main/column_header.h"
@@ -77,11 +75,11 @@ QColor ShadeColour(CellShade shade, const QPalette& palette) {
     return palette.color(QPalette::Active, QPalette::Base);
 }
 
-CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
-                           const ViewExtensions& extensions, QWidget* parent)
-    : QTableView(parent), state_(state), store_(store) {
+CVexorinView::CVexorinView(SessionState& state, SettingsStore& store, const TextContext& text,
+                           MessageSink& sink, const ViewExtensions& extensions, QWidget* parent)
+    : QTableView(parent), state_(state), store_(store), text_(text), sink_(sink) {
     setObjectName(QStringLiteral("59648"));  // the frame's first pane
-    model_ = new CDefinitionTableModel(state_, this);
+    model_ = new CDefinitionTableModel(state_, text_, this);
     setModel(model_);
     setItemDelegate(new CCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -110,7 +108,6 @@ CVexorinView::CVexorinView(SessionState& state, SettingsStore& store,
         }
     });
     setShowGrid(false);
-    new CLintFindings(*this, state_);
     // The result tooltips show while a message window is the active one.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     for (const ViewExtension& extension : extensions) {
@@ -134,11 +131,11 @@ void CVexorinView::InitialUpdate(QMainWindow* frame) {
     BuildActionColumns();
     ApplyFixedColumnWidths();
     if (!model_->FillRows()) {
-        ShowMessage(UiSink(), UiText().Strings(), 61454, MsgIcon::Warning);
+        ShowMessage(sink_, text_.Strings(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
     FitNumberColumn();
-    if (CLintFindings* findings = LintFindingsOf(*this)) findings->Refresh();
+    if (hooks_.tableListed) hooks_.tableListed();
     if (!state_.columnWidthsSaved) {
         // No widths saved (a first start): the columns fit their texts and
         // share the window's width.
@@ -174,11 +171,11 @@ void CVexorinView::ApplyFixedColumnWidths() {
 void CVexorinView::Refill() {
     model_->ClearRows();
     if (!model_->FillRows()) {
-        ShowMessage(UiSink(), UiText().Strings(), 61454, MsgIcon::Warning);
+        ShowMessage(sink_, text_.Strings(), 61454, MsgIcon::Warning);
     }
     FillActionTexts();
     FitNumberColumn();
-    if (CLintFindings* findings = LintFindingsOf(*this)) findings->Refresh();
+    if (hooks_.tableListed) hooks_.tableListed();
     if (fitted_) {
         FitColumns(viewport()->width());  // the new table's texts
     }
@@ -415,7 +412,7 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     }
     const QFontMetrics metrics(font);
     const std::string shown = ShortenCellText(
-        UiText(), text, rect.width(),
+        text_, text, rect.width(),
         [&metrics](const std::string& part) { return metrics.horizontalAdvance(ToQString(part)); });
     Qt::Alignment align = Qt::AlignLeft;
     if (shown.size() == text.size() && (index.column() == 0 || index.column() >= kFixedColumns)) {
@@ -452,9 +449,8 @@ void CVexorinView::PaintCell(QPainter* painter, const QRect& rect, const QModelI
     }
     // A lint finding about the line: a mark in the top right corner of its
     // number cell, red for an error, orange for a warning, blue for a note.
-    if (index.column() == 0) {
-        const CLintFindings* findings = LintFindingsOf(*this);
-        const int severity = findings != nullptr ? findings->SeverityOfRow(index.row()) : -1;
+    if (index.column() == 0 && hooks_.rowMark) {
+        const int severity = hooks_.rowMark(index.row());
         if (severity >= 0) {
             static const QColor kMark[] = {QColor(0x1e, 0x6f, 0xd9), QColor(0xe0, 0x8a, 0x00),
                                            QColor(0xd0, 0x20, 0x20)};
@@ -594,7 +590,9 @@ void CVexorinView::focusInEvent(QFocusEvent* event) {
     }
 }
 
-void ShowNotAvailable() { ShowMessage(UiSink(), UiText().Strings(), 128090, MsgIcon::Information); }
+void CVexorinView::ShowNotAvailable() const {
+    ShowMessage(sink_, text_.Strings(), 128090, MsgIcon::Information);
+}
 
 void CVexorinView::SpecifyDefinition() {
     if (onSpecifyDefinition && onSpecifyDefinition()) {

@@ -13,6 +13,8 @@
 
 class CDefinitionTableModel;
 class CFindLineDlg;
+class MessageSink;
+struct TextContext;
 class QMainWindow;
 
 // The commands of the menu, toolbar and accelerators: the ids of the frame's
@@ -44,8 +46,12 @@ enum Command : int {
 class CVexorinView : public QTableView {
     Q_OBJECT
 public:
-    // `extensions` plug the program's windows and dialogs into the view's hooks.
-    CVexorinView(SessionState& state, SettingsStore& store, const ViewExtensions& extensions = {},
+    // `extensions` plug the program's windows and dialogs into the view's
+    // hooks. The view, its commands and the windows they open word their
+    // texts in `text` and show their message boxes on `sink`: both the
+    // application's, and both outlive the view.
+    CVexorinView(SessionState& state, SettingsStore& store, const TextContext& text,
+                 MessageSink& sink, const ViewExtensions& extensions = {},
                  QWidget* parent = nullptr);
     ~CVexorinView() override;
 
@@ -65,7 +71,7 @@ public:
     void RepaintResults();
     // The row of the line that caught the last checked message (the first
     // matched line), -1 for none or before a check.
-    int CatchingRow() const { return catchingRow_; }
+    int RowOfCatchingLine() const { return catchingRow_; }
     // The verdict of the last check in words; empty before a check.
     const QString& VerdictText() const { return verdict_; }
 
@@ -104,6 +110,11 @@ public:
     ViewHooks& Hooks() { return hooks_; }
     SessionState& State() { return state_; }
     SettingsStore& Store() { return store_; }
+    const TextContext& Text() const { return text_; }
+    MessageSink& Sink() const { return sink_; }
+
+    // The notice that a command is not available in this build.
+    void ShowNotAvailable() const;
 
     // Set by the application: the Specify Definition File dialog (true on
     // OK, after the table was loaded) and Reload (true on success).
@@ -144,6 +155,8 @@ private:
 
     SessionState& state_;
     SettingsStore& store_;
+    const TextContext& text_;
+    MessageSink& sink_;
     CDefinitionTableModel* model_ = nullptr;
     ViewHooks hooks_;
     int catchingRow_ = -1;
@@ -169,9 +182,6 @@ struct CheckSummary {
     int undecided = 0;
 };
 CheckSummary SummariseCheck(const std::vector<LineResult>& results);
-
-// The notice that a command is not available in this build.
-void ShowNotAvailable();
 
 // The colour of a shade (the system colours from the view's palette).
 QColor ShadeColour(CellShade shade, const QPalette& palette);

@@ -49,6 +49,12 @@ struct ViewHooks {
     std::function<void()> about;
     // Shows the Replay window for the messages read.
     std::function<void()> replay;
+    // Told each time the view has listed a table (the first one, after a
+    // load or a reload).
+    std::function<void()> tableListed;
+    // The mark in a row's number cell: -1 none, 0 a note, 1 a warning, 2 an
+    // error (lint's findings about the line).
+    std::function<int(int row)> rowMark;
     // Destroys the windows above; called when the view goes.
     std::function<void()> destroyWindows;
 };

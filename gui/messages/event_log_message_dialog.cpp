@@ -42,8 +42,9 @@ bool IsAudit(int typePosition) { return typePosition == 3 || typePosition == 4; 
 
 }  // namespace
 
-CEventLogMessageDlg::CEventLogMessageDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink)
-    : CMessageSettingsWindow("134", kHelpContext, std::move(steps), settings, sink) {
+CEventLogMessageDlg::CEventLogMessageDlg(CheckSteps steps, WindowSettings& settings,
+                                         MessageSink& sink, const TextContext& text)
+    : CMessageSettingsWindow("134", kHelpContext, std::move(steps), settings, sink, text) {
     setWindowTitle(ResQString(134000));
 
     logType_ = new QComboBox;
@@ -163,7 +164,7 @@ bool CEventLogMessageDlg::EventIdAccepted(int* eventId) {
     const int value = digits ? text.left(5).toInt() : 0;
     if (!digits || text.size() > 5 || value > kMaxEventId) {
         box->setFocus();
-        ShowMessage(sink_, UiText().Strings(), 61470, MsgIcon::Warning);
+        ShowMessage(sink_, text_.Strings(), 61470, MsgIcon::Warning);
         if (digits) {
             updating_ = true;
             box->setEditText(QString());
@@ -182,7 +183,7 @@ bool CEventLogMessageDlg::Rebuild(int extraMask) {
     }
     const int logKind = ValueAt(kLogKinds, logType_->currentIndex());
     const int eventType = ValueAt(kEventTypes, type_->currentIndex());
-    record_.SetEventLogMessage(UiText(), ToCodePage(boxes_[kSource]->currentText()),
+    record_.SetEventLogMessage(text_, ToCodePage(boxes_[kSource]->currentText()),
                                ToCodePage(boxes_[kCategory]->currentText()),
                                ToCodePage(boxes_[kDescription]->currentText()), std::string(),
                                nullptr, eventId, eventType, logKind, 0,
@@ -195,7 +196,7 @@ void CEventLogMessageDlg::OnCheck() {
     TakeTexts();
     auto refuse = [this](QWidget* control, int id) {
         control->setFocus();
-        ShowMessage(sink_, UiText().Strings(), id, MsgIcon::Warning);
+        ShowMessage(sink_, text_.Strings(), id, MsgIcon::Warning);
     };
     if (texts_[kEventId].isEmpty()) {
         return refuse(boxes_[kEventId], 61460);

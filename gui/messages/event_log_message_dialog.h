@@ -12,7 +12,8 @@ class QComboBox;
 class CEventLogMessageDlg : public CMessageSettingsWindow {
     Q_OBJECT
 public:
-    CEventLogMessageDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink);
+    CEventLogMessageDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink,
+                        const TextContext& text);
     ~CEventLogMessageDlg() override;
 
 protected:

@@ -90,9 +90,13 @@ std::vector<CCheckMessage*> FilterMessages(const ReadMsgList& list, const Messag
     return kept;
 }
 
-CFilterMsgDlg::CFilterMsgDlg(WindowSettings& settings, MessageSink& sink,
+CFilterMsgDlg::CFilterMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
                              std::function<void(int)> showHelp, QWidget* parent)
-    : QDialog(parent), settings_(settings), sink_(sink), showHelp_(std::move(showHelp)) {
+    : QDialog(parent),
+      settings_(settings),
+      sink_(sink),
+      context_(text),
+      showHelp_(std::move(showHelp)) {
     setObjectName("154");
     setWindowTitle(ResQString(154000));
 
@@ -252,9 +256,9 @@ void CFilterMsgDlg::accept() {
     const std::optional<CivilTime> end = ToCivil(end_->dateTime());
     filter.host = ToCodePage(host_->currentText());
     filter.text = ToCodePage(text_->currentText());
-    auto refuse = [&sink](QWidget* control, int id) {
+    auto refuse = [&sink, &strings = context_.Strings()](QWidget* control, int id) {
         control->setFocus();
-        ShowMessage(sink, UiText().Strings(), id, MsgIcon::Information);
+        ShowMessage(sink, strings, id, MsgIcon::Information);
     };
     if (filter.byTime) {
         if (!IsValidCivil(start)) {
@@ -287,7 +291,7 @@ void CFilterMsgDlg::accept() {
         shown_->swap(kept);
     } catch (const std::bad_alloc&) {
         // The shown list stays as it was.
-        ShowMessage(sink, UiText().Strings(), 32002);
+        ShowMessage(sink, context_.Strings(), 32002);
         return;
     }
     values_->start = start;

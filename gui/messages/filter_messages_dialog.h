@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class MessageSink;
+struct TextContext;
 class WindowSettings;
 struct ReadMsgList;
 
@@ -48,9 +49,10 @@ std::vector<CCheckMessage*> FilterMessages(const ReadMsgList& list, const Messag
 class CFilterMsgDlg : public QDialog {
     Q_OBJECT
 public:
-    // Its message boxes go to `sink`, which must outlive the dialog.
-    CFilterMsgDlg(WindowSettings& settings, MessageSink& sink, std::function<void(int)> showHelp,
-                  QWidget* parent = nullptr);
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the dialog.
+    CFilterMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
+                  std::function<void(int)> showHelp, QWidget* parent = nullptr);
 
     // Runs the dialog for `list`. On OK rebuilds `shown` from the whole list,
     // updates `values` and returns true; on Cancel changes nothing.
@@ -67,6 +69,7 @@ private:
 
     WindowSettings& settings_;
     MessageSink& sink_;
+    const TextContext& context_;
     std::function<void(int)> showHelp_;
     const ReadMsgList* list_ = nullptr;
     std::vector<CCheckMessage*>* shown_ = nullptr;

@@ -18,12 +18,18 @@
 #include "gui/messages/set_event_attributes_dialog.h"
 
 CMessageSettingsWindow::CMessageSettingsWindow(const char* id, int helpContext, CheckSteps steps,
-                                               WindowSettings& settings, MessageSink& sink)
-    : QDialog(nullptr), settings_(settings), sink_(sink), steps_(std::move(steps)), helpContext_(helpContext) {
+                                               WindowSettings& settings, MessageSink& sink,
+                                               const TextContext& text)
+    : QDialog(nullptr),
+      settings_(settings),
+      sink_(sink),
+      text_(text),
+      steps_(std::move(steps)),
+      helpContext_(helpContext) {
     setObjectName(id);
     setModal(false);
     setWindowIcon(QApplication::windowIcon());
-    setAttributes_ = new CSetEventAttributesDlg(settings_, sink_, steps_.showHelp, this);
+    setAttributes_ = new CSetEventAttributesDlg(settings_, sink_, text_, steps_.showHelp, this);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &CMessageSettingsWindow::ShowHelp);
 }
@@ -31,7 +37,7 @@ CMessageSettingsWindow::CMessageSettingsWindow(const char* id, int helpContext, 
 QLayout* CMessageSettingsWindow::MakeAttributeArea(const char* setId, const char* checkId,
                                                    const char* cancelId) {
     auto* group = new QGroupBox(ResQString(TextBase() + 3));
-    attributes_ = new CAttributeList;
+    attributes_ = new CAttributeList(text_);
     attributes_->setObjectName(objectName() == "133" ? "3002" : "3056");
     auto* set = new QPushButton(ResQString(TextBase() + 4));
     set->setObjectName(setId);

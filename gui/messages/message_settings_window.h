@@ -11,6 +11,7 @@
 
 class CAttributeList;
 class MessageSink;
+struct TextContext;
 class CSetEventAttributesDlg;
 class QLabel;
 class QPushButton;
@@ -29,9 +30,10 @@ public:
 
 protected:
     // The window and its Set Event Attributes dialog show their message
-    // boxes on `sink`, which must outlive the window.
+    // boxes on `sink` and word their texts in `text`; both must outlive the
+    // window.
     CMessageSettingsWindow(const char* id, int helpContext, CheckSteps steps,
-                           WindowSettings& settings, MessageSink& sink);
+                           WindowSettings& settings, MessageSink& sink, const TextContext& text);
 
     // Builds the lower half (attribute group, Set..., hint text, Check,
     // Cancel, Help) with the ids of this window's buttons.
@@ -52,6 +54,7 @@ protected:
     CCheckMessage record_;
     WindowSettings& settings_;
     MessageSink& sink_;
+    const TextContext& text_;
     CheckSteps steps_;
 
 private:

@@ -19,8 +19,9 @@ constexpr const char* kHistory = "EVTLOG_SYSLOGMSG";
 
 }  // namespace
 
-CMonitorMessageDlg::CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink)
-    : CMessageSettingsWindow("133", kHelpContext, std::move(steps), settings, sink) {
+CMonitorMessageDlg::CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings,
+                                       MessageSink& sink, const TextContext& text)
+    : CMessageSettingsWindow("133", kHelpContext, std::move(steps), settings, sink, text) {
     setWindowTitle(ResQString(133000));
 
     message_ = new QComboBox;
@@ -78,9 +79,9 @@ void CMonitorMessageDlg::showEvent(QShowEvent* event) {
     reloading_ = false;
     std::string empty;
     record_.SetMonitorMessage(
-        UiText(), empty, nullptr, std::string(), 0,
+        text_, empty, nullptr, std::string(), 0,
         MSGSET_HOST | MSGSET_EVENTTYPE | MSGSET_MSGTYPE | MSGSET_DISPMODE | MSGSET_NUMBER);
-    record_.m_eventType.Set(-3, UiText().Text(31000));
+    record_.m_eventType.Set(-3, text_.Text(31000));
     OnMessageEdited();
     MakeCheckDefault();
     message_->setFocus();
@@ -89,7 +90,7 @@ void CMonitorMessageDlg::showEvent(QShowEvent* event) {
 void CMonitorMessageDlg::OnMessageEdited() {
     std::string text = ToCodePage(message_->currentText());
     const int previousKind = record_.m_errorType.Kind();
-    record_.SetMonitorMessage(UiText(), text, nullptr, std::string(), 0,
+    record_.SetMonitorMessage(text_, text, nullptr, std::string(), 0,
                               MSGSET_TEXT | MSGSET_LABEL | MSGSET_ERRTYPE);
     if (record_.m_errorType.Kind() != previousKind) {
         // The display mode follows a change of the error type only, so that a

@@ -10,7 +10,8 @@ class QComboBox;
 class CMonitorMessageDlg : public CMessageSettingsWindow {
     Q_OBJECT
 public:
-    CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink);
+    CMonitorMessageDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink,
+                       const TextContext& text);
     ~CMonitorMessageDlg() override;
 
 protected:

@@ -54,11 +54,11 @@ constexpr const char* kEventLogKey = "SYSTEM\\CurrentControlSet\\Services\\Event
 
 // Upper-cases the ASCII letters of a name; both bytes of a double-byte
 // character stay as they are.
-std::string UpperName(const std::string& name) {
+std::string UpperName(const std::string& name, int codePage) {
     std::string upper = name;
     for (std::size_t i = 0; i < upper.size(); ++i) {
         const auto byte = static_cast<unsigned char>(upper[i]);
-        if (IsDBCSLeadByteEx(UiText().codePage, byte) && i + 1 < upper.size()) {
+        if (IsDBCSLeadByteEx(codePage, byte) && i + 1 < upper.size()) {
             ++i;
         } else if (byte >= 'a' && byte <= 'z') {
             upper[i] = static_cast<char>(byte - 'a' + 'A');
@@ -108,9 +108,13 @@ QString ReadMsgBrowseStart(const QString& text, const QString& fallback) {
     return fallback.isEmpty() ? QDir::currentPath() : fallback;
 }
 
-CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, MessageSink& sink, ReadMsgServices services,
-                         QWidget* parent)
-    : QDialog(parent), settings_(settings), sink_(sink), services_(std::move(services)) {
+CReadMsgDlg::CReadMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
+                         ReadMsgServices services, QWidget* parent)
+    : QDialog(parent),
+      settings_(settings),
+      sink_(sink),
+      text_(text),
+      services_(std::move(services)) {
     setObjectName("138");
     setWindowTitle(ResQString(138000));
 
@@ -249,9 +253,9 @@ void CReadMsgDlg::FillEventLogs() {
         if (name.size() >= 256) {
             continue;  // longer than the name buffer: never one of the known logs
         }
-        const std::string upper = UpperName(name);
+        const std::string upper = UpperName(name, text_.codePage);
         for (int known = 0; known < kKnownLogCount; ++known) {
-            if (upper == UiText().Text(kLogKeyNames + known)) {
+            if (upper == text_.Text(kLogKeyNames + known)) {
                 logMap_[logs_->count()] = upper;
                 logs_->addItem(ResQString(kLogKeyNames + kLogDisplayOffset + known));
                 break;
@@ -366,9 +370,8 @@ MsgSourceRequest CReadMsgDlg::ChosenRequest() const {
     request.encoding = position >= 0 && position <= 3 ? static_cast<SourceEncoding>(position)
                                                       : SourceEncoding::Automatic;
     // The program's code page, in the language the dialog was given.
-    request.context =
-        MakeTextContext(services_.languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English,
-                        UiText().codePage);
+    request.context = MakeTextContext(
+        services_.languageMode == 1 ? UiLanguage::Japanese : UiLanguage::English, text_.codePage);
     return request;
 }
 
@@ -401,7 +404,7 @@ void CReadMsgDlg::accept() {
         auto entry = logMap_.find(logs_->currentIndex());
         if (entry == logMap_.end()) {
             logs_->setFocus();
-            ShowMessage(sink, UiText().Strings(), kCannotOpenEventLog, MsgIcon::Information);
+            ShowMessage(sink, text_.Strings(), kCannotOpenEventLog, MsgIcon::Information);
             return;
         }
         request.file = entry->second;
@@ -413,7 +416,7 @@ void CReadMsgDlg::accept() {
         } else {
             file_->setFocus();
         }
-        ShowMessage(sink, UiText().Strings(), refusal->stringId, MsgIcon::Information);
+        ShowMessage(sink, text_.Strings(), refusal->stringId, MsgIcon::Information);
         return;
     }
     const QString fileName = choice == kEventLog ? QString() : TrimmedBlanks(file_->currentText());
@@ -436,7 +439,7 @@ void CReadMsgDlg::accept() {
         for (const ReadNotice& notice : read.notices) {
             if (notice.stringId == kRecordsSkipped) {
                 skipped = QString::fromStdString(
-                    ToUtf8(NoticeText(UiText().Strings(), notice), UiText().codePage));
+                    ToUtf8(NoticeText(text_.Strings(), notice), text_.codePage));
             } else {
                 shown.Add(notice.stringId, notice.Insert());
             }
@@ -444,7 +447,7 @@ void CReadMsgDlg::accept() {
         // Each notice names the file it is about.
         for (const ReadNotice& notice : shown) {
             MessageRequest request;
-            request.text = NoticeText(UiText().Strings(), notice);
+            request.text = NoticeText(text_.Strings(), notice);
             if (!fileName.isEmpty()) {
                 request.text += "\n\n" + ToCodePage(fileName);
             }
@@ -455,14 +458,14 @@ void CReadMsgDlg::accept() {
         }
         list = std::move(read.list);
     } catch (const std::bad_alloc&) {
-        ShowMessage(sink, UiText().Strings(), IDS_OUT_OF_MEMORY);
+        ShowMessage(sink, text_.Strings(), IDS_OUT_OF_MEMORY);
         return;
     }
     if (!list) {
         return;  // the reader has told the user why
     }
     if (list->empty()) {
-        ShowMessage(sink, UiText().Strings(), IDS_NO_MESSAGE, MsgIcon::Information);
+        ShowMessage(sink, text_.Strings(), IDS_NO_MESSAGE, MsgIcon::Information);
         return;
     }
     if (choice != kEventLog && !fileName.isEmpty()) {

@@ -20,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class MessageSink;
+struct TextContext;
 class WindowSettings;
 
 // What the dialog asks of the program around it.
@@ -52,9 +53,10 @@ public:
         kChoiceCount
     };
 
-    // Its message boxes go to `sink`, which must outlive the dialog.
-    CReadMsgDlg(WindowSettings& settings, MessageSink& sink, ReadMsgServices services,
-                QWidget* parent = nullptr);
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the dialog.
+    CReadMsgDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
+                ReadMsgServices services, QWidget* parent = nullptr);
     ~CReadMsgDlg() override;
 
     // The list read by the last successful OK; the caller owns it.
@@ -93,6 +95,7 @@ private:
 
     WindowSettings& settings_;
     MessageSink& sink_;
+    const TextContext& text_;
     ReadMsgServices services_;
     std::map<int, std::string> logMap_;
     std::unique_ptr<ReadMsgList> result_;

@@ -132,8 +132,9 @@ std::string FormatHostQuestion(const std::string& pattern, const std::string& ol
     return FormatInserts(pattern, {oldHost, newHost});
 }
 
-CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink)
-    : QDialog(nullptr), steps_(std::move(steps)), settings_(settings), sink_(sink) {
+CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink,
+                             const TextContext& text)
+    : QDialog(nullptr), steps_(std::move(steps)), settings_(settings), sink_(sink), text_(text) {
     setObjectName("139");
     setModal(false);
     setWindowIcon(QApplication::windowIcon());
@@ -162,7 +163,7 @@ CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, Message
     filterRow->addWidget(cancelFilter_);
     listLayout->addLayout(filterRow);
 
-    attributes_ = new CAttributeList(true, nullptr);
+    attributes_ = new CAttributeList(text_, true, nullptr);
     attributes_->setObjectName("3403");
     set_ = Button("3405", 139005);
     auto* attributeGroup = new QGroupBox(ResQString(139002));
@@ -195,8 +196,8 @@ CSelectMsgDlg::CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, Message
     layout->addWidget(attributeGroup, 1);
     layout->addLayout(buttons);
 
-    setAttributes_ = new CSetEventAttributesDlg(settings_, sink_, steps_.showHelp, this);
-    filterDialog_ = new CFilterMsgDlg(settings_, sink_, steps_.showHelp, this);
+    setAttributes_ = new CSetEventAttributesDlg(settings_, sink_, text_, steps_.showHelp, this);
+    filterDialog_ = new CFilterMsgDlg(settings_, sink_, text_, steps_.showHelp, this);
 
     connect(messages_, &QListWidget::currentRowChanged, this, &CSelectMsgDlg::OnSelectionChanged);
     connect(filterButton_, &QPushButton::clicked, this, &CSelectMsgDlg::OnFilter);
@@ -234,7 +235,7 @@ void CSelectMsgDlg::ShowList(std::unique_ptr<ReadMsgList> list) {
             }
         } catch (const std::bad_alloc&) {
             shown_.clear();
-            ShowMessage(sink_, UiText().Strings(), 32002);
+            ShowMessage(sink_, text_.Strings(), 32002);
         }
     }
     Refill();
@@ -387,7 +388,7 @@ void CSelectMsgDlg::OnSet() {
         std::string oldText;
         if (oldHost.IsUnknown()) {
             ask = newHost.IsSpecified();
-            oldText = UiText().Text(kUnknownHostWord);
+            oldText = text_.Text(kUnknownHostWord);
         } else {
             ask = oldHost.Name() != newHost.Name() || newHost.IsUnknown() ||
                   oldHost.IsLocalHost() != newHost.IsLocalHost();
@@ -395,8 +396,8 @@ void CSelectMsgDlg::OnSet() {
         }
         if (ask) {
             MessageRequest question;
-            question.text = FormatHostQuestion(UiText().Text(kHostQuestion), oldText,
-                                               newHost.DisplayText(UiText().Strings()));
+            question.text = FormatHostQuestion(text_.Text(kHostQuestion), oldText,
+                                               newHost.DisplayText(text_.Strings()));
             question.icon = MsgIcon::Question;
             question.buttons = MsgButtons::YesNo;
             question.stringId = kHostQuestion;
@@ -450,7 +451,7 @@ void CSelectMsgDlg::OnCancelFiltering() {
                 all.push_back(item.get());
             }
         } catch (const std::bad_alloc&) {
-            ShowMessage(sink_, UiText().Strings(), 32002);
+            ShowMessage(sink_, text_.Strings(), 32002);
             return;
         }
         shown_.swap(all);
@@ -527,7 +528,7 @@ void CSelectMsgDlg::ShowHelp() {
 
 void CSelectMsgDlg::OnSuggest() {
     if (!list_) return;
-    if (suggestions_ == nullptr) suggestions_ = new CSuggestionsDlg(this);
+    if (suggestions_ == nullptr) suggestions_ = new CSuggestionsDlg(text_, this);
     {
         const WaitCursor wait;
         suggestions_->Propose(steps_.table ? steps_.table() : nullptr, list_->items);

@@ -21,6 +21,7 @@ class CFilterMsgDlg;
 class CSetEventAttributesDlg;
 class CSuggestionsDlg;
 class MessageSink;
+struct TextContext;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -28,9 +29,10 @@ class QPushButton;
 class CSelectMsgDlg : public QDialog {
     Q_OBJECT
 public:
-    // The window and the dialogs it opens show their message boxes on `sink`,
-    // which must outlive the window.
-    CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink);
+    // The window and the dialogs it opens show their message boxes on `sink`
+    // and word their texts in `text`; both must outlive the window.
+    CSelectMsgDlg(CheckSteps steps, WindowSettings& settings, MessageSink& sink,
+                  const TextContext& text);
     ~CSelectMsgDlg() override;
 
     // Takes over `list` (freeing any list held before) and shows its
@@ -82,6 +84,7 @@ private:
     CheckSteps steps_;
     WindowSettings& settings_;
     MessageSink& sink_;
+    const TextContext& text_;
     std::unique_ptr<ReadMsgList> list_;
     std::vector<CCheckMessage*> shown_;
     MessageFilterSettings filter_;

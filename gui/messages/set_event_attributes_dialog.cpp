@@ -76,8 +76,13 @@ bool AllDigits(const QString& text) {
 }  // namespace
 
 CSetEventAttributesDlg::CSetEventAttributesDlg(WindowSettings& settings, MessageSink& sink,
+                                               const TextContext& text,
                                                std::function<void(int)> showHelp, QWidget* parent)
-    : QDialog(parent), settings_(settings), sink_(sink), showHelp_(std::move(showHelp)) {
+    : QDialog(parent),
+      settings_(settings),
+      sink_(sink),
+      text_(text),
+      showHelp_(std::move(showHelp)) {
     setObjectName("141");
     // Modal to the window that opened it only: the main window stays usable,
     // and its commands may hide that window, which closes this dialog.
@@ -332,7 +337,7 @@ void CSetEventAttributesDlg::accept() {
 
     auto refuse = [this](QWidget* control, int id) {
         control->setFocus();
-        ShowMessage(sink_, UiText().Strings(), id, MsgIcon::Information);
+        ShowMessage(sink_, text_.Strings(), id, MsgIcon::Information);
     };
     if (eventSpecified && eventText.isEmpty()) {
         return refuse(eventType_, 61464);

@@ -15,6 +15,7 @@ class QComboBox;
 class QLineEdit;
 class QSpinBox;
 class MessageSink;
+struct TextContext;
 class WindowSettings;
 
 class CSetEventAttributesDlg : public QDialog {
@@ -25,8 +26,9 @@ public:
     enum EventTypeChoice { kEventUnknown, kEventNone, kEventSpecify };
     enum SpecifyChoice { kUnknown, kSpecify };
 
-    // Its message boxes go to `sink`, which must outlive the dialog.
-    CSetEventAttributesDlg(WindowSettings& settings, MessageSink& sink,
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the dialog.
+    CSetEventAttributesDlg(WindowSettings& settings, MessageSink& sink, const TextContext& text,
                            std::function<void(int)> showHelp, QWidget* parent = nullptr);
 
     // The contract with the windows that own this dialog: copy the whole
@@ -48,6 +50,7 @@ private:
 
     WindowSettings& settings_;
     MessageSink& sink_;
+    const TextContext& text_;
     std::function<void(int)> showHelp_;
     CCheckMessage working_;
     int sourceKind_ = 0;

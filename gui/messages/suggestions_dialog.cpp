@@ -24,7 +24,8 @@ constexpr int kExamples = 174006;
 
 }  // namespace
 
-CSuggestionsDlg::CSuggestionsDlg(QWidget* parent) : QDialog(parent) {
+CSuggestionsDlg::CSuggestionsDlg(const TextContext& text, QWidget* parent)
+    : QDialog(parent), text_(text) {
     setObjectName(QStringLiteral("174001"));
     setWindowTitle(ResQString(kTitle));
     summary_ = new QLabel;
@@ -58,8 +59,7 @@ void CSuggestionsDlg::Propose(const DefinitionTable* table,
                               const std::vector<std::unique_ptr<CCheckMessage>>& messages) {
     result_ = SuggestResult{};
     if (table != nullptr) {
-        result_ =
-            Suggest(*table, UiText(), messages, SuggestOptions{});
+        result_ = Suggest(*table, text_, messages, SuggestOptions{});
     }
     summary_->setText(ResQString(kSummary)
                           .arg(static_cast<qulonglong>(result_.uncaught))

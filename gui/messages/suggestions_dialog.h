@@ -16,11 +16,13 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 struct DefinitionTable;
+struct TextContext;
 
 class CSuggestionsDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CSuggestionsDlg(QWidget* parent = nullptr);
+    // Proposes in `text`, the creator's text context.
+    explicit CSuggestionsDlg(const TextContext& text, QWidget* parent = nullptr);
 
     // Proposes lines for `messages` against `table` (null: nothing is
     // proposed) and lists them, the first one selected.
@@ -36,6 +38,7 @@ private:
     void ShowSelected();
     void CopySelected();
 
+    const TextContext& text_;
     SuggestResult result_;
     QLabel* summary_;
     QListWidget* proposals_;

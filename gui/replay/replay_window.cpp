@@ -73,8 +73,12 @@ int64_t PeriodOf(const ReplayedMessage& m, ReplayPeriod by) {
 }  // namespace
 
 CReplayWindow::CReplayWindow(ReplayWindowServices services, WindowSettings& settings,
-                             MessageSink& sink, QWidget* parent)
-    : QDialog(parent), services_(std::move(services)), settings_(settings), sink_(sink) {
+                             MessageSink& sink, const TextContext& text, QWidget* parent)
+    : QDialog(parent),
+      services_(std::move(services)),
+      settings_(settings),
+      sink_(sink),
+      text_(text) {
     setObjectName(QStringLiteral("replay"));
     setWindowTitle(Text(172002));
     setSizeGripEnabled(true);
@@ -253,14 +257,14 @@ void CReplayWindow::Update() {
     calendarError_->hide();
     const QString path = calendar_->currentText().trimmed();
     ReplayOptions options;
-    options.codePage = UiText().codePage;
+    options.codePage = text_.codePage;
     // The year of times their source wrote without one (syslog); 0 keeps
     // the reader's.
     if (year_->value() > 0) options.year = year_->value();
     calendars_ = CalendarSet{};
     if (!path.isEmpty()) {
         CalendarError error;
-        if (ReadCalendarFile(QFile::encodeName(path).toStdString(), UiText().codePage, calendars_,
+        if (ReadCalendarFile(QFile::encodeName(path).toStdString(), text_.codePage, calendars_,
                              error)) {
             options.calendars = &calendars_;
             settings_.SaveHistory(kCalendarHistory, *calendar_);
@@ -279,7 +283,7 @@ void CReplayWindow::Update() {
     replay_ = std::make_unique<Replay>(table, options);
     replayed_.clear();
     QuietSink sink;
-    TableChecker checker(table, UiText(), sink);
+    TableChecker checker(table, text_, sink);
     std::vector<LineResult> results;
     std::vector<std::pair<uint32_t, int32_t>> verdicts;
     replayed_.reserve(messages.size());
@@ -479,9 +483,9 @@ bool CReplayWindow::Export(const QString& path) const {
         if (r.outcome.line == nullptr) continue;
         for (std::size_t a = 0; a < r.outcome.line->actions.size(); ++a) {
             if (csv) {
-                text += ReplayActionCsv(r.outcome, a, UiText().codePage);
+                text += ReplayActionCsv(r.outcome, a, text_.codePage);
             } else {
-                AppendReplayActionJsonLine(text, r.outcome, a, UiText().codePage);
+                AppendReplayActionJsonLine(text, r.outcome, a, text_.codePage);
             }
         }
     }
@@ -494,6 +498,6 @@ void CReplayWindow::OnExport() {
     const QString path = services_.chooseExport(this, FileDialogFilter(Text(172030)));
     if (path.isEmpty()) return;
     if (!Export(path)) {
-        ShowMessage(sink_, UiText().Strings(), 172028, MsgIcon::Error);
+        ShowMessage(sink_, text_.Strings(), 172028, MsgIcon::Error);
     }
 }

@@ -18,6 +18,7 @@
 #include "tabletools/replay.h"
 
 class MessageSink;
+struct TextContext;
 class CCheckMessage;
 class QBarSet;
 class QChart;
@@ -51,9 +52,10 @@ inline constexpr int kReplayHelpContext = 8440;
 class CReplayWindow : public QDialog {
     Q_OBJECT
 public:
-    // Its message boxes go to `sink`, which must outlive the window.
+    // Its message boxes go to `sink` and its texts are worded in `text`,
+    // both its creator's; both must outlive the window.
     CReplayWindow(ReplayWindowServices services, WindowSettings& settings, MessageSink& sink,
-                  QWidget* parent = nullptr);
+                  const TextContext& text, QWidget* parent = nullptr);
     ~CReplayWindow() override;
 
     // Replays the messages read against the table with the window's choices
@@ -93,6 +95,7 @@ private:
     ReplayWindowServices services_;
     WindowSettings& settings_;
     MessageSink& sink_;
+    const TextContext& text_;
     std::unique_ptr<DefinitionTable> table_;
     std::vector<const CCheckMessage*> messages_;
     CalendarSet calendars_;

@@ -29,7 +29,7 @@ TEST_F(MessageOption, TypedMessageAsTheWindowBuildsIt) {
                  {"HALT: x", 1}};
     for (const Case& c : cases) {
         CCheckMessage message;
-        BuildTypedMessage(c.text, message);
+        BuildTypedMessage(TestText(), c.text, message);
         EXPECT_EQ(message.m_displayMode.Code(), c.displayMode) << c.text;
         EXPECT_EQ(message.m_eventType.Text(), "System");
         EXPECT_TRUE(message.m_eventType.IsSpecified());

@@ -34,7 +34,7 @@ TEST(SourceReading, RunningOutOfMemoryPartWayFailsTheSource) {
     alloc_fault::Disarm();
     ASSERT_TRUE(failed);
     EXPECT_GE(source.stream->Count(), 1u);
-    EXPECT_EQ(FinishSource(*source.stream, sink), EXIT_LOAD);
+    EXPECT_EQ(FinishSource(*source.stream, request.context, sink), EXIT_LOAD);
 }
 
 TEST(SourceReading, TheSameSourceReadWholeSucceeds) {
@@ -48,7 +48,7 @@ TEST(SourceReading, TheSameSourceReadWholeSucceeds) {
     std::vector<std::unique_ptr<CCheckMessage>> batch;
     while (source.stream->Next(batch, 1)) {
     }
-    EXPECT_EQ(FinishSource(*source.stream, sink), EXIT_OK);
+    EXPECT_EQ(FinishSource(*source.stream, request.context, sink), EXIT_OK);
 }
 
 }  // namespace

@@ -104,6 +104,34 @@ TEST(TestCli, FailuresNameTheLinesThatDiffer) {
     EXPECT_EQ(lines[4], "3 cases, 3 failed");
 }
 
+// A case's record read from its source is read in the command's code page,
+// as check reads the same file: a line whose text is in Shift-JIS catches a
+// record of a UTF-8 syslog when the command runs in code page 932.
+TEST(TestCli, RecordsOfACaseSourceAreReadInTheCommandsCodePage) {
+    TempDir dir;
+    // "ディスク" in Shift-JIS.
+    const std::string disk = "\x83\x66\x83\x42\x83\x58\x83\x4e";
+    dir.Write("abevtact",
+              "@@@ EVNTACTDEF @@@ V3.00\r\n[DEFSTART]\r\nDEFNUM 1\r\nDEFFLAG 0\r\nDEFFROM 1\r\n"
+              "EVNTTYPE 1\r\nACTNUM 0\r\nALLTIMEFLG 0\r\n[EVNTSTART]\r\nMSGTXTSPC 1\r\nMSGTXT " +
+                  disk +
+                  "\r\n[EVNTEND]\r\n[ACTCONDSTART]\r\nACTRANGE 0\r\n[ACTCONDEND]\r\n[DEFEND]\r\n");
+    dir.Write("messages.syslog",
+              "Jan  1 00:00:00 web01 app: ERROR: \xE3\x83\x87\xE3\x82\xA3\xE3\x82\xB9\xE3\x82\xAF "
+              "full\n");
+    const std::string file =
+        dir.Write("cases.yaml",
+                  "table: {text: abevtact}\ncases:\n"
+                  "  - name: the disk record\n"
+                  "    source: {kind: syslog, path: messages.syslog, index: 0}\n"
+                  "    catches: 1\n");
+    for (const char* language : {"en", "ja"}) {
+        ProcessResult r = Tool({"--codepage", "932", "--language", language, "test", file});
+        EXPECT_EQ(r.status, 0) << language << "\n" << r.out << r.err;
+        EXPECT_EQ(Lines(r.out).front(), "ok - the disk record") << language;
+    }
+}
+
 TEST(TestCli, TableOnTheCommandLineOverridesTheFile) {
     TempDir dir;
     // The file names a table that does not exist; --text replaces it.

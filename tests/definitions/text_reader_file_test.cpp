@@ -220,9 +220,17 @@ TEST(TextReaderFile, EveryAllocationFailureGivesNoMemoryAndNoTable) {
         more = Concat({more, Event(type, {}), {"[DEFEND]"}});
         lines = Concat({lines, more});
     }
+    // Texts enough to make the table's text store take further blocks.
+    for (int i = 0; i < 64; ++i) {
+        Lines more = {"[DEFSTART]", "DEFNUM 3"};
+        more = Concat({more,
+                       Event(1, {"MSGTXTSPC 1", "MSGTXT " + std::string(900, 'a' + i % 26)}),
+                       {"[DEFEND]"}});
+        lines = Concat({lines, more});
+    }
     TempDir dir;
     std::string path = dir.Write("abevtact", Join(lines));
-    ASSERT_EQ(ReadTextDefinitionFile(path).code, 3);
+    ASSERT_EQ(ReadTextDefinitionFile(path).code, 67);
 
     long injected = alloc_fault::ForEachAllocation(
         [&] {
@@ -231,12 +239,14 @@ TEST(TextReaderFile, EveryAllocationFailureGivesNoMemoryAndNoTable) {
                 EXPECT_EQ(load.code, LOAD_NO_MEMORY);
                 EXPECT_EQ(load.table, nullptr);
             } else {
-                EXPECT_EQ(load.code, 3);
+                EXPECT_EQ(load.code, 67);
             }
         },
         [](bool) {});
-    // The file buffer, the table, the records and the long texts all allocate.
-    EXPECT_GT(injected, 20);
+    // The file buffer, the table, the records, the action and address lists
+    // and the blocks of the text store all allocate (the texts themselves
+    // do not: they are copied into the store's blocks).
+    EXPECT_GT(injected, 15);
 }
 
 }  // namespace

@@ -224,4 +224,97 @@ TEST(TextLines, ReadFailureEndsTheLinesAndIsReported) {
     EXPECT_EQ(got.lines, (std::vector<std::string>{"line one", "line two"}));
 }
 
+// The line rules in their plainest form, one byte at a time: what the
+// reader's sixteen-byte scan must give line for line. Lines are kept as
+// "text|blank offset" (blank offset -1: none) with the flag of the data's end.
+std::vector<std::string> ReferenceLines(const std::string& data,
+                                        const std::vector<std::size_t>& limits) {
+    std::vector<std::string> out;
+    auto endsLine = [](char c) {
+        return c == '\r' || c == '\n' || c == '\0' || static_cast<unsigned char>(c) == 0xFF;
+    };
+    std::size_t pos = 0;
+    bool ended = data.empty();
+    for (std::size_t i = 0; !ended; ++i) {
+        const std::size_t limit = limits[i % limits.size()];
+        const std::size_t start = pos;
+        long blank = data[start] == ' ' ? 0 : -1;
+        std::size_t end = start + 1;
+        while (end < data.size() && end - start < limit && !endsLine(data[end])) {
+            if (blank < 0 && data[end] == ' ') {
+                blank = static_cast<long>(end - start);
+            }
+            ++end;
+        }
+        pos = end;
+        if (pos < data.size() && data[pos] == '\r') {
+            ++pos;
+            if (pos < data.size() && data[pos] == '\n') {
+                ++pos;
+            }
+        } else if (pos < data.size() && data[pos] == '\n') {
+            ++pos;
+        }
+        ended = pos == data.size() || data[pos] == '\0' ||
+                static_cast<unsigned char>(data[pos]) == 0xFF;
+        out.push_back(data.substr(start, end - start) + "|" + std::to_string(blank) +
+                      (ended ? "|end" : ""));
+    }
+    return out;
+}
+
+std::vector<std::string> ReaderLines(TextLineReader& reader,
+                                     const std::vector<std::size_t>& limits) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; reader.HasLine(); ++i) {
+        KeywordLine k = reader.ReadKeywordLine(limits[i % limits.size()]);
+        std::string line(k.keyword);
+        long blank = -1;
+        if (k.hasBlank) {
+            blank = static_cast<long>(k.keyword.size());
+            line += ' ';
+            line += k.value;
+        }
+        out.push_back(line + "|" + std::to_string(blank) + (reader.HasLine() ? "" : "|end"));
+    }
+    return out;
+}
+
+TEST(TextLines, SixteenByteScanAnswersLikeTheByteRules) {
+    // Short lines of bytes drawn mostly from the ones the scan looks for, so
+    // that line ends, blanks, NUL and 0xFF fall at every place of a sixteen-
+    // byte load, and limits that cut lines inside one.
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> limits;
+        std::string alphabet;
+    } cases[] = {
+        {"file limits", {511, 2084, 1060, 1057, 292, 140}, "ab  \r\n"},
+        {"limits inside a load", {1, 2, 3, 7, 15, 16, 17, 31, 33}, "abc  \r\n"},
+        {"data ends", {5, 16, 40}, std::string("ab \r\n\n\r\xff\x00", 9)},
+        {"blank lines", {511}, " \r\n"},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        const std::string& alphabet = c.alphabet;
+        for (int round = 0; round < 200; ++round) {
+            std::string data;
+            const std::size_t size = random() % 200;
+            for (std::size_t i = 0; i < size; ++i) {
+                // Runs of letters give lines longer than one load.
+                if (random() % 4 == 0) {
+                    data.append(random() % 40, 'x');
+                }
+                data += alphabet[random() % alphabet.size()];
+            }
+            const std::vector<std::string> expected = ReferenceLines(data, c.limits);
+            TextLineReader memory(data.data(), data.size());
+            EXPECT_EQ(ReaderLines(memory, c.limits), expected) << c.name << " round " << round;
+            PieceSource source{&data};
+            TextLineReader blocks(PieceSource::Read, &source, data.size());
+            EXPECT_EQ(ReaderLines(blocks, c.limits), expected) << c.name << " round " << round;
+        }
+    }
+}
+
 }  // namespace

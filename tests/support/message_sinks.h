@@ -8,15 +8,13 @@
 #include <functional>
 #include <vector>
 
-#include "gui/common/ui_text.h"
 #include "platform/message_box.h"
 #include "tests/support/plain_message_sinks.h"
 #include "tests/support/qt_driver.h"
 
 // Records every message box with the control that had the focus, and gives
-// `answer`. Hand it to the window under test; while it exists it is also the
-// default sink, which the main window's own commands show their boxes on (the
-// latest one made is the default).
+// `answer`. Hand it to the window, view or application under test: there is
+// no default sink, so a box shown anywhere else is not recorded.
 class RecordingSink final : public MessageSink {
 public:
     struct Shown {
@@ -30,8 +28,7 @@ public:
     // Called for every box after it was recorded.
     std::function<void(const MessageRequest&)> onShow;
 
-    RecordingSink() { SetUiSink(this); }
-    ~RecordingSink() override { SetUiSink(nullptr); }
+    RecordingSink() = default;
     RecordingSink(const RecordingSink&) = delete;
     RecordingSink& operator=(const RecordingSink&) = delete;
 

@@ -9,7 +9,7 @@
 #include "platform/message_box.h"
 
 // Keeps every request (and its string id and text apart, in order) and gives
-// `answer`. Not the default sink: hand it to the code under test.
+// `answer`. Hand it to the code under test.
 class CollectingSink final : public MessageSink {
 public:
     std::vector<int> ids;

@@ -1,6 +1,7 @@
 // The desktop program's text context in widget tests: a test chooses the
-// language and the code page, and the windows read them through UiText()
-// as they do in the program.
+// language and the code page; the widget texts follow them, and the test
+// hands UiText() to the windows it makes, as the program hands its own
+// context.
 #pragma once
 
 #include "gui/common/ui_text.h"

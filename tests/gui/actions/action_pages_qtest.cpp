@@ -390,7 +390,7 @@ private slots:
         };
         for (const PageCase& c : cases) {
             const QByteArray name(c.name);
-            auto page = CreateActionPage(c.action.kind());
+            auto page = CreateActionPage(c.action.kind(), UiText());
             QVERIFY2(page != nullptr, name);
             QCOMPARE(page->objectName(), QString::number(c.dialog));
             page->SetAction(&c.action);
@@ -439,7 +439,7 @@ private slots:
             {9, "3861", nullptr, "&Information to send:", nullptr, 8428},
         };
         for (const Case& c : cases) {
-            auto page = CreateActionPage(c.kind);
+            auto page = CreateActionPage(c.kind, UiText());
             QCOMPARE(page->HelpContext(), c.help);
             QCOMPARE(page->ListControl()->objectName(), QString::fromUtf8(c.list));
             QStringList labels;
@@ -473,7 +473,7 @@ private slots:
             QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
         }
         // The three notes of the message page.
-        auto page = CreateActionPage(ACTKIND_MSG);
+        auto page = CreateActionPage(ACTKIND_MSG, UiText());
         QStringList texts;
         for (const QLabel* label : page->findChildren<QLabel*>()) {
             texts << label->text();
@@ -486,8 +486,8 @@ private slots:
             "value heavier than [Warning].")));
         QVERIFY(texts.contains(
             QStringLiteral("- Other servers\nSpecify [Yes] for [Forward to Monitoring Server].")));
-        QVERIFY(CreateActionPage(0) == nullptr);
-        QVERIFY(CreateActionPage(10) == nullptr);
+        QVERIFY(CreateActionPage(0, UiText()) == nullptr);
+        QVERIFY(CreateActionPage(10, UiText()) == nullptr);
     }
 
     void everyColourHasItsName() {
@@ -507,7 +507,7 @@ private slots:
         // No action, or an action of another kind, leaves the fields empty.
         const ActDef other = ActionOf(Snmp(1), 1);
         for (const ActDef* action : {static_cast<const ActDef*>(nullptr), &other}) {
-            CActDefMailPP page;
+            CActDefMailPP page(UiText());
             page.SetAction(action);
             page.OnInitDialog();
             QCOMPARE(page.ListControl()->rowCount(), 0);
@@ -517,7 +517,7 @@ private slots:
 
     void aLongRecipientCanBeScrolledIntoView() {
         const ActDef action = ActionOf(Mail(0, {std::string(250, 'w') + "@example.com", "ops"}), 1);
-        CActDefMailPP page;
+        CActDefMailPP page(UiText());
         page.SetAction(&action);
         page.OnInitDialog();
         page.show();
@@ -532,7 +532,7 @@ private slots:
 
     void aMailBodyStaysInItsOneCell() {
         const ActDef action = ActionOf(Mail(0), 1);
-        CActDefMailPP page;
+        CActDefMailPP page(UiText());
         page.SetAction(&action);
         page.OnInitDialog();
         const QTableWidget* list = page.ListControl();
@@ -551,7 +551,7 @@ private slots:
         ActMail mail = Mail(0, {watch});
         mail.TITLE = info;
         const ActDef action = ActionOf(mail, 1);
-        CActDefMailPP page;
+        CActDefMailPP page(UiText());
         page.SetAction(&action);
         page.OnInitDialog();
         QCOMPARE(page.MethodField()->text(), QString::fromUtf8("実行して停止"));
@@ -565,7 +565,7 @@ private slots:
 
         ActMsg message = Message(1, 1, 1, watch, 1, 0, 0, 1, 15, 0, 0, 0, "", 0);
         const ActDef messageAction = ActionOf(message);
-        CActDefMSGPP messagePage;
+        CActDefMSGPP messagePage(UiText());
         messagePage.SetAction(&messageAction);
         messagePage.OnInitDialog();
         const auto messageRows = ListTexts(messagePage.ListControl());

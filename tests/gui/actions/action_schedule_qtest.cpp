@@ -32,7 +32,7 @@ EvntActDef Scheduled(uint32_t number, uint8_t range, uint8_t day, uint8_t time,
 
 std::vector<std::pair<QString, QString>> Shown(const DefinitionTable& table, const char* number) {
     FakeServices services;
-    CActScheduleDlg dialog(LineOf(&table, number), services.Services());
+    CActScheduleDlg dialog(LineOf(&table, number), UiText(), services.Services());
     return ListTexts(dialog.ListControl());
 }
 
@@ -114,7 +114,7 @@ private slots:
         // A number beyond every line leaves the list empty.
         QVERIFY(Shown(table, "21").empty());
         FakeServices services;
-        CActScheduleDlg none(LineOf(nullptr, "1"), services.Services());
+        CActScheduleDlg none(LineOf(nullptr, "1"), UiText(), services.Services());
         QCOMPARE(none.ListControl()->rowCount(), 0);
     }
 
@@ -125,7 +125,7 @@ private slots:
         services.keys["ActCondLeft"] = work.left() + 25;
         services.keys["ActCondTop"] = work.top() + 35;
         {
-            CActScheduleDlg dialog(LineOf(&table, "1"), services.Services());
+            CActScheduleDlg dialog(LineOf(&table, "1"), UiText(), services.Services());
             QCOMPARE(dialog.objectName(), QStringLiteral("153"));
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Action Schedule - Line 1"));
             const QTableWidget* list = dialog.ListControl();
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(services.keys["ActCondTop"], work.top() + 45);
 
         services.keys["ActCondTop"] = work.bottom() + 400;
-        CActScheduleDlg outside(LineOf(&table, "1"), services.Services());
+        CActScheduleDlg outside(LineOf(&table, "1"), UiText(), services.Services());
         QVERIFY(!outside.testAttribute(Qt::WA_Moved));
     }
 
@@ -174,7 +174,7 @@ private slots:
             TableWith({Scheduled(1, 2, 1, 2, "\x8a\xc4\x8e\x8b", "\x82\x4f\x82\x58\x82\x4f\x82\x4f",
                                  "\x82\x50\x82\x56\x82\x52\x82\x4f")});
         FakeServices services;
-        CActScheduleDlg dialog(LineOf(&table, "1"), services.Services());
+        CActScheduleDlg dialog(LineOf(&table, "1"), UiText(), services.Services());
         QCOMPARE(dialog.windowTitle(), QString::fromUtf8("実行スケジュール - 行 1"));
         QVERIFY(ListTexts(dialog.ListControl()) ==
                 Rows({{"スケジュール", "下記のスケジュール外でアクションを実行する"},

@@ -68,7 +68,7 @@ private slots:
         for (const Case& c : cases) {
             const DefinitionTable table = TableWith({LineWith(5, c.actions)});
             FakeServices services;
-            CActDefPSheet sheet(LineOf(&table, "5"), 0, services.Services());
+            CActDefPSheet sheet(LineOf(&table, "5"), 0, UiText(), services.Services());
             QCOMPARE(Captions(sheet), c.captions);
             QVERIFY2(sheet.HelpTable() == c.help, c.name);
             QCOMPARE(sheet.PageCount(), static_cast<int>(c.actions.size()));
@@ -80,7 +80,7 @@ private slots:
         }
         // Without a line there is no number to name.
         FakeServices services;
-        CActDefPSheet none(nullptr, 0, services.Services());
+        CActDefPSheet none(nullptr, 0, UiText(), services.Services());
         QCOMPARE(none.windowTitle(), QStringLiteral("Action Definition"));
     }
 
@@ -99,7 +99,7 @@ private slots:
         };
         for (const Case& c : cases) {
             FakeServices services;
-            CActDefPSheet sheet(LineOf(&table, "1"), c.activeKind, services.Services());
+            CActDefPSheet sheet(LineOf(&table, "1"), c.activeKind, UiText(), services.Services());
             QCOMPARE(sheet.Tabs()->currentIndex(), c.page);
             QCOMPARE(sheet.ActivePage(), sheet.Page(c.page));
         }
@@ -110,7 +110,7 @@ private slots:
             TableWith({LineWith(3, {MailTo("first", {"a@example.com"}), Kind(1),
                                     MailTo("second", {"b@example.com", "c@example.com"})})});
         FakeServices services;
-        CActDefPSheet sheet(LineOf(&table, "3"), 3, services.Services());
+        CActDefPSheet sheet(LineOf(&table, "3"), 3, UiText(), services.Services());
         QCOMPARE(Captions(sheet), QStringList({"Mail", "Message", "Mail"}));
         QCOMPARE(sheet.Tabs()->currentIndex(), 0);
         const auto first = ListTexts(sheet.Page(0)->ListControl());
@@ -145,18 +145,18 @@ private slots:
         };
         for (const Case& c : cases) {
             FakeServices services;
-            CActDefPSheet sheet(LineOf(&table, c.number), 0, services.Services());
+            CActDefPSheet sheet(LineOf(&table, c.number), 0, UiText(), services.Services());
             QCOMPARE(Captions(sheet), c.captions);
         }
         FakeServices services;
-        CActDefPSheet none(LineOf(nullptr, "1"), 0, services.Services());
+        CActDefPSheet none(LineOf(nullptr, "1"), 0, UiText(), services.Services());
         QCOMPARE(none.PageCount(), 0);
     }
 
     void onlyOkAndHelpAreOffered() {
         const DefinitionTable table = TableWith({LineWith(1, {Kind(3), Kind(6)})});
         FakeServices services;
-        CActDefPSheet sheet(LineOf(&table, "1"), 6, services.Services());
+        CActDefPSheet sheet(LineOf(&table, "1"), 6, UiText(), services.Services());
         const auto buttons = sheet.findChildren<QPushButton*>();
         QStringList texts;
         for (const QPushButton* button : buttons) {
@@ -178,7 +178,7 @@ private slots:
     void aSheetWithoutPagesStillOpensAndCloses() {
         const DefinitionTable table = TableWith({LineWith(1)});
         FakeServices services;
-        CActDefPSheet sheet(LineOf(&table, "1"), 3, services.Services());
+        CActDefPSheet sheet(LineOf(&table, "1"), 3, UiText(), services.Services());
         QCOMPARE(sheet.PageCount(), 0);
         QVERIFY(sheet.ActivePage() == nullptr);
         QVERIFY(!sheet.findChild<QPushButton*>("9")->isEnabled());
@@ -197,7 +197,7 @@ private slots:
         services.keys["ActDefLeft"] = work.left() + 40;
         services.keys["ActDefTop"] = work.top() + 30;
         {
-            CActDefPSheet sheet(LineOf(&table, "1"), 0, services.Services());
+            CActDefPSheet sheet(LineOf(&table, "1"), 0, UiText(), services.Services());
             sheet.show();
             QVERIFY(QTest::qWaitForWindowExposed(&sheet));
             QCOMPARE(sheet.frameGeometry().topLeft(), QPoint(work.left() + 40, work.top() + 30));
@@ -212,12 +212,12 @@ private slots:
         // A saved point outside the work area is not used.
         services.keys["ActDefLeft"] = work.right() + 500;
         services.keys["ActDefTop"] = work.top() + 30;
-        CActDefPSheet outside(LineOf(&table, "1"), 0, services.Services());
+        CActDefPSheet outside(LineOf(&table, "1"), 0, UiText(), services.Services());
         QVERIFY(!outside.testAttribute(Qt::WA_Moved));
 
         // A sheet that never had a window writes nothing.
         FakeServices unshown;
-        { CActDefPSheet sheet(LineOf(&table, "1"), 0, unshown.Services()); }
+        { CActDefPSheet sheet(LineOf(&table, "1"), 0, UiText(), unshown.Services()); }
         QVERIFY(unshown.keys.empty());
     }
 
@@ -228,7 +228,7 @@ private slots:
         const DefinitionTable table =
             TableWith({LineWith(1, {MailTo("x", {"\x8a\xc4\x8e\x8b"}), Kind(9)})});
         FakeServices services;
-        CActDefPSheet sheet(LineOf(&table, "1"), 9, services.Services());
+        CActDefPSheet sheet(LineOf(&table, "1"), 9, UiText(), services.Services());
         QCOMPARE(sheet.windowTitle(), QString::fromUtf8("アクション定義 - 行 1"));
         QCOMPARE(Captions(sheet),
                  QStringList({QString::fromUtf8("メール"), QString::fromUtf8("SNMPトラップ")}));

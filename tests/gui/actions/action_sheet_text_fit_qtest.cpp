@@ -36,7 +36,7 @@ private slots:
             UseCodePage(l.codePage);
             UseLanguage(l.language);
             FakeServices services;
-            CActDefPSheet sheet(LineOf(&table, "1"), 0, services.Services());
+            CActDefPSheet sheet(LineOf(&table, "1"), 0, UiText(), services.Services());
             sheet.show();
             QVERIFY(QTest::qWaitForWindowExposed(&sheet));
             auto* tabs = sheet.findChild<QTabWidget*>(QStringLiteral("tabs"));

@@ -37,6 +37,7 @@ struct Opened {
 struct ViewWithActions {
     SessionState state;
     MemorySettingsStore store;
+    RecordingSink sink;
     CVexorinView* view = nullptr;
     std::unique_ptr<CMainFrame> frame;
     std::vector<int> helps;
@@ -59,7 +60,7 @@ struct ViewWithActions {
         auto table = std::make_unique<DefinitionTable>();
         table->definitions = {first, LineWith(9)};
         state.table = std::move(table);
-        view = new CVexorinView(state, store, {ActionDisplaysExtension()});
+        view = new CVexorinView(state, store, UiText(), sink, {ActionDisplaysExtension()});
         view->Hooks().help = [this](int context) { helps.push_back(context); };
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());

@@ -97,7 +97,7 @@ struct Fixture {
         state.table = std::move(table);
         state.columnWidthsSaved = true;
         view = new CVexorinView(
-            state, store,
+            state, store, UiText(), sink,
             {MessageWindowsExtension(), ReadMessagesExtension(), CheckAllExtension()});
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
@@ -168,7 +168,7 @@ private slots:
         for (unsigned jobs : {1u, 0u}) {
             std::size_t lastDone = 0;
             const CorpusCheck check =
-                CheckCorpus(load.table.get(), *list, jobs, [&lastDone](std::size_t done) {
+                CheckCorpus(load.table.get(), *list, UiText(), jobs, [&lastDone](std::size_t done) {
                     lastDone = done;
                     return true;
                 });

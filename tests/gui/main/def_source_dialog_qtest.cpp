@@ -36,7 +36,8 @@ class DefSourceDialogTest : public QObject {
             state.table = TableOf({MonitorLine(77)});
         }
         CDefSourceDlg& Open() {
-            dialog = std::make_unique<CDefSourceDlg>(state, store, sink, readers.Readers());
+            dialog =
+                std::make_unique<CDefSourceDlg>(state, store, sink, UiText(), readers.Readers());
             dialog->onUpdateTitle = [this] { ++titleUpdates; };
             dialog->onResultsChanged = [this] { ++resultChanges; };
             dialog->onHelp = [this](int id) { helpContexts.push_back(id); };
@@ -219,7 +220,8 @@ private slots:
             DefinitionReaders throwing;
             throwing.readText = [](const std::string&) -> TableLoad { throw std::bad_alloc(); };
             throwing.readCsv = throwing.readText;
-            f.dialog = std::make_unique<CDefSourceDlg>(f.state, f.store, f.sink, throwing);
+            f.dialog =
+                std::make_unique<CDefSourceDlg>(f.state, f.store, f.sink, UiText(), throwing);
             f.state.definitionSource = choice;
             f.dialog->Open();
             f.Control<QComboBox>("3203")->setEditText(dir.path());

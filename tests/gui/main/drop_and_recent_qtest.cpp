@@ -80,7 +80,7 @@ struct Started {
         WriteFile(dir.filePath(QStringLiteral("abevtact")));
         store.saved.definitionSource = 1;
         readers.numbers = {1, 2};
-        app = std::make_unique<CVexorinApp>(store, readers.Readers());
+        app = std::make_unique<CVexorinApp>(store, UiText(), sink, readers.Readers());
         app->viewExtensions = {ReadMessagesExtension()};
         const QString path = dir.path();
         WhenDialogOpens<CDefSourceDlg>([path](CDefSourceDlg& d) {

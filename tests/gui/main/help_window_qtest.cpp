@@ -166,7 +166,8 @@ private slots:
         MemorySettingsStore logStore;
         StoreWindowSettings settings(logStore, logState);
         QuietSink quiet;
-        CLogSettingsDlg log(LogSettings{}, settings, quiet, [this](int id) { service_.Show(id); });
+        CLogSettingsDlg log(LogSettings{}, settings, quiet, UiText(),
+                            [this](int id) { service_.Show(id); });
         log.show();
         QVERIFY(QTest::qWaitForWindowExposed(&log));
         QTest::keyClick(&log, Qt::Key_F1);
@@ -179,7 +180,7 @@ private slots:
         SessionState state;
         MemorySettingsStore store;
         FakeReaders readers;
-        CDefSourceDlg definition(state, store, quiet, readers.Readers());
+        CDefSourceDlg definition(state, store, quiet, UiText(), readers.Readers());
         definition.onHelp = [this](int id) { service_.Show(id); };
         definition.Open();
         definition.show();
@@ -209,7 +210,7 @@ private slots:
         table.definitions.push_back(std::move(line));
         ActionDisplayServices services;
         services.showHelp = [this](int id) { service_.Show(id); };
-        CActDefPSheet sheet(FindDefinitionByLineNumber(&table, 1), 0, services);
+        CActDefPSheet sheet(FindDefinitionByLineNumber(&table, 1), 0, UiText(), services);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         const char* files[] = {"action_mail.html", "action_event_log.html",
@@ -232,7 +233,8 @@ private slots:
         CHelpWindow* window = nullptr;
         QWindow* ownerDuringDialog = nullptr;
         QWindow* dialogWindow = nullptr;
-        CLogSettingsDlg log(LogSettings{}, settings, quiet, [this](int id) { service_.Show(id); });
+        CLogSettingsDlg log(LogSettings{}, settings, quiet, UiText(),
+                            [this](int id) { service_.Show(id); });
         QTimer::singleShot(0, &log, [&] {
             QTest::mouseClick(log.findChild<QPushButton*>(QStringLiteral("1200")), Qt::LeftButton);
             window = service_.Window();
@@ -257,7 +259,7 @@ private slots:
         MemorySettingsStore store;
         RecordingSink sink;
         state.table = TableOf({MonitorLine(1)});
-        auto* view = new CVexorinView(state, store, {HelpExtension(service_)});
+        auto* view = new CVexorinView(state, store, UiText(), sink, {HelpExtension(service_)});
         CMainFrame frame(state, view);
         view->InitialUpdate(&frame);
         frame.show();

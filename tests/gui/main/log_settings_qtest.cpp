@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "gui/common/ui_text.h"
 #include "gui/main/file_chooser.h"
 #include "gui/main/log_settings_dialog.h"
 #include "tests/support/window_test_support.h"
@@ -24,7 +25,7 @@ struct Fixture {
     int helpContext = 0;
 
     std::unique_ptr<CLogSettingsDlg> Open(const LogSettings& values) {
-        auto dialog = std::make_unique<CLogSettingsDlg>(values, settings, sink,
+        auto dialog = std::make_unique<CLogSettingsDlg>(values, settings, sink, UiText(),
                                                         [this](int id) { helpContext = id; });
         dialog->show();
         dialog->activateWindow();

@@ -40,7 +40,7 @@ struct FrameFixture {
         state.toolBarShown = toolBar;
         state.statusBarShown = statusBar;
         state.table = TableOf({MonitorLine(1)});
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, UiText(), sink);
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         frame->show();
@@ -289,12 +289,12 @@ private slots:
             QCOMPARE(bar->VerdictLabel()->text(), c.text);
             QVERIFY(bar->VerdictLabel()->isVisible());
             QVERIFY(!bar->IdleLabel()->isVisible());
-            QCOMPARE(f.view->CatchingRow(), c.catchingRow);
+            QCOMPARE(f.view->RowOfCatchingLine(), c.catchingRow);
         }
         f.view->Refill();
         QVERIFY(!bar->VerdictLabel()->isVisible());
         QVERIFY(bar->IdleLabel()->isVisible());
-        QCOMPARE(f.view->CatchingRow(), -1);
+        QCOMPARE(f.view->RowOfCatchingLine(), -1);
     }
 
     // The row's context menu offers the action displays, Explain and Copy

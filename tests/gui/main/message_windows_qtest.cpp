@@ -53,7 +53,7 @@ struct Fixture {
         table->definitions = {Line(1, errors), Line(2, LuMsg{})};
         state.table = std::move(table);
         state.log = LogSettings{1, (dir.path() + "/view.log").toStdString(), LOGMODE_ALL_LINES};
-        view = new CVexorinView(state, store, {MessageWindowsExtension()});
+        view = new CVexorinView(state, store, UiText(), sink, {MessageWindowsExtension()});
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         view->Hooks().resultsChanged = [this] { ++searchResets; };
@@ -102,13 +102,13 @@ private slots:
         QCOMPARE(monitor->VerdictLabel()->text(), caught);
         QVERIFY(monitor->VerdictLabel()->isVisible());
         QCOMPARE(f.frame->StatusBar()->VerdictLabel()->text(), caught);
-        QCOMPARE(f.view->CatchingRow(), 0);
+        QCOMPARE(f.view->RowOfCatchingLine(), 0);
         edit->clear();
         QTest::keyClicks(edit, "APL01: WARNING: x");
         Control<QPushButton>(monitor, "3004")->click();
         QCOMPARE(monitor->VerdictLabel()->text(),
                  QStringLiteral("Line 2 catches the message. Matched: 1, undecided: 0."));
-        QCOMPARE(f.view->CatchingRow(), 1);
+        QCOMPARE(f.view->RowOfCatchingLine(), 1);
     }
 
     // The "why" tooltip of a cell shows while the Monitor Message window is
@@ -226,7 +226,8 @@ private slots:
         Fixture f;
         f.store.SavePosition("MsgSetMonLeft", saved.x(), "MsgSetMonTop", saved.y());
         // The windows read their places when they are made: a fresh view.
-        CVexorinView* view = new CVexorinView(f.state, f.store, {MessageWindowsExtension()});
+        CVexorinView* view =
+            new CVexorinView(f.state, f.store, UiText(), f.sink, {MessageWindowsExtension()});
         CMainFrame frame(f.state, view);
         view->InitialUpdate(&frame);
         frame.setGeometry(work.x(), work.y(), 450, 260);
@@ -243,7 +244,8 @@ private slots:
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
         Fixture f;
         f.store.SavePosition("MsgSetWinLeft", work.right() - 40, "MsgSetWinTop", work.bottom() - 30);
-        CVexorinView* view = new CVexorinView(f.state, f.store, {MessageWindowsExtension()});
+        CVexorinView* view =
+            new CVexorinView(f.state, f.store, UiText(), f.sink, {MessageWindowsExtension()});
         CMainFrame frame(f.state, view);
         view->InitialUpdate(&frame);
         frame.show();

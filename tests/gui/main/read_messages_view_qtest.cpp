@@ -53,7 +53,8 @@ struct Fixture {
         table->definitions = {Line(1, errors), Line(2, LuMsg{})};
         state.table = std::move(table);
         state.log = LogSettings{1, (dir.path() + "/view.log").toStdString(), LOGMODE_ALL_LINES};
-        view = new CVexorinView(state, store, {MessageWindowsExtension(), ReadMessagesExtension()});
+        view = new CVexorinView(state, store, UiText(), sink,
+                                {MessageWindowsExtension(), ReadMessagesExtension()});
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         view->Hooks().resultsChanged = [this] { ++searchResets; };

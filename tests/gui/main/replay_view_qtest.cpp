@@ -54,7 +54,8 @@ struct Fixture {
         table->definitions = {errors, all};
         state.table = std::move(table);
         view = new CVexorinView(
-            state, store, {MessageWindowsExtension(), ReadMessagesExtension(), ReplayExtension()});
+            state, store, UiText(), sink,
+            {MessageWindowsExtension(), ReadMessagesExtension(), ReplayExtension()});
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         frame->show();

@@ -42,7 +42,7 @@ struct Viewed {
         TableLoad load = ReadTextDefinitionFile(std::string(VEXORIN_SOURCE_DIR) +
                                                 "/tests/tabletools/data/abevtact");
         state.table = std::move(load.table);
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, UiText(), sink);
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
         frame->show();

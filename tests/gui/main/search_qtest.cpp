@@ -42,8 +42,8 @@ struct Fixture {
             state.actionColumns[i].name = UiText().Text(30101 + i);
         }
         state.table = TableOf(std::move(defs));
-        view =
-            new CVexorinView(state, store, {MessageWindowsExtension(), SearchCommandsExtension()});
+        view = new CVexorinView(state, store, UiText(), sink,
+                                {MessageWindowsExtension(), SearchCommandsExtension()});
         view->Hooks().help = [this](int context) { helped.push_back(context); };
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());

@@ -68,7 +68,7 @@ struct Fixture {
         EvntActDef line = MonitorLine(5);
         line.actions = {Action(ACTKIND_SNMP, 1), Action(ACTKIND_MAIL, 2)};
         state.table = TableOf({line, MonitorLine(6)});
-        view = new CVexorinView(state, store, {SearchCommandsExtension()});
+        view = new CVexorinView(state, store, UiText(), sink, {SearchCommandsExtension()});
         view->Hooks().help = [this](int context) { helped.push_back(context); };
         frame = std::make_unique<CMainFrame>(state, view);
         view->InitialUpdate(frame.get());
@@ -212,7 +212,7 @@ private slots:
         auto run = [&](const std::function<void(CVexorinApp&)>& use) {
             CVexorinAppState appState(platform, options);
             ProfileSettingsStore store(appState, DesktopWorkArea);
-            CVexorinApp app(store, readers.Readers());
+            CVexorinApp app(store, UiText(), sink, readers.Readers());
             app.viewExtensions = {SearchCommandsExtension()};
             WhenModalOpens([&defs](QWidget& dialog) {
                 Control<QComboBox>(&dialog, "3203")->setEditText(defs);

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "gui/common/ui_text.h"
 #include "gui/common/window_placement.h"
 #include "gui/main/def_source_dialog.h"
 #include "gui/main/main_frame.h"
@@ -46,7 +47,7 @@ private slots:
         RecordingSink sink;
         bool directoryChosen = false;
         {
-            CVexorinApp app(store, readers.Readers());
+            CVexorinApp app(store, UiText(), sink, readers.Readers());
             WhenDialogOpens<CDefSourceDlg>([&directoryChosen](CDefSourceDlg& d) {
                 directoryChosen = Control<QWidget>(d, "3201")->property("checked").toBool();
                 Control<QPushButton>(d, "2")->click();
@@ -84,7 +85,7 @@ private slots:
         ProfileSettingsStore store(appState, DesktopWorkArea);
         FakeReaders readers;
         RecordingSink sink;
-        CVexorinApp app(store, readers.Readers());
+        CVexorinApp app(store, UiText(), sink, readers.Readers());
         QString offered;
         WhenDialogOpens<CDefSourceDlg>([&defs, &offered](CDefSourceDlg& d) {
             offered = Control<QComboBox>(d, "3203")->currentText();
@@ -131,7 +132,7 @@ private slots:
         ProfileSettingsStore store(appState, DesktopWorkArea);
         FakeReaders readers;
         RecordingSink sink;
-        CVexorinApp app(store, readers.Readers());
+        CVexorinApp app(store, UiText(), sink, readers.Readers());
         WhenDialogOpens<CDefSourceDlg>([&defs](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(defs);
             Control<QPushButton>(d, "1")->click();

@@ -55,7 +55,7 @@ private slots:
         RecordingSink sink;
         Seen seen;
         {
-            CVexorinApp app(store, readers.Readers());
+            CVexorinApp app(store, UiText(), sink, readers.Readers());
             WhenDialogOpens<CDefSourceDlg>([&seen](CDefSourceDlg& d) {
                 seen = Look(d);
                 Control<QPushButton>(d, "2")->click();
@@ -83,7 +83,7 @@ private slots:
         readers.numbers = {3, 4, 9};
         RecordingSink sink;
         Seen seen;
-        CVexorinApp app(store, readers.Readers());
+        CVexorinApp app(store, UiText(), sink, readers.Readers());
         WhenDialogOpens<CDefSourceDlg>([&seen](CDefSourceDlg& d) {
             seen = Look(d);
             Control<QPushButton>(d, "1")->click();
@@ -108,7 +108,7 @@ private slots:
         FakeReaders readers;
         readers.numbers = {1, 2};
         RecordingSink sink;
-        CVexorinApp app(store, readers.Readers());
+        CVexorinApp app(store, UiText(), sink, readers.Readers());
         WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();
@@ -150,7 +150,7 @@ private slots:
         store.saved.definitionSource = 2;
         FakeReaders readers;
         RecordingSink sink;
-        CVexorinApp app(store, readers.Readers());
+        CVexorinApp app(store, UiText(), sink, readers.Readers());
         WhenDialogOpens<CDefSourceDlg>([&csv](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3205")->setEditText(csv);
             Control<QPushButton>(d, "1")->click();
@@ -176,7 +176,7 @@ private slots:
         store.saved.definitionSource = 1;
         FakeReaders readers;
         RecordingSink sink;
-        CVexorinApp app(store, readers.Readers());
+        CVexorinApp app(store, UiText(), sink, readers.Readers());
         WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();
@@ -220,7 +220,7 @@ private slots:
         MemorySettingsStore store;
         store.saved.definitionSource = 1;
         RecordingSink sink;
-        CVexorinApp app(store);
+        CVexorinApp app(store, UiText(), sink);
         WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();
@@ -266,7 +266,7 @@ private slots:
         store.saved.shown[3] = true;
         FakeReaders readers;
         RecordingSink sink;
-        CVexorinApp app(store, readers.Readers());
+        CVexorinApp app(store, UiText(), sink, readers.Readers());
         WhenDialogOpens<CDefSourceDlg>([&dir](CDefSourceDlg& d) {
             Control<QComboBox>(d, "3203")->setEditText(dir.path());
             Control<QPushButton>(d, "1")->click();

@@ -111,7 +111,7 @@ struct ViewFixture {
         }
         state.NumberActionColumns();
         state.table = TableOf(std::move(defs));
-        view = new CVexorinView(state, store);
+        view = new CVexorinView(state, store, UiText(), sink);
         view->Hooks().actionSchedule = [this](int row) { schedules.push_back(row); };
         view->Hooks().actionSheet = [this](int row, int kind) { sheets.emplace_back(row, kind); };
         frame = std::make_unique<CMainFrame>(state, view);
@@ -674,7 +674,8 @@ private slots:
             state.mainWidth = c.width;
             state.mainHeight = c.height;
             state.mainWindowSaved = true;
-            auto* view = new CVexorinView(state, store);
+            RecordingSink sink;
+            auto* view = new CVexorinView(state, store, UiText(), sink);
             QMainWindow frame;
             frame.setCentralWidget(view);
             view->InitialUpdate(&frame);
@@ -684,7 +685,8 @@ private slots:
         // quarters of the work area, centred, never less than 705 by 480.
         SessionState state;
         MemorySettingsStore store;
-        auto* view = new CVexorinView(state, store);
+        RecordingSink sink;
+        auto* view = new CVexorinView(state, store, UiText(), sink);
         QMainWindow frame;
         frame.setCentralWidget(view);
         view->InitialUpdate(&frame);

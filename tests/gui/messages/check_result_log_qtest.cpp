@@ -100,7 +100,7 @@ private slots:
         for (const Case& c : cases) {
             Fixture f;
             f.log.mode = c.mode;
-            CMonitorMessageDlg window(f.steps, f.settings, f.sink);
+            CMonitorMessageDlg window(f.steps, f.settings, f.sink, UiText());
             CheckMonitorMessage(window, "APL01: ERROR: disk full");
             QCOMPARE(f.LogFile(), kHeader + message + c.lines + "\r\n");
             QCOMPARE(f.results[1], (LineResult{LINE_MATCHED, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
@@ -110,7 +110,7 @@ private slots:
     void eventLogBlock() {
         Fixture f;
         f.log.mode = LOGMODE_MATCHED_ONLY;
-        CEventLogMessageDlg window(f.steps, f.settings, f.sink);
+        CEventLogMessageDlg window(f.steps, f.settings, f.sink, UiText());
         window.show();
         Control<QComboBox>(&window, "3050")->setCurrentIndex(2);  // Security Log
         Control<QComboBox>(&window, "3054")->setEditText("Security");
@@ -130,7 +130,7 @@ private slots:
             file.write("written before\r\n");
         }
         f.log.mode = LOGMODE_MATCHED_ONLY;
-        CMonitorMessageDlg window(f.steps, f.settings, f.sink);
+        CMonitorMessageDlg window(f.steps, f.settings, f.sink, UiText());
         CheckMonitorMessage(window, "first: ERROR: one");
         CheckMonitorMessage(window, "second: INFO: two");
         f.log.mode = LOGMODE_UP_TO_MATCH;
@@ -148,7 +148,7 @@ private slots:
         Fixture f;
         f.tableLoaded = false;
         f.results.clear();
-        CMonitorMessageDlg window(f.steps, f.settings, f.sink);
+        CMonitorMessageDlg window(f.steps, f.settings, f.sink, UiText());
         CheckMonitorMessage(window, "x: ERROR: y");
         QCOMPARE(f.LogFile(),
                  QByteArray(kHeader) + "MSG,-,\"x\",Error,\"y\",?,System,EMG,NORM,0\r\n\r\n");
@@ -157,14 +157,14 @@ private slots:
     void logOffOrUnwritableLeavesTheCheckAsItWas() {
         Fixture off;
         off.log.output = 0;
-        CMonitorMessageDlg window(off.steps, off.settings, off.sink);
+        CMonitorMessageDlg window(off.steps, off.settings, off.sink, UiText());
         CheckMonitorMessage(window, "APL01: ERROR: disk full");
         QVERIFY(!QFile::exists(QString::fromStdString(off.log.path)));
         QCOMPARE(off.results[3][0], LINE_MATCHED);
 
         Fixture bad;
         bad.log.path = (bad.dir.path() + "/missing/dir/check.log").toStdString();
-        CMonitorMessageDlg other(bad.steps, bad.settings, bad.sink);
+        CMonitorMessageDlg other(bad.steps, bad.settings, bad.sink, UiText());
         CheckMonitorMessage(other, "APL01: ERROR: disk full");
         QCOMPARE(bad.results[3][0], LINE_MATCHED);
         QVERIFY(bad.sink.shown.empty());
@@ -176,7 +176,7 @@ private slots:
         Fixture fifo;
         fifo.log.path = (fifo.dir.path() + "/fifo.log").toStdString();
         QCOMPARE(::mkfifo(fifo.log.path.c_str(), 0600), 0);
-        CMonitorMessageDlg third(fifo.steps, fifo.settings, fifo.sink);
+        CMonitorMessageDlg third(fifo.steps, fifo.settings, fifo.sink, UiText());
         CheckMonitorMessage(third, "APL01: ERROR: disk full");
         QCOMPARE(fifo.results[3][0], LINE_MATCHED);
         QVERIFY(fifo.sink.shown.empty());

@@ -76,7 +76,7 @@ private slots:
             Use(l);
             MemoryWindowSettings settings;
             QuietSink sink;
-            CMonitorMessageDlg window(CheckSteps{}, settings, sink);
+            CMonitorMessageDlg window(CheckSteps{}, settings, sink, UiText());
             ShowAndWait(window);
             QCOMPARE(CutTexts(&window).join(QStringLiteral(" | ")), QString());
             ExpectItemNamesFit(*window.AttributeList(), l.name);
@@ -89,7 +89,7 @@ private slots:
             Use(l);
             MemoryWindowSettings settings;
             QuietSink sink;
-            CSelectMsgDlg window(CheckSteps{}, settings, sink);
+            CSelectMsgDlg window(CheckSteps{}, settings, sink, UiText());
             window.ShowList(TwoMessages());
             ShowAndWait(window);
             QCOMPARE(CutTexts(&window).join(QStringLiteral(" | ")), QString());
@@ -103,7 +103,7 @@ private slots:
             Use(l);
             MemoryWindowSettings settings;
             QuietSink sink;
-            CSetEventAttributesDlg dialog(settings, sink, nullptr);
+            CSetEventAttributesDlg dialog(settings, sink, UiText(), nullptr);
             ShowAndWait(dialog);
             QCOMPARE(CutTexts(&dialog).join(QStringLiteral(" | ")), QString());
             // The number edit holds three digits; its spin shows just its
@@ -134,7 +134,7 @@ private slots:
             Use(l);
             MemoryWindowSettings settings;
             QuietSink sink;
-            CReadMsgDlg dialog(settings, sink, ReadMsgServices{});
+            CReadMsgDlg dialog(settings, sink, UiText(), ReadMsgServices{});
             ShowAndWait(dialog);
             QCOMPARE(CutTexts(&dialog).join(QStringLiteral(" | ")), QString());
             // The last choice ends with its ")".

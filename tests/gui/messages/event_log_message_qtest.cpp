@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "gui/common/attribute_list.h"
+#include "gui/common/ui_text.h"
 #include "gui/messages/event_log_message_dialog.h"
 #include "tests/support/window_test_support.h"
 
@@ -29,7 +30,7 @@ struct Fixture {
         CheckSteps check;
         check.compare = [this](const CCheckMessage&) { ++compares; };
         check.writeResultLog = [this](const CCheckMessage&) { ++logs; };
-        window = new CEventLogMessageDlg(check, settings, sink);
+        window = new CEventLogMessageDlg(check, settings, sink, UiText());
     }
     void Show() {
         Create();
@@ -100,10 +101,10 @@ private slots:
     }
 
     // The refusals of Check and of the event ID box go to the sink the window
-    // was created with, not to the default sink of the program.
+    // was created with, not to any sink made after it.
     void boxesGoToTheSinkTheWindowWasGiven() {
         Fixture f;
-        RecordingSink bystander;  // the default sink from here on
+        RecordingSink bystander;  // made later, as another window's sink would be
         f.Show();
         f.Box("3054")->setEditText("src");
         f.Check();

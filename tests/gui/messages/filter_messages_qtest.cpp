@@ -52,7 +52,7 @@ struct Fixture {
     RecordingSink sink;
     CheckSteps steps;
     int helpContext = 0;
-    CSelectMsgDlg window{steps, settings, sink};
+    CSelectMsgDlg window{steps, settings, sink, UiText()};
 
     Fixture() {
         UseCodePage(CODEPAGE_WINDOWS_1252);
@@ -207,10 +207,10 @@ private slots:
     }
 
     // The Filter dialog that Select Message opens shows its boxes on the sink
-    // of that window, not on the default sink of the program.
+    // of that window, not on any sink made after it.
     void theFilterDialogUsesTheSinkOfItsWindow() {
         Fixture f;
-        RecordingSink bystander;  // the default sink from here on
+        RecordingSink bystander;  // made later, as another window's sink would be
         f.Show(List(kFive));
         f.Filter([](QWidget* d) {
             Check(d, "3500", false);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "gui/common/attribute_list.h"
+#include "gui/common/ui_text.h"
 #include "gui/messages/monitor_message_dialog.h"
 #include "gui/messages/set_event_attributes_dialog.h"
 #include "tests/support/window_test_support.h"
@@ -31,7 +32,7 @@ struct Fixture {
         check.redrawMainWindow = [this] { steps.push_back("redraw"); };
         check.resetSearch = [this] { steps.push_back("search"); };
         check.writeResultLog = [this](const CCheckMessage&) { steps.push_back("log"); };
-        window = new CMonitorMessageDlg(check, settings, sink);
+        window = new CMonitorMessageDlg(check, settings, sink, UiText());
     }
     ~Fixture() { delete window; }
     QComboBox* Message() const { return Control<QComboBox>(window, "3001"); }

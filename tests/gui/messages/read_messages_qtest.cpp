@@ -98,7 +98,7 @@ class ReadMessagesTest : public QObject {
 private slots:
     void listsTheKnownLogsOfTheRegistryUpperCased() {
         Fixture f(kRegistry);
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         QComboBox* logs = Control<QComboBox>(&dialog, "3307");
         QCOMPARE(logs->count(), 3);
         QCOMPARE(logs->itemText(0), QString("Application log"));
@@ -115,7 +115,7 @@ private slots:
     void withoutLogsASavedEventLogChoiceOpensAsCsv() {
         Fixture f;  // no registry file
         f.settings.numbers["QELT_BASESELECT/radio"] = 0;
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         QVERIFY(!Enabled(&dialog, "3300"));
         QVERIFY(Control<QRadioButton>(&dialog, "3301")->isChecked());
         QVERIFY(Enabled(&dialog, "3309"));
@@ -137,7 +137,7 @@ private slots:
         f.Write("app.evt", QByteArray::fromStdString(
                                testdata::BuildEvtFile({testdata::EncodeRecord(record)})));
         ::setenv("VEXORIN_DRIVE_C", f.dir.path().toLocal8Bit().constData(), 1);
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         Open(dialog);
         Choose(&dialog, 0);
         Control<QComboBox>(&dialog, "3307")->setCurrentIndex(0);
@@ -155,7 +155,7 @@ private slots:
 
     void eventLogThatCannotBeOpenedLeavesTheDialogOpen() {
         Fixture f(kRegistry);  // the logs have no files
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         Open(dialog);
         Control<QComboBox>(&dialog, "3307")->setCurrentIndex(2);
         ClickOk(&dialog);
@@ -183,7 +183,7 @@ private slots:
             "\"File\"=\"" +
             log.toStdString() + "\"\r\n";
         f.Write("registry.reg", QByteArray::fromStdString(registry));
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         Open(dialog);
         Choose(&dialog, 0);
         Control<QComboBox>(&dialog, "3307")->setCurrentIndex(0);
@@ -202,7 +202,7 @@ private slots:
     void eventLogChoiceWithNoLogSelectedIsRefused() {
         Fixture f(kRegistry);
         f.settings.numbers["QELT_BASESELECT/logtype1"] = 7;  // beyond the three listed
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         Open(dialog);
         QCOMPARE(Control<QComboBox>(&dialog, "3307")->currentIndex(), -1);
         ClickOk(&dialog);
@@ -228,7 +228,7 @@ private slots:
         };
         for (const Case& c : cases) {
             Fixture f(kRegistry);
-            CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+            CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
             Open(dialog);
             Choose(&dialog, 3);
             if (Control<QCheckBox>(&dialog, "3310")->isChecked() != c.addLabel) {
@@ -271,7 +271,7 @@ private slots:
         for (const Case& c : cases) {
             Fixture f;
             f.Write("real.log", "line\n");
-            CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+            CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
             Open(dialog);
             Choose(&dialog, c.choice);
             if (Control<QCheckBox>(&dialog, "3310")->isChecked() != c.addLabel) {
@@ -314,7 +314,7 @@ private slots:
                 QVERIFY(file.open(QIODevice::WriteOnly));
                 file.write(c.content);
             }
-            CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+            CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
             Choose(&dialog, c.choice);
             SetText(&dialog, "3317", path);
             ClickOk(&dialog);
@@ -381,7 +381,7 @@ private slots:
         for (const Case& c : cases) {
             Fixture f;
             const QString path = f.Write(c.fileName, c.content);
-            CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+            CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
             Open(dialog);
             Choose(&dialog, c.choice);
             Control<QComboBox>(&dialog, "3309")->setCurrentIndex(c.csvLog);
@@ -416,7 +416,7 @@ private slots:
         for (const Case& c : cases) {
             Fixture f;
             const QString path = f.Write("mon.log", "disk full\n");
-            CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+            CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
             Open(dialog);
             Choose(&dialog, 3);
             if (c.addLabel) {
@@ -449,7 +449,7 @@ private slots:
             UseCodePage(CODEPAGE_SHIFT_JIS);
             const QString path =
                 f.Write("messages", "Dec 21 10:15:30 web01 APP" + a + ": WARNING: x\n");
-            CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+            CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
             Open(dialog);
             Choose(&dialog, CReadMsgDlg::kSyslog);
             QComboBox* encoding = Control<QComboBox>(&dialog, "3342");
@@ -465,7 +465,7 @@ private slots:
             UseCodePage(CODEPAGE_WINDOWS_1252);
 
             // The next dialog starts with the saved choice.
-            CReadMsgDlg again(f.settings, f.sink, f.Services());
+            CReadMsgDlg again(f.settings, f.sink, UiText(), f.Services());
             QCOMPARE(Control<QComboBox>(&again, "3342")->currentIndex(), c.encoding);
         }
     }
@@ -473,7 +473,7 @@ private slots:
     void encodingOnlyForTextFilesAndSavedValuesOutsideFallBack() {
         Fixture f(kRegistry);
         f.settings.numbers["QELT_BASESELECT/encoding"] = 9;
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         QCOMPARE(Control<QComboBox>(&dialog, "3342")->currentIndex(), 0);
         const bool expected[CReadMsgDlg::kChoiceCount] = {false, true, true,  true,
                                                           true,  true, false, false};
@@ -487,7 +487,7 @@ private slots:
     void aFileWithoutMessagesStaysOpen() {
         Fixture f;
         const QString path = f.Write("empty.log", "");
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         Open(dialog);
         Choose(&dialog, 2);
         SetText(&dialog, "3317", path);
@@ -501,7 +501,7 @@ private slots:
     void aReaderThatFailsLeavesTheDialogOpen() {
         // A directory exists, so it passes the check; the reader cannot open it.
         Fixture f;
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         Open(dialog);
         Choose(&dialog, 4);
         SetText(&dialog, "3317", f.dir.path());
@@ -519,7 +519,7 @@ private slots:
                               {"QELT_BASESELECT/monlog_chk", 1}};
         f.settings.histories["BASE_LABEL"] = {"LBL2", "LBL1"};
         f.settings.histories["BASE_FILE"] = {"/var/log/a.log", "/var/log/b.log"};
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         QVERIFY(Control<QRadioButton>(&dialog, "3303")->isChecked());
         QCOMPARE(Control<QComboBox>(&dialog, "3307")->currentIndex(), 1);
         QCOMPARE(Control<QComboBox>(&dialog, "3309")->currentIndex(), 2);
@@ -534,7 +534,7 @@ private slots:
     void browseStartsInTheDirectoryOfTheTextAndTakesThePick() {
         Fixture f;
         const QString path = f.Write("pick.log", "x\n");
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         Open(dialog);
         Choose(&dialog, 2);
         SetText(&dialog, "3317", path);
@@ -561,7 +561,7 @@ private slots:
         ReadMsgServices services = f.Services();
         const QString fallback = f.dir.path() + "/examples";
         services.browseFallback = [&fallback] { return fallback; };
-        CReadMsgDlg dialog(f.settings, f.sink, services);
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), services);
         Open(dialog);
         Choose(&dialog, 2);
         struct Case {
@@ -588,7 +588,7 @@ private slots:
             Fixture f;
             UseLanguage(language);
             f.settings.numbers["QELT_BASESELECT/radio"] = 3;
-            CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+            CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
             Open(dialog);
             QSet<QChar> keys;
             for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
@@ -614,7 +614,7 @@ private slots:
 
     void evtxFileAndJournalAreChoicesOfTheirOwn() {
         Fixture f;
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         Open(dialog);
         QCOMPARE(Control<QRadioButton>(&dialog, "3340")->text(),
                  QString("Even&t log file (*.evtx)"));
@@ -640,7 +640,7 @@ private slots:
         UseCodePage(CODEPAGE_SHIFT_JIS);
         UseLanguage(UiLanguage::Japanese);
         {
-            CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+            CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
             QCOMPARE(Control<QRadioButton>(&dialog, "3340")->text(),
                      QString::fromUtf8("イベントログファイル (*.ev&tx)"));
             QVERIFY(Control<QRadioButton>(&dialog, "3341")
@@ -655,7 +655,7 @@ private slots:
         Fixture f;
         const QString sample =
             QString(VEXORIN_SOURCE_DIR) + "/tests/data/evtx/new-user-security.evtx";
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         Open(dialog);
         Choose(&dialog, CReadMsgDlg::kEvtxFile);
         SetText(&dialog, "3317", sample);
@@ -670,7 +670,7 @@ private slots:
                  std::string("SE:Microsoft-Windows-Security-Auditing: Informa"));
         QCOMPARE(list->items[3]->m_host.Name(), std::string("IE8Win7"));
         // The choice is kept for the next time.
-        CReadMsgDlg again(f.settings, f.sink, f.Services());
+        CReadMsgDlg again(f.settings, f.sink, UiText(), f.Services());
         QVERIFY(Control<QRadioButton>(&again, "3340")->isChecked());
     }
 
@@ -683,7 +683,7 @@ private slots:
         bytes[places[1].offset + 28] = 0x77;
         const QString path =
             f.Write("damaged.evtx", QByteArray(bytes.data(), static_cast<int>(bytes.size())));
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         Open(dialog);
         Choose(&dialog, CReadMsgDlg::kEvtxFile);
         SetText(&dialog, "3317", path);
@@ -706,7 +706,7 @@ private slots:
         for (const Case& c : cases) {
             Fixture f;
             const QString path = f.Write("plain.txt", "not a log\n");
-            CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+            CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
             Open(dialog);
             Choose(&dialog, c.choice);
             SetText(&dialog, "3317", path);
@@ -720,7 +720,7 @@ private slots:
 
     void helpOpensItsContext() {
         Fixture f;
-        CReadMsgDlg dialog(f.settings, f.sink, f.Services());
+        CReadMsgDlg dialog(f.settings, f.sink, UiText(), f.Services());
         Open(dialog);
         Control<QPushButton>(&dialog, "1200")->click();
         QCOMPARE(f.helpContext, 8416);

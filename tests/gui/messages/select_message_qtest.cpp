@@ -138,7 +138,7 @@ class SelectMessageTest : public QObject {
 private slots:
     void showsTheListWithTheFirstMessageSelected() {
         Fixture f;
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         Show(window, List({{"APL: ERROR: one", {"web1", 0}}, {"two", {nullptr, 0}}}));
         QCOMPARE(window.windowTitle(), QString("Select Message - messages"));
         QCOMPARE(Messages(&window)->count(), 2);
@@ -171,7 +171,7 @@ private slots:
         multi->SetMonitorMessage(UiText(), std::string_view("one\r\ntwo\nthree\rfour"), nullptr, "",
                                  0, MSGSET_ALL);
         list->items.push_back(std::move(multi));
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         Show(window, std::move(list));
         QListWidget* messages = Messages(&window);
         QCOMPARE(messages->count(), 3);
@@ -215,7 +215,7 @@ private slots:
         const QByteArray longText = QByteArray("a long message ").repeated(20) + "END";
         file.write("Dec 21 10:15:30 web01 short\nDec 21 10:15:31 web01 " + longText + "\n");
         file.close();
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         Show(window, SyslogReader(UiText(), QFile::encodeName(path).toStdString()).Read().list);
         QListWidget* messages = Messages(&window);
         QCOMPARE(messages->count(), 2);
@@ -231,7 +231,7 @@ private slots:
 
     void shownCountWhileAFilterLeavesMessagesOut() {
         Fixture f;
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         Show(window, List({{"one", {"hostA", 0}}, {"two", {"hostB", 0}}, {"three", {"hostA", 0}}}));
         QLabel* count = Control<QLabel>(&window, "3409");
         QVERIFY(!count->isVisible());
@@ -251,7 +251,7 @@ private slots:
 
     void previousAndNextStepAndCheckUpToTheEnds() {
         Fixture f;
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         Show(window, List({{"a: ERROR: one", {"h", 0}},
                            {"b: INFO: two", {"h", 0}},
                            {"c: ERROR: three", {"h", 0}}}));
@@ -280,7 +280,7 @@ private slots:
 
     void checkColoursTheResultsAndWritesTheLogBlock() {
         Fixture f;
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         Show(window, List({{"APL01: ERROR: disk full", {"srv", 0}}}));
         Button(&window, "3407")->click();
         QCOMPARE(f.results[0][0], LINE_MATCHED);
@@ -306,7 +306,7 @@ private slots:
         for (const Case& c : cases) {
             Fixture f;
             f.sink.answer = c.answer;
-            CSelectMsgDlg window(f.steps, f.settings, f.sink);
+            CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
             Show(window, List({{"one", {"hostA", 0}},
                                {"two", {"hostA", 1}},
                                {"three", {"other", 0}},
@@ -338,7 +338,7 @@ private slots:
     void setOfAnUnknownHostAsksWithAnEmptyOldHost() {
         Fixture f;
         f.sink.answer = MsgAnswer::Yes;
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         Show(window, List({{"one", {nullptr, 0}}, {"two", {nullptr, 0}}, {"three", {"h", 0}}},
                           MSGSOURCE_MONITORLOG));
         RunSet(window, [](QWidget* d) {
@@ -360,7 +360,7 @@ private slots:
         Fixture f;
         UseCodePage(CODEPAGE_SHIFT_JIS);
         UseLanguage(UiLanguage::Japanese);
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         Show(window, List({{"one", {nullptr, 0}}}));
         RunSet(window, [](QWidget* d) {
             Control<QRadioButton>(d, "3601")->click();
@@ -378,7 +378,7 @@ private slots:
 
     void setWithoutAHostChangeAsksNothing() {
         Fixture f;
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         Show(window, List({{"one", {"hostA", 0}}, {"two", {"hostA", 0}}}));
         RunSet(window, [](QWidget* d) {
             Control<QRadioButton>(d, "3615")->click();
@@ -399,7 +399,7 @@ private slots:
 
     void cancelFreesTheListAndANewListReplacesTheOld() {
         Fixture f;
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         Show(window, List({{"one", {"h", 0}}}));
         Show(window, List({{"first", {"h", 0}}, {"second", {"h", 0}}}));
         QCOMPARE(Messages(&window)->count(), 2);
@@ -419,7 +419,7 @@ private slots:
         f.settings.numbers["MsgSetLisgLeft"] = 40;
         f.settings.numbers["MsgSetListTop"] = 30;
         {
-            CSelectMsgDlg window(f.steps, f.settings, f.sink);
+            CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
             QCOMPARE(window.pos(), QPoint(40, 30));
             window.show();
             window.move(60, 50);
@@ -430,7 +430,7 @@ private slots:
 
     void helpOpensItsContext() {
         Fixture f;
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         Show(window, List({{"one", {"h", 0}}}));
         Button(&window, "1200")->click();
         QCOMPARE(f.helpContext, 8417);

@@ -30,7 +30,7 @@ struct Fixture {
     MemoryWindowSettings settings;
     RecordingSink sink;
     int helpContext = 0;
-    CSetEventAttributesDlg dialog{settings, sink, [this](int id) { helpContext = id; }};
+    CSetEventAttributesDlg dialog{settings, sink, UiText(), [this](int id) { helpContext = id; }};
 
     // Runs the dialog on `message`; `action` works the controls while it is open.
     template <typename Action>
@@ -216,7 +216,7 @@ private slots:
         {
             MemoryWindowSettings settings;
             QuietSink sink;
-            CSetEventAttributesDlg dialog(settings, sink, nullptr);
+            CSetEventAttributesDlg dialog(settings, sink, UiText(), nullptr);
             QCOMPARE(dialog.windowTitle(), QString::fromUtf8("イベント属性の設定"));
             QCOMPARE(Control<QComboBox>(&dialog, "3613")->itemText(0), QString::fromUtf8("最重要"));
             QCOMPARE(Control<QRadioButton>(&dialog, "3600")->text(), QString::fromUtf8("不明"));

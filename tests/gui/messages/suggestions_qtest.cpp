@@ -66,7 +66,7 @@ class SuggestionsTest : public QObject {
 private slots:
     void suggestLinesProposesForWhatNothingCatches() {
         Fixture f;
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         window.ShowList(
             List({"WEBAP: WARNING: queue 12 long", "WEBAP: WARNING: queue 480 long",
                   "WEBAP: WARNING: queue 7 long", "WEBAP: ERROR: disk full", "one of a kind"}));
@@ -95,7 +95,7 @@ private slots:
     void withoutATableNothingIsProposed() {
         Fixture f;
         f.steps.table = [] { return static_cast<const DefinitionTable*>(nullptr); };
-        CSelectMsgDlg window(f.steps, f.settings, f.sink);
+        CSelectMsgDlg window(f.steps, f.settings, f.sink, UiText());
         window.ShowList(List({"a b 1", "a b 2"}));
         window.show();
         Control<QPushButton>(&window, "3410")->click();

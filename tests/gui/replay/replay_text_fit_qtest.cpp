@@ -49,7 +49,7 @@ private slots:
             services.table = [&table] { return &table; };
             services.messages = [&message] { return std::vector<const CCheckMessage*>{&message}; };
             QuietSink sink;
-            CReplayWindow window(services, settings, sink);
+            CReplayWindow window(services, settings, sink, UiText());
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.Update();

@@ -150,7 +150,7 @@ class ReplayWindowTest : public QObject {
 private slots:
     void chartHasABarSetPerKindAndPeriod() {
         Fixture f;
-        CReplayWindow w(f.Services(), f.settings, f.sink);
+        CReplayWindow w(f.Services(), f.settings, f.sink, UiText());
         ShowWindow(w);
         w.Update();
         QCOMPARE(Control<QLabel>(w, "4113")->text(),
@@ -189,7 +189,7 @@ private slots:
 
     void clickingABarListsItsMessages() {
         Fixture f;
-        CReplayWindow w(f.Services(), f.settings, f.sink);
+        CReplayWindow w(f.Services(), f.settings, f.sink, UiText());
         ShowWindow(w);
         w.Update();
         QStackedBarSeries* series = Series(w);
@@ -220,7 +220,7 @@ private slots:
 
     void linesByActionsRunAndStorms() {
         Fixture f;
-        CReplayWindow w(f.Services(), f.settings, f.sink);
+        CReplayWindow w(f.Services(), f.settings, f.sink, UiText());
         Control<QSpinBox>(w, "4104")->setValue(4);
         Control<QSpinBox>(w, "4105")->setValue(5);
         w.Update();
@@ -249,7 +249,7 @@ private slots:
         f.messages.back()->m_occurred.value = CivilTime{2000, 2, 29, 10, 0, 0};
         f.messages.back()->m_occurred.withYear = 0;
         f.messages.push_back(Message("disk /tmp full", 5, 11, 0));
-        CReplayWindow w(f.Services(), f.settings, f.sink);
+        CReplayWindow w(f.Services(), f.settings, f.sink, UiText());
         w.Update();
         // Periods of two years: the hours keep their years.
         QCOMPARE(Categories(w), (QStringList{"2000-02-29 10:00", "2027-01-05 11:00"}));
@@ -269,7 +269,7 @@ private slots:
         std::vector<int> helps;
         ReplayWindowServices services = f.Services();
         services.showHelp = [&helps](int context) { helps.push_back(context); };
-        CReplayWindow w(services, f.settings, f.sink);
+        CReplayWindow w(services, f.settings, f.sink, UiText());
         ShowWindow(w);
         Control<QPushButton>(w, "1200")->click();
         QTest::keyClick(&w, Qt::Key_F1);
@@ -279,13 +279,13 @@ private slots:
     void choicesAreKept() {
         Fixture f;
         {
-            CReplayWindow w(f.Services(), f.settings, f.sink);
+            CReplayWindow w(f.Services(), f.settings, f.sink, UiText());
             Control<QSpinBox>(w, "4104")->setValue(7);
             Control<QComboBox>(w, "4103")->setCurrentIndex(1);
         }
         // The calendar file used last is chosen again.
         f.settings.histories["ReplayCalendar"] = {"/cal/b.yaml", "/cal/a.yaml"};
-        CReplayWindow again(f.Services(), f.settings, f.sink);
+        CReplayWindow again(f.Services(), f.settings, f.sink, UiText());
         QCOMPARE(Control<QComboBox>(again, "4101")->currentText(), QStringLiteral("/cal/b.yaml"));
         QCOMPARE(Control<QComboBox>(again, "4101")->count(), 2);
         QCOMPARE(Control<QSpinBox>(again, "4104")->value(), 7);
@@ -296,7 +296,7 @@ private slots:
         Fixture f;
         // The schedule of line 20 on the work days of CAL: unknown without it.
         f.table.definitions[1].actCond = ActCond{1, 1, "CAL", 0, "", ""};
-        CReplayWindow w(f.Services(), f.settings, f.sink);
+        CReplayWindow w(f.Services(), f.settings, f.sink, UiText());
         ShowWindow(w);
         f.chosenCalendar = f.Write("bad.yaml", "calendars:\n  - name: CAL\n    work-week: [xyz]\n");
         Control<QPushButton>(w, "4102")->click();
@@ -326,7 +326,7 @@ private slots:
 
     void exportWritesCsvAndJsonLines() {
         Fixture f;
-        CReplayWindow w(f.Services(), f.settings, f.sink);
+        CReplayWindow w(f.Services(), f.settings, f.sink, UiText());
         w.Update();
         f.exportPath = f.dir.filePath(QStringLiteral("actions.csv"));
         Control<QPushButton>(w, "4114")->click();
