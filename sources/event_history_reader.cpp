@@ -167,30 +167,13 @@ private:
     TextContext context_;
 };
 
-class EventHistorySource final : public FileRecordSource {
-public:
-    EventHistorySource(std::FILE* file, const TextContext& context)
-        : FileRecordSource(file, context.codePage), parser_(context) {}
-
-    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
-        std::string_view line;
-        if (!NextLine(line, notices)) {
-            return EndOfLines(notices);
-        }
-        return parser_.Parse(line, message, notices);
-    }
-
-private:
-    EventHistoryLineParser parser_;
-};
-
 }  // namespace
 
 EventHistoryReader::EventHistoryReader(const TextContext& context, std::string path)
     : FileMsgReader(context, std::move(path), MSGSOURCE_EVENTHISTORY, MSGTIME_WITH_YEAR) {}
 
 std::unique_ptr<FileRecordSource> EventHistoryReader::MakeSource(std::FILE* file) {
-    return std::make_unique<EventHistorySource>(file, Context());
+    return std::make_unique<LineParserSource<EventHistoryLineParser>>(file, Context());
 }
 
 std::unique_ptr<LineParser> EventHistoryReader::MakeLineParser() const {

@@ -41,6 +41,26 @@ private:
     bool toldCut_ = false;
 };
 
+// A source of one record a line, each line read by a `Parser` made from the
+// text context, with `RecordStep Parse(line, message, notices)`.
+template <class Parser>
+class LineParserSource final : public FileRecordSource {
+public:
+    LineParserSource(std::FILE* file, const TextContext& context)
+        : FileRecordSource(file, context.codePage), parser_(context) {}
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
+        std::string_view line;
+        if (!NextLine(line, notices)) {
+            return EndOfLines(notices);
+        }
+        return parser_.Parse(line, message, notices);
+    }
+
+private:
+    Parser parser_;
+};
+
 // A reader of one kind of file.
 class FileMsgReader : public MsgReader {
 public:

@@ -166,30 +166,13 @@ private:
     std::string eventType_;  // "System"
 };
 
-class SyslogSource final : public FileRecordSource {
-public:
-    SyslogSource(std::FILE* file, const TextContext& context)
-        : FileRecordSource(file, context.codePage), parser_(context) {}
-
-    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
-        std::string_view line;
-        if (!NextLine(line, notices)) {
-            return EndOfLines(notices);
-        }
-        return parser_.Parse(line, message, notices);
-    }
-
-private:
-    SyslogLineParser parser_;
-};
-
 }  // namespace
 
 SyslogReader::SyslogReader(const TextContext& context, std::string path)
     : FileMsgReader(context, std::move(path), MSGSOURCE_SYSLOG, MSGTIME_MONTH_DAY) {}
 
 std::unique_ptr<FileRecordSource> SyslogReader::MakeSource(std::FILE* file) {
-    return std::make_unique<SyslogSource>(file, Context());
+    return std::make_unique<LineParserSource<SyslogLineParser>>(file, Context());
 }
 
 std::unique_ptr<LineParser> SyslogReader::MakeLineParser() const {
