@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "sources/message_stream.h"
 #include "sources/syslog_reader.h"
+#include "tests/sources/failing_stream.h"
 #include "tests/sources/source_test_support.h"
 #include "tests/support/test_text.h"
 
@@ -70,24 +71,6 @@ std::vector<std::string> Checked(const CompiledTable& table, MessageStream& stre
     return seen;
 }
 
-// A stream that delivers `content` and then fails with EIO.
-struct FailingSource {
-    std::string content;
-    std::size_t pos = 0;
-};
-
-ssize_t ReadThenFail(void* cookie, char* buffer, std::size_t size) {
-    auto* source = static_cast<FailingSource*>(cookie);
-    if (source->pos >= source->content.size()) {
-        errno = EIO;
-        return -1;
-    }
-    const std::size_t n = std::min(size, source->content.size() - source->pos);
-    std::memcpy(buffer, source->content.data() + source->pos, n);
-    source->pos += n;
-    return static_cast<ssize_t>(n);
-}
-
 class BatchOverStreamTest : public SourcesTest {};
 
 TEST_F(BatchOverStreamTest, SameItemsAsTheWholeListForAnyNumberOfWorkers) {
@@ -128,9 +111,7 @@ TEST_F(BatchOverStreamTest, FailurePartWayKeepsWhatWasCheckedAndIsTold) {
 
     for (unsigned workers : {1u, 8u}) {
         FailingSource source{corpus.substr(0, cut)};
-        cookie_io_functions_t functions{};
-        functions.read = ReadThenFail;
-        FilePtr file(::fopencookie(&source, "rb", functions));
+        FilePtr file = OpenFailing(source);
         ASSERT_NE(file, nullptr);
         SyslogReader reader(TestTextOfMode(0), "x");
         SourceOpen open = reader.OpenFrom(file.get());

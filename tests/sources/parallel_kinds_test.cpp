@@ -23,6 +23,7 @@
 #include "sources/read_line.h"
 #include "sources/source_kinds.h"
 #include "sources/source_strings.h"
+#include "tests/sources/failing_stream.h"
 #include "tests/sources/source_test_support.h"
 #include "tests/support/test_text.h"
 
@@ -342,24 +343,6 @@ TEST_F(ParallelKindsTest, DoubleByteCharactersAcrossChunkEnds) {
     }
 }
 
-// A stream that delivers `content` and then fails with EIO.
-struct FailingSource {
-    std::string content;
-    std::size_t pos = 0;
-};
-
-ssize_t ReadThenFail(void* cookie, char* buffer, std::size_t size) {
-    auto* source = static_cast<FailingSource*>(cookie);
-    if (source->pos >= source->content.size()) {
-        errno = EIO;
-        return -1;
-    }
-    const std::size_t n = std::min(size, source->content.size() - source->pos);
-    std::memcpy(buffer, source->content.data() + source->pos, n);
-    source->pos += n;
-    return static_cast<ssize_t>(n);
-}
-
 // A read error part way discards the source after the messages before it,
 // as on one thread; a line that stopped the reading before the error wins.
 TEST_F(ParallelKindsTest, ReadErrorDiscardsAsOnOneThread) {
@@ -382,9 +365,7 @@ TEST_F(ParallelKindsTest, ReadErrorDiscardsAsOnOneThread) {
             std::string results[2];
             for (unsigned threads : {1u, 8u}) {
                 FailingSource source{content};
-                cookie_io_functions_t functions{};
-                functions.read = ReadThenFail;
-                FilePtr file(::fopencookie(&source, "rb", functions));
+                FilePtr file = OpenFailing(source);
                 ASSERT_NE(file, nullptr);
                 std::unique_ptr<MsgReader> reader =
                     Open(kind, Write("", "source"), threads, TestTextOfMode(0));

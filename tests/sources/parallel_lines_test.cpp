@@ -16,6 +16,7 @@
 
 #include "sources/source_strings.h"
 #include "sources/syslog_reader.h"
+#include "tests/sources/failing_stream.h"
 #include "tests/sources/source_test_support.h"
 #include "tests/support/test_text.h"
 
@@ -265,24 +266,6 @@ TEST_F(ParallelLinesTest, RenderTakesOverWhereBatchesStopped) {
     }
 }
 
-// A stream that delivers `content` and then fails with EIO.
-struct FailingSource {
-    std::string content;
-    std::size_t pos = 0;
-};
-
-ssize_t ReadThenFail(void* cookie, char* buffer, std::size_t size) {
-    auto* source = static_cast<FailingSource*>(cookie);
-    if (source->pos >= source->content.size()) {
-        errno = EIO;
-        return -1;
-    }
-    const std::size_t n = std::min(size, source->content.size() - source->pos);
-    std::memcpy(buffer, source->content.data() + source->pos, n);
-    source->pos += n;
-    return static_cast<ssize_t>(n);
-}
-
 // A read error part way discards the source after the messages before it,
 // as on one thread; a line that stopped the reading before the error wins.
 TEST_F(ParallelLinesTest, ReadErrorDiscardsAsOnOneThread) {
@@ -290,9 +273,7 @@ TEST_F(ParallelLinesTest, ReadErrorDiscardsAsOnOneThread) {
         Streamed results[2];
         for (unsigned threads : {1u, 8u}) {
             FailingSource source{content};
-            cookie_io_functions_t functions{};
-            functions.read = ReadThenFail;
-            FilePtr file(::fopencookie(&source, "rb", functions));
+            FilePtr file = OpenFailing(source);
             ASSERT_NE(file, nullptr);
             SyslogReader reader(TestTextOfMode(0), "messages");
             reader.SetReadThreads(threads);

@@ -15,34 +15,11 @@
 #include "sources/msg_search_reader.h"
 #include "sources/read_line.h"
 #include "sources/syslog_reader.h"
+#include "tests/sources/failing_stream.h"
 #include "tests/sources/source_test_support.h"
 #include "tests/support/test_text.h"
 
 namespace {
-
-// A stream that delivers `content` and then fails with EIO.
-struct FailingSource {
-    std::string content;
-    std::size_t pos = 0;
-};
-
-ssize_t ReadThenFail(void* cookie, char* buffer, std::size_t size) {
-    auto* source = static_cast<FailingSource*>(cookie);
-    if (source->pos >= source->content.size()) {
-        errno = EIO;
-        return -1;
-    }
-    std::size_t n = std::min(size, source->content.size() - source->pos);
-    std::memcpy(buffer, source->content.data() + source->pos, n);
-    source->pos += n;
-    return static_cast<ssize_t>(n);
-}
-
-FilePtr OpenFailing(FailingSource& source) {
-    cookie_io_functions_t functions{};
-    functions.read = ReadThenFail;
-    return FilePtr(::fopencookie(&source, "rb", functions));
-}
 
 class ReadErrorTest : public SourcesTest {};
 
