@@ -304,7 +304,26 @@ TEST_F(BoundedMemory, ReplayOfALargeSourceKeepsSumsOnly) {
     }
 }
 
+// The peak of a child includes the pages it shares with this process between
+// fork and exec, which under the address sanitizer are a large part of the
+// figure and vary with what this process has touched. The limit for an
+// endless input is then the tool's peak on a one-line input plus room for
+// the line limit, or the fixed limit, whichever is higher.
+long EndlessInputLimitKiB(const TempDir& dir) {
+    if (!kAddressSanitizer) return kPeakLimitKiB;
+    int lines[2];
+    if (::pipe(lines) != 0) return kPeakLimitKiB;
+    const std::string one = "x\n";
+    const bool written = ::write(lines[1], one.data(), one.size()) == static_cast<ssize_t>(one.size());
+    ::close(lines[1]);
+    const BoundedRun small = RunTool(dir, {"match", "x"}, lines[0]);
+    ::close(lines[0]);
+    if (!written || small.status != 0) return kPeakLimitKiB;
+    return std::max(kPeakLimitKiB, small.peakKiB + 32 * 1024);
+}
+
 TEST_F(BoundedMemory, EndlessStandardInputOfMatch) {
+    const long limitKiB = EndlessInputLimitKiB(dir);
     // From a device that never ends.
     int zero = ::open("/dev/zero", O_RDONLY);
     ASSERT_GE(zero, 0);
@@ -313,7 +332,7 @@ TEST_F(BoundedMemory, EndlessStandardInputOfMatch) {
     EXPECT_EQ(fromDevice.status, 2);
     EXPECT_EQ(fromDevice.err, "vexorin-check: match: line 1 is longer than 1048576 bytes\n");
     if (!kThreadSanitizer) {
-        EXPECT_LT(fromDevice.peakKiB, kPeakLimitKiB);
+        EXPECT_LT(fromDevice.peakKiB, limitKiB);
     }
 
     // From a pipe that a writer feeds for ever: a few short lines, then one
@@ -341,7 +360,7 @@ TEST_F(BoundedMemory, EndlessStandardInputOfMatch) {
     EXPECT_EQ(fromPipe.out, "1\n0\n1\n");
     EXPECT_EQ(fromPipe.err, "vexorin-check: match: line 4 is longer than 1048576 bytes\n");
     if (!kThreadSanitizer) {
-        EXPECT_LT(fromPipe.peakKiB, kPeakLimitKiB);
+        EXPECT_LT(fromPipe.peakKiB, limitKiB);
     }
 }
 
