@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bench/operator_lines.h"
 #include "checking/compiled_table.h"
 #include "definitions/definition_table.h"
 #include "platform/codepage.h"
@@ -16,38 +17,10 @@
 namespace {
 
 DefinitionTable MakeTable(int lines) {
-    static const char* labels[] = {"APL[0-9][0-9]", "^SYS", "(APL|DB)0[1-5]", "^APL01$", "BATCH.*"};
-    static const char* hosts[] = {"^web0[1-3]$", "db.*", "host[0-9]+", "^(web|app)[0-9]+$", "mail"};
     DefinitionTable table;
     for (int i = 0; i < lines; ++i) {
-        const std::string n = std::to_string(i);
-        LuMsg c;
-        c.LBLSPC = 1;
-        c.LABEL = labels[i % 5];
-        c.HOSTSPC = 1;
-        c.HOST = hosts[(i / 5) % 5];
+        LuMsg c = OperatorCondition(i);
         c.ERRKIND = static_cast<uint8_t>(1 + i % 4);
-        c.MSGTXTSPC = 1;
-        switch (i % 6) {
-            case 0:
-                c.MSGTXT = "job " + n + " ended abnormally";
-                break;
-            case 1:
-                c.MSGTXT = ".*disk full on volume " + n;
-                break;
-            case 2:
-                c.MSGTXT = "(disk|memory|cpu) usage [0-9]+% on node" + n;
-                break;
-            case 3:
-                c.MSGTXT = "^connection to .* port " + n + " .*timeout$";
-                break;
-            case 4:
-                c.MSGTXT = "ERROR" + n + ": [A-Z][a-z]+ failed";
-                break;
-            default:
-                c.MSGTXT = "queue [a-z_]+ length [0-9]+ exceeds " + n;
-                break;
-        }
         if (i % 20 == 19) {
             // Stands behind line i - 19 (the same label, host and error type).
             const LuMsg& earlier = table.definitions[static_cast<std::size_t>(i - 19)].luMsg()[0];

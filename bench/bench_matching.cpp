@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/operator_lines.h"
 #include "checking/compiled_table.h"
 #include "checking/match_definitions.h"
 #include "definitions/definition_table.h"
@@ -29,38 +30,10 @@ constexpr int kLines = 10000;
 // A table such as an operator writes: a few kinds of pattern for each
 // attribute, made distinct by the line number.
 DefinitionTable MakeTable() {
-    static const char* labels[] = {"APL[0-9][0-9]", "^SYS", "(APL|DB)0[1-5]", "^APL01$", "BATCH.*"};
-    static const char* hosts[] = {"^web0[1-3]$", "db.*", "host[0-9]+", "^(web|app)[0-9]+$", "mail"};
     DefinitionTable table;
     table.definitions.reserve(kLines);
     for (int i = 0; i < kLines; ++i) {
-        const std::string n = std::to_string(i);
-        LuMsg c;
-        c.LBLSPC = 1;
-        c.LABEL = labels[i % 5];
-        c.HOSTSPC = 1;
-        c.HOST = hosts[(i / 5) % 5];
-        c.MSGTXTSPC = 1;
-        switch (i % 6) {
-            case 0:
-                c.MSGTXT = "job " + n + " ended abnormally";
-                break;
-            case 1:
-                c.MSGTXT = ".*disk full on volume " + n;
-                break;
-            case 2:
-                c.MSGTXT = "(disk|memory|cpu) usage [0-9]+% on node" + n;
-                break;
-            case 3:
-                c.MSGTXT = "^connection to .* port " + n + " .*timeout$";
-                break;
-            case 4:
-                c.MSGTXT = "ERROR" + n + ": [A-Z][a-z]+ failed";
-                break;
-            default:
-                c.MSGTXT = "queue [a-z_]+ length [0-9]+ exceeds " + n;
-                break;
-        }
+        LuMsg c = OperatorCondition(i);
         if (i % 1000 == 7) {
             // A few lines that catch the message.
             c.LABEL = "^APL";

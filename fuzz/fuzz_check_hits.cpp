@@ -19,26 +19,12 @@
 #include "checking/batch_check.h"
 #include "checking/compiled_table.h"
 #include "definitions/definition_table.h"
+#include "fuzz/fuzz_parts.h"
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "tests/support/test_text.h"
 
 namespace {
-
-std::vector<std::string> Parts(std::string_view input, std::size_t max) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (parts.size() < max) {
-        const std::size_t nul = input.find('\0', from);
-        if (nul == std::string_view::npos) {
-            parts.emplace_back(input.substr(from));
-            break;
-        }
-        parts.emplace_back(input.substr(from, nul - from));
-        from = nul + 1;
-    }
-    return parts;
-}
 
 unsigned char At(const std::string& s, std::size_t i) {
     return i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
@@ -117,7 +103,7 @@ std::vector<Outcome> Batch(const CompiledTable& table,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> parts =
-        Parts(std::string_view(reinterpret_cast<const char*>(data), size), 14);
+        SplitAtNul(std::string_view(reinterpret_cast<const char*>(data), size), 14);
     const std::string& control = Part(parts, 0);
     std::vector<std::string> patterns;
     for (std::size_t i = 1; i < parts.size() && patterns.size() < 8; ++i) {

@@ -13,6 +13,7 @@
 
 #include "checking/compiled_table.h"
 #include "definitions/definition_table.h"
+#include "fuzz/fuzz_parts.h"
 #include "message/check_message.h"
 #include "platform/codepage.h"
 #include "tabletools/lint.h"
@@ -21,17 +22,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 2048) return 0;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (parts.size() < 7) {
-        const std::size_t nul = input.find('\0', from);
-        if (nul == std::string_view::npos) {
-            parts.emplace_back(input.substr(from));
-            break;
-        }
-        parts.emplace_back(input.substr(from, nul - from));
-        from = nul + 1;
-    }
+    std::vector<std::string> parts = SplitAtNul(input, 7);
     const std::string text = parts.back();
     parts.pop_back();
     DefinitionTable table;

@@ -25,6 +25,23 @@ inline std::vector<std::string_view> SplitFuzzParts(std::string_view bytes,
     return parts;
 }
 
+// Up to `maxParts` parts separated by NUL bytes; what follows the last part
+// taken is left out.
+inline std::vector<std::string> SplitAtNul(std::string_view bytes, std::size_t maxParts) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (parts.size() < maxParts) {
+        const std::size_t nul = bytes.find('\0', from);
+        if (nul == std::string_view::npos) {
+            parts.emplace_back(bytes.substr(from));
+            break;
+        }
+        parts.emplace_back(bytes.substr(from, nul - from));
+        from = nul + 1;
+    }
+    return parts;
+}
+
 // Environment lines NAME=value, one a line; a line without a name is passed
 // over.
 inline std::map<std::string, std::string, std::less<>> FuzzEnvironmentOf(std::string_view lines) {

@@ -564,29 +564,52 @@ void ParallelLineStream::StartWorkers() {
     }
 }
 
+ParallelLineStream::Piece* ParallelLineStream::WaitForOldest() {
+    if (inFlight_.empty() && !Refill()) {
+        // Every line has been handed out.
+        if (outOfMemory_) {
+            notices_.Add(IDS_OUT_OF_MEMORY);
+        } else if (failed_) {
+            notices_.Add(IDS_READ_FAILED);
+            discarded_ = true;
+        }
+        Finish();
+        return nullptr;
+    }
+    Piece& piece = *inFlight_.front();
+    std::unique_lock lock(mutex_);
+    if (!piece.done) {
+        awaited_ = &piece;
+        pieceDone_.wait(lock, [&] { return piece.done; });
+        awaited_ = nullptr;
+    }
+    return &piece;
+}
+
+bool ParallelLineStream::RetireOldest() {
+    Piece& piece = *inFlight_.front();
+    handedInput_ += piece.size;
+    ++handedPieces_;
+    notices_.Append(piece.notices);
+    skipped_ += piece.skipped;
+    const RecordStep end = piece.end;
+    spare_.push_back(std::move(inFlight_.front()));
+    inFlight_.pop_front();
+    if (end != RecordStep::End) {
+        discarded_ = end == RecordStep::Discard;
+        Finish();
+        return false;
+    }
+    Refill();
+    return true;
+}
+
 bool ParallelLineStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch, std::size_t max) {
     batch.clear();
     while (!ended_ && batch.size() < max) {
-        if (inFlight_.empty() && !Refill()) {
-            // Every line has been handed out.
-            if (outOfMemory_) {
-                notices_.Add(IDS_OUT_OF_MEMORY);
-            } else if (failed_) {
-                notices_.Add(IDS_READ_FAILED);
-                discarded_ = true;
-            }
-            Finish();
-            break;
-        }
-        Piece& piece = *inFlight_.front();
-        {
-            std::unique_lock lock(mutex_);
-            if (!piece.done) {
-                awaited_ = &piece;
-                pieceDone_.wait(lock, [&] { return piece.done; });
-                awaited_ = nullptr;
-            }
-        }
+        Piece* oldest = WaitForOldest();
+        if (oldest == nullptr) break;
+        Piece& piece = *oldest;
         while (taken_ < piece.messages.size() && batch.size() < max) {
             std::unique_ptr<CCheckMessage>& message = piece.messages[taken_++];
             if (!parser_->KeepsIndex()) message->m_index = static_cast<int>(count_);
@@ -594,20 +617,8 @@ bool ParallelLineStream::Next(std::vector<std::unique_ptr<CCheckMessage>>& batch
             batch.push_back(std::move(message));
         }
         if (taken_ < piece.messages.size()) break;
-        handedInput_ += piece.size;
-        ++handedPieces_;
-        notices_.Append(piece.notices);
-        skipped_ += piece.skipped;
         taken_ = 0;
-        const RecordStep end = piece.end;
-        spare_.push_back(std::move(inFlight_.front()));
-        inFlight_.pop_front();
-        if (end != RecordStep::End) {
-            discarded_ = end == RecordStep::Discard;
-            Finish();
-            break;
-        }
-        Refill();
+        if (!RetireOldest()) break;
     }
     return !batch.empty();
 }
@@ -621,25 +632,9 @@ bool ParallelLineStream::NextRendered(std::string& out, std::vector<int>& notice
     out.clear();
     notices.clear();
     while (!ended_ && out.empty() && notices.empty()) {
-        if (inFlight_.empty() && !Refill()) {
-            if (outOfMemory_) {
-                notices_.Add(IDS_OUT_OF_MEMORY);
-            } else if (failed_) {
-                notices_.Add(IDS_READ_FAILED);
-                discarded_ = true;
-            }
-            Finish();
-            break;
-        }
-        Piece& piece = *inFlight_.front();
-        {
-            std::unique_lock lock(mutex_);
-            if (!piece.done) {
-                awaited_ = &piece;
-                pieceDone_.wait(lock, [&] { return piece.done; });
-                awaited_ = nullptr;
-            }
-        }
+        Piece* oldest = WaitForOldest();
+        if (oldest == nullptr) break;
+        Piece& piece = *oldest;
         if (!piece.messages.empty() && !piece.renderOnly && !inline_) {
             // Parsed before the render was set: this piece and every other
             // such piece that is done go back to the workers to be
@@ -686,19 +681,7 @@ bool ParallelLineStream::NextRendered(std::string& out, std::vector<int>& notice
                 renderedIn_ /= 2;
             }
         }
-        handedInput_ += piece.size;
-        ++handedPieces_;
-        notices_.Append(piece.notices);
-        skipped_ += piece.skipped;
-        const RecordStep end = piece.end;
-        spare_.push_back(std::move(inFlight_.front()));
-        inFlight_.pop_front();
-        if (end != RecordStep::End) {
-            discarded_ = end == RecordStep::Discard;
-            Finish();
-            break;
-        }
-        Refill();
+        if (!RetireOldest()) break;
     }
     return !out.empty() || !notices.empty();
 }

@@ -150,6 +150,12 @@ private:
     // Keeps up to the limit of pieces under way; false once none is left.
     bool Refill();
     void Finish();
+    // The oldest piece under way once it is done, waited for; null at the
+    // end of the lines, with the end's notices added and the stream finished.
+    Piece* WaitForOldest();
+    // Counts the oldest piece as handed out and keeps it for reuse; false
+    // when it ended the stream (a stop or a discard), which is then finished.
+    bool RetireOldest();
 
     // What the workers read for every line sits apart from what the
     // reading thread and the hand-over change all the time, so that a

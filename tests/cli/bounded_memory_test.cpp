@@ -20,34 +20,13 @@
 #include <vector>
 
 #include "tests/support/run_process.h"
+#include "tests/support/sanitizers.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-// ThreadSanitizer reserves its shadow memory up front and doubles what a
-// run keeps, so neither the address-space guard nor the peak applies.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kThreadSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool kThreadSanitizer = true;
-#else
-constexpr bool kThreadSanitizer = false;
-#endif
-#else
-constexpr bool kThreadSanitizer = false;
-#endif
-
+// Under ThreadSanitizer, which reserves its shadow memory up front and
+// doubles what a run keeps, neither the address-space guard nor the peak
+// applies.
 constexpr std::int64_t kSparseBytes = 3LL << 30;      // past every 32-bit size
 constexpr long kPeakLimitKiB = 128 * 1024;            // what a bounded run stays below
 constexpr rlim_t kAddressSpaceGuard = 1024ULL << 20;  // so a fault cannot eat the machine

@@ -20,72 +20,14 @@ using pattern::Decision;
 using pattern::LanguageTerm;
 using pattern_test::CodePageScope;
 using pattern_test::CompileText;
+using pattern_test::Generator;
 using pattern_test::ProgramPtr;
 using pattern_test::Show;
-
-const char* const kPatternPieces[] = {
-    "a",
-    "b",
-    "ab",
-    ".",
-    "[ab]",
-    "[^a]",
-    "[a-c]",
-    "\x82\xa0",
-    "[\x82\xa0"
-    "b]",
-    "[^\x82\xa0]",
-    "\x82|",
-    "\x82[",
-    "\\\x82",
-    "\\.",
-    "^",
-    "$",
-    "\r",
-    "\n",
-    "(",
-    ")",
-    "(",
-    ")",
-    "*",
-    "+",
-    "?",
-    "|",
-    "[\r\n]",
-    "[^\n]",
-    "\xa0",
-    "[\x82]",
-};
-const char* const kTextPieces[] = {"a",    "a",    "b",        "c", "\r", "\n", "\r\n",
-                                   "\x82", "\xa0", "\x82\xa0", "|", "[",  "."};
-
-class Generator {
-public:
-    explicit Generator(unsigned seed) : rng_(seed) {}
-    std::string Pattern() {
-        std::string p;
-        const int n = 1 + Pick(8);
-        for (int i = 0; i < n; ++i) p += kPatternPieces[Pick(std::size(kPatternPieces))];
-        return p;
-    }
-    std::string Text() {
-        std::string t;
-        const int n = Pick(14);
-        for (int i = 0; i < n; ++i) t += kTextPieces[Pick(std::size(kTextPieces))];
-        return t;
-    }
-
-private:
-    int Pick(std::size_t n) {
-        return std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(rng_);
-    }
-    std::mt19937 rng_;
-};
 
 TEST(Automaton, AcceptsWhatTheMatcherMatches) {
     for (int codePage : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
         CodePageScope scope(codePage);
-        Generator gen(4242u + static_cast<unsigned>(codePage));
+        Generator gen(4242u + static_cast<unsigned>(codePage), std::size(pattern_test::kPatternPieces), 14);
         int compiled = 0;
         for (int i = 0; i < 6000 && !HasFailure(); ++i) {
             const std::string pat = gen.Pattern();

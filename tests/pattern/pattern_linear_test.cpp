@@ -17,72 +17,9 @@ namespace {
 
 using pattern_test::CodePageScope;
 using pattern_test::CompileText;
+using pattern_test::Generator;
 using pattern_test::ProgramPtr;
 using pattern_test::Show;
-
-// Pieces of patterns and texts. "\x82\xa0" is one character in code page
-// 932; "\x82|" and "\x82[" are characters whose second byte is a
-// metacharacter elsewhere.
-const char* const kPatternPieces[] = {
-    "a",
-    "b",
-    "ab",
-    ".",
-    "[ab]",
-    "[^a]",
-    "[a-c]",
-    "\x82\xa0",
-    "[\x82\xa0"
-    "b]",
-    "[^\x82\xa0]",
-    "\x82|",
-    "\x82[",
-    "\\\x82",
-    "\\.",
-    "^",
-    "$",
-    "\r",
-    "\n",
-    "(",
-    ")",
-    "(",
-    ")",
-    "*",
-    "+",
-    "?",
-    "|",
-    "[\r\n]",
-    "[^\n]",
-    "\xa0",
-};
-const char* const kTextPieces[] = {"a",    "a",    "b",        "c", "\r", "\n", "\r\n",
-                                   "\x82", "\xa0", "\x82\xa0", "|", "[",  "."};
-
-class Generator {
-public:
-    explicit Generator(unsigned seed) : rng_(seed) {}
-
-    std::string Pattern() {
-        std::string p;
-        const int n = 1 + Pick(8);
-        for (int i = 0; i < n; ++i) p += kPatternPieces[Pick(std::size(kPatternPieces))];
-        return p;
-    }
-
-    std::string Text() {
-        std::string t;
-        const int n = Pick(16);
-        for (int i = 0; i < n; ++i) t += kTextPieces[Pick(std::size(kTextPieces))];
-        return t;
-    }
-
-private:
-    int Pick(std::size_t n) {
-        return std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(rng_);
-    }
-
-    std::mt19937 rng_;
-};
 
 struct Outcome {
     int result = -1;
@@ -127,7 +64,9 @@ bool Compare(const std::string& pat, const std::string& text, int codePage) {
 TEST(PatternLinear, AgreesWithTheBacktrackingInterpreter) {
     for (int codePage : {CODEPAGE_SHIFT_JIS, CODEPAGE_WINDOWS_1252}) {
         CodePageScope scope(codePage);
-        Generator gen(20261222u + static_cast<unsigned>(codePage));
+        // Every piece but the last, a bracket set cut by a lead byte.
+        Generator gen(20261222u + static_cast<unsigned>(codePage),
+                      std::size(pattern_test::kPatternPieces) - 1, 16);
         int compared = 0;
         for (int i = 0; i < 20000 && !HasFailure(); ++i) {
             const std::string pat = gen.Pattern();

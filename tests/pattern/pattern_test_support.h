@@ -1,7 +1,10 @@
 // Small helpers shared by the pattern matcher tests.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "pattern/pattern.h"
@@ -53,5 +56,48 @@ inline std::string Show(const std::string& bytes) {
     }
     return out;
 }
+
+// Pieces of generated patterns and texts. "\x82\xa0" is one character in
+// code page 932; "\x82|" and "\x82[" are characters whose second byte is a
+// metacharacter elsewhere; "[\x82]" is a bracket set that a lead byte cuts.
+inline constexpr const char* kPatternPieces[] = {
+    "a",         "b",      "ab",     ".",      "[ab]",  "[^a]", "[a-c]", "\x82\xa0",
+    "[\x82\xa0" "b]", "[^\x82\xa0]", "\x82|", "\x82[", "\\\x82", "\\.", "^",    "$",
+    "\r",        "\n",     "(",      ")",      "(",     ")",    "*",     "+",
+    "?",         "|",      "[\r\n]", "[^\n]",  "\xa0",  "[\x82]",
+};
+inline constexpr const char* kTextPieces[] = {"a",    "a",    "b",        "c", "\r", "\n", "\r\n",
+                                              "\x82", "\xa0", "\x82\xa0", "|", "[",  "."};
+
+// Random patterns of 1 to 8 pieces, from the first `patternPieces` of the
+// list, and texts of fewer than `textPieces` pieces.
+class Generator {
+public:
+    Generator(unsigned seed, std::size_t patternPieces, int textPieces)
+        : rng_(seed), patternPieces_(patternPieces), textPieces_(textPieces) {}
+
+    std::string Pattern() {
+        std::string p;
+        const int n = 1 + Pick(8);
+        for (int i = 0; i < n; ++i) p += kPatternPieces[Pick(patternPieces_)];
+        return p;
+    }
+
+    std::string Text() {
+        std::string t;
+        const int n = Pick(static_cast<std::size_t>(textPieces_));
+        for (int i = 0; i < n; ++i) t += kTextPieces[Pick(std::size(kTextPieces))];
+        return t;
+    }
+
+private:
+    int Pick(std::size_t n) {
+        return std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(rng_);
+    }
+
+    std::mt19937 rng_;
+    std::size_t patternPieces_;
+    int textPieces_;
+};
 
 }  // namespace pattern_test
