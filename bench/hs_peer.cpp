@@ -23,13 +23,8 @@ int OnMatch(unsigned int id, unsigned long long, unsigned long long, unsigned in
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: hs_peer PATTERNS MESSAGES [LIMIT]\n");
-        return 2;
-    }
     std::vector<PeerFields> patterns, messages;
-    if (!ReadPeerFile(argv[1], patterns) ||
-        !ReadPeerFile(argv[2], messages, argc > 3 ? std::atol(argv[3]) : -1)) {
+    if (!ReadPeerArguments(argc, argv, "hs_peer", patterns, messages)) {
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,18 @@ inline bool ReadPeerFile(const char* path, std::vector<PeerFields>& rows, long l
         rows.push_back(std::move(f));
     }
     return true;
+}
+
+// The command line every peer takes, PATTERNS MESSAGES [LIMIT], read into
+// the rows; false, after a word on stderr, when it cannot be.
+inline bool ReadPeerArguments(int argc, char** argv, const char* peer,
+                              std::vector<PeerFields>& patterns, std::vector<PeerFields>& messages) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s PATTERNS MESSAGES [LIMIT]\n", peer);
+        return false;
+    }
+    return ReadPeerFile(argv[1], patterns) &&
+           ReadPeerFile(argv[2], messages, argc > 3 ? std::atol(argv[3]) : -1);
 }
 
 inline double PeerSeconds(std::chrono::steady_clock::time_point since) {

@@ -11,13 +11,8 @@
 #include "bench/peer_input.h"
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: re2_peer PATTERNS MESSAGES [LIMIT]\n");
-        return 2;
-    }
     std::vector<PeerFields> patterns, messages;
-    if (!ReadPeerFile(argv[1], patterns) ||
-        !ReadPeerFile(argv[2], messages, argc > 3 ? std::atol(argv[3]) : -1)) {
+    if (!ReadPeerArguments(argc, argv, "re2_peer", patterns, messages)) {
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();

@@ -54,42 +54,7 @@ std::unique_ptr<CCheckMessage> ChunkMessage(const TextContext& context, const st
 }
 
 // Every line gives one message per chunk of it (an empty line one message
-// with empty text).
-class MonitorLogSource final : public FileRecordSource {
-public:
-    MonitorLogSource(std::FILE* file, const TextContext& context, const std::string& label,
-                     const std::string& errorType)
-        : FileRecordSource(file, context.codePage),
-          context_(context),
-          label_(label),
-          errorType_(errorType),
-          chunkLength_(MonitorLogChunkLength(label, errorType)),
-          eventType_(context.Text(IDS_EVENTTYPE_LOGFILE)) {}
-
-    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
-        if (rest_.empty()) {
-            if (!NextLine(rest_, notices)) {
-                return EndOfLines(notices);
-            }
-        }
-        const std::size_t take = WholeCharsPrefix(context_.codePage, rest_, chunkLength_);
-        message = ChunkMessage(context_, label_, errorType_, eventType_, rest_.substr(0, take));
-        // What is left of the line stays in the line reader's buffer: the
-        // next line is read only once it is used up.
-        rest_.remove_prefix(take);
-        return RecordStep::Message;
-    }
-
-private:
-    TextContext context_;
-    std::string label_;
-    std::string errorType_;
-    std::size_t chunkLength_;
-    std::string eventType_;  // "Logfile"
-    std::string_view rest_;
-};
-
-// The same on worker threads: a line gives all its chunks at once.
+// with empty text); on worker threads a line gives all its chunks at once.
 class MonitorLogLineParser final : public LineParser {
 public:
     MonitorLogLineParser(const TextContext& context, const std::string& label,
@@ -104,12 +69,17 @@ public:
                          std::vector<std::unique_ptr<CCheckMessage>>& out,
                          ReadNotices& /*notices*/) const override {
         do {
-            const std::size_t take = WholeCharsPrefix(context_.codePage, line, chunkLength_);
-            out.push_back(
-                ChunkMessage(context_, label_, errorType_, eventType_, line.substr(0, take)));
-            line.remove_prefix(take);
+            out.push_back(TakeChunk(line));
         } while (!line.empty());
         return RecordStep::Message;
+    }
+
+    // The message of the next chunk of `rest`, which loses that chunk.
+    std::unique_ptr<CCheckMessage> TakeChunk(std::string_view& rest) const {
+        const std::size_t take = WholeCharsPrefix(context_.codePage, rest, chunkLength_);
+        auto message = ChunkMessage(context_, label_, errorType_, eventType_, rest.substr(0, take));
+        rest.remove_prefix(take);
+        return message;
     }
 
     bool Skips(std::string_view /*line*/) const override { return false; }
@@ -130,6 +100,30 @@ private:
     std::string errorType_;
     std::size_t chunkLength_;
     std::string eventType_;  // "Logfile"
+};
+
+// One chunk at a time on the reading thread.
+class MonitorLogSource final : public FileRecordSource {
+public:
+    MonitorLogSource(std::FILE* file, const TextContext& context, const std::string& label,
+                     const std::string& errorType)
+        : FileRecordSource(file, context.codePage), parser_(context, label, errorType) {}
+
+    RecordStep Next(std::unique_ptr<CCheckMessage>& message, ReadNotices& notices) override {
+        if (rest_.empty()) {
+            if (!NextLine(rest_, notices)) {
+                return EndOfLines(notices);
+            }
+        }
+        // What is left of the line stays in the line reader's buffer: the
+        // next line is read only once it is used up.
+        message = parser_.TakeChunk(rest_);
+        return RecordStep::Message;
+    }
+
+private:
+    MonitorLogLineParser parser_;
+    std::string_view rest_;
 };
 
 }  // namespace
